@@ -1,0 +1,40 @@
+# Adds each listed subfolder that has a CMakeLists.txt, in order, so a library can land on its own.
+function(tolvera_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# tolvera_add_test(<name> SOURCES ... LIBS ... [MAIN plain|qt|gui] [LABELS ...] [TIMEOUT s])
+# One gtest executable; every TEST becomes its own ctest case, run headless. MAIN qt runs the tests
+# inside a QCoreApplication, MAIN gui inside a QGuiApplication (offscreen); plain is gtest's own main.
+# The label "asan" puts the executable in the sanitizer suite that CI also runs.
+function(tolvera_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT;MAIN" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_MAIN STREQUAL "qt")
+    set(main tolvera_test_main_qt)
+  elseif(T_MAIN STREQUAL "gui")
+    set(main tolvera_test_main_gui)
+  else()
+    set(main GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest ${main} tolvera_warnings)
+  target_compile_definitions(${name} PRIVATE
+    TOLVERA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TOLVERA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  if("asan" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY TOLVERA_ASAN_TESTS ${name})
+  endif()
+  if(NOT T_LABELS)
+    set(T_LABELS unlabelled)
+  endif()
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,8 @@
+# Sourced by the other scripts: one build environment for every checkout.
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export CCACHE_BASEDIR="$top"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tolvera-ccache}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+export CCACHE_NOHASHDIR=1
+jobs=$(nproc 2>/dev/null || echo 2)
+cd "$top"
