@@ -1,0 +1,216 @@
+#pragma once
+
+#include "core/move.h"
+
+#include <QObject>
+#include <QString>
+#include <QCoroTask>
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvera {
+
+// How long one search runs. Numbers are taken as given; each engine bounds them its own way.
+struct SearchLimit {
+    enum class Kind { depth, movetime, depthWithin, nodes, infinite };
+
+    Kind kind = Kind::infinite;
+    int depth = 0;                   // depth, depthWithin
+    std::int64_t milliseconds = 0;   // movetime, depthWithin
+    std::int64_t nodes = 0;          // nodes
+
+    [[nodiscard]] static SearchLimit makeDepth(int plies) { return {Kind::depth, plies, 0, 0}; }
+    [[nodiscard]] static SearchLimit makeMovetime(std::int64_t ms) { return {Kind::movetime, 0, ms, 0}; }
+    [[nodiscard]] static SearchLimit makeDepthWithin(int plies, std::int64_t ms) { return {Kind::depthWithin, plies, ms, 0}; }
+    [[nodiscard]] static SearchLimit makeNodes(std::int64_t n) { return {Kind::nodes, 0, 0, n}; }
+    [[nodiscard]] static SearchLimit makeInfinite() { return {Kind::infinite, 0, 0, 0}; }
+
+    // The UCI "go" command for this limit, e.g. "go depth 18 movetime 4000".
+    [[nodiscard]] std::string goText() const;
+
+    bool operator==(const SearchLimit&) const = default;
+};
+
+// One search: a start position, the moves played from it, a limit and the number of lines wanted.
+struct SearchRequest {
+    std::string startFEN;
+    std::vector<Move> moves;
+    SearchLimit limit;
+    int multiPV = 1;
+
+    SearchRequest() = default;
+    // A multiPV below 1 is stored as 1.
+    SearchRequest(std::string startFEN, std::vector<Move> moves, SearchLimit limit, int multiPV = 1);
+
+    // The UCI "position" command. The FEN is read and written again, so no caller text reaches the
+    // engine verbatim; throws the core's FEN error when startFEN is not a playable position.
+    [[nodiscard]] std::string positionText() const;
+
+    bool operator==(const SearchRequest&) const = default;
+};
+
+// An evaluation from the side to move: centipawns, or mate in that many moves (<= 0: being mated).
+struct EngineScore {
+    enum class Kind { centipawns, mate };
+
+    Kind kind = Kind::centipawns;
+    std::int64_t value = 0;
+
+    [[nodiscard]] static EngineScore makeCentipawns(std::int64_t cp) { return {Kind::centipawns, cp}; }
+    [[nodiscard]] static EngineScore makeMate(std::int64_t moves) { return {Kind::mate, moves}; }
+
+    [[nodiscard]] bool isMate() const { return kind == Kind::mate; }
+    // Chance of the side to move winning, 0..100.
+    [[nodiscard]] double winPercent() const;
+    // "+0.35", "−1.20", "M3", "−M2" (U+2212 minus), UTF-8.
+    [[nodiscard]] std::string text() const;
+    // The same score from the other side; saturates instead of overflowing.
+    [[nodiscard]] EngineScore negated() const;
+
+    bool operator==(const EngineScore&) const = default;
+};
+
+// One principal variation as an engine reports it.
+struct EngineLine {
+    int multipv = 1;
+    int depth = 0;
+    EngineScore score;
+    std::vector<Move> moves;
+    std::optional<std::int64_t> nodes;
+    std::optional<std::int64_t> nps;
+
+    bool operator==(const EngineLine&) const = default;
+};
+
+// What a search reports: lines while it runs, then exactly one best move (absent when the position
+// has no legal move), which ends the search.
+struct EngineUpdate {
+    enum class Kind { line, bestMove };
+
+    Kind kind = Kind::bestMove;
+    EngineLine line;               // Kind::line
+    std::optional<Move> move;      // Kind::bestMove
+
+    [[nodiscard]] static EngineUpdate makeLine(EngineLine l) { return {Kind::line, std::move(l), std::nullopt}; }
+    [[nodiscard]] static EngineUpdate makeBestMove(std::optional<Move> m) { return {Kind::bestMove, {}, m}; }
+
+    [[nodiscard]] bool isLine() const { return kind == Kind::line; }
+    [[nodiscard]] bool isBestMove() const { return kind == Kind::bestMove; }
+
+    bool operator==(const EngineUpdate&) const = default;
+};
+
+// The one error type of the engines.
+class EngineError : public std::exception {
+public:
+    enum class Kind { failedToLaunch, notFound, terminated, unsupportedPlatform };
+
+    explicit EngineError(Kind kind, std::string text = {});
+
+    [[nodiscard]] static EngineError failedToLaunch(std::string why) { return EngineError(Kind::failedToLaunch, std::move(why)); }
+    [[nodiscard]] static EngineError notFound() { return EngineError(Kind::notFound); }
+    [[nodiscard]] static EngineError terminated() { return EngineError(Kind::terminated); }
+    [[nodiscard]] static EngineError unsupportedPlatform() { return EngineError(Kind::unsupportedPlatform); }
+
+    [[nodiscard]] Kind kind() const { return m_kind; }
+    // Why launching failed; empty for the other kinds.
+    [[nodiscard]] const std::string& text() const { return m_text; }
+    [[nodiscard]] const char* what() const noexcept override { return m_what.c_str(); }
+
+    bool operator==(const EngineError& other) const { return m_kind == other.m_kind && m_text == other.m_text; }
+
+private:
+    Kind m_kind;
+    std::string m_text;
+    std::string m_what;
+};
+
+// The updates of one search, produced by the engine and read by whoever asked for the search.
+//
+// The stream lives on the thread that called ChessEngine::search (the main thread); producers push
+// on that thread (the built-in engine hands its worker's updates over with a queued call first).
+// Buffering is unbounded, so a producer never waits for a slow reader.
+//
+// Reading: `co_await stream->next()` gives the next update, std::nullopt once the stream has ended
+// normally (after its bestMove, or when the producer finished without one), and throws EngineError
+// when the search failed; updates that arrived before the failure are delivered first.
+// `updatesAvailable()` is emitted whenever an update or the end has been queued, for readers that
+// prefer signals (drain with tryNext()).
+//
+// Cancelling: the reader owns the stream (std::unique_ptr). Destroying it before the producer has
+// ended it calls the producer's cancel handler, which stops that search.
+class EngineUpdateStream : public QObject {
+    Q_OBJECT
+public:
+    explicit EngineUpdateStream(QObject* parent = nullptr);
+    ~EngineUpdateStream() override;
+
+    // Reader side.
+    QCoro::Task<std::optional<EngineUpdate>> next();
+    // The next queued update without waiting; std::nullopt when none is queued or the stream has
+    // ended (see atEnd()). Throws the stream's error once the queue is drained.
+    std::optional<EngineUpdate> tryNext();
+    // True once everything has been read and the producer has ended the stream.
+    [[nodiscard]] bool atEnd() const;
+
+    // Producer side. A bestMove update ends the stream; updates after the end are dropped.
+    void push(EngineUpdate update);
+    void finish();
+    void fail(const EngineError& error);
+    [[nodiscard]] bool isOpen() const { return m_open; }
+    // Called once if the reader destroys the stream while it is still open.
+    void setCancelHandler(std::function<void()> handler) { m_onCancel = std::move(handler); }
+
+signals:
+    void updatesAvailable();
+
+private:
+    std::deque<EngineUpdate> m_queue;
+    std::optional<EngineError> m_error;
+    bool m_open = true;
+    std::function<void()> m_onCancel;
+};
+
+using EngineUpdateStreamPtr = std::unique_ptr<EngineUpdateStream>;
+
+// Every chess engine of the program, external or built in. Operations run on the main thread and
+// are called in this order: start once, then setOption / search / stop as needed, shutdown last.
+class ChessEngine : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
+public:
+    using QObject::QObject;
+    ~ChessEngine() override = default;
+
+    // Display name; may change during start (an external engine announces its own).
+    [[nodiscard]] virtual QString name() const = 0;
+
+    // Makes the engine ready for searches. Throws EngineError.
+    virtual QCoro::Task<void> start() = 0;
+    // Sets one option from text ("UCI_Elo" "1500", "Threads" "4"); unknown names are ignored by the
+    // engine. Throws EngineError.
+    virtual QCoro::Task<void> setOption(QString name, QString value) = 0;
+    // Ends any running search, then starts this one. Throws EngineError when the engine cannot take a
+    // search at all; a search that cannot run ends its stream with an EngineError instead.
+    virtual QCoro::Task<EngineUpdateStreamPtr> search(SearchRequest request) = 0;
+    // Ends the running search, if any; returns once it has delivered its bestMove. Never throws.
+    virtual QCoro::Task<void> stop() = 0;
+    // Ends the engine for good. Never throws.
+    virtual QCoro::Task<void> shutdown() = 0;
+
+    // Runs a search and answers its best move, ignoring the lines; std::nullopt when the position has
+    // no legal move or the stream ended without one. Errors pass through.
+    QCoro::Task<std::optional<Move>> bestMove(SearchRequest request);
+
+signals:
+    void nameChanged();
+};
+
+} // namespace tolvera
