@@ -1,0 +1,6 @@
+#include "core/position.h"
+#include "core/game.h"
+#include "core/pgn.h"
+
+namespace tolvera {
+} // namespace tolvera

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/game.h"
+
+namespace tolvera {
+
+struct PGNTag {
+    std::string name;
+    std::string value; // unescaped
+
+    friend bool operator==(const PGNTag&, const PGNTag&) = default;
+};
+
+struct PGNGame {
+    std::vector<PGNTag> tags; // in the order read
+    Game game;
+
+    // The value of the first tag with exactly this name.
+    std::optional<std::string> tag(std::string_view name) const;
+
+    friend bool operator==(const PGNGame&, const PGNGame&) = default;
+};
+
+namespace PGN {
+
+// Seven-tag roster (caller's values or defaults), SetUp/FEN for a non-standard start, the caller's
+// other tags in order, then the movetext in lines of at most 80 characters. Never fails.
+std::string exportGame(const Game& game, const std::vector<PGNTag>& tags);
+std::string exportGame(const PGNGame& pgnGame);
+
+// Reads the first game of the text through full legality; throws PGNError, never a partial game.
+PGNGame parse(std::string_view text);
+
+} // namespace PGN
+
+} // namespace tolvera
