@@ -1,0 +1,190 @@
+#include "progress_store.h"
+
+#include "common/settings.h"
+#include "content/content_texts.h"
+#include "content/puzzle_rating.h"
+
+#include <algorithm>
+
+namespace tolvera {
+
+ProgressStore::ProgressStore(Settings& defaults, Today today, QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_today(std::move(today))
+{
+    if (const auto stored = m_defaults.data(key)) {
+        if (auto progress = LearningProgress::fromJson(*stored))
+            m_progress = std::move(*progress);
+        else
+            keepUnreadable(*stored);
+    }
+    rollOverDay();
+}
+
+// The roll-over below writes a fresh record over the unreadable one; keep the old bytes where a later
+// version (or a person) can still recover them. An earlier aside copy is never overwritten.
+void ProgressStore::keepUnreadable(const QByteArray& data)
+{
+    QString aside = unreadableKey;
+    for (int n = 2; m_defaults.contains(aside); ++n) {
+        if (m_defaults.data(aside) == data)
+            return;
+        aside = unreadableKey + u'.' + QString::number(n);
+    }
+    m_defaults.setData(aside, data);
+}
+
+int ProgressStore::puzzleRating() const
+{
+    return m_progress.puzzleRating.value_or(startingRating);
+}
+
+bool ProgressStore::hasPuzzleRating() const
+{
+    return m_progress.puzzleRating.has_value();
+}
+
+QString ProgressStore::puzzleRatingText() const
+{
+    return m_progress.puzzleRating ? QString::number(*m_progress.puzzleRating)
+                                   : QString::fromUtf8(ContentText::noRating);
+}
+
+int ProgressStore::puzzlesSolvedToday() const
+{
+    return m_progress.puzzlesSolvedToday;
+}
+
+int ProgressStore::solvedCount(const Lesson& lesson) const
+{
+    const auto it = m_progress.lessonSolved.constFind(lesson.id);
+    return it == m_progress.lessonSolved.cend() ? 0 : int(it->size());
+}
+
+bool ProgressStore::isSolved(const Puzzle& puzzle, const Lesson& lesson) const
+{
+    const auto it = m_progress.lessonSolved.constFind(lesson.id);
+    return it != m_progress.lessonSolved.cend() && it->contains(puzzle.id);
+}
+
+std::optional<Puzzle> ProgressStore::nextPuzzle(const Lesson& lesson) const
+{
+    for (const Puzzle& puzzle : lesson.puzzles)
+        if (!isSolved(puzzle, lesson))
+            return puzzle;
+    return std::nullopt;
+}
+
+std::optional<Lesson> ProgressStore::nextLesson(const QList<Lesson>& lessons) const
+{
+    for (const Lesson& lesson : lessons)
+        if (solvedCount(lesson) < lesson.puzzleCount())
+            return lesson;
+    return std::nullopt;
+}
+
+int ProgressStore::currentStreak() const
+{
+    QDate day = m_today();
+    if (!day.isValid())
+        return 0;
+    if (!m_progress.activeDays.contains(LearningProgress::dayStamp(day))) {
+        day = day.addDays(-1);
+        if (!day.isValid() || !m_progress.activeDays.contains(LearningProgress::dayStamp(day)))
+            return 0;
+    }
+    int count = 0;
+    while (day.isValid() && m_progress.activeDays.contains(LearningProgress::dayStamp(day))) {
+        ++count;
+        day = day.addDays(-1);
+    }
+    return count;
+}
+
+ProgressStore::WeekActivity ProgressStore::weekActivity() const
+{
+    WeekActivity week;
+    const QDate today = m_today();
+    if (!today.isValid())
+        return week;
+    // Monday is the first day whatever the locale says.
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    for (int i = 0; i < 7; ++i) {
+        const QDate day = monday.addDays(i);
+        week.days[std::size_t(i)] = day.isValid() && m_progress.activeDays.contains(LearningProgress::dayStamp(day));
+    }
+    week.todayIndex = int(std::clamp<qint64>(monday.daysTo(today), 0, 6));
+    return week;
+}
+
+int ProgressStore::recordTrainerPuzzle(const PuzzleRun& run, bool solved)
+{
+    rollOverDay();
+    LearningProgress next = m_progress;
+    const int oldRating = next.puzzleRating.value_or(startingRating);
+    const int newRating = PuzzleRating::newRating(oldRating, solved, run.mistakes(), run.hintsUsed());
+    next.puzzleRating = newRating;
+    if (solved) {
+        next.solvedPuzzleIDs.insert(run.puzzle().id);
+        next.puzzlesSolvedToday += 1;
+        next.activeDays.insert(LearningProgress::dayStamp(m_today()));
+    }
+    setProgress(std::move(next));
+    save();
+    return newRating - oldRating;
+}
+
+void ProgressStore::recordLessonPuzzle(const Lesson& lesson, const Puzzle& puzzle)
+{
+    rollOverDay();
+    LearningProgress next = m_progress;
+    QSet<QString>& ids = next.lessonSolved[lesson.id];
+    if (!ids.contains(puzzle.id)) {
+        ids.insert(puzzle.id);
+        next.puzzlesSolvedToday += 1;
+        next.activeDays.insert(LearningProgress::dayStamp(m_today()));
+    }
+    setProgress(std::move(next));
+    save();
+}
+
+void ProgressStore::merge(const LearningProgress& incoming)
+{
+    LearningProgress merged = m_progress;
+    if (!merged.puzzleRating)
+        merged.puzzleRating = incoming.puzzleRating;
+    merged.solvedPuzzleIDs.unite(incoming.solvedPuzzleIDs);
+    for (auto it = incoming.lessonSolved.begin(); it != incoming.lessonSolved.end(); ++it)
+        merged.lessonSolved[it.key()].unite(it.value());
+    merged.activeDays.unite(incoming.activeDays);
+    if (incoming.todayStamp == merged.todayStamp)
+        merged.puzzlesSolvedToday = std::max(merged.puzzlesSolvedToday, incoming.puzzlesSolvedToday);
+    setProgress(std::move(merged));
+    save();
+}
+
+void ProgressStore::rollOverDay()
+{
+    const QString stamp = LearningProgress::dayStamp(m_today());
+    if (stamp == m_progress.todayStamp)
+        return;
+    LearningProgress next = m_progress;
+    next.todayStamp = stamp;
+    next.puzzlesSolvedToday = 0;
+    setProgress(std::move(next));
+    save();
+}
+
+void ProgressStore::save()
+{
+    m_defaults.setData(key, m_progress.toJson());
+}
+
+void ProgressStore::setProgress(LearningProgress progress)
+{
+    if (progress == m_progress)
+        return;
+    m_progress = std::move(progress);
+    emit progressChanged();
+}
+
+} // namespace tolvera
