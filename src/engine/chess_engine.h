@@ -6,6 +6,7 @@
 #include <QString>
 #include <QCoroTask>
 
+#include <coroutine>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace tolvera {
+
+class Game;
 
 // How long one search runs. Numbers are taken as given; each engine bounds them its own way.
 struct SearchLimit {
@@ -48,6 +51,8 @@ struct SearchRequest {
     SearchRequest() = default;
     // A multiPV below 1 is stored as 1.
     SearchRequest(std::string startFEN, std::vector<Move> moves, SearchLimit limit, int multiPV = 1);
+    // The game's starting position and all its moves.
+    SearchRequest(const Game& game, SearchLimit limit, int multiPV = 1);
 
     // The UCI "position" command. The FEN is read and written again, so no caller text reaches the
     // engine verbatim; throws the core's FEN error when startFEN is not a playable position.
@@ -142,7 +147,8 @@ private:
 // normally (after its bestMove, or when the producer finished without one), and throws EngineError
 // when the search failed; updates that arrived before the failure are delivered first.
 // `updatesAvailable()` is emitted whenever an update or the end has been queued, for readers that
-// prefer signals (drain with tryNext()).
+// prefer signals (drain with tryNext()). A reader waiting in next() is woken from the event loop,
+// never inside the producer's push, so it may call back into the engine at once.
 //
 // Cancelling: the reader owns the stream (std::unique_ptr). Destroying it before the producer has
 // ended it calls the producer's cancel handler, which stops that search.
@@ -172,7 +178,11 @@ signals:
     void updatesAvailable();
 
 private:
+    struct Wake;
+    void wakeReader();
+
     std::deque<EngineUpdate> m_queue;
+    std::coroutine_handle<> m_reader;
     std::optional<EngineError> m_error;
     bool m_open = true;
     std::function<void()> m_onCancel;

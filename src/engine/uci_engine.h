@@ -1,0 +1,127 @@
+#pragma once
+
+#include "common/clock.h"
+#include "engine/chess_engine.h"
+#include "engine/line_buffer.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <coroutine>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QIODevice;
+class QProcess;
+
+namespace tolvera {
+
+// An external engine that speaks UCI: a child process found on this machine, or any open
+// QIODevice carrying the same conversation. Lives on the main thread; nothing here blocks.
+class UCIEngine final : public ChessEngine {
+    Q_OBJECT
+public:
+    // Runs the executable (no arguments) when started.
+    explicit UCIEngine(QString executablePath, QObject* parent = nullptr);
+    // Speaks over a device that is already open for reading and writing; its end (close, or
+    // readChannelFinished) counts as the engine ending. The device is not owned.
+    explicit UCIEngine(QIODevice* device, QObject* parent = nullptr);
+    ~UCIEngine() override;
+
+    // The engine executable to use: STOCKFISH_PATH when it names an absolute executable file, then
+    // "stockfish" in each absolute PATH entry (relative entries such as "." are skipped), then in
+    // each fallback directory.
+    [[nodiscard]] static std::optional<QString> locateExecutable();
+    [[nodiscard]] static std::optional<QString> locateExecutable(const QProcessEnvironment& environment,
+                                                                 const QStringList& fallbackDirectories);
+
+    // Time for delays and reply timeouts; the clock must outlive the engine.
+    void setClock(Clock& clock) { m_clock = &clock; }
+    // Longest wait for "uciok", "readyok" and the "bestmove" after "stop"; an engine that stays
+    // silent longer is killed.
+    void setReplyTimeout(Millis timeout) { m_replyTimeout = timeout; }
+    static constexpr Millis defaultReplyTimeout{15000};
+    // Pause between "quit" and asking a still running process to terminate, then to die.
+    static constexpr Millis quitGrace{200};
+    static constexpr Millis terminateGrace{1000};
+
+    [[nodiscard]] QString executablePath() const { return m_executablePath; }
+    [[nodiscard]] bool isTerminated() const { return m_terminated; }
+    // The last value sent for each option.
+    [[nodiscard]] const QHash<QString, QString>& options() const { return m_options; }
+
+    [[nodiscard]] QString name() const override { return m_name; }
+    QCoro::Task<void> start() override;
+    // Names and values with line breaks or other control characters are refused with
+    // failedToLaunch; a number for an option the engine announced with a range is clamped to it.
+    QCoro::Task<void> setOption(QString name, QString value) override;
+    QCoro::Task<EngineUpdateStreamPtr> search(SearchRequest request) override;
+    QCoro::Task<void> stop() override;
+    QCoro::Task<void> shutdown() override;
+
+    // Sends "isready" and returns on "readyok". Throws EngineError::terminated.
+    QCoro::Task<void> synchronize();
+
+signals:
+    // Every line written to and read from the engine: an engine console for free.
+    void commandSent(const QString& line);
+    void lineReceived(const QString& line);
+
+private:
+    enum class WaitResult { done, terminated, timedOut };
+    struct Waiter;
+    using WaiterPtr = std::shared_ptr<Waiter>;
+    struct WaitAwaiter {
+        WaiterPtr waiter;
+        bool await_ready() const noexcept;
+        void await_suspend(std::coroutine_handle<> handle) noexcept;
+        WaitResult await_resume() const noexcept;
+    };
+    struct SpinRange {
+        std::int64_t min;
+        std::int64_t max;
+    };
+
+    WaitAwaiter enqueue(std::vector<WaiterPtr>& list, bool bounded);
+    void resolve(const WaiterPtr& waiter, WaitResult result);
+    void resolveAll(std::vector<WaiterPtr>& list, WaitResult result);
+    QCoro::Task<WaitResult> waitReady();
+
+    void attach(QIODevice* device);
+    void readAvailable();
+    void handleLine(const QString& line);
+    void handleTermination();
+    void send(const QString& command);
+    // Ends an engine that stopped answering.
+    void kill();
+    QString clampToAdvertised(const QString& name, const QString& value) const;
+
+    QString m_name = QStringLiteral("UCI engine");
+    QString m_executablePath;
+    Clock* m_clock = &Clock::system();
+    Millis m_replyTimeout = defaultReplyTimeout;
+
+    QIODevice* m_device = nullptr;
+    QPointer<QProcess> m_process;
+    bool m_launched = false;   // a process (or the device) is present
+    bool m_inputOpen = false;  // commands may be written
+    bool m_terminated = false; // the output has ended, for good
+    LineBuffer m_lineBuffer;
+
+    std::vector<WaiterPtr> m_uciWaiters;
+    std::vector<WaiterPtr> m_readyWaiters;
+    std::vector<WaiterPtr> m_searchDoneWaiters;
+
+    bool m_searchActive = false;
+    QPointer<EngineUpdateStream> m_activeStream;
+    std::uint64_t m_activeSearchID = 0;
+
+    QHash<QString, QString> m_options;
+    QHash<QString, SpinRange> m_spinRanges; // keyed by lower-cased name: UCI names ignore case
+};
+
+} // namespace tolvera
