@@ -1,6 +1,295 @@
+#include <bit>
+
+#include "core/board_tables.h"
 #include "core/position.h"
-#include "core/game.h"
-#include "core/pgn.h"
 
 namespace tolvera {
+
+namespace {
+
+using tables::Bitboard;
+using tables::bit;
+
+constexpr std::uint8_t code(PieceColor c, PieceKind k)
+{
+    return static_cast<std::uint8_t>(1 + static_cast<int>(c) * 6 + static_cast<int>(k));
+}
+
+constexpr PieceColor colorOf(std::uint8_t code) { return static_cast<PieceColor>((code - 1) / 6); }
+constexpr PieceKind kindOf(std::uint8_t code) { return static_cast<PieceKind>((code - 1) % 6); }
+
+inline void addPawnMove(MoveList& out, int from, int to, bool promotes)
+{
+    if (promotes) {
+        for (const PieceKind k : promotionKinds)
+            out.push_back(Move{Square(from), Square(to), k});
+    } else {
+        out.push_back(Move{Square(from), Square(to), std::nullopt});
+    }
+}
+
+} // namespace
+
+bool Position::isAttacked(Square square, PieceColor by) const { return isAttackedWith(square.index(), by, occupied()); }
+
+bool Position::isAttackedWith(int s, PieceColor by, Bitboard occupancy) const
+{
+    const auto sq = static_cast<std::size_t>(s);
+    if (tables::pawnAttackers[static_cast<std::size_t>(by)][sq] & pieces(by, PieceKind::pawn))
+        return true;
+    if (tables::knightMask[sq] & pieces(by, PieceKind::knight))
+        return true;
+    if (tables::kingMask[sq] & pieces(by, PieceKind::king))
+        return true;
+    const Bitboard queens = pieces(by, PieceKind::queen);
+    const Bitboard rookLike = pieces(by, PieceKind::rook) | queens;
+    if (tables::rookRayMask[sq] & rookLike) {
+        for (std::size_t d = tables::firstRookRay; d < tables::firstRookRay + 4; ++d) {
+            const int b = tables::firstBlocker(d, s, occupancy);
+            if (b >= 0 && (rookLike & bit(b)))
+                return true;
+        }
+    }
+    const Bitboard bishopLike = pieces(by, PieceKind::bishop) | queens;
+    if (tables::bishopRayMask[sq] & bishopLike) {
+        for (std::size_t d = tables::firstBishopRay; d < tables::firstBishopRay + 4; ++d) {
+            const int b = tables::firstBlocker(d, s, occupancy);
+            if (b >= 0 && (bishopLike & bit(b)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// onlyFrom < 0 generates for every piece of the side to move.
+void Position::generatePseudo(MoveList& out, int onlyFrom) const
+{
+    const PieceColor us = m_sideToMove;
+    const PieceColor them = opposite(us);
+    const Bitboard own = pieces(us);
+    const Bitboard enemy = pieces(them);
+    const Bitboard occ = own | enemy;
+    Bitboard movers = own;
+    if (onlyFrom >= 0)
+        movers &= bit(onlyFrom);
+
+    const int forward = us == PieceColor::white ? 8 : -8;
+    const int lastRank = us == PieceColor::white ? 7 : 0;
+    const int startRank = us == PieceColor::white ? 1 : 6;
+    const int epSquare = m_enPassantSquare ? m_enPassantSquare->index() : -1;
+
+    while (movers) {
+        const int from = std::countr_zero(movers);
+        movers &= movers - 1;
+        const PieceKind kind = kindOf(m_board[static_cast<std::size_t>(from)]);
+        const int file = from & 7;
+        const int rank = from >> 3;
+        switch (kind) {
+        case PieceKind::pawn: {
+            const int nextRank = rank + (forward > 0 ? 1 : -1);
+            if (nextRank < 0 || nextRank > 7)
+                break;
+            const bool promotes = nextRank == lastRank;
+            const int one = from + forward;
+            if (!(occ & bit(one))) {
+                addPawnMove(out, from, one, promotes);
+                if (rank == startRank) {
+                    const int two = one + forward;
+                    if (!(occ & bit(two)))
+                        addPawnMove(out, from, two, false);
+                }
+            }
+            for (const int df : {-1, 1}) {
+                if (file + df < 0 || file + df > 7)
+                    continue;
+                const int target = one + df;
+                if ((enemy & bit(target)) || (target == epSquare && !(occ & bit(target))))
+                    addPawnMove(out, from, target, promotes);
+            }
+            break;
+        }
+        case PieceKind::knight: {
+            const auto& targets = tables::knightTargets[static_cast<std::size_t>(from)];
+            for (int i = 0; i < targets.count; ++i) {
+                const int to = targets.squares[static_cast<std::size_t>(i)];
+                if (!(own & bit(to)))
+                    out.push_back(Move{Square(from), Square(to), std::nullopt});
+            }
+            break;
+        }
+        case PieceKind::bishop:
+        case PieceKind::rook:
+        case PieceKind::queen: {
+            const std::size_t first = kind == PieceKind::bishop ? tables::firstBishopRay : tables::firstRookRay;
+            const std::size_t last = kind == PieceKind::rook ? tables::firstBishopRay : 8;
+            for (std::size_t d = first; d < last; ++d) {
+                const auto delta = tables::rayDirections[d];
+                const int step = delta.file + 8 * delta.rank;
+                int f = file + delta.file;
+                int r = rank + delta.rank;
+                int to = from + step;
+                while (tables::onBoard(f, r)) {
+                    if (occ & bit(to)) {
+                        if (enemy & bit(to))
+                            out.push_back(Move{Square(from), Square(to), std::nullopt});
+                        break;
+                    }
+                    out.push_back(Move{Square(from), Square(to), std::nullopt});
+                    f += delta.file;
+                    r += delta.rank;
+                    to += step;
+                }
+            }
+            break;
+        }
+        case PieceKind::king: {
+            const auto& targets = tables::kingTargets[static_cast<std::size_t>(from)];
+            for (int i = 0; i < targets.count; ++i) {
+                const int to = targets.squares[static_cast<std::size_t>(i)];
+                if (!(own & bit(to)))
+                    out.push_back(Move{Square(from), Square(to), std::nullopt});
+            }
+            const int home = us == PieceColor::white ? 4 : 60;
+            if (from != home)
+                break;
+            const std::uint8_t rook = code(us, PieceKind::rook);
+            if (m_castlingRights.contains(CastlingRights::kingside(us))
+                && m_board[static_cast<std::size_t>(home + 3)] == rook && !(occ & (bit(home + 1) | bit(home + 2)))
+                && !isAttackedWith(home, them, occ) && !isAttackedWith(home + 1, them, occ))
+                out.push_back(Move{Square(home), Square(home + 2), std::nullopt});
+            if (m_castlingRights.contains(CastlingRights::queenside(us))
+                && m_board[static_cast<std::size_t>(home - 4)] == rook
+                && !(occ & (bit(home - 1) | bit(home - 2) | bit(home - 3))) && !isAttackedWith(home, them, occ)
+                && !isAttackedWith(home - 1, them, occ))
+                out.push_back(Move{Square(home), Square(home - 2), std::nullopt});
+            break;
+        }
+        }
+    }
+}
+
+// Keeps the pseudo-legal moves after which the mover's king is not attacked. Only the moves that can
+// change that answer in ways a pin test does not see are played out on a copy.
+void Position::generateLegal(MoveList& out, int onlyFrom) const
+{
+    MoveList pseudo;
+    generatePseudo(pseudo, onlyFrom);
+    if (pseudo.empty())
+        return;
+
+    const PieceColor us = m_sideToMove;
+    const PieceColor them = opposite(us);
+    const int king = kingSquare(us).index();
+    const Bitboard occ = occupied();
+    const bool kingPresent = m_board[static_cast<std::size_t>(king)] == code(us, PieceKind::king);
+    const bool inCheck = isAttackedWith(king, them, occ);
+
+    Bitboard pinned = 0;
+    if (kingPresent) {
+        const Bitboard rookLike = pieces(them, PieceKind::rook) | pieces(them, PieceKind::queen);
+        const Bitboard bishopLike = pieces(them, PieceKind::bishop) | pieces(them, PieceKind::queen);
+        for (std::size_t d = 0; d < 8; ++d) {
+            const Bitboard sliders = d < tables::firstBishopRay ? rookLike : bishopLike;
+            if (!(tables::rays[d][static_cast<std::size_t>(king)] & sliders))
+                continue;
+            const int first = tables::firstBlocker(d, king, occ);
+            if (first < 0 || !(pieces(us) & bit(first)))
+                continue;
+            const int second = tables::firstBlocker(d, first, occ);
+            if (second >= 0 && (sliders & bit(second)))
+                pinned |= bit(first);
+        }
+    }
+
+    const auto survives = [&](const Move& m) {
+        Position copy = *this;
+        copy.makeMove(m);
+        return !copy.isAttacked(copy.kingSquare(us), them);
+    };
+
+    for (const Move& m : pseudo) {
+        const int from = m.from.index();
+        const int to = m.to.index();
+        const PieceKind kind = kindOf(m_board[static_cast<std::size_t>(from)]);
+        bool legal;
+        if (!kingPresent) {
+            legal = survives(m);
+        } else if (kind == PieceKind::king) {
+            const int fileDelta = (to & 7) - (from & 7);
+            if (fileDelta == 2 || fileDelta == -2 || from != king)
+                legal = survives(m);
+            else
+                legal = !isAttackedWith(to, them, occ & ~bit(from));
+        } else if (inCheck
+                   || (kind == PieceKind::pawn && (from & 7) != (to & 7) && !(occ & bit(to)))) {
+            legal = survives(m);
+        } else if (pinned & bit(from)) {
+            legal = (tables::lines[static_cast<std::size_t>(king)][static_cast<std::size_t>(from)] & bit(to)) != 0;
+        } else {
+            legal = true;
+        }
+        if (legal)
+            out.push_back(m);
+    }
+}
+
+MoveList Position::pseudoLegalMoves() const
+{
+    MoveList out;
+    generatePseudo(out, -1);
+    return out;
+}
+
+MoveList Position::legalMoves() const
+{
+    MoveList out;
+    generateLegal(out, -1);
+    return out;
+}
+
+MoveList Position::legalMoves(Square from) const
+{
+    MoveList out;
+    const std::uint8_t c = m_board[static_cast<std::size_t>(from.index())];
+    if (c == 0 || colorOf(c) != m_sideToMove)
+        return out;
+    generateLegal(out, from.index());
+    return out;
+}
+
+bool Position::isLegal(const Move& move) const { return legalMoves(move.from).contains(move); }
+
+std::uint64_t Position::perftCount(int depth) const
+{
+    MoveList moves;
+    generateLegal(moves, -1);
+    if (depth <= 1)
+        return moves.size();
+    std::uint64_t total = 0;
+    for (const Move& m : moves) {
+        Position next = *this;
+        next.makeMove(m);
+        total += next.perftCount(depth - 1);
+    }
+    return total;
+}
+
+std::uint64_t Position::perft(int depth) const
+{
+    if (depth < 1)
+        return 1;
+    return perftCount(depth);
+}
+
+std::vector<std::pair<Move, std::uint64_t>> Position::perftDivide(int depth) const
+{
+    std::vector<std::pair<Move, std::uint64_t>> result;
+    for (const Move& m : legalMoves()) {
+        Position next = *this;
+        next.makeMove(m);
+        result.emplace_back(m, next.perft(depth - 1 < 0 ? 0 : depth - 1));
+    }
+    return result;
+}
+
 } // namespace tolvera

@@ -1,6 +1,310 @@
-#include "core/position.h"
-#include "core/game.h"
 #include "core/pgn.h"
 
+#include <array>
+#include <limits>
+
 namespace tolvera {
+
+std::optional<std::string> PGNGame::tag(std::string_view name) const
+{
+    for (const PGNTag& t : tags)
+        if (t.name == name)
+            return t.value;
+    return std::nullopt;
+}
+
+namespace PGN {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> roster{{
+    {"Event", "?"},
+    {"Site", "?"},
+    {"Date", "????.??.??"},
+    {"Round", "?"},
+    {"White", "?"},
+    {"Black", "?"},
+}};
+
+bool isRosterName(std::string_view name)
+{
+    for (const auto& [rosterName, fallback] : roster)
+        if (rosterName == name)
+            return true;
+    return false;
+}
+
+bool isWriterOwned(std::string_view name) { return name == "Result" || name == "SetUp" || name == "FEN"; }
+
+// Backslashes first, so the backslash put before a quote is not doubled again.
+std::string escape(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (const char c : value) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string_view resultToken(const Game& game)
+{
+    return game.outcome() ? toString(game.outcome()->result) : std::string_view("*");
+}
+
+bool isResultToken(std::string_view token)
+{
+    return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+bool endsToken(char c)
+{
+    return isSpace(c) || c == '[' || c == '{' || c == '(' || c == ';' || c == ')' || c == '$';
+}
+
+PGNTag readTag(std::string_view inner)
+{
+    const std::size_t firstQuote = inner.find('"');
+    const std::size_t lastQuote = inner.rfind('"');
+    if (firstQuote == std::string_view::npos || firstQuote == lastQuote)
+        throw PGNError::malformedTag(std::string(inner));
+    std::string_view name = inner.substr(0, firstQuote);
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
+        name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+        name.remove_suffix(1);
+    if (name.empty())
+        throw PGNError::malformedTag(std::string(inner));
+    const std::string_view raw = inner.substr(firstQuote + 1, lastQuote - firstQuote - 1);
+    std::string value;
+    value.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\') {
+            if (++i < raw.size())
+                value += raw[i];
+            continue;
+        }
+        value += raw[i];
+    }
+    return PGNTag{std::string(name), std::move(value)};
+}
+
+} // namespace
+
+std::string exportGame(const Game& game, const std::vector<PGNTag>& tags)
+{
+    std::vector<std::pair<std::string_view, std::string_view>> headers;
+    for (const auto& [name, fallback] : roster) {
+        std::string_view value = fallback;
+        for (const PGNTag& t : tags) {
+            if (t.name == name) {
+                value = t.value;
+                break;
+            }
+        }
+        headers.emplace_back(name, value);
+    }
+    const std::string_view result = resultToken(game);
+    headers.emplace_back("Result", result);
+    const std::string startFen = game.startingPosition().fen();
+    if (startFen != Position::startFEN) {
+        headers.emplace_back("SetUp", "1");
+        headers.emplace_back("FEN", startFen);
+    }
+    for (const PGNTag& t : tags)
+        if (!isWriterOwned(t.name) && !isRosterName(t.name))
+            headers.emplace_back(t.name, t.value);
+
+    std::string out;
+    for (const auto& [name, value] : headers) {
+        out += '[';
+        out += name;
+        out += " \"";
+        out += escape(value);
+        out += "\"]\n";
+    }
+    out += '\n';
+
+    std::vector<std::string> tokens;
+    tokens.reserve(game.sanMoves().size() * 2 + 1);
+    std::int64_t number = game.startingPosition().fullmoveNumber();
+    PieceColor side = game.startingPosition().sideToMove();
+    bool first = true;
+    for (const std::string& san : game.sanMoves()) {
+        if (side == PieceColor::white) {
+            tokens.push_back(std::to_string(number) + ". " + san);
+        } else {
+            tokens.push_back(first ? std::to_string(number) + "... " + san : san);
+            if (number < std::numeric_limits<std::int64_t>::max())
+                ++number;
+        }
+        side = opposite(side);
+        first = false;
+    }
+    tokens.emplace_back(result);
+
+    std::string line;
+    for (const std::string& token : tokens) {
+        if (!line.empty() && line.size() + 1 + token.size() > 80) {
+            out += line;
+            out += '\n';
+            line.clear();
+        }
+        if (!line.empty())
+            line += ' ';
+        line += token;
+    }
+    out += line;
+    out += '\n';
+    return out;
+}
+
+std::string exportGame(const PGNGame& pgnGame) { return exportGame(pgnGame.game, pgnGame.tags); }
+
+PGNGame parse(std::string_view text)
+{
+    std::vector<PGNTag> tags;
+    std::vector<std::string_view> moveTokens;
+    std::optional<std::string_view> resultSeen;
+
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        const char c = text[i];
+        if (isSpace(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '[') {
+            if (!moveTokens.empty())
+                break;
+            bool inQuotes = false;
+            std::size_t j = i + 1;
+            for (; j < n; ++j) {
+                if (text[j] == '\\') {
+                    ++j;
+                    continue;
+                }
+                if (text[j] == '"')
+                    inQuotes = !inQuotes;
+                else if (text[j] == ']' && !inQuotes)
+                    break;
+            }
+            if (j >= n)
+                throw PGNError::malformedTag(std::string(text.substr(i + 1)));
+            tags.push_back(readTag(text.substr(i + 1, j - i - 1)));
+            i = j + 1;
+            continue;
+        }
+        if (c == '{') {
+            const std::size_t close = text.find('}', i + 1);
+            i = close == std::string_view::npos ? n : close + 1;
+            continue;
+        }
+        if (c == ';') {
+            const std::size_t close = text.find('\n', i + 1);
+            i = close == std::string_view::npos ? n : close + 1;
+            continue;
+        }
+        if (c == '(') {
+            std::size_t depth = 0;
+            while (i < n) {
+                const char v = text[i];
+                if (v == '{') {
+                    const std::size_t close = text.find('}', i + 1);
+                    i = close == std::string_view::npos ? n : close + 1;
+                    continue;
+                }
+                ++i;
+                if (v == '(') {
+                    ++depth;
+                } else if (v == ')') {
+                    if (--depth == 0)
+                        break;
+                }
+            }
+            continue;
+        }
+        if (c == '$') {
+            ++i;
+            while (i < n && text[i] >= '0' && text[i] <= '9')
+                ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < n && !endsToken(text[end]))
+            ++end;
+        if (end == i) {
+            ++i;
+            continue;
+        }
+        std::string_view token = text.substr(i, end - i);
+        i = end;
+        if (isResultToken(token)) {
+            resultSeen = token;
+            break;
+        }
+        std::size_t digits = 0;
+        while (digits < token.size() && token[digits] >= '0' && token[digits] <= '9')
+            ++digits;
+        if (digits > 0 && digits < token.size() && token[digits] == '.') {
+            std::size_t k = digits;
+            while (k < token.size() && token[k] == '.')
+                ++k;
+            token.remove_prefix(k);
+        }
+        if (!token.empty())
+            moveTokens.push_back(token);
+    }
+
+    Position start = Position::start();
+    for (const PGNTag& t : tags) {
+        if (t.name != "FEN")
+            continue;
+        try {
+            start = Position::fromFen(t.value);
+        } catch (const FENError& error) {
+            throw PGNError::invalidFEN(error);
+        }
+        break;
+    }
+
+    Game game(start);
+    for (std::size_t ply = 0; ply < moveTokens.size(); ++ply) {
+        const std::string_view token = moveTokens[ply];
+        try {
+            if (game.isOver())
+                throw GameError::gameOver();
+            game.play(game.position().parseSan(token));
+        } catch (const SANError&) {
+            throw PGNError::invalidMove(static_cast<std::int64_t>(ply), std::string(token));
+        } catch (const GameError&) {
+            throw PGNError::invalidMove(static_cast<std::int64_t>(ply), std::string(token));
+        }
+    }
+
+    std::optional<std::string> resultText;
+    if (resultSeen) {
+        resultText = std::string(*resultSeen);
+    } else {
+        for (const PGNTag& t : tags) {
+            if (t.name == "Result") {
+                resultText = t.value;
+                break;
+            }
+        }
+    }
+    if (resultText && !game.isOver()) {
+        if (const auto result = gameResultFromString(*resultText))
+            game.end(GameOutcome{*result, GameTermination::unspecified});
+    }
+    return PGNGame{std::move(tags), std::move(game)};
+}
+
+} // namespace PGN
+
 } // namespace tolvera

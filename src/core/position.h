@@ -111,6 +111,8 @@ public:
 
 private:
     using Bitboard = std::uint64_t;
+    struct Blank {};
+    explicit Position(Blank) { }
 
     void clear();
     void put(int square, std::uint8_t code);
