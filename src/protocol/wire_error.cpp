@@ -1,0 +1,45 @@
+#include "protocol/wire_error.h"
+
+namespace tolvera {
+
+WireError::WireError(Kind kind, QString description, QString offendingText)
+    : m_kind(kind), m_description(std::move(description)), m_offendingText(std::move(offendingText))
+{
+    refresh();
+}
+
+QString WireError::pathText() const
+{
+    QString text;
+    for (const QString& part : m_codingPath) {
+        if (!text.isEmpty() && !part.startsWith(u'['))
+            text += u'.';
+        text += part;
+    }
+    return text;
+}
+
+const char* WireError::what() const noexcept
+{
+    return m_what.c_str();
+}
+
+void WireError::prependKey(const QString& key)
+{
+    m_codingPath.prepend(key);
+    refresh();
+}
+
+void WireError::prependIndex(qsizetype index)
+{
+    m_codingPath.prepend(u'[' + QString::number(index) + u']');
+    refresh();
+}
+
+void WireError::refresh()
+{
+    const QString path = pathText();
+    m_what = (path.isEmpty() ? m_description : path + QStringLiteral(": ") + m_description).toStdString();
+}
+
+} // namespace tolvera
