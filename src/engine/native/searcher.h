@@ -117,6 +117,7 @@ public:
     void makeNullMove();
     void unmakeNullMove();
     [[nodiscard]] bool isAttacked(int square, int byColor) const;
+    [[nodiscard]] bool inCheck() const { return isAttacked(m_kingSquare[static_cast<std::size_t>(m_side)], m_side ^ 1); }
     [[nodiscard]] bool isRepetition() const;
     [[nodiscard]] bool isInsufficientMaterial() const;
     [[nodiscard]] std::uint64_t computeHash() const;
@@ -139,6 +140,8 @@ public:
     [[nodiscard]] std::int32_t killer(int ply, int slot) const { return m_killers[static_cast<std::size_t>(ply * 2 + slot)]; }
 
     static std::uint64_t zobristKey(int index);
+    // nodes * 1e9 / elapsed, computed wide enough that no search length can overflow it.
+    static std::int64_t nodesPerSecond(std::int64_t nodes, std::int64_t elapsedNs);
 
 private:
     void putPiece(int square, int code);
@@ -149,7 +152,6 @@ private:
     [[nodiscard]] int scoreMove(std::int32_t move, std::int32_t ttMove, int ply) const;
     void updatePV(int ply, std::int32_t move);
     [[nodiscard]] bool sideHasPieces(int color) const;
-    [[nodiscard]] bool inCheck() const { return isAttacked(m_kingSquare[static_cast<std::size_t>(m_side)], m_side ^ 1); }
     [[nodiscard]] std::int64_t nowNs() const;
 
     std::array<std::int8_t, 64> m_board{};

@@ -387,7 +387,10 @@ void Searcher::generateMoves(MoveCodeList& out, bool capturesOnly) const
                     } else {
                         out.push(make(sq, target, 0, captureFlag));
                     }
-                } else if (m_board[target] == 0 && target == m_enPassant) {
+                } else if (m_board[target] == 0 && target == m_enPassant
+                           && m_board[target - forward] == 8 * them + pawn) {
+                    // The victim test only matters for hand-made boards: after a real double step
+                    // the pawn is always there.
                     out.push(make(sq, target, 0, enPassantFlag));
                 }
             }

@@ -18,22 +18,22 @@ std::int64_t deadlineAfter(std::int64_t start, std::int64_t ms)
     constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
     if (ms <= 0)
         return start;
-    if (ms > (max - start) / 1'000'000)
+    if (ms > (max - std::max<std::int64_t>(start, 0)) / 1'000'000)
         return max;
     return start + ms * 1'000'000;
 }
 
-// nodes * 1e9 / elapsed in 128 bits: a long search would overflow 64.
-std::int64_t nodesPerSecond(std::int64_t nodes, std::int64_t elapsedNs)
+} // namespace
+
+// 128 bits: nodes * 1e9 overflows 64 bits after about 9.2e9 nodes, a long analysis.
+std::int64_t Searcher::nodesPerSecond(std::int64_t nodes, std::int64_t elapsedNs)
 {
     __extension__ using Wide = unsigned __int128;
-    const Wide nps = static_cast<Wide>(static_cast<std::uint64_t>(nodes)) * 1'000'000'000u
+    const Wide nps = static_cast<Wide>(static_cast<std::uint64_t>(std::max<std::int64_t>(nodes, 0))) * 1'000'000'000u
         / static_cast<std::uint64_t>(std::max<std::int64_t>(elapsedNs, 1));
     constexpr auto max = static_cast<Wide>(std::numeric_limits<std::int64_t>::max());
     return static_cast<std::int64_t>(nps > max ? max : nps);
 }
-
-} // namespace
 
 bool Searcher::checkTime()
 {
