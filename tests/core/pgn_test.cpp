@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "chess_test_helpers.h"
+#include "core/pgn.h"
+
+namespace tolvera {
+namespace {
+
+using test::mv;
+
+PGNError pgnErrorOf(std::string_view text)
+{
+    try {
+        (void)PGN::parse(text);
+    } catch (const PGNError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "accepted: " << text;
+    return PGNError::malformedTag("");
+}
+
+Game randomGame(std::uint32_t seed, int plies)
+{
+    std::mt19937 rng(seed);
+    Game g;
+    for (int i = 0; i < plies && !g.isOver(); ++i) {
+        const MoveList moves = g.position().legalMoves();
+        g.play(moves[rng() % moves.size()]);
+    }
+    return g;
+}
+
+TEST(PGNExport, EmptyGame)
+{
+    EXPECT_EQ(PGN::exportGame(Game(), {}),
+              "[Event \"?\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n[Round \"?\"]\n[White \"?\"]\n[Black \"?\"]\n"
+              "[Result \"*\"]\n\n*\n");
+}
+
+TEST(PGNExport, SetUpBlackToMoveAndTagOrder)
+{
+    Game g(Position::fromFen("4k3/4p3/8/8/8/8/8/4K3 b - - 0 12"));
+    g.playSan("e5");
+    g.playSan("Kd2");
+    const std::vector<PGNTag> tags = {{"Annotator", "A"}, {"Event", "First"}, {"Result", "1-0"},
+                                      {"Event", "Second"}, {"FEN", "x"},      {"Annotator", "B"},
+                                      {"White", "Ann"}};
+    const std::string text = PGN::exportGame(g, tags);
+    EXPECT_EQ(text,
+              "[Event \"First\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n[Round \"?\"]\n[White \"Ann\"]\n"
+              "[Black \"?\"]\n[Result \"*\"]\n[SetUp \"1\"]\n[FEN \"4k3/4p3/8/8/8/8/8/4K3 b - - 0 12\"]\n"
+              "[Annotator \"A\"]\n[Annotator \"B\"]\n\n12... e5 13. Kd2 *\n");
+    EXPECT_EQ(PGN::exportGame(PGNGame{tags, g}), text);
+}
+
+TEST(PGNExport, TagValuesAreEscapedAndReadBack)
+{
+    const std::string awkward = "Dr. \"Q\" \\ [Back]slash \\\" end\\";
+    Game g;
+    g.playSan("e4");
+    const std::string text = PGN::exportGame(g, {{"White", awkward}, {"Black", "Ольга ]"}, {"Event", ""}});
+    EXPECT_NE(text.find("[White \"Dr. \\\"Q\\\" \\\\ [Back]slash \\\\\\\" end\\\\\"]"), std::string::npos) << text;
+    const PGNGame back = PGN::parse(text);
+    EXPECT_EQ(back.tag("White"), awkward);
+    EXPECT_EQ(back.tag("Black"), "Ольга ]");
+    EXPECT_EQ(back.tag("Event"), "");
+    EXPECT_EQ(back.game.moves(), g.moves());
+}
+
+TEST(PGNExport, LongGamesWrapAtEightyColumns)
+{
+    const Game g = randomGame(11, 200);
+    const std::string text = PGN::exportGame(g, {});
+    const std::string movetext = text.substr(text.find("\n\n") + 2);
+    std::size_t start = 0;
+    int lines = 0;
+    while (start < movetext.size()) {
+        const std::size_t end = movetext.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LE(end - start, 80u);
+        start = end + 1;
+        ++lines;
+    }
+    EXPECT_GT(lines, 3);
+    const std::string lastLine = movetext.substr(movetext.rfind('\n', movetext.size() - 2) + 1);
+    const std::string result = g.outcome() ? std::string(toString(g.outcome()->result)) : "*";
+    EXPECT_EQ(lastLine.substr(lastLine.size() - result.size() - 1), result + "\n");
+}
+
+TEST(PGNParse, CommentsVariationsGlyphsAndResult)
+{
+    const PGNGame p = PGN::parse("1.e4 {comment (with brackets)} e5 (1...c5 2.Nf3) 2.Nf3 $1 1-0 3. Nc3");
+    EXPECT_EQ(p.game.moves(), (std::vector<Move>{mv("e2e4"), mv("e7e5"), mv("g1f3")}));
+    EXPECT_EQ(p.game.outcome(), (GameOutcome{GameResult::whiteWins, GameTermination::unspecified}));
+    const PGNGame nested = PGN::parse("1. d4 ; rest of line (\n d5 (1... Nf6 (1... e6 {)} 2. c4)) 2. c4! e6?? *");
+    EXPECT_EQ(nested.game.sanMoves(), (std::vector<std::string>{"d4", "d5", "c4", "e6"}));
+    EXPECT_FALSE(nested.game.outcome());
+    const PGNGame numbered = PGN::parse("1.e4 1...Nf6 2. Nc3");
+    EXPECT_EQ(numbered.game.sanMoves(), (std::vector<std::string>{"e4", "Nf6", "Nc3"}));
+}
+
+TEST(PGNParse, ResultFromTagWhenTheTokenIsMissing)
+{
+    EXPECT_EQ(PGN::parse("[Result \"0-1\"]\n\n1. e4 e5").game.outcome(),
+              (GameOutcome{GameResult::blackWins, GameTermination::unspecified}));
+    EXPECT_FALSE(PGN::parse("[Result \"*\"]\n\n1. e4 e5").game.outcome());
+}
+
+TEST(PGNParse, MateStaysMateAndMovesAfterItFail)
+{
+    const PGNGame mate = PGN::parse("1. f3 e5 2. g4 Qh4# 0-1");
+    EXPECT_EQ(mate.game.outcome()->termination, GameTermination::checkmate);
+    const PGNGame whiteClaim = PGN::parse("1. f3 e5 2. g4 Qh4# 1-0");
+    EXPECT_EQ(whiteClaim.game.outcome(), (GameOutcome{GameResult::blackWins, GameTermination::checkmate}));
+    const PGNError after = pgnErrorOf("1. f3 e5 2. g4 Qh4# 3. a3");
+    EXPECT_EQ(after.kind(), PGNError::Kind::invalidMove);
+    EXPECT_EQ(after.ply(), 4);
+    EXPECT_EQ(after.text(), "a3");
+}
+
+TEST(PGNParse, ErrorTable)
+{
+    const PGNError illegal = pgnErrorOf("1. e4 e5 2. Ke3");
+    EXPECT_EQ(illegal, PGNError::invalidMove(2, "Ke3"));
+    EXPECT_EQ(pgnErrorOf("1. e4 e5 2.Qxf9"), PGNError::invalidMove(2, "Qxf9"));
+    // A number without a dot is not a move number.
+    EXPECT_EQ(pgnErrorOf("1.e4 1...Nf6 2. 3 Nc3"), PGNError::invalidMove(2, "3"));
+    EXPECT_EQ(pgnErrorOf("[Event Casual]\n1. e4"), PGNError::malformedTag("Event Casual"));
+    EXPECT_EQ(pgnErrorOf("[Event \"x\"]\n[Site \"never closed"), PGNError::malformedTag("Site \"never closed"));
+    EXPECT_EQ(pgnErrorOf("[ \"x\"]"), PGNError::malformedTag(" \"x\""));
+    EXPECT_EQ(pgnErrorOf("[Event \"x]"), PGNError::malformedTag("Event \"x]"));
+    const PGNError fen = pgnErrorOf("[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n1. e4");
+    EXPECT_EQ(fen.kind(), PGNError::Kind::invalidFEN);
+    ASSERT_TRUE(fen.fenError());
+    EXPECT_EQ(fen.fenError()->kind(), FENError::Kind::invalidKings);
+}
+
+TEST(PGNParse, StopsAtTheSecondGame)
+{
+    const PGNGame first = PGN::parse("[Event \"A\"]\n\n1. e4 e5\n\n[Event \"B\"]\n\n1. Ke2 Ke7 *");
+    EXPECT_EQ(first.game.moves().size(), 2u);
+    EXPECT_EQ(first.tags.size(), 1u);
+    EXPECT_EQ(first.tag("Event"), "A");
+    EXPECT_FALSE(first.tag("event"));
+}
+
+TEST(PGNParse, FenTagStartsTheGameAndTagsAreKeptAsRead)
+{
+    const PGNGame p = PGN::parse("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 30\"]\n[Result \"*\"]\n\n30. e4 *");
+    EXPECT_EQ(p.game.startingPosition().fullmoveNumber(), 30);
+    EXPECT_EQ(p.game.moves(), (std::vector<Move>{mv("e2e4")}));
+    EXPECT_EQ(p.tags.size(), 3u);
+    EXPECT_EQ(p.tags[0], (PGNTag{"SetUp", "1"}));
+}
+
+TEST(PGNRoundTrip, RandomGamesReadBackIntoTheSameGame)
+{
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        const Game g = randomGame(seed, 60 + static_cast<int>(seed % 60));
+        const std::string text = PGN::exportGame(g, {{"White", "W " + std::to_string(seed)}, {"Date", "2026.01.02"}});
+        const PGNGame back = PGN::parse(text);
+        EXPECT_EQ(back.game.moves(), g.moves()) << text;
+        EXPECT_EQ(back.game.sanMoves(), g.sanMoves());
+        if (g.outcome()) {
+            EXPECT_EQ(back.game.outcome(), g.outcome());
+        }
+        EXPECT_EQ(back.tag("White"), "W " + std::to_string(seed));
+        EXPECT_EQ(PGN::exportGame(back), PGN::exportGame(g, back.tags));
+    }
+    const Game fromFen(Position::fromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 3 17"));
+    Game g = fromFen;
+    g.playSan("O-O-O");
+    g.playSan("O-O");
+    const PGNGame back = PGN::parse(PGN::exportGame(g, {}));
+    EXPECT_EQ(back.game.positions(), g.positions());
+}
+
+TEST(PGNParse, DamagedTextNeverCrashes)
+{
+    const Game g = randomGame(3, 80);
+    const std::string text = PGN::exportGame(g, {{"Event", "Cup \"x\""}, {"Annotator", "z"}});
+    std::mt19937 rng(5);
+    for (int i = 0; i < 400; ++i) {
+        std::string damaged = text;
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = rng() % damaged.size();
+            switch (rng() % 3) {
+            case 0: damaged.erase(at, 1 + rng() % 8); break;
+            case 1: damaged.insert(at, 1, "[]{}()\";$\\ .1O-x=Q"[rng() % 18]); break;
+            default: damaged[at] = static_cast<char>(rng() % 256); break;
+            }
+            if (damaged.empty())
+                damaged = "[";
+        }
+        try {
+            (void)PGN::parse(damaged);
+        } catch (const PGNError&) {
+        }
+    }
+}
+
+} // namespace
+} // namespace tolvera
