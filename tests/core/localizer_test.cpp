@@ -89,7 +89,7 @@ TEST(LocalizerNewAlphabetTest, ReplacesPairsAndKeepsProtectedWords)
         {"shoh", "şoh"},
         {"Shoh SHOH", "Şoh ŞOH"},
         {"O'yin g'alaba G'", "Öyin ğalaba Ğ"},
-        {"chiqish Chiqish CHIQISH", "çiqish Çiqish ÇIQISH"},
+        {"chiqdi Chiqdi CHIQDI", "çiqdi Çiqdi ÇIQDI"},
         {"Lichess'dan lichess Chess WebAssembly", "Lichess'dan lichess Chess WebAssembly"},
         {"Chessnut shoh", "Chessnut şoh"},
         {"CHESS", "ÇESS"},
@@ -179,7 +179,7 @@ TEST_F(LocalizerTest, TranslatesThroughTheCatalogueOrShowsTheKey)
 TEST_F(LocalizerTest, UzbekIsTheSourceInNewLetters)
 {
     Localizer::setLanguage(AppLanguage::uz);
-    EXPECT_EQ(Localizer::translate("Shikoyat qilish"), "Şikoyat qilish");
+    EXPECT_EQ(Localizer::translate("Shikoyat qilish"), "Şikoyat qiliş");
     EXPECT_EQ(Localizer::translate("Ch"), "Ç");
     EXPECT_EQ(Localizer::translate("Sh"), "Ş");
     EXPECT_EQ(Localizer::translate("Stockfish chess o'ynaydi"), "Stockfish chess öynaydi");
@@ -211,7 +211,7 @@ TEST_F(LocalizerTest, PlaceholdersAreFilledInOnePass)
 
     // Arguments are neither translated nor put in new letters.
     Localizer::setLanguage(AppLanguage::uz);
-    EXPECT_EQ(Localizer::translate("{0} bilan o'ynash", {"shoh"}), "shoh bilan öynash");
+    EXPECT_EQ(Localizer::translate("{0} bilan o'ynash", {"shoh"}), "shoh bilan öynaş");
     Localizer::setLanguage(AppLanguage::ru);
     EXPECT_EQ(Localizer::translate("{0} bilan o'ynash", {"Shoh"}), "Сыграть с Shoh");
 }

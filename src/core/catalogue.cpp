@@ -1,0 +1,79 @@
+#include "core/catalogue.h"
+
+namespace tolvera {
+
+namespace {
+
+// A row that leaves out a text fails the build (missing field initialiser), not the screen.
+constexpr TranslationEntry chunk01[] = {
+#include "core/catalogue_01.inc"
+};
+constexpr TranslationEntry chunk02[] = {
+#include "core/catalogue_02.inc"
+};
+constexpr TranslationEntry chunk03[] = {
+#include "core/catalogue_03.inc"
+};
+constexpr TranslationEntry chunk04[] = {
+#include "core/catalogue_04.inc"
+};
+constexpr TranslationEntry chunk05[] = {
+#include "core/catalogue_05.inc"
+};
+constexpr TranslationEntry chunk06[] = {
+#include "core/catalogue_06.inc"
+};
+constexpr TranslationEntry chunk07[] = {
+#include "core/catalogue_07.inc"
+};
+constexpr TranslationEntry chunk08[] = {
+#include "core/catalogue_08.inc"
+};
+constexpr TranslationEntry chunk09[] = {
+#include "core/catalogue_09.inc"
+};
+constexpr TranslationEntry chunk10[] = {
+#include "core/catalogue_10.inc"
+};
+constexpr TranslationEntry chunk11[] = {
+#include "core/catalogue_11.inc"
+};
+constexpr TranslationEntry chunk12[] = {
+#include "core/catalogue_12.inc"
+};
+constexpr TranslationEntry chunk13[] = {
+#include "core/catalogue_13.inc"
+};
+constexpr TranslationEntry chunk14[] = {
+#include "core/catalogue_14.inc"
+};
+constexpr TranslationEntry chunk15[] = {
+#include "core/catalogue_15.inc"
+};
+constexpr TranslationEntry chunk16[] = {
+#include "core/catalogue_16.inc"
+};
+constexpr TranslationEntry chunk17[] = {
+#include "core/catalogue_17.inc"
+};
+
+// Subjects: 1 reporting and blocking, 2 welcome and chat, 3 feedback chat, 4 puzzle path, 5 friend
+// games, sign-in, leaderboard, league and vocabulary, 6 game-server errors, 7 connection errors,
+// results, piece sets, puzzle themes, settings, 8 settings, lessons, friend requests, 9 friends,
+// history, review, 10 review, coach, home, profile, 11 online game, bots, statistics, 12 end
+// reasons, account, recent games, 13 play hub, sign-in, matchmaking, 14 coach picker, openings,
+// PGN, puzzles, 15 engine and move classes, lessons, 16 lessons, import errors, time controls,
+// weekdays, 17 textured boards.
+constexpr std::span<const TranslationEntry> chunks[] = {
+    chunk01, chunk02, chunk03, chunk04, chunk05, chunk06, chunk07, chunk08, chunk09,
+    chunk10, chunk11, chunk12, chunk13, chunk14, chunk15, chunk16, chunk17,
+};
+
+} // namespace
+
+std::span<const std::span<const TranslationEntry>> Translations::all()
+{
+    return chunks;
+}
+
+} // namespace tolvera
