@@ -224,3 +224,60 @@ signals:
 };
 
 } // namespace tolvera
+
+namespace tolvera::detail {
+inline void hashCombine(std::size_t& seed, std::size_t value)
+{
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+} // namespace tolvera::detail
+
+template <>
+struct std::hash<tolvera::SearchLimit> {
+    std::size_t operator()(const tolvera::SearchLimit& l) const noexcept
+    {
+        std::size_t h = std::size_t(l.kind);
+        tolvera::detail::hashCombine(h, std::hash<int>{}(l.depth));
+        tolvera::detail::hashCombine(h, std::hash<std::int64_t>{}(l.milliseconds));
+        tolvera::detail::hashCombine(h, std::hash<std::int64_t>{}(l.nodes));
+        return h;
+    }
+};
+
+template <>
+struct std::hash<tolvera::SearchRequest> {
+    std::size_t operator()(const tolvera::SearchRequest& r) const noexcept
+    {
+        std::size_t h = std::hash<std::string>{}(r.startFEN);
+        for (const auto& m : r.moves)
+            tolvera::detail::hashCombine(h, std::hash<tolvera::Move>{}(m));
+        tolvera::detail::hashCombine(h, std::hash<tolvera::SearchLimit>{}(r.limit));
+        tolvera::detail::hashCombine(h, std::hash<int>{}(r.multiPV));
+        return h;
+    }
+};
+
+template <>
+struct std::hash<tolvera::EngineScore> {
+    std::size_t operator()(const tolvera::EngineScore& s) const noexcept
+    {
+        std::size_t h = std::size_t(s.kind);
+        tolvera::detail::hashCombine(h, std::hash<std::int64_t>{}(s.value));
+        return h;
+    }
+};
+
+template <>
+struct std::hash<tolvera::EngineLine> {
+    std::size_t operator()(const tolvera::EngineLine& l) const noexcept
+    {
+        std::size_t h = std::hash<int>{}(l.multipv);
+        tolvera::detail::hashCombine(h, std::hash<int>{}(l.depth));
+        tolvera::detail::hashCombine(h, std::hash<tolvera::EngineScore>{}(l.score));
+        for (const auto& m : l.moves)
+            tolvera::detail::hashCombine(h, std::hash<tolvera::Move>{}(m));
+        tolvera::detail::hashCombine(h, std::hash<std::optional<std::int64_t>>{}(l.nodes));
+        tolvera::detail::hashCombine(h, std::hash<std::optional<std::int64_t>>{}(l.nps));
+        return h;
+    }
+};

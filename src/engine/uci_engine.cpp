@@ -213,12 +213,15 @@ QCoro::Task<void> UCIEngine::start()
     }
     if (!self)
         throw EngineError::terminated();
-    if (result == WaitResult::timedOut) {
-        kill();
-        throw EngineError::failedToLaunch("the engine did not answer the UCI handshake");
-    }
-    if (result == WaitResult::terminated)
+    if (result != WaitResult::done) {
+        // A failed handshake leaves a dead engine; a later start must not look like a success.
+        m_launched = false;
+        if (result == WaitResult::timedOut) {
+            kill();
+            throw EngineError::failedToLaunch("the engine did not answer the UCI handshake");
+        }
         throw EngineError::terminated();
+    }
 }
 
 void UCIEngine::attach(QIODevice* device)
@@ -280,8 +283,12 @@ void UCIEngine::handleLine(const QString& line)
         m_searchActive = false;
         m_activeStream = nullptr;
         resolveAll(m_searchDoneWaiters, WaitResult::done);
+        // Some engines name a square to itself ("a1a1") when they have no move; that is no move.
+        std::optional<Move> move = message.move;
+        if (move && move->from == move->to)
+            move.reset();
         if (stream)
-            stream->push(EngineUpdate::makeBestMove(message.move));
+            stream->push(EngineUpdate::makeBestMove(move));
         break;
     }
     case UCIMessage::Kind::other:
