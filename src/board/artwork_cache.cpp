@@ -1,0 +1,399 @@
+#include "artwork_cache.h"
+
+#include "common/text.h"
+
+#include <QFile>
+#include <QLinearGradient>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QRunnable>
+#include <QThreadPool>
+
+#include <cmath>
+#include <vector>
+
+namespace tolvera {
+
+namespace {
+
+QString colorName(PieceColor color)
+{
+    return qstr(toString(color));
+}
+
+QString kindName(PieceKind kind)
+{
+    return qstr(toString(kind));
+}
+
+// Box widths whose three passes approximate a Gaussian of the given sigma.
+std::array<int, 3> boxWidths(double sigma)
+{
+    constexpr int n = 3;
+    const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const double m = (12 * sigma * sigma - n * lower * lower - 4 * n * lower - 3 * n) / (-4.0 * lower - 4);
+    std::array<int, 3> widths{};
+    for (int i = 0; i < n; ++i)
+        widths[i] = i < std::lround(m) ? lower : upper;
+    return widths;
+}
+
+// One running-sum pass along rows (stride 1) or columns (stride width); outside counts as empty.
+void boxPass(std::vector<float>& data, std::vector<float>& scratch, int width, int height, int radius,
+             bool horizontal)
+{
+    const int lines = horizontal ? height : width;
+    const int length = horizontal ? width : height;
+    const int step = horizontal ? 1 : width;
+    const float norm = 1.0f / float(2 * radius + 1);
+    for (int line = 0; line < lines; ++line) {
+        const int base = horizontal ? line * width : line;
+        float sum = 0;
+        for (int i = 0; i <= radius && i < length; ++i)
+            sum += data[base + i * step];
+        for (int i = 0; i < length; ++i) {
+            scratch[base + i * step] = sum * norm;
+            const int add = i + radius + 1;
+            const int drop = i - radius;
+            if (add < length)
+                sum += data[base + add * step];
+            if (drop >= 0)
+                sum -= data[base + drop * step];
+        }
+    }
+    data.swap(scratch);
+}
+
+// The layer's outline blurred into a one-coloured shadow (sigma and offset in pixels).
+QImage shadowOf(const QImage& layer, const QColor& color, double sigma)
+{
+    const int w = layer.width(), h = layer.height();
+    std::vector<float> alpha(size_t(w) * size_t(h)), scratch(alpha.size());
+    for (int y = 0; y < h; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            alpha[size_t(y) * w + x] = float(qAlpha(line[x])) / 255.0f;
+    }
+    if (sigma > 0.25) {
+        for (const int box : boxWidths(sigma)) {
+            const int radius = (box - 1) / 2;
+            boxPass(alpha, scratch, w, h, radius, true);
+            boxPass(alpha, scratch, w, h, radius, false);
+        }
+    }
+    QImage shadow(w, h, QImage::Format_ARGB32_Premultiplied);
+    const float r = float(color.redF()), g = float(color.greenF()), b = float(color.blueF());
+    const float a = float(color.alphaF());
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const float coverage = std::clamp(alpha[size_t(y) * w + x] * a, 0.0f, 1.0f);
+            line[x] = qRgba(int(std::lround(r * coverage * 255)), int(std::lround(g * coverage * 255)),
+                            int(std::lround(b * coverage * 255)), int(std::lround(coverage * 255)));
+        }
+    }
+    return shadow;
+}
+
+// The layer over its shadow, as a view with a shadow modifier draws it.
+QImage withShadow(const QImage& layer, const QColor& color, double radiusPixels, QPointF offsetPixels = {})
+{
+    QImage result(layer.size(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.drawImage(offsetPixels, shadowOf(layer, color, radiusPixels / 2));
+    painter.drawImage(QPointF(0, 0), layer);
+    painter.end();
+    return result;
+}
+
+void paintRecoloured(QPainter& painter, const SVGDrawing& drawing, const PieceVectorStyle::Side& side,
+                     PieceColor color)
+{
+    QLinearGradient gradient(QPointF(12, 5), QPointF(33, 42));
+    const auto stops = side.body.size();
+    for (size_t i = 0; i < stops; ++i)
+        gradient.setColorAt(stops > 1 ? double(i) / double(stops - 1) : 0, side.body[i]);
+    const QBrush body(gradient);
+    for (const SVGDrawing::Shape& shape : drawing.shapes) {
+        if (shape.fill) {
+            switch (shape.fillTone) {
+            case SVGDrawing::Tone::light:
+                painter.fillPath(shape.path, color == PieceColor::white ? body : QBrush(side.detail));
+                break;
+            case SVGDrawing::Tone::dark:
+                painter.fillPath(shape.path, color == PieceColor::black ? body : QBrush(side.outline));
+                break;
+            case SVGDrawing::Tone::other:
+                painter.fillPath(shape.path, *shape.fill);
+                break;
+            }
+        }
+        if (shape.stroke && shape.strokeStyle.width > 0) {
+            const QColor ink = shape.strokeTone == SVGDrawing::Tone::light  ? side.detail
+                               : shape.strokeTone == SVGDrawing::Tone::dark ? side.outline
+                                                                            : *shape.stroke;
+            painter.strokePath(shape.path, strokePen(shape.strokeStyle, ink));
+        }
+    }
+}
+
+} // namespace
+
+QString PieceArtwork::vectorFileName(Piece piece)
+{
+    return QStringLiteral("Chess_") + QChar::fromLatin1(letter(piece.kind)) +
+           (piece.color == PieceColor::white ? u'l' : u'd') + QStringLiteral("t45.svg");
+}
+
+VectorDrawings PieceArtwork::loadVectorDrawings(const QString& folder)
+{
+    VectorDrawings drawings;
+    for (const PieceColor color : allPieceColors) {
+        for (const PieceKind kind : allPieceKinds) {
+            const Piece piece{color, kind};
+            QFile file(folder + u'/' + vectorFileName(piece));
+            // The piece files are a few kilobytes; a huge one is not a piece.
+            if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
+                continue;
+            auto drawing = SVGDrawing::read(file.readAll());
+            if (drawing && drawing->size.width() > 0 && drawing->size.height() > 0)
+                drawings.emplace(piece, std::move(*drawing));
+        }
+    }
+    return drawings;
+}
+
+const std::shared_ptr<const VectorDrawings>& PieceArtwork::vectorDrawings()
+{
+    static const std::shared_ptr<const VectorDrawings> drawings =
+        std::make_shared<const VectorDrawings>(loadVectorDrawings(QStringLiteral(":/pieces")));
+    return drawings;
+}
+
+QImage renderPieceArt(Piece piece, const PieceTheme& set, const std::optional<QImage>& raster,
+                      const VectorDrawings& drawings, double points, double pixelRatio, double scale)
+{
+    const int pixels = int(std::ceil(points * pixelRatio));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(pixelRatio, pixelRatio);
+
+    if (raster && !raster->isNull()) {
+        const RasterTransform t = set.rasterTransform();
+        QSizeF fitted = QSizeF(raster->size()).scaled(QSizeF(points, points), Qt::KeepAspectRatio);
+        fitted *= t.scale;
+        const QPointF centre(points / 2 - t.x * points, points / 2 - t.y * points);
+        painter.drawImage(QRectF(centre - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), *raster);
+        painter.end();
+        return image;
+    }
+
+    const auto it = drawings.find(piece);
+    if (it == drawings.end() || it->second.shapes.empty()) {
+        painter.end();
+        return image;
+    }
+    const SVGDrawing& drawing = it->second;
+    const QRectF target(points * 0.01, points * 0.01, points * 0.98, points * 0.98);
+    if (!set.vectorStyle) {
+        drawing.draw(painter, target);
+        painter.end();
+        return image;
+    }
+    const double s = std::min(target.width() / drawing.size.width(), target.height() / drawing.size.height());
+    painter.translate(target.center().x() - drawing.size.width() * s / 2,
+                      target.center().y() - drawing.size.height() * s / 2);
+    painter.scale(s, s);
+    const PieceVectorStyle::Side& side = set.vectorStyle->side(piece.color);
+    paintRecoloured(painter, drawing, side, piece.color);
+    painter.end();
+    if (side.glow)
+        return withShadow(image, *side.glow, 3.5 * scale * pixelRatio);
+    return image;
+}
+
+PieceImageCache::PieceImageCache(ArtworkSources sources) : m_sources(std::move(sources)) {}
+
+PieceImageCache& PieceImageCache::shared()
+{
+    static PieceImageCache cache;
+    return cache;
+}
+
+QString PieceImageCache::bakedKey(Piece piece, const PieceTheme& set, const QColor& rim)
+{
+    // All four 16-bit channels, so different colours never share a key.
+    const QString rimText = QStringLiteral("%1").arg(quint64(rim.rgba64()), 16, 16, QLatin1Char('0'));
+    return set.id + u'_' + colorName(piece.color) + u'_' + kindName(piece.kind) + u'_' + rimText;
+}
+
+QColor PieceImageCache::rimColor(Piece piece, const BoardTheme& board)
+{
+    return piece.color == PieceColor::black ? board.blackPieceRim : QColor::fromRgbF(0, 0, 0, 0);
+}
+
+std::optional<QImage> PieceImageCache::rasterImage(Piece piece, const PieceTheme& set)
+{
+    if (!set.subfolder)
+        return std::nullopt;
+    const QString key = set.id + u'_' + colorName(piece.color) + u'_' + kindName(piece.kind);
+    {
+        QMutexLocker lock(&m_mutex);
+        if (const auto it = m_raster.constFind(key); it != m_raster.cend())
+            return *it;
+    }
+    auto image = set.rasterImage(piece, m_sources.rasterRoot);
+    if (!image || image->isNull())
+        return std::nullopt;
+    QMutexLocker lock(&m_mutex);
+    m_raster.insert(key, *image);
+    return image;
+}
+
+std::optional<QImage> PieceImageCache::bakedImage(Piece piece, const PieceTheme& set, const QColor& rim)
+{
+    const QString key = bakedKey(piece, set, rim);
+    {
+        QMutexLocker lock(&m_mutex);
+        if (const auto it = m_baked.constFind(key); it != m_baked.cend())
+            return *it;
+    }
+    QImage image = bake(piece, set, rim);
+    if (image.isNull())
+        return std::nullopt;
+    QMutexLocker lock(&m_mutex);
+    // Two threads may have baked the same look at once; the first one kept wins.
+    return *m_baked.insert(key, m_baked.value(key, image));
+}
+
+bool PieceImageCache::isBaked(Piece piece, const PieceTheme& set, const QColor& rim) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_baked.contains(bakedKey(piece, set, rim));
+}
+
+qsizetype PieceImageCache::bakedCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_baked.size();
+}
+
+QImage PieceImageCache::bake(Piece piece, const PieceTheme& set, const QColor& rim)
+{
+    const auto raster = rasterImage(piece, set);
+    const VectorDrawings empty;
+    const VectorDrawings& drawings = m_sources.drawings ? *m_sources.drawings : empty;
+    QImage image = renderPieceArt(piece, set, raster, drawings, points, pixelRatio, designScale);
+    if (image.isNull())
+        return image;
+    if (rim.alpha() > 0)
+        image = withShadow(image, rim, 1.2 * designScale * pixelRatio);
+    image = withShadow(image, QColor::fromRgbF(0, 0, 0, 0.22f), 1.5 * designScale * pixelRatio,
+                       QPointF(0, 1.5 * designScale * pixelRatio));
+    image.setDevicePixelRatio(pixelRatio);
+    return image;
+}
+
+void PieceImageCache::prewarm(const PieceTheme& set, const BoardTheme& board, QThreadPool* pool)
+{
+    if (!pool)
+        pool = QThreadPool::globalInstance();
+    for (const PieceColor color : allPieceColors) {
+        for (const PieceKind kind : allPieceKinds) {
+            const Piece piece{color, kind};
+            const QColor rim = rimColor(piece, board);
+            if (isBaked(piece, set, rim))
+                continue;
+            pool->start([this, piece, set, rim] { (void)bakedImage(piece, set, rim); });
+        }
+    }
+}
+
+namespace {
+
+class PieceImageResponse : public QQuickImageResponse, public QRunnable {
+public:
+    PieceImageResponse(PieceImageCache& cache, QString id, QSize requestedSize)
+        : m_cache(cache), m_id(std::move(id)), m_requestedSize(requestedSize)
+    {
+        setAutoDelete(false);
+    }
+
+    void run() override
+    {
+        if (auto image = PieceImageProvider::imageFor(m_cache, m_id)) {
+            m_image = *image;
+            if (m_requestedSize.isValid() && !m_requestedSize.isEmpty() &&
+                (m_requestedSize.width() < m_image.width() || m_requestedSize.height() < m_image.height()))
+                m_image = m_image.scaled(m_requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        } else {
+            m_error = QStringLiteral("unknown piece image: ") + m_id;
+        }
+        emit finished();
+    }
+
+    QQuickTextureFactory* textureFactory() const override
+    {
+        return QQuickTextureFactory::textureFactoryForImage(m_image);
+    }
+
+    QString errorString() const override { return m_error; }
+
+private:
+    PieceImageCache& m_cache;
+    QString m_id;
+    QSize m_requestedSize;
+    QImage m_image;
+    QString m_error;
+};
+
+} // namespace
+
+PieceImageProvider::PieceImageProvider(PieceImageCache& cache) : m_cache(cache) {}
+
+QString PieceImageProvider::imageId(Piece piece, const PieceTheme& set, const BoardTheme& board)
+{
+    return set.id + u'/' + board.id + u'/' + colorName(piece.color) + u'/' + kindName(piece.kind);
+}
+
+std::optional<QImage> PieceImageProvider::imageFor(PieceImageCache& cache, const QString& id)
+{
+    const QStringList parts = id.split(u'/');
+    if (parts.size() != 4)
+        return std::nullopt;
+    std::optional<PieceColor> color;
+    for (const PieceColor c : allPieceColors)
+        if (parts[2] == colorName(c))
+            color = c;
+    std::optional<PieceKind> kind;
+    for (const PieceKind k : allPieceKinds)
+        if (parts[3] == kindName(k))
+            kind = k;
+    if (!color || !kind)
+        return std::nullopt;
+    const Piece piece{*color, *kind};
+    const PieceTheme set = PieceTheme::find(parts[0]).value_or(PieceTheme::smooth());
+    const BoardTheme board = BoardTheme::find(parts[1]).value_or(BoardTheme::emerald());
+    const QColor rim = PieceImageCache::rimColor(piece, board);
+    if (auto baked = cache.bakedImage(piece, set, rim))
+        return baked;
+    return std::nullopt;
+}
+
+QQuickImageResponse* PieceImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize)
+{
+    auto* response = new PieceImageResponse(m_cache, id, requestedSize);
+    QThreadPool::globalInstance()->start(response);
+    return response;
+}
+
+} // namespace tolvera

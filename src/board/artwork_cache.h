@@ -1,0 +1,104 @@
+#pragma once
+
+#include "board/board_theme.h"
+#include "board/piece_theme.h"
+#include "board/svg_piece_reader.h"
+#include "core/piece.h"
+
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QQuickAsyncImageProvider>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+class QThreadPool;
+
+namespace tolvera {
+
+using VectorDrawings = std::unordered_map<Piece, SVGDrawing>;
+
+namespace PieceArtwork {
+// "Chess_" + kind letter + "l" or "d" + "t45.svg".
+[[nodiscard]] QString vectorFileName(Piece piece);
+// The twelve vector pieces of a folder; a file that is missing, does not parse or has no positive
+// size leaves its piece out.
+[[nodiscard]] VectorDrawings loadVectorDrawings(const QString& folder);
+// The pieces of the board resources (":/pieces"), read once.
+[[nodiscard]] const std::shared_ptr<const VectorDrawings>& vectorDrawings();
+} // namespace PieceArtwork
+
+// Where the artwork comes from: the raster sets' root folder and the vector drawings.
+struct ArtworkSources {
+    QString rasterRoot = PieceTheme::rasterRoot();
+    std::shared_ptr<const VectorDrawings> drawings = PieceArtwork::vectorDrawings();
+};
+
+// Draws one piece's artwork, without rim or shadow, into a square of `points` at the pixel ratio;
+// `scale` multiplies the glow of the recoloured vector sets. The raster image, when given, wins.
+[[nodiscard]] QImage renderPieceArt(Piece piece, const PieceTheme& set, const std::optional<QImage>& raster,
+                                    const VectorDrawings& drawings, double points, double pixelRatio,
+                                    double scale);
+
+// Every look of a piece (set, piece and rim colour) drawn once into a 160 by 160 point bitmap at
+// pixel ratio 2 and kept for the run. Safe from any thread: baking runs on the caller's thread,
+// so the image provider and the prewarm do it on the thread pool, never on the main thread.
+class PieceImageCache {
+public:
+    static constexpr double points = 160;
+    static constexpr double pixelRatio = 2;
+    static constexpr double designScale = 160.0 / 52.0;
+
+    explicit PieceImageCache(ArtworkSources sources = {});
+    PieceImageCache(const PieceImageCache&) = delete;
+    PieceImageCache& operator=(const PieceImageCache&) = delete;
+
+    // The board resources' artwork.
+    static PieceImageCache& shared();
+
+    // Raster artwork of one piece, cached once found.
+    [[nodiscard]] std::optional<QImage> rasterImage(Piece piece, const PieceTheme& set);
+    // The baked bitmap of one look, baked now when it is not cached yet.
+    [[nodiscard]] std::optional<QImage> bakedImage(Piece piece, const PieceTheme& set, const QColor& rim);
+    [[nodiscard]] bool isBaked(Piece piece, const PieceTheme& set, const QColor& rim) const;
+    [[nodiscard]] qsizetype bakedCount() const;
+
+    // Bakes the twelve pieces of a set for a board on the pool and returns at once.
+    void prewarm(const PieceTheme& set, const BoardTheme& board, QThreadPool* pool = nullptr);
+
+    // Set id, colour, kind and the rim colour's text joined by "_".
+    [[nodiscard]] static QString bakedKey(Piece piece, const PieceTheme& set, const QColor& rim);
+    // The rim a board theme gives a piece: its black-piece rim for black, clear for white.
+    [[nodiscard]] static QColor rimColor(Piece piece, const BoardTheme& board);
+
+private:
+    [[nodiscard]] QImage bake(Piece piece, const PieceTheme& set, const QColor& rim);
+
+    ArtworkSources m_sources;
+    mutable QMutex m_mutex;
+    QHash<QString, QImage> m_raster;
+    QHash<QString, QImage> m_baked;
+};
+
+// Serves baked pieces to QML as "image://pieces/<set>/<board theme>/<white|black>/<kind>",
+// baking off the main thread. An unknown set or board theme falls back to the defaults.
+class PieceImageProvider : public QQuickAsyncImageProvider {
+public:
+    static constexpr const char* providerId = "pieces";
+
+    explicit PieceImageProvider(PieceImageCache& cache = PieceImageCache::shared());
+
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
+
+    [[nodiscard]] static QString imageId(Piece piece, const PieceTheme& set, const BoardTheme& board);
+    // The image of an id, as the provider answers it; nothing when the id is malformed.
+    [[nodiscard]] static std::optional<QImage> imageFor(PieceImageCache& cache, const QString& id);
+
+private:
+    PieceImageCache& m_cache;
+};
+
+} // namespace tolvera

@@ -1,0 +1,235 @@
+// Baking piece artwork: every set and piece, fallbacks, keys, prewarm and the QML image provider.
+#include "board/artwork_cache.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+using namespace tolvera;
+
+namespace {
+
+// Share of pixels that carry ink.
+double coverage(const QImage& image)
+{
+    qint64 inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += qAlpha(image.pixel(x, y)) > 16;
+    return double(inked) / double(image.width() * image.height());
+}
+
+std::vector<Piece> allPieces()
+{
+    std::vector<Piece> pieces;
+    for (const PieceColor c : allPieceColors)
+        for (const PieceKind k : allPieceKinds)
+            pieces.push_back({c, k});
+    return pieces;
+}
+
+} // namespace
+
+TEST(PieceArtwork, VectorPiecesMatchAFullSvgRenderer)
+{
+    const auto& drawings = *PieceArtwork::vectorDrawings();
+    ASSERT_EQ(drawings.size(), 12u);
+    for (const Piece piece : allPieces()) {
+        SCOPED_TRACE(PieceArtwork::vectorFileName(piece).toStdString());
+        QImage ours(90, 90, QImage::Format_ARGB32_Premultiplied), reference(ours.size(), ours.format());
+        ours.fill(Qt::transparent);
+        reference.fill(Qt::transparent);
+        {
+            QPainter p(&ours);
+            drawings.at(piece).draw(p, QRectF(0, 0, 90, 90));
+            QSvgRenderer renderer(QStringLiteral(":/pieces/") + PieceArtwork::vectorFileName(piece));
+            ASSERT_TRUE(renderer.isValid());
+            QPainter r(&reference);
+            renderer.render(&r, QRectF(0, 0, 90, 90));
+        }
+        // Same ink in the same places: a path cut short would leave whole areas out.
+        double difference = 0;
+        for (int y = 0; y < 90; ++y) {
+            for (int x = 0; x < 90; ++x) {
+                const QColor a = ours.pixelColor(x, y), b = reference.pixelColor(x, y);
+                difference += std::abs(a.alphaF() - b.alphaF()) + std::abs(a.lightnessF() - b.lightnessF()) * a.alphaF();
+            }
+        }
+        EXPECT_LT(difference / (90 * 90), 0.02);
+        EXPECT_GT(coverage(ours), 0.15);
+    }
+}
+
+TEST(PieceImageCache, BakesEveryPieceOfEverySet)
+{
+    PieceImageCache cache;
+    for (const PieceTheme& set : PieceTheme::all()) {
+        for (const Piece piece : allPieces()) {
+            SCOPED_TRACE(PieceImageCache::bakedKey(piece, set, BoardTheme::stone().blackPieceRim).toStdString());
+            EXPECT_EQ(cache.rasterImage(piece, set).has_value(), set.subfolder.has_value());
+            const auto image = cache.bakedImage(piece, set, PieceImageCache::rimColor(piece, BoardTheme::stone()));
+            ASSERT_TRUE(image.has_value());
+            EXPECT_EQ(image->size(), QSize(320, 320));
+            EXPECT_EQ(image->devicePixelRatio(), 2.0);
+            EXPECT_TRUE(image->hasAlphaChannel());
+            const double ink = coverage(*image);
+            EXPECT_GT(ink, 0.08);
+            EXPECT_LT(ink, 0.9);
+            // Corners stay transparent: the piece is centred, not a filled square.
+            EXPECT_EQ(qAlpha(image->pixel(0, 0)), 0);
+        }
+    }
+    EXPECT_EQ(cache.bakedCount(), 15 * 12);
+}
+
+TEST(PieceImageCache, KeysAndRims)
+{
+    const Piece whitePawn{PieceColor::white, PieceKind::pawn};
+    const Piece blackQueen{PieceColor::black, PieceKind::queen};
+    const QColor clear = QColor::fromRgbF(0, 0, 0, 0);
+    EXPECT_EQ(PieceImageCache::bakedKey(whitePawn, PieceTheme::smooth(), clear), "smooth_white_pawn_0000000000000000");
+    EXPECT_TRUE(PieceImageCache::bakedKey(blackQueen, PieceTheme::classic(), clear).startsWith("classic_black_queen_"));
+    // Colours that differ only slightly still have their own key.
+    EXPECT_NE(PieceImageCache::bakedKey(blackQueen, PieceTheme::smooth(), colorFromHex(0xC9D1E0, 0.9)),
+              PieceImageCache::bakedKey(blackQueen, PieceTheme::smooth(), colorFromHex(0xC9D1E0, 0.9001)));
+    EXPECT_EQ(PieceImageCache::rimColor(blackQueen, BoardTheme::midnight()), BoardTheme::midnight().blackPieceRim);
+    EXPECT_EQ(PieceImageCache::rimColor(whitePawn, BoardTheme::midnight()).alpha(), 0);
+}
+
+TEST(PieceImageCache, PrewarmBakesTwelveAndAThemeChangeOnlyTheNewRims)
+{
+    PieceImageCache cache;
+    QThreadPool pool;
+    cache.prewarm(PieceTheme::smooth(), BoardTheme::emerald(), &pool);
+    pool.waitForDone();
+    EXPECT_EQ(cache.bakedCount(), 12);
+    // Showing every piece on the same board adds nothing.
+    for (const Piece piece : allPieces())
+        (void)cache.bakedImage(piece, PieceTheme::smooth(), PieceImageCache::rimColor(piece, BoardTheme::emerald()));
+    EXPECT_EQ(cache.bakedCount(), 12);
+    // Another board without a rim (wood) reuses all twelve; midnight's rim bakes the six black ones.
+    cache.prewarm(PieceTheme::smooth(), BoardTheme::wood(), &pool);
+    pool.waitForDone();
+    EXPECT_EQ(cache.bakedCount(), 12);
+    cache.prewarm(PieceTheme::smooth(), BoardTheme::midnight(), &pool);
+    pool.waitForDone();
+    EXPECT_EQ(cache.bakedCount(), 18);
+}
+
+TEST(PieceImageCache, RimAndGlowShowInTheBakedImage)
+{
+    PieceImageCache cache;
+    const Piece blackRook{PieceColor::black, PieceKind::rook};
+    const QImage plain = *cache.bakedImage(blackRook, PieceTheme::classic(), QColor::fromRgbF(0, 0, 0, 0));
+    const QImage rimmed = *cache.bakedImage(blackRook, PieceTheme::classic(), QColor(255, 255, 255, 230));
+    // The rim lightens the halo just outside the outline.
+    qint64 plainLight = 0, rimLight = 0;
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            plainLight += qRed(plain.pixel(x, y));
+            rimLight += qRed(rimmed.pixel(x, y));
+        }
+    }
+    EXPECT_GT(rimLight, plainLight + 100000);
+    // Neon glows beyond the classic outline of the same piece.
+    const QImage neon = *cache.bakedImage(blackRook, *PieceTheme::find("neon"), QColor::fromRgbF(0, 0, 0, 0));
+    const QImage royal = *cache.bakedImage(blackRook, *PieceTheme::find("royal"), QColor::fromRgbF(0, 0, 0, 0));
+    EXPECT_GT(coverage(neon), coverage(royal) + 0.03);
+}
+
+TEST(PieceImageCache, MissingRasterFileFallsBackToTheVectorPiece)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const PieceTheme smooth = PieceTheme::smooth();
+    for (const Piece piece : allPieces()) {
+        if (piece == Piece{PieceColor::black, PieceKind::queen})
+            continue;
+        const QString side = piece.color == PieceColor::white ? "White" : "Black";
+        QString kind = QString::fromLatin1(toString(piece.kind).data());
+        kind[0] = kind[0].toUpper();
+        ASSERT_TRUE(QDir(root).mkpath("Smooth/" + side));
+        ASSERT_TRUE(QFile::copy(":/pieces/sets/Smooth/" + side + "/" + kind + ".png",
+                                root + "/Smooth/" + side + "/" + kind + ".png"));
+    }
+    // A knight file that is not a picture counts as missing too.
+    QFile::remove(root + "/Smooth/White/Knight.png");
+    QFile junk(root + "/Smooth/White/Knight.png");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("junk");
+    junk.close();
+
+    PieceImageCache cache({root, PieceArtwork::vectorDrawings()});
+    const QColor clear = QColor::fromRgbF(0, 0, 0, 0);
+    EXPECT_FALSE(cache.rasterImage({PieceColor::black, PieceKind::queen}, smooth));
+    EXPECT_FALSE(cache.rasterImage({PieceColor::white, PieceKind::knight}, smooth));
+    EXPECT_TRUE(cache.rasterImage({PieceColor::black, PieceKind::king}, smooth));
+
+    PieceImageCache reference;
+    const QImage fallback = *cache.bakedImage({PieceColor::black, PieceKind::queen}, smooth, clear);
+    const QImage classic = *reference.bakedImage({PieceColor::black, PieceKind::queen}, PieceTheme::classic(), clear);
+    EXPECT_EQ(fallback, classic);
+    const QImage king = *cache.bakedImage({PieceColor::black, PieceKind::king}, smooth, clear);
+    EXPECT_EQ(king, *reference.bakedImage({PieceColor::black, PieceKind::king}, smooth, clear));
+    EXPECT_NE(king, *reference.bakedImage({PieceColor::black, PieceKind::king}, PieceTheme::classic(), clear));
+
+    // Without any vector drawing the piece is empty but still an image.
+    PieceImageCache bare({root, std::make_shared<const VectorDrawings>()});
+    const auto empty = bare.bakedImage({PieceColor::black, PieceKind::queen}, PieceTheme::classic(), clear);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(coverage(*empty), 0);
+}
+
+TEST(PieceArtwork, BrokenVectorFilesAreLeftOut)
+{
+    QTemporaryDir dir;
+    for (const Piece piece : allPieces())
+        ASSERT_TRUE(QFile::copy(":/pieces/" + PieceArtwork::vectorFileName(piece),
+                                dir.filePath(PieceArtwork::vectorFileName(piece))));
+    const auto overwrite = [&](Piece piece, const QByteArray& content) {
+        QFile f(dir.filePath(PieceArtwork::vectorFileName(piece)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    };
+    overwrite({PieceColor::white, PieceKind::pawn}, "<svg><path d=\"M0 0 L1 1\"></svg>");
+    overwrite({PieceColor::white, PieceKind::knight}, "<svg width=\"0\"><path d=\"M0 0 L1 1\"/></svg>");
+    QFile::remove(dir.filePath(PieceArtwork::vectorFileName({PieceColor::black, PieceKind::king})));
+    const VectorDrawings drawings = PieceArtwork::loadVectorDrawings(dir.path());
+    EXPECT_EQ(drawings.size(), 9u);
+    EXPECT_FALSE(drawings.contains({PieceColor::white, PieceKind::knight}));
+    EXPECT_TRUE(drawings.contains({PieceColor::black, PieceKind::knight}));
+}
+
+TEST(PieceImageProvider, IdsResolveToBakedImages)
+{
+    PieceImageCache cache;
+    const Piece blackKnight{PieceColor::black, PieceKind::knight};
+    const QString id = PieceImageProvider::imageId(blackKnight, *PieceTheme::find("neo"), BoardTheme::darkwood());
+    EXPECT_EQ(id, "neo/darkwood/black/knight");
+    const auto image = PieceImageProvider::imageFor(cache, id);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(cache.isBaked(blackKnight, *PieceTheme::find("neo"), BoardTheme::darkwood().blackPieceRim));
+    // Unknown set and board fall back to the defaults; malformed ids give nothing.
+    EXPECT_TRUE(PieceImageProvider::imageFor(cache, "nosuch/nosuch/white/king"));
+    EXPECT_TRUE(cache.isBaked({PieceColor::white, PieceKind::king}, PieceTheme::smooth(), QColor::fromRgbF(0, 0, 0, 0)));
+    for (const char* bad : {"", "neo", "neo/emerald/white", "neo/emerald/red/king", "neo/emerald/white/emperor",
+                            "neo/emerald/white/king/extra"})
+        EXPECT_FALSE(PieceImageProvider::imageFor(cache, QString::fromLatin1(bad))) << bad;
+
+    // The asynchronous response delivers on the pool.
+    PieceImageProvider provider(cache);
+    QQuickImageResponse* response = provider.requestImageResponse(id, QSize(64, 64));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(response->errorString().isEmpty());
+    std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+    ASSERT_TRUE(factory);
+    EXPECT_EQ(factory->textureSize(), QSize(64, 64));
+    delete response;
+}
