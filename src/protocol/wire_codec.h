@@ -58,15 +58,26 @@ QString kindName(const QJsonValue& value);
 template <class T>
 QJsonValue toJson(const T& value);
 
+template <class T>
+QJsonValue toJsonAt(const T& value, std::string_view key)
+{
+    try {
+        return toJson(value);
+    } catch (WireError& error) {
+        error.prependKey(latin1(key));
+        throw;
+    }
+}
+
 template <class T, class Field>
 void writeField(QJsonObject& object, const T& value, const Field& field)
 {
     const auto& member = value.*field.member;
     if constexpr (IsOptional<std::remove_cvref_t<decltype(member)>>::value) {
         if (member)
-            object.insert(latin1(field.key), toJson(*member));
+            object.insert(latin1(field.key), toJsonAt(*member, field.key));
     } else {
-        object.insert(latin1(field.key), toJson(member));
+        object.insert(latin1(field.key), toJsonAt(member, field.key));
     }
 }
 
@@ -95,19 +106,32 @@ QJsonValue toJson(const T& value)
         return rawText(value);
     } else if constexpr (IsList<T>::value) {
         QJsonArray array;
-        for (const auto& element : value)
-            array.append(toJson(element));
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            try {
+                array.append(toJson(value[i]));
+            } catch (WireError& error) {
+                error.prependIndex(i);
+                throw;
+            }
+        }
         return array;
     } else if constexpr (IsTextMap<T>::value) {
         QJsonObject object;
-        for (auto it = value.constBegin(); it != value.constEnd(); ++it)
-            object.insert(it.key(), toJson(it.value()));
+        for (auto it = value.constBegin(); it != value.constEnd(); ++it) {
+            try {
+                object.insert(it.key(), toJson(it.value()));
+            } catch (WireError& error) {
+                error.prependKey(it.key());
+                throw;
+            }
+        }
         return object;
     } else if constexpr (WireCases<T>) {
         return std::visit(
             [](const auto& c) {
+                using Case = std::remove_cvref_t<decltype(c)>;
                 QJsonObject object;
-                object.insert(latin1(std::remove_cvref_t<decltype(c)>::wireName), recordToJson(c));
+                object.insert(latin1(Case::wireName), toJsonAt(c, Case::wireName));
                 return object;
             },
             value.value);

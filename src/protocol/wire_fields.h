@@ -188,7 +188,7 @@ bool operator==(const T& a, const T& b)
 
 template <class T>
     requires(WireRecord<T> || WireCases<T>)
-std::size_t qHash(const T& value, std::size_t seed = 0)
+std::size_t qHash(const T& value, std::size_t seed)
 {
     return wire_detail::hashValue(value, seed);
 }
