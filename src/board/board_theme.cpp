@@ -1,5 +1,8 @@
 #include "board_theme.h"
 
+#include "common/text.h"
+#include "core/localizer.h"
+
 #include <QFile>
 #include <QImageReader>
 
@@ -122,6 +125,11 @@ const BoardTheme& BoardTheme::darkwood() { return textured()[1]; }
 const BoardTheme& BoardTheme::glass() { return textured()[2]; }
 const BoardTheme& BoardTheme::ice() { return textured()[3]; }
 const BoardTheme& BoardTheme::stone() { return textured()[4]; }
+
+QString BoardTheme::displayName() const
+{
+    return qstr(Localizer::translate(stdstr(nameKey)));
+}
 
 std::optional<QImage> BoardTheme::textureImage() const
 {

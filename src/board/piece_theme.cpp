@@ -1,6 +1,7 @@
 #include "piece_theme.h"
 
 #include "common/text.h"
+#include "core/localizer.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -115,6 +116,21 @@ const PieceTheme& PieceTheme::smooth()
 const PieceTheme& PieceTheme::classic()
 {
     return all()[9];
+}
+
+QString PieceTheme::displayName() const
+{
+    return qstr(Localizer::translate(stdstr(nameKey)));
+}
+
+QString PieceTheme::attribution() const
+{
+    return qstr(Localizer::translate(stdstr(attributionKey)));
+}
+
+QString PieceTheme::defaultAttribution()
+{
+    return qstr(Localizer::translate(defaultCredit));
 }
 
 const QHash<QString, QRectF>& PieceTheme::rasterContentBoxes()

@@ -2,6 +2,7 @@
 #include "board/board_theme.h"
 #include "board/piece_theme.h"
 #include "board/theme_settings.h"
+#include "core/localizer.h"
 
 #include <QFile>
 #include <QSettings>
@@ -211,6 +212,25 @@ TEST(PieceTheme, RasterTransformCentresTheContentBox)
     EXPECT_NEAR(neo.scale, 0.88 / (252.0 / 300.0), 1e-9);
     EXPECT_NEAR(neo.y, neo.scale * (150.0 / 300.0 - 0.5), 1e-12);
     EXPECT_EQ(PieceTheme::rasterContentBoxes().size(), 9);
+}
+
+TEST(ThemeNames, FollowTheInterfaceLanguage)
+{
+    const AppLanguage before = Localizer::language();
+    Localizer::setLanguage(AppLanguage::ru);
+    EXPECT_EQ(BoardTheme::contrast().displayName(), "Высокий контраст");
+    EXPECT_EQ(PieceTheme::find("standard")->displayName(), "Стандартные 3D");
+    EXPECT_EQ(PieceTheme::find("carved")->displayName(), "Резное дерево");
+    Localizer::setLanguage(AppLanguage::en);
+    EXPECT_EQ(BoardTheme::contrast().displayName(), "High contrast");
+    EXPECT_EQ(BoardTheme::stone().displayName(), "Stone");
+    EXPECT_EQ(PieceTheme::find("carved")->displayName(), "Carved wood");
+    // A credit line the catalogue does not hold comes back as it is.
+    EXPECT_EQ(PieceTheme::find("fantasy")->attribution(), "Maurizio Monge · GPL-3+ · pychess");
+    Localizer::setLanguage(AppLanguage::uz);
+    EXPECT_EQ(BoardTheme::walnut().displayName(), "Yonğoq");
+    EXPECT_TRUE(PieceTheme::defaultAttribution().endsWith(" litsenziyasi asosida."));
+    Localizer::setLanguage(before);
 }
 
 class ThemeSettingsTest : public ::testing::Test {
