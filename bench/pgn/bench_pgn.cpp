@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -83,38 +84,53 @@ int main()
         out << corpus;
     }
 
-    // Read back from disk, as a user's file would be.
-    std::string text;
-    const auto t0 = Clock::now();
-    {
-        std::ifstream in(path, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    // Best of a few runs each, so a busy machine disturbs both sides alike.
+    constexpr int runs = 3;
+    double ours = 0;
     std::size_t moves = 0;
     std::size_t failures = 0;
-    const auto games = splitGames(text);
-    for (const std::string_view game : games) {
-        try {
-            moves += tolvera::PGN::parse(game).game.moves().size();
-        } catch (const tolvera::PGNError&) {
-            ++failures;
+    std::size_t gamesRead = 0;
+    for (int run = 0; run < runs; ++run) {
+        moves = 0;
+        failures = 0;
+        // Read back from disk, as a user's file would be.
+        std::string text;
+        const auto t0 = Clock::now();
+        {
+            std::ifstream in(path, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
+        const auto games = splitGames(text);
+        for (const std::string_view game : games) {
+            try {
+                moves += tolvera::PGN::parse(game).game.moves().size();
+            } catch (const tolvera::PGNError&) {
+                ++failures;
+            }
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        ours = run == 0 ? seconds : std::min(ours, seconds);
+        gamesRead = games.size();
     }
-    const double ours = std::chrono::duration<double>(Clock::now() - t0).count();
 
     const std::string tool = findPgnExtract();
-    const double theirs = tool.empty() ? -1 : timePgnExtract(tool, path);
+    double theirs = -1;
+    for (int run = 0; run < runs && !tool.empty(); ++run) {
+        const double seconds = timePgnExtract(tool, path);
+        if (seconds > 0)
+            theirs = theirs < 0 ? seconds : std::min(theirs, seconds);
+    }
     ::unlink(path);
 
-    std::printf("corpus: %zu games, %zu plies, %zu bytes\n", games.size(), moves, corpus.size());
-    std::printf("tolvera PGN::parse: %.3f s, %.0f games/s\n", ours, games.size() / ours);
+    std::printf("corpus: %zu games, %zu plies, %zu bytes (best of %d runs)\n", gamesRead, moves, corpus.size(), runs);
+    std::printf("tolvera PGN::parse: %.3f s, %.0f games/s\n", ours, gamesRead / ours);
     if (theirs > 0) {
-        std::printf("pgn-extract -s:     %.3f s, %.0f games/s\n", theirs, games.size() / theirs);
+        std::printf("pgn-extract -s:     %.3f s, %.0f games/s\n", theirs, gamesRead / theirs);
         std::printf("ratio (ours / pgn-extract time): %.2fx (target <= 2x)\n", ours / theirs);
     } else {
         std::printf("pgn-extract: not available\n");
     }
-    if (failures > 0 || games.size() != static_cast<std::size_t>(gameCount)) {
+    if (failures > 0 || gamesRead != static_cast<std::size_t>(gameCount)) {
         std::printf("FAILED: %zu games did not read back\n", failures);
         return 1;
     }

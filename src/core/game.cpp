@@ -66,25 +66,27 @@ Game::Game() : Game(Position::start()) { }
 Game::Game(const Position& startingPosition)
 {
     m_positions.push_back(startingPosition);
-    m_repetitionCounts.emplace(startingPosition.repetitionKey(), 1);
-    updateOutcome();
+    const RepetitionKey key = startingPosition.repetitionKey();
+    m_repetitionCounts.emplace(key, 1);
+    updateOutcome(key);
 }
 
-void Game::updateOutcome()
+void Game::updateOutcome(const RepetitionKey& currentKey)
 {
     const Position& current = position();
-    if (current.legalMoves().empty()) {
-        if (current.isInCheck())
-            m_outcome = GameOutcome{winFor(opposite(current.sideToMove())), GameTermination::checkmate};
-        else
-            m_outcome = GameOutcome{GameResult::draw, GameTermination::stalemate};
+    if (current.isCheckmate()) {
+        m_outcome = GameOutcome{winFor(opposite(current.sideToMove())), GameTermination::checkmate};
+        return;
+    }
+    if (current.isStalemate()) {
+        m_outcome = GameOutcome{GameResult::draw, GameTermination::stalemate};
         return;
     }
     if (current.isInsufficientMaterial()) {
         m_outcome = GameOutcome{GameResult::draw, GameTermination::insufficientMaterial};
         return;
     }
-    const auto it = m_repetitionCounts.find(current.repetitionKey());
+    const auto it = m_repetitionCounts.find(currentKey);
     if (it != m_repetitionCounts.end() && it->second > 2) {
         m_outcome = GameOutcome{GameResult::draw, GameTermination::threefoldRepetition};
         return;
@@ -110,11 +112,11 @@ void Game::play(const Move& move)
     m_sanMoves.reserve(m_sanMoves.size() + 1);
     m_moves.reserve(m_moves.size() + 1);
     m_positions.reserve(m_positions.size() + 1);
-    ++m_repetitionCounts[std::move(key)];
+    ++m_repetitionCounts[key];
     m_sanMoves.push_back(std::move(san));
     m_moves.push_back(move);
     m_positions.push_back(std::move(next));
-    updateOutcome();
+    updateOutcome(key);
 }
 
 Move Game::playSan(std::string_view san)
@@ -146,7 +148,7 @@ std::optional<Move> Game::undoLastMove()
     }
     m_sanMoves.pop_back();
     m_outcome.reset();
-    updateOutcome();
+    updateOutcome(m_positions.back().repetitionKey());
     return last;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,7 +85,7 @@ public:
     }
 
 private:
-    void updateOutcome();
+    void updateOutcome(const RepetitionKey& currentKey);
 
     std::vector<Position> m_positions;
     std::vector<Move> m_moves;
@@ -93,3 +95,11 @@ private:
 };
 
 } // namespace tolvera
+
+template <>
+struct std::hash<tolvera::GameOutcome> {
+    std::size_t operator()(const tolvera::GameOutcome& o) const noexcept
+    {
+        return static_cast<std::size_t>(o.result) * 16 + static_cast<std::size_t>(o.termination);
+    }
+};

@@ -61,17 +61,14 @@ bool Position::isAttackedWith(int s, PieceColor by, Bitboard occupancy) const
     return false;
 }
 
-// onlyFrom < 0 generates for every piece of the side to move.
-void Position::generatePseudo(MoveList& out, int onlyFrom) const
+void Position::generatePseudo(MoveList& out, Bitboard origins) const
 {
     const PieceColor us = m_sideToMove;
     const PieceColor them = opposite(us);
     const Bitboard own = pieces(us);
     const Bitboard enemy = pieces(them);
     const Bitboard occ = own | enemy;
-    Bitboard movers = own;
-    if (onlyFrom >= 0)
-        movers &= bit(onlyFrom);
+    Bitboard movers = own & origins;
 
     const int forward = us == PieceColor::white ? 8 : -8;
     const int lastRank = us == PieceColor::white ? 7 : 0;
@@ -170,10 +167,10 @@ void Position::generatePseudo(MoveList& out, int onlyFrom) const
 
 // Keeps the pseudo-legal moves after which the mover's king is not attacked. Only the moves that can
 // change that answer in ways a pin test does not see are played out on a copy.
-void Position::generateLegal(MoveList& out, int onlyFrom) const
+void Position::generateLegal(MoveList& out, Bitboard origins, bool firstOnly) const
 {
     MoveList pseudo;
-    generatePseudo(pseudo, onlyFrom);
+    generatePseudo(pseudo, origins);
     if (pseudo.empty())
         return;
 
@@ -228,22 +225,45 @@ void Position::generateLegal(MoveList& out, int onlyFrom) const
         } else {
             legal = true;
         }
-        if (legal)
+        if (legal) {
             out.push_back(m);
+            if (firstOnly)
+                return;
+        }
     }
+}
+
+bool Position::hasLegalMove() const
+{
+    MoveList one;
+    // The king's own moves are the quickest answer in most positions.
+    generateLegal(one, bit(kingSquare(m_sideToMove).index()), true);
+    if (one.empty())
+        generateLegal(one, ~Bitboard{0}, true);
+    return !one.empty();
+}
+
+bool Position::hasLegalMoveTo(Bitboard origins, Square to) const
+{
+    MoveList moves;
+    generateLegal(moves, origins);
+    for (const Move& m : moves)
+        if (m.to == to)
+            return true;
+    return false;
 }
 
 MoveList Position::pseudoLegalMoves() const
 {
     MoveList out;
-    generatePseudo(out, -1);
+    generatePseudo(out, ~Bitboard{0});
     return out;
 }
 
 MoveList Position::legalMoves() const
 {
     MoveList out;
-    generateLegal(out, -1);
+    generateLegal(out, ~Bitboard{0});
     return out;
 }
 
@@ -253,7 +273,7 @@ MoveList Position::legalMoves(Square from) const
     const std::uint8_t c = m_board[static_cast<std::size_t>(from.index())];
     if (c == 0 || colorOf(c) != m_sideToMove)
         return out;
-    generateLegal(out, from.index());
+    generateLegal(out, bit(from.index()));
     return out;
 }
 
@@ -262,7 +282,7 @@ bool Position::isLegal(const Move& move) const { return legalMoves(move.from).co
 std::uint64_t Position::perftCount(int depth) const
 {
     MoveList moves;
-    generateLegal(moves, -1);
+    generateLegal(moves, ~Bitboard{0});
     if (depth <= 1)
         return moves.size();
     std::uint64_t total = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,3 +42,12 @@ PGNGame parse(std::string_view text);
 } // namespace PGN
 
 } // namespace tolvera
+
+template <>
+struct std::hash<tolvera::PGNTag> {
+    std::size_t operator()(const tolvera::PGNTag& t) const noexcept
+    {
+        const std::size_t h = std::hash<std::string>{}(t.name);
+        return h ^ (std::hash<std::string>{}(t.value) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    }
+};

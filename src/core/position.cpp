@@ -1,6 +1,7 @@
 #include "core/position.h"
 
 #include <bit>
+#include <cstring>
 #include <limits>
 
 #include "core/board_tables.h"
@@ -30,12 +31,17 @@ std::size_t mix(std::size_t seed, std::size_t v)
     return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
+// Eight words at a time: repetition lookups hash a board after every move of every game.
 std::size_t hashBoard(const std::array<std::uint8_t, 64>& board)
 {
-    std::size_t h = 1469598103934665603ULL;
-    for (const std::uint8_t c : board)
-        h = (h ^ c) * 1099511628211ULL;
-    return h;
+    std::uint64_t h = 0x243f6a8885a308d3ULL;
+    for (std::size_t i = 0; i < 64; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, board.data() + i, sizeof word);
+        h = (h ^ word) * 0x9fb21c651e98df25ULL;
+        h ^= h >> 29;
+    }
+    return static_cast<std::size_t>(h);
 }
 
 } // namespace
@@ -186,9 +192,9 @@ Position Position::applying(const Move& move) const
 
 bool Position::isInCheck() const { return isAttacked(kingSquare(m_sideToMove), opposite(m_sideToMove)); }
 
-bool Position::isCheckmate() const { return isInCheck() && legalMoves().empty(); }
+bool Position::isCheckmate() const { return isInCheck() && !hasLegalMove(); }
 
-bool Position::isStalemate() const { return !isInCheck() && legalMoves().empty(); }
+bool Position::isStalemate() const { return !isInCheck() && !hasLegalMove(); }
 
 bool Position::isInsufficientMaterial() const
 {
@@ -225,15 +231,8 @@ RepetitionKey Position::repetitionKey() const
     key.m_board = m_board;
     key.m_sideToMove = m_sideToMove;
     key.m_castlingRights = m_castlingRights;
-    if (m_enPassantSquare) {
-        for (const Move& m : legalMoves()) {
-            if (m.to == *m_enPassantSquare && m_board[static_cast<std::size_t>(m.from.index())] != 0
-                && decode(m_board[static_cast<std::size_t>(m.from.index())]).kind == PieceKind::pawn) {
-                key.m_enPassantSquare = m_enPassantSquare;
-                break;
-            }
-        }
-    }
+    if (m_enPassantSquare && hasLegalMoveTo(pieces(m_sideToMove, PieceKind::pawn), *m_enPassantSquare))
+        key.m_enPassantSquare = m_enPassantSquare;
     return key;
 }
 

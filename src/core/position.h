@@ -124,8 +124,11 @@ private:
         return m_byColor[static_cast<std::size_t>(c)] & m_byKind[static_cast<std::size_t>(k)];
     }
     bool isAttackedWith(int square, PieceColor by, Bitboard occupancy) const;
-    void generatePseudo(MoveList& out, int onlyFrom) const;
-    void generateLegal(MoveList& out, int onlyFrom) const;
+    // Moves of the side to move from the given origin squares, in generation order.
+    void generatePseudo(MoveList& out, Bitboard origins) const;
+    void generateLegal(MoveList& out, Bitboard origins, bool firstOnly = false) const;
+    bool hasLegalMove() const;
+    bool hasLegalMoveTo(Bitboard origins, Square to) const;
     std::uint64_t perftCount(int depth) const;
 
     // 0 = empty, otherwise 1 + colour * 6 + kind.

@@ -53,8 +53,12 @@ std::string Position::san(const Move& move) const
         bool rival = false;
         bool rivalOnFile = false;
         bool rivalOnRank = false;
-        for (const Move& m : legalMoves()) {
-            if (m.to != move.to || m.from == move.from || piece(m.from) != mover)
+        MoveList candidates;
+        const Bitboard sameKind = pieces(mover->color, mover->kind) & ~(Bitboard{1} << move.from.index());
+        if (mover->color == m_sideToMove && sameKind != 0)
+            generateLegal(candidates, sameKind);
+        for (const Move& m : candidates) {
+            if (m.to != move.to)
                 continue;
             rival = true;
             rivalOnFile |= m.from.file() == move.from.file();
@@ -77,7 +81,7 @@ std::string Position::san(const Move& move) const
     Position after = *this;
     after.makeMove(move);
     if (after.isInCheck())
-        out += after.legalMoves().empty() ? '#' : '+';
+        out += after.hasLegalMove() ? '+' : '#';
     return out;
 }
 
@@ -102,11 +106,11 @@ Move Position::parseSan(std::string_view text) const
     const bool kingside = body == "O-O" || body == "0-0";
     const bool queenside = body == "O-O-O" || body == "0-0-0";
     if (kingside || queenside) {
-        for (const Move& m : legalMoves()) {
-            const auto p = piece(m.from);
-            if (p && p->kind == PieceKind::king && m.to.file() - m.from.file() == (kingside ? 2 : -2))
+        MoveList kingMoves;
+        generateLegal(kingMoves, pieces(m_sideToMove, PieceKind::king));
+        for (const Move& m : kingMoves)
+            if (m.to.file() - m.from.file() == (kingside ? 2 : -2))
                 return m;
-        }
         throw fail(SANError::Kind::illegal);
     }
 
@@ -151,10 +155,12 @@ Move Position::parseSan(std::string_view text) const
             throw fail(SANError::Kind::malformed);
     }
 
+    // Only pieces of the wanted kind can match; their legal moves keep the generation order.
+    MoveList candidates;
+    generateLegal(candidates, pieces(m_sideToMove, wanted));
     std::optional<Move> found;
-    for (const Move& m : legalMoves()) {
-        const auto p = piece(m.from);
-        if (!p || p->kind != wanted || m.to != *target || m.promotion != promotion)
+    for (const Move& m : candidates) {
+        if (m.to != *target || m.promotion != promotion)
             continue;
         if ((wantedFile && m.from.file() != *wantedFile) || (wantedRank && m.from.rank() != *wantedRank))
             continue;
