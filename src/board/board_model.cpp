@@ -1,26 +1,19 @@
 #include "board_model.h"
 
+#include "board/theme_settings.h"
 #include "common/settings.h"
 
 namespace tolvera {
 
-namespace {
+BoardModel::BoardModel(Game game, QObject* parent) : BoardModel(std::move(game), Settings(), parent) {}
 
-// TODO(wire): read through ThemeSettings once it lands.
-bool storedShowsLegalMoves()
+BoardModel::BoardModel(Game game, Settings&& settings, QObject* parent)
+    : BoardModel(std::move(game), ThemeSettings(settings), parent)
 {
-    return Settings().boolean(QStringLiteral("chess.settings.showsLegalMoves"), true);
 }
 
-bool storedPremoveEnabled()
-{
-    return Settings().boolean(QStringLiteral("chess.settings.premoveEnabled"), true);
-}
-
-} // namespace
-
-BoardModel::BoardModel(Game game, QObject* parent)
-    : BoardModel(std::move(game), storedShowsLegalMoves(), storedPremoveEnabled(), parent)
+BoardModel::BoardModel(Game game, const ThemeSettings& settings, QObject* parent)
+    : BoardModel(std::move(game), settings.showsLegalMoves(), settings.premoveEnabled(), parent)
 {
 }
 

@@ -18,6 +18,9 @@
 
 namespace tolvera {
 
+class Settings;
+class ThemeSettings;
+
 // A pawn move to the last rank waiting for the user's choice of piece.
 struct PendingPromotion {
     Q_GADGET
@@ -86,8 +89,9 @@ public:
     using MoveFilter = std::function<bool(const Move&)>;
     using MoveHook = std::function<void(const Move&, const std::string& san)>;
 
-    // Starts with the stored board settings for legal-move hints and premoves.
+    // Starts with the stored board settings for legal-move hints and premoves, read once here.
     explicit BoardModel(Game game = Game(), QObject* parent = nullptr);
+    BoardModel(Game game, const ThemeSettings& settings, QObject* parent = nullptr);
     BoardModel(Game game, bool showsLegalMoves, bool isPremoveEnabled, QObject* parent = nullptr);
     ~BoardModel() override;
 
@@ -172,6 +176,8 @@ signals:
     void targetsChanged();
 
 private:
+    BoardModel(Game game, Settings&& settings, QObject* parent);
+
     [[nodiscard]] QVariantList pieceList() const;
     [[nodiscard]] int selectedSquareIndex() const { return m_selectedSquare ? m_selectedSquare->index() : -1; }
     [[nodiscard]] QVariant pendingPromotionValue() const;

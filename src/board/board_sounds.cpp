@@ -25,6 +25,7 @@ public:
         m_effect.stop();
         m_effect.play();
     }
+    [[nodiscard]] bool isLoading() const override { return m_effect.status() == QSoundEffect::Loading; }
 
 private:
     QSoundEffect m_effect;

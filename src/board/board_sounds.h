@@ -21,6 +21,8 @@ class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
     virtual void playFromStart() = 0;
+    // Still decoding its file in the background.
+    [[nodiscard]] virtual bool isLoading() const { return false; }
 };
 
 // Makes the players of one effect. An empty list leaves the effect silent.

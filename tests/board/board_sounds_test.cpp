@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tolvera;
 using namespace std::chrono_literals;
@@ -217,7 +220,12 @@ TEST(ResourceSoundLoader, MakesThreePlayersPerFileAndNoneForMissingOrBrokenFiles
     // Without an audio device this must stay silent rather than fail.
     for (auto& player : players)
         player->playFromStart();
-    QCoreApplication::processEvents();
+    // The decoder runs in the background; let it finish before the players go away.
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()
+           && std::any_of(players.begin(), players.end(), [](auto& p) { return p->isLoading(); }))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(std::any_of(players.begin(), players.end(), [](auto& p) { return p->isLoading(); }));
 }
 
 } // namespace
