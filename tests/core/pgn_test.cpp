@@ -193,7 +193,7 @@ TEST(PGNParse, DamagedTextNeverCrashes)
             default: damaged[at] = static_cast<char>(rng() % 256); break;
             }
             if (damaged.empty())
-                damaged = "[";
+                damaged.push_back('[');
         }
         try {
             (void)PGN::parse(damaged);
