@@ -143,9 +143,9 @@ private:
 // on that thread (the built-in engine hands its worker's updates over with a queued call first).
 // Buffering is unbounded, so a producer never waits for a slow reader.
 //
-// Reading: `co_await stream->next()` gives the next update, std::nullopt once the stream has ended
-// normally (after its bestMove, or when the producer finished without one), and throws EngineError
-// when the search failed; updates that arrived before the failure are delivered first.
+// Reading, by one reader: `co_await stream->next()` gives the next update, std::nullopt once the
+// stream has ended normally (after its bestMove, or when the producer finished without one), and
+// throws EngineError when the search failed; updates that arrived before the failure come first.
 // `updatesAvailable()` is emitted whenever an update or the end has been queued, for readers that
 // prefer signals (drain with tryNext()). A reader waiting in next() is woken from the event loop,
 // never inside the producer's push, so it may call back into the engine at once.

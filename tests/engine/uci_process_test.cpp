@@ -45,6 +45,15 @@ bool eventually(F condition, std::chrono::milliseconds limit = 10s)
     return settle(Probe{condition}, limit);
 }
 
+// Shuts down an engine that honours "quit", without sitting out the grace period on the wall clock.
+void shutDown(UCIEngine& engine, VirtualClock& clock)
+{
+    auto down = follow(engine.shutdown());
+    EXPECT_TRUE(eventually([&] { return engine.isTerminated(); }));
+    clock.advance(UCIEngine::quitGrace);
+    EXPECT_TRUE(settle(down));
+}
+
 struct RealEngine {
     const char* label;
     const char* path;
@@ -60,6 +69,7 @@ protected:
         if (!QFile::exists(GetParam().path))
             GTEST_SKIP() << GetParam().path << " is not installed";
         engine = std::make_unique<UCIEngine>(QString(GetParam().path));
+        engine->setClock(clock);
         auto started = run(engine->start());
         ASSERT_TRUE(started.finished() && !*started.error);
         for (const auto& [name, value] : GetParam().options)
@@ -68,7 +78,7 @@ protected:
     void TearDown() override
     {
         if (engine)
-            run(engine->shutdown());
+            shutDown(*engine, clock);
     }
 
     Collected searchAndCollect(const SearchRequest& r)
@@ -80,6 +90,7 @@ protected:
         return collect(***s.value);
     }
 
+    VirtualClock clock;
     std::unique_ptr<UCIEngine> engine;
 };
 
@@ -147,10 +158,10 @@ TEST_P(RealEngineTest, NoLegalMoveAndShutdown)
     ASSERT_TRUE(best.finished() && !*best.error);
     EXPECT_EQ(**best.value, std::nullopt);
 
-    auto* process = engine->findChild<QProcess*>();
+    QPointer<QProcess> process = engine->findChild<QProcess*>();
     ASSERT_TRUE(process);
-    run(engine->shutdown());
-    EXPECT_TRUE(eventually([&] { return engine->isTerminated(); }));
+    shutDown(*engine, clock);
+    EXPECT_TRUE(!process || process->state() == QProcess::NotRunning);
     EXPECT_TRUE(run(engine->search(SearchRequest(italian, {}, SearchLimit::makeDepth(1)))).failed(EngineError::Kind::terminated));
     engine.reset();
 }
@@ -165,14 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StockfishProcess, EloIsClampedToTheAdvertisedRange)
 {
+    VirtualClock clock;
     UCIEngine engine(QStringLiteral("/usr/games/stockfish"));
+    engine.setClock(clock);
     ASSERT_TRUE(run(engine.start()).finished());
     ASSERT_TRUE(run(engine.setOption("UCI_LimitStrength", "true")).finished());
     ASSERT_TRUE(run(engine.setOption("UCI_Elo", "600")).finished());
     EXPECT_EQ(engine.options().value("UCI_Elo"), "1350");
     ASSERT_TRUE(run(engine.setOption("UCI_Elo", "4000")).finished());
     EXPECT_EQ(engine.options().value("UCI_Elo"), "2850");
-    run(engine.shutdown());
+    shutDown(engine, clock);
 }
 
 namespace {
