@@ -1,15 +1,15 @@
 #include "outcome_text.h"
 
+#include "common/language.h"
 #include "common/text.h"
 
 namespace tolvera {
 
 namespace {
 
-// TODO(wire): through the localiser once it lands.
-QString translate(const char* uzbek)
+QString translate(std::string_view uzbek)
 {
-    return QString::fromUtf8(uzbek);
+    return qtr(uzbek);
 }
 
 QString resultText(GameResult result)
