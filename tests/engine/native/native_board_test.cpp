@@ -127,40 +127,41 @@ TEST(NativeBoard, PerftMatchesTheCoreOnTheStandardSuiteWithConsistentHashes)
 
 TEST(NativeBoard, AgreesWithTheCoreOnSeededRandomGames)
 {
+    // Both boards play the same random games move by move: the legal moves must agree at every ply,
+    // and now and then the position read back from its FEN must hash alike and count alike.
     std::mt19937 rng(20240611);
     Searcher s;
-    int positions = 0;
-    for (int game = 0; game < 40; ++game) {
+    Searcher fromFen;
+    int sampled = 0;
+    for (int game = 0; game < 30; ++game) {
         Position p = Position::start();
-        std::vector<Move> played;
+        ASSERT_TRUE(s.load(startFen, {}));
         for (int ply = 0; ply < 160; ++ply) {
             const MoveList coreMoves = p.legalMoves();
-            ASSERT_TRUE(s.load(startFen, played));
             MoveCodeList own;
             s.legalMoves(own);
             ASSERT_EQ(static_cast<std::size_t>(own.size), coreMoves.size()) << p.fen();
             for (const std::int32_t code : own) {
                 const Move m = *Searcher::toMove(code);
-                EXPECT_TRUE(std::find(coreMoves.begin(), coreMoves.end(), m) != coreMoves.end()) << p.fen() << " " << m.uci();
+                ASSERT_TRUE(std::find(coreMoves.begin(), coreMoves.end(), m) != coreMoves.end()) << p.fen() << " " << m.uci();
             }
+            ASSERT_EQ(s.hash(), s.computeHash()) << p.fen();
             if (ply % 16 == 5) {
-                // Read back from its FEN, the position hashes alike (both keep every en-passant square).
-                Searcher fromFen;
                 ASSERT_TRUE(fromFen.load(p.fen(), {}));
                 EXPECT_EQ(fromFen.hash(), s.hash()) << p.fen();
                 CheckedPerft perft(fromFen);
                 EXPECT_EQ(perft.run(2), p.perft(2)) << p.fen();
                 EXPECT_EQ(perft.mismatches(), 0);
-                ++positions;
+                ++sampled;
             }
-            if (coreMoves.empty())
+            if (own.size == 0)
                 break;
-            const Move next = coreMoves[std::uniform_int_distribution<std::size_t>(0, coreMoves.size() - 1)(rng)];
-            played.push_back(next);
-            p = p.applying(next);
+            const std::int32_t next = own[std::uniform_int_distribution<int>(0, own.size - 1)(rng)];
+            ASSERT_TRUE(s.makeMove(next));
+            p = p.applying(*Searcher::toMove(next));
         }
     }
-    EXPECT_GT(positions, 100);
+    EXPECT_GT(sampled, 100);
 }
 
 TEST(NativeBoard, LenientFenReader)
@@ -181,8 +182,8 @@ TEST(NativeBoard, LenientFenReader)
         {"4k3/8/8/8/8/8/8/4K3 b KQkqX - 0 1", true, 1, 15},
         {"  4k3/8/8/8/8/8/8/4K3   b   Kq  ", true, 1, 9},
     };
+    Searcher s;
     for (const Case& c : cases) {
-        Searcher s;
         EXPECT_EQ(s.setPosition(c.fen), c.accepted) << c.fen;
         if (c.accepted) {
             EXPECT_EQ(s.side(), c.side) << c.fen;
