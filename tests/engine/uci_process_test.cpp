@@ -275,6 +275,24 @@ TEST_F(FakeEngineTest, SplitCrlfAndJunkOutputIsReadLineByLine)
     EXPECT_EQ(c.updates[1], EngineUpdate::makeBestMove(mv("d2d4")));
 }
 
+TEST_F(FakeEngineTest, SlowAnswersAreWaitedFor)
+{
+    auto engine = startedEngine("uci: @sleep 40 | id name Slow | uciok\n"
+                                "isready: @sleep 40 | readyok\n"
+                                "go: info depth 1 score cp 1 pv e2e4\n"
+                                "stop: @sleep 40 | bestmove e2e4");
+    EXPECT_EQ(engine->name(), "Slow");
+    auto s = run(engine->search(SearchRequest(italian, {}, SearchLimit::makeInfinite())));
+    ASSERT_TRUE(s.finished() && !*s.error);
+    auto stopped = follow(engine->stop());
+    drainEvents();
+    EXPECT_FALSE(stopped.finished());
+    ASSERT_TRUE(settle(stopped));
+    const Collected c = collect(***s.value);
+    ASSERT_EQ(c.updates.size(), 2u);
+    EXPECT_EQ(c.updates[1], EngineUpdate::makeBestMove(mv("e2e4")));
+}
+
 TEST_F(FakeEngineTest, BestMoveNoneIsNoMove)
 {
     auto engine = startedEngine("go: bestmove (none)");
