@@ -225,8 +225,9 @@ PieceImageCache::PieceImageCache(ArtworkSources sources) : m_sources(std::move(s
 
 PieceImageCache& PieceImageCache::shared()
 {
-    static PieceImageCache cache;
-    return cache;
+    // Never destroyed: pool threads may still be baking while statics are torn down at exit.
+    static auto* cache = new PieceImageCache;
+    return *cache;
 }
 
 QString PieceImageCache::bakedKey(Piece piece, const PieceTheme& set, const QColor& rim)
