@@ -64,7 +64,7 @@ public:
 // value really changes, except the game, which notifies on every change.
 //
 // Squares, colours and piece kinds reach QML as integers (square index 0..63, colour 0 white 1 black,
-// kind 0 pawn .. 5 king, -1 for none).
+// kind 0 pawn .. 5 king, -1 for none); interactiveSides as bits (1 white, 2 black).
 class BoardModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -228,4 +228,31 @@ TEST(ResourceSoundLoader, MakesThreePlayersPerFileAndNoneForMissingOrBrokenFiles
     EXPECT_FALSE(std::any_of(players.begin(), players.end(), [](auto& p) { return p->isLoading(); }));
 }
 
+TEST(ResourceSoundLoader, EveryEffectShipsInTheResources)
+{
+    for (SoundEffect effect : allSoundEffects) {
+        const auto url = soundEffectUrl(effect);
+        ASSERT_TRUE(url.has_value()) << soundEffectName(effect).toStdString();
+        EXPECT_EQ(url->scheme(), "qrc");
+        EXPECT_EQ(url->path(), "/sounds/" + soundEffectName(effect) + ".wav");
+    }
+    EXPECT_FALSE(soundEffectUrl(SoundEffect::move, QStringLiteral(":/no-such-folder")).has_value());
+
+    ResourceSoundLoader loader;
+    auto players = loader.load(SoundEffect::castle);
+    EXPECT_EQ(players.size(), 3u);
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()
+           && std::any_of(players.begin(), players.end(), [](auto& p) { return p->isLoading(); }))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(BoardFeedbackHub, OneSharedPlayerForTheWholeRun)
+{
+    const auto& sounds = BoardFeedbackHub::sounds();
+    ASSERT_TRUE(sounds);
+    EXPECT_EQ(sounds.get(), BoardFeedbackHub::sounds().get());
+    EXPECT_EQ(BoardFeedbackHub::shared().get(), static_cast<BoardFeedback*>(sounds.get()));
+}
+
 } // namespace
