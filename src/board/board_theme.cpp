@@ -138,7 +138,8 @@ std::optional<QImage> BoardTheme::textureImage() const
 
 QUrl BoardTheme::textureSource() const
 {
-    if (!texture || !loadTexture(*texture))
+    // Only a look for the file: QML's Image decodes the picture itself, off the main thread.
+    if (!texture || !QFile::exists(TextureCache::shared().path(*texture)))
         return {};
     return QUrl(QStringLiteral("qrc") + TextureCache::shared().path(*texture));
 }

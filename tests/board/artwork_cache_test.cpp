@@ -186,6 +186,40 @@ TEST(PieceImageCache, MissingRasterFileFallsBackToTheVectorPiece)
     EXPECT_EQ(coverage(*empty), 0);
 }
 
+TEST(PieceArtwork, RecolouringFollowsTheTones)
+{
+    // Three squares: a light fill, a dark fill and one of another tone.
+    const auto drawing = SVGDrawing::read(R"x(<svg width="45" height="45">
+        <path d="M0 0 H15 V45 H0 Z" fill="#fff"/><path d="M15 0 H30 V45 H15 Z" fill="#000"/>
+        <path d="M30 0 H45 V45 H30 Z" fill="#ff0000"/></svg>)x");
+    ASSERT_TRUE(drawing);
+    VectorDrawings drawings;
+    drawings.emplace(Piece{PieceColor::white, PieceKind::rook}, *drawing);
+    drawings.emplace(Piece{PieceColor::black, PieceKind::rook}, *drawing);
+    for (const PieceTheme& set : PieceTheme::all()) {
+        if (!set.vectorStyle)
+            continue;
+        SCOPED_TRACE(set.id.toStdString());
+        for (const PieceColor color : allPieceColors) {
+            const PieceVectorStyle::Side& side = set.vectorStyle->side(color);
+            const QImage image = renderPieceArt({color, PieceKind::rook}, set, std::nullopt, drawings, 45, 4, 1);
+            const auto at = [&](int x) { return image.pixelColor(x * 4, 90); };
+            // Tone other keeps its own colour in every set (where no glow is drawn over it).
+            EXPECT_EQ(at(40).rgb(), QColor(255, 0, 0).rgb());
+            if (color == PieceColor::white) {
+                EXPECT_EQ(at(22).rgb(), side.outline.rgb()); // dark fill of a white piece
+            } else {
+                EXPECT_EQ(at(7).rgb(), side.detail.rgb()); // light fill of a black piece
+            }
+        }
+    }
+    // Classic paints the drawing's own colours.
+    const QImage own = renderPieceArt({PieceColor::black, PieceKind::rook}, PieceTheme::classic(), std::nullopt,
+                                      drawings, 45, 4, 1);
+    EXPECT_EQ(own.pixelColor(28, 90).rgb(), QColor(Qt::white).rgb());
+    EXPECT_EQ(own.pixelColor(88, 90).rgb(), QColor(Qt::black).rgb());
+}
+
 TEST(PieceArtwork, BrokenVectorFilesAreLeftOut)
 {
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 #include "core/localizer.h"
 
 #include <QFile>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -145,6 +146,30 @@ TEST(BoardTheme, TexturesLoadFromTheResourcesAndMissingOnesAreNotCached)
     bad.write("not a jpeg");
     bad.close();
     EXPECT_FALSE(cache.load(QStringLiteral("ice")).has_value());
+}
+
+// The board resources other parts of the program load by name.
+TEST(BoardResources, SoundsAndImagesAreThere)
+{
+    for (const char* name :
+         {"move", "capture", "castle", "check", "promotion", "gameOver", "illegal", "great", "brilliant"}) {
+        QFile file(QStringLiteral(":/sounds/%1.wav").arg(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray header = file.read(44);
+        ASSERT_EQ(header.size(), 44) << name;
+        EXPECT_TRUE(header.startsWith("RIFF") && header.mid(8, 4) == "WAVE") << name;
+        const auto u16 = [&](int at) { return quint8(header[at]) | quint8(header[at + 1]) << 8; };
+        const auto u32 = [&](int at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+        EXPECT_EQ(u16(22), 1) << name << ": mono";
+        const double seconds = double(file.size() - 44) / double(u32(28));
+        EXPECT_GT(seconds, 0.01) << name;
+        EXPECT_LT(seconds, 1.5) << name;
+    }
+    for (const char* name : {"AppLogo", "AppIcon", "CoachAvatar"}) {
+        const QImage image(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
+        EXPECT_FALSE(image.isNull()) << name;
+        EXPECT_GE(image.width(), 256) << name;
+    }
 }
 
 TEST(PieceTheme, CatalogueOrderKindsAndStyles)
