@@ -71,7 +71,8 @@ std::string EngineScore::text() const
     std::string out = negative ? minusSign : (kind == Kind::mate ? "" : "+");
     char buffer[48];
     if (kind == Kind::mate) {
-        const std::uint64_t magnitude = value < 0 ? std::uint64_t(0) - std::uint64_t(value) : std::uint64_t(value);
+        const std::uint64_t magnitude =
+            value < 0 ? std::uint64_t(0) - std::uint64_t(value) : std::uint64_t(value);
         std::snprintf(buffer, sizeof buffer, "M%" PRIu64, magnitude);
     } else {
         std::snprintf(buffer, sizeof buffer, "%.2f", std::fabs(double(value)) / 100.0);

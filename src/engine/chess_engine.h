@@ -31,7 +31,10 @@ struct SearchLimit {
 
     [[nodiscard]] static SearchLimit makeDepth(int plies) { return {Kind::depth, plies, 0, 0}; }
     [[nodiscard]] static SearchLimit makeMovetime(std::int64_t ms) { return {Kind::movetime, 0, ms, 0}; }
-    [[nodiscard]] static SearchLimit makeDepthWithin(int plies, std::int64_t ms) { return {Kind::depthWithin, plies, ms, 0}; }
+    [[nodiscard]] static SearchLimit makeDepthWithin(int plies, std::int64_t ms)
+    {
+        return {Kind::depthWithin, plies, ms, 0};
+    }
     [[nodiscard]] static SearchLimit makeNodes(std::int64_t n) { return {Kind::nodes, 0, 0, n}; }
     [[nodiscard]] static SearchLimit makeInfinite() { return {Kind::infinite, 0, 0, 0}; }
 
@@ -103,7 +106,10 @@ struct EngineUpdate {
     EngineLine line;               // Kind::line
     std::optional<Move> move;      // Kind::bestMove
 
-    [[nodiscard]] static EngineUpdate makeLine(EngineLine l) { return {Kind::line, std::move(l), std::nullopt}; }
+    [[nodiscard]] static EngineUpdate makeLine(EngineLine l)
+    {
+        return {Kind::line, std::move(l), std::nullopt};
+    }
     [[nodiscard]] static EngineUpdate makeBestMove(std::optional<Move> m) { return {Kind::bestMove, {}, m}; }
 
     [[nodiscard]] bool isLine() const { return kind == Kind::line; }
@@ -119,7 +125,10 @@ public:
 
     explicit EngineError(Kind kind, std::string text = {});
 
-    [[nodiscard]] static EngineError failedToLaunch(std::string why) { return EngineError(Kind::failedToLaunch, std::move(why)); }
+    [[nodiscard]] static EngineError failedToLaunch(std::string why)
+    {
+        return EngineError(Kind::failedToLaunch, std::move(why));
+    }
     [[nodiscard]] static EngineError notFound() { return EngineError(Kind::notFound); }
     [[nodiscard]] static EngineError terminated() { return EngineError(Kind::terminated); }
     [[nodiscard]] static EngineError unsupportedPlatform() { return EngineError(Kind::unsupportedPlatform); }
@@ -129,7 +138,10 @@ public:
     [[nodiscard]] const std::string& text() const { return m_text; }
     [[nodiscard]] const char* what() const noexcept override { return m_what.c_str(); }
 
-    bool operator==(const EngineError& other) const { return m_kind == other.m_kind && m_text == other.m_text; }
+    bool operator==(const EngineError& other) const
+    {
+        return m_kind == other.m_kind && m_text == other.m_text;
+    }
 
 private:
     Kind m_kind;

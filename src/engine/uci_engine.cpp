@@ -47,7 +47,8 @@ bool isExecutableFile(const QString& path)
 bool isSafeOptionText(const QString& text)
 {
     for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
             return false;
     }
     return true;
@@ -106,7 +107,8 @@ std::optional<QString> UCIEngine::locateExecutable(const QProcessEnvironment& en
             candidates.append(path);
     }
     // A relative PATH entry would run whatever the working directory holds.
-    const QStringList entries = environment.value(QStringLiteral("PATH")).split(QChar(':'), Qt::SkipEmptyParts);
+    const QStringList entries =
+        environment.value(QStringLiteral("PATH")).split(QChar(':'), Qt::SkipEmptyParts);
     for (const QString& entry : entries)
         if (QDir::isAbsolutePath(entry))
             candidates.append(entry + QStringLiteral("/stockfish"));
@@ -152,7 +154,8 @@ void UCIEngine::resolve(const WaiterPtr& waiter, WaitResult result)
     // Resumed from the event loop, never inside the handler that resolved it, so a waking caller
     // cannot re-enter line handling.
     if (auto handle = std::exchange(waiter->handle, {}))
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
 }
 
 void UCIEngine::resolveAll(std::vector<WaiterPtr>& list, WaitResult result)
@@ -179,11 +182,12 @@ QCoro::Task<void> UCIEngine::start()
         process->setStandardErrorFile(QProcess::nullDevice());
         std::vector<WaiterPtr> launch;
         auto launched = enqueue(launch, false);
-        connect(process, &QProcess::started, this, [this, w = launched.waiter] { resolve(w, WaitResult::done); });
-        connect(process, &QProcess::errorOccurred, this, [this, w = launched.waiter](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                resolve(w, WaitResult::terminated);
-        });
+        connect(process, &QProcess::started, this,
+                [this, w = launched.waiter] { resolve(w, WaitResult::done); });
+        connect(process, &QProcess::errorOccurred, this,
+                [this, w = launched.waiter](QProcess::ProcessError error) {
+                    if (error == QProcess::FailedToStart) resolve(w, WaitResult::terminated);
+                });
         process->start(QIODevice::ReadWrite);
         const WaitResult result = co_await launched;
         if (!self)
@@ -292,8 +296,8 @@ void UCIEngine::handleLine(const QString& line)
         break;
     }
     case UCIMessage::Kind::other:
-        if (auto option = UCIParser::parseOption(text); option && option->type == "spin" && option->min && option->max
-            && *option->min <= *option->max)
+        if (auto option = UCIParser::parseOption(text);
+            option && option->type == "spin" && option->min && option->max && *option->min <= *option->max)
             m_spinRanges.insert(qstr(option->name).toLower(), SpinRange{*option->min, *option->max});
         break;
     }

@@ -11,7 +11,9 @@ namespace {
 // Length of the Unicode white-space character starting at i, or 0 when there is none.
 std::size_t whiteSpaceLength(std::string_view s, std::size_t i)
 {
-    const auto byte = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+    const auto byte = [&](std::size_t k) {
+        return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u;
+    };
     const unsigned char b0 = byte(0);
     if ((b0 >= 0x09 && b0 <= 0x0d) || b0 == 0x20)
         return 1;
@@ -100,9 +102,11 @@ std::optional<EngineLine> readInfo(const std::vector<std::string_view>& t)
             if (!v)
                 return std::nullopt;
             if (t[i + 1] == "mate")
-                score = EngineScore::makeMate(std::clamp(*v, -UCIParser::maxMateMoves, UCIParser::maxMateMoves));
+                score =
+                    EngineScore::makeMate(std::clamp(*v, -UCIParser::maxMateMoves, UCIParser::maxMateMoves));
             else
-                score = EngineScore::makeCentipawns(std::clamp(*v, -UCIParser::maxCentipawns, UCIParser::maxCentipawns));
+                score = EngineScore::makeCentipawns(
+                    std::clamp(*v, -UCIParser::maxCentipawns, UCIParser::maxCentipawns));
             i += 3;
         } else if (key == "pv") {
             for (std::size_t k = i + 1; k < t.size(); ++k)

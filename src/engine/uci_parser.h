@@ -23,7 +23,8 @@ struct UCIMessage {
     [[nodiscard]] static UCIMessage makeUciOK();
     [[nodiscard]] static UCIMessage makeReadyOK();
     [[nodiscard]] static UCIMessage makeLine(EngineLine line);
-    [[nodiscard]] static UCIMessage makeBestMove(std::optional<Move> move, std::optional<Move> ponder = std::nullopt);
+    [[nodiscard]] static UCIMessage makeBestMove(std::optional<Move> move,
+                                                 std::optional<Move> ponder = std::nullopt);
     [[nodiscard]] static UCIMessage makeOther();
 
     bool operator==(const UCIMessage&) const = default;

@@ -23,7 +23,10 @@ struct Outcome {
     std::shared_ptr<std::optional<EngineError>> error = std::make_shared<std::optional<EngineError>>();
 
     [[nodiscard]] bool finished() const { return *done; }
-    [[nodiscard]] bool failed(EngineError::Kind kind) const { return *done && *error && (*error)->kind() == kind; }
+    [[nodiscard]] bool failed(EngineError::Kind kind) const
+    {
+        return *done && *error && (*error)->kind() == kind;
+    }
 };
 
 struct Nothing {};
@@ -120,7 +123,8 @@ inline QCoro::Task<Collected> collectAll(EngineUpdateStream* stream)
     co_return c;
 }
 
-inline Collected collect(EngineUpdateStream& stream, std::chrono::milliseconds limit = std::chrono::seconds(20))
+inline Collected collect(EngineUpdateStream& stream,
+                         std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
     auto out = run(collectAll(&stream), limit);
     return out.value->value_or(Collected{});

@@ -196,8 +196,9 @@ TEST_F(UCIConversation, SearchStreamsLinesThenTheBestMove)
     EXPECT_EQ(device.commands, (QStringList{"setoption name MultiPV value 2", "isready"}));
     device.reply("readyok\n");
     ASSERT_TRUE(settle(searching));
-    EXPECT_EQ(device.commands.mid(2),
-              (QStringList{"position fen " + QString::fromStdString(startFEN) + " moves e2e4", "go depth 5"}));
+    EXPECT_EQ(
+        device.commands.mid(2),
+        (QStringList{"position fen " + QString::fromStdString(startFEN) + " moves e2e4", "go depth 5"}));
     auto stream = std::move(**searching.value);
     device.reply("info depth 1 multipv 1 score cp 20 pv e7e5\n"
                  "info string thinking hard\n"
@@ -207,7 +208,8 @@ TEST_F(UCIConversation, SearchStreamsLinesThenTheBestMove)
                  "info depth 9 score cp 1 pv a7a6\n");
     const Collected c = collect(*stream);
     ASSERT_EQ(c.updates.size(), 3u);
-    EXPECT_EQ(c.updates[0], EngineUpdate::makeLine({1, 1, EngineScore::makeCentipawns(20), {mv("e7e5")}, {}, {}}));
+    EXPECT_EQ(c.updates[0],
+              EngineUpdate::makeLine({1, 1, EngineScore::makeCentipawns(20), {mv("e7e5")}, {}, {}}));
     EXPECT_EQ(c.updates[1],
               EngineUpdate::makeLine({2, 1, EngineScore::makeMate(-3), {mv("c7c5"), mv("g1f3")}, 42, {}}));
     EXPECT_EQ(c.updates[2], EngineUpdate::makeBestMove(mv("e7e5")));
@@ -243,7 +245,8 @@ TEST_F(UCIConversation, SecondSearchStopsTheFirstBeforeSendingItsPosition)
     EXPECT_EQ(device.commands, QStringList{"stop"});
     device.reply("info depth 7 score cp 3 pv d2d4\nbestmove d2d4\n");
     ASSERT_TRUE(settle(second));
-    EXPECT_EQ(device.commands.mid(1), (QStringList{"position fen " + QString::fromStdString(startFEN), "go movetime 350"}));
+    EXPECT_EQ(device.commands.mid(1),
+              (QStringList{"position fen " + QString::fromStdString(startFEN), "go movetime 350"}));
     const Collected c = collect(*first);
     ASSERT_EQ(c.updates.size(), 2u);
     EXPECT_EQ(c.updates.back(), EngineUpdate::makeBestMove(mv("d2d4")));

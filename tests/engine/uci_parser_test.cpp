@@ -29,7 +29,8 @@ std::vector<Move> mvs(std::initializer_list<std::string_view> ucis)
 }
 
 EngineLine line(int multipv, int depth, EngineScore score, std::vector<Move> moves,
-                std::optional<std::int64_t> nodes = std::nullopt, std::optional<std::int64_t> nps = std::nullopt)
+                std::optional<std::int64_t> nodes = std::nullopt,
+                std::optional<std::int64_t> nps = std::nullopt)
 {
     return EngineLine{multipv, depth, score, std::move(moves), nodes, nps};
 }
@@ -88,7 +89,8 @@ TEST(UCIParser, ReadsInfoLines)
         {"info depth 4 multipv x score cp 1 pv e2e4", UCIMessage::makeLine(line(1, 4, cp(1), mvs({"e2e4"})))},
         {"info depth 4 score cp pv e2e4", UCIMessage::makeOther()},
         {"info depth 4 score cp", UCIMessage::makeOther()},
-        {"info depth 9 score cp 20 pv e2e4 zz e7e5", UCIMessage::makeLine(line(1, 9, cp(20), mvs({"e2e4", "e7e5"})))},
+        {"info depth 9 score cp 20 pv e2e4 zz e7e5",
+         UCIMessage::makeLine(line(1, 9, cp(20), mvs({"e2e4", "e7e5"})))},
         {"info depth 9 score cp 20 pv", UCIMessage::makeOther()},
         {"info depth 9 score cp +20 pv e2e4", UCIMessage::makeLine(line(1, 9, cp(20), mvs({"e2e4"})))},
         {"info", UCIMessage::makeOther()},
@@ -123,7 +125,8 @@ TEST(UCIParser, ReadsIntegersStrictly)
     EXPECT_EQ(UCIParser::parseInteger("-17"), -17);
     EXPECT_EQ(UCIParser::parseInteger("9223372036854775807"), INT64_MAX);
     EXPECT_EQ(UCIParser::parseInteger("-9223372036854775808"), INT64_MIN);
-    for (const char* bad : {"", "+", "-", "1.5", " 1", "1 ", "0x10", "9223372036854775808", "-9223372036854775809", "１"})
+    for (const char* bad :
+         {"", "+", "-", "1.5", " 1", "1 ", "0x10", "9223372036854775808", "-9223372036854775809", "１"})
         EXPECT_EQ(UCIParser::parseInteger(bad), std::nullopt) << bad;
 }
 
@@ -192,12 +195,14 @@ TEST(SearchRequest, PositionIsRewrittenNotCopied)
 {
     // Text after the FEN cannot reach the engine: the FEN is read and written again.
     const std::string start(Position::startFEN);
-    EXPECT_THROW((void)SearchRequest(start + "\ngo infinite", {}, SearchLimit::makeDepth(1)).positionText(), FENError);
+    EXPECT_THROW((void)SearchRequest(start + "\ngo infinite", {}, SearchLimit::makeDepth(1)).positionText(),
+                 FENError);
     EXPECT_THROW((void)SearchRequest("not a fen", {}, SearchLimit::makeDepth(1)).positionText(), FENError);
     // A four-field FEN comes out whole.
-    EXPECT_EQ(SearchRequest("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", {}, SearchLimit::makeDepth(1))
-                  .positionText(),
-              "position fen " + start);
+    EXPECT_EQ(
+        SearchRequest("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", {}, SearchLimit::makeDepth(1))
+            .positionText(),
+        "position fen " + start);
 }
 
 TEST(SearchRequest, RaisesMultiPVAndComparesByContent)
@@ -235,7 +240,8 @@ TEST(LineBuffer, CutsTrimsAndDropsBadLines)
     EXPECT_EQ(buffer.append("  uciok \r\n\r\nreadyok\nlast"), (QStringList{"uciok", "", "readyok"}));
     EXPECT_EQ(buffer.pendingSize(), 4);
     // Not UTF-8: that line alone is dropped.
-    EXPECT_EQ(buffer.append("\nid name \xff\xfe\nid name Motor \xc3\xa4\n"), (QStringList{"last", "id name Motor \u00e4"}));
+    EXPECT_EQ(buffer.append("\nid name \xff\xfe\nid name Motor \xc3\xa4\n"),
+              (QStringList{"last", "id name Motor \u00e4"}));
 }
 
 TEST(LineBuffer, DropsOverlongLinesWithoutHoldingThem)
@@ -248,7 +254,8 @@ TEST(LineBuffer, DropsOverlongLinesWithoutHoldingThem)
     // The rest of the runaway line is dropped too; the next line is whole.
     EXPECT_EQ(buffer.append(chunk + "\nreadyok\n"), QStringList{"readyok"});
     // A long line arriving in one chunk with its end.
-    EXPECT_EQ(buffer.append(QByteArray(LineBuffer::maxLineLength + 1, 'y') + "\nuciok\n"), QStringList{"uciok"});
+    EXPECT_EQ(buffer.append(QByteArray(LineBuffer::maxLineLength + 1, 'y') + "\nuciok\n"),
+              QStringList{"uciok"});
     // Exactly at the bound is still a line.
     EXPECT_EQ(buffer.append(QByteArray(LineBuffer::maxLineLength, 'z') + "\n").size(), 1);
 }

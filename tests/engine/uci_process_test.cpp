@@ -162,7 +162,8 @@ TEST_P(RealEngineTest, NoLegalMoveAndShutdown)
     ASSERT_TRUE(process);
     shutDown(*engine, clock);
     EXPECT_TRUE(!process || process->state() == QProcess::NotRunning);
-    EXPECT_TRUE(run(engine->search(SearchRequest(italian, {}, SearchLimit::makeDepth(1)))).failed(EngineError::Kind::terminated));
+    EXPECT_TRUE(run(engine->search(SearchRequest(italian, {}, SearchLimit::makeDepth(1))))
+                    .failed(EngineError::Kind::terminated));
     engine.reset();
 }
 
@@ -218,7 +219,8 @@ TEST_F(FakeEngineTest, SilentProgramIsKilledAndFailsToLaunch)
 {
     auto engine = makeEngine("uci: @silent");
     auto started = follow(engine->start());
-    ASSERT_TRUE(eventually([&] { return processOf(*engine) && processOf(*engine)->state() == QProcess::Running; }));
+    ASSERT_TRUE(
+        eventually([&] { return processOf(*engine) && processOf(*engine)->state() == QProcess::Running; }));
     drainEvents();
     EXPECT_FALSE(started.finished());
     clock.advance(UCIEngine::defaultReplyTimeout);
@@ -257,15 +259,17 @@ TEST_F(FakeEngineTest, DyingMidSearchFailsTheStreamAfterItsLines)
     const Collected c = collect(***s.value);
     EXPECT_EQ(c.lines().size(), 1u);
     EXPECT_EQ(c.error, EngineError::terminated());
-    EXPECT_TRUE(run(engine->search(SearchRequest(italian, {}, SearchLimit::makeDepth(1)))).failed(EngineError::Kind::terminated));
+    EXPECT_TRUE(run(engine->search(SearchRequest(italian, {}, SearchLimit::makeDepth(1))))
+                    .failed(EngineError::Kind::terminated));
 }
 
 TEST_F(FakeEngineTest, SplitCrlfAndJunkOutputIsReadLineByLine)
 {
-    auto engine = startedEngine("start: @crlf | Fake engine 1.0 by nobody\n"
-                                "uci: @long 200000 | id name Crlf Engine | @raw uci | @sleep 20 | @raw ok\\r\\n\n"
-                                "go: garbage | info string depth 3 score cp 1 pv a2a3 | \\xff\\xfe | "
-                                "info depth 2 score cp 7 pv d2d4 | @raw bestm | @sleep 20 | @raw ove d2d4\\r\\n");
+    auto engine =
+        startedEngine("start: @crlf | Fake engine 1.0 by nobody\n"
+                      "uci: @long 200000 | id name Crlf Engine | @raw uci | @sleep 20 | @raw ok\\r\\n\n"
+                      "go: garbage | info string depth 3 score cp 1 pv a2a3 | \\xff\\xfe | "
+                      "info depth 2 score cp 7 pv d2d4 | @raw bestm | @sleep 20 | @raw ove d2d4\\r\\n");
     EXPECT_EQ(engine->name(), "Crlf Engine");
     auto s = run(engine->search(SearchRequest(italian, {}, SearchLimit::makeDepth(2))));
     ASSERT_TRUE(s.finished() && !*s.error);
