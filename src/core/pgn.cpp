@@ -171,7 +171,8 @@ PGNGame parse(std::string_view text)
     std::vector<std::string_view> moveTokens;
     std::optional<std::string_view> resultSeen;
 
-    std::size_t i = 0;
+    // Files saved by some editors start with a UTF-8 byte order mark; it is not part of the game.
+    std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     const std::size_t n = text.size();
     while (i < n) {
         const char c = text[i];

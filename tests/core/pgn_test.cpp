@@ -137,6 +137,13 @@ TEST(PGNParse, ErrorTable)
     EXPECT_EQ(fen.fenError()->kind(), FENError::Kind::invalidKings);
 }
 
+TEST(PGNParse, SkipsAByteOrderMarkAndCarriageReturns)
+{
+    const PGNGame p = PGN::parse("\xEF\xBB\xBF[Event \"A\"]\r\n\r\n1. e4 ; note\r\ne5 *\r\n");
+    EXPECT_EQ(p.tag("Event"), "A");
+    EXPECT_EQ(p.game.moves().size(), 2u);
+}
+
 TEST(PGNParse, StopsAtTheSecondGame)
 {
     const PGNGame first = PGN::parse("[Event \"A\"]\n\n1. e4 e5\n\n[Event \"B\"]\n\n1. Ke2 Ke7 *");
