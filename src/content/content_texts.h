@@ -26,9 +26,11 @@ inline constexpr const char* notFound = "Öyin topilmadi. Havolani tekşiring.";
 inline constexpr const char* unavailable = "Öyinni yuklab bölmadi: u yopiq yoki ruxsat yöq.";
 inline constexpr const char* invalidMoves = "Öyin yurişlarini öqib bölmadi.";
 inline constexpr const char* noMoves = "Bu matnda yurişlar topilmadi.";
-inline constexpr const char* timedOut = "javob kutish vaqti tugadi";
+inline constexpr const char* timedOut = "javob kutiş vaqti tugadi";
 inline constexpr const char* tooLarge = "javob juda katta";
 inline constexpr const char* insecureAddress = "xavfsiz bölmagan manzil";
+// What the shipped puzzle files are: our own generated set, not a downloaded database.
+inline constexpr const char* puzzleCredit = "Masalalar: Tolvera töplami, Stockfish bilan tekshirilgan (GPLv3)";
 } // namespace ContentText
 
 // Passes an Uzbek source text through the localiser and fills "{0}", "{1}", ... with args.

@@ -1,4 +1,5 @@
 #include "content/curriculum.h"
+#include "core/localizer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,6 +49,20 @@ TEST(Curriculum, LessonsFollowTheTableAndSkipThemesWithoutPuzzles)
     EXPECT_EQ(lessons[0].puzzleCount(), 1);
     EXPECT_EQ(lessons[0].title, Curriculum::entries()[2].title);
     EXPECT_TRUE(Curriculum::lessons(PuzzleLibrary()).isEmpty());
+}
+
+TEST(Curriculum, TextsFollowTheInterfaceLanguage)
+{
+    Localizer::setLanguage(AppLanguage::en);
+    const QList<Curriculum::Entry> english = Curriculum::entries();
+    Localizer::setLanguage(AppLanguage::uz);
+    const QList<Curriculum::Entry> uzbek = Curriculum::entries();
+    EXPECT_EQ(english[2].title, QStringLiteral("Fork"));
+    EXPECT_NE(english[2].explanation, uzbek[2].explanation);
+    for (qsizetype i = 0; i < uzbek.size(); ++i) {
+        EXPECT_EQ(english[i].theme, uzbek[i].theme);
+        EXPECT_EQ(english[i].systemImage, uzbek[i].systemImage);
+    }
 }
 
 TEST(Curriculum, ShippedLessonsCoverEveryTheme)
