@@ -76,6 +76,7 @@ UCIEngine::~UCIEngine()
     if (m_device)
         m_device->disconnect(this);
     // Callers still waiting learn that the engine is gone; a running search's reader too.
+    resolveAll(m_launchWaiters, WaitResult::terminated);
     resolveAll(m_uciWaiters, WaitResult::terminated);
     resolveAll(m_readyWaiters, WaitResult::terminated);
     resolveAll(m_searchDoneWaiters, WaitResult::done);
@@ -180,8 +181,7 @@ QCoro::Task<void> UCIEngine::start()
         auto* process = new QProcess(this);
         process->setProgram(m_executablePath);
         process->setStandardErrorFile(QProcess::nullDevice());
-        std::vector<WaiterPtr> launch;
-        auto launched = enqueue(launch, false);
+        auto launched = enqueue(m_launchWaiters, false);
         connect(process, &QProcess::started, this,
                 [this, w = launched.waiter] { resolve(w, WaitResult::done); });
         connect(process, &QProcess::errorOccurred, this,
@@ -192,6 +192,7 @@ QCoro::Task<void> UCIEngine::start()
         const WaitResult result = co_await launched;
         if (!self)
             throw EngineError::terminated();
+        std::erase(m_launchWaiters, launched.waiter);
         if (result != WaitResult::done) {
             const QString why = process->errorString();
             process->disconnect(this);

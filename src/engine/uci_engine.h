@@ -112,6 +112,7 @@ private:
     bool m_terminated = false; // the output has ended, for good
     LineBuffer m_lineBuffer;
 
+    std::vector<WaiterPtr> m_launchWaiters;
     std::vector<WaiterPtr> m_uciWaiters;
     std::vector<WaiterPtr> m_readyWaiters;
     std::vector<WaiterPtr> m_searchDoneWaiters;

@@ -330,6 +330,16 @@ TEST_F(FakeEngineTest, QuittingProgramEndsWithinTheGrace)
     EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
 }
 
+TEST_F(FakeEngineTest, DestroyingTheEngineDuringLaunchFailsTheStart)
+{
+    auto engine = makeEngine("");
+    auto started = follow(engine->start());
+    EXPECT_FALSE(started.finished());
+    engine.reset();
+    ASSERT_TRUE(settle(started));
+    EXPECT_TRUE(started.failed(EngineError::Kind::terminated));
+}
+
 TEST_F(FakeEngineTest, DestroyingTheEngineLeavesNoProcess)
 {
     auto engine = startedEngine("quit: @silent");
