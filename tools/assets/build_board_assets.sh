@@ -141,10 +141,10 @@ boards() {
   board_texture marble "$b/marble_l.png" "$b/marble_d.png" "#DFDBD2" "#FAF8F4" "#1E3932" "#3A5C52"
 }
 
-# Sounds are short 16-bit mono WAV at 22.05 kHz.
+# Sounds are short 16-bit mono WAV at 22.05 kHz; no dither, so a rebuild gives the same bytes.
 wav() { # in out [effects...]
   local in="$1" out="$2"; shift 2
-  sox "$in" -c 1 -r 22050 -b 16 "$out" "$@" norm -3
+  sox -R -D "$in" -c 1 -r 22050 -b 16 "$out" "$@" norm -3
 }
 
 sounds() {
@@ -158,14 +158,14 @@ sounds() {
   wav "$s/obs_end.ogg" "$out/gameOver.wav" trim 0 1.2 fade t 0 1.2 0.4
   wav "$s/invalid.ogg" "$out/illegal.wav"
   # The two review accents are our own chimes: a rising third, and a rising triad for brilliant.
-  sox -n -r 22050 -c 1 -b 16 "$work/a.wav" synth 0.16 sine 784 fade q 0.005 0.16 0.12
-  sox -n -r 22050 -c 1 -b 16 "$work/b.wav" synth 0.30 sine 988 fade q 0.005 0.30 0.25
-  sox "$work/a.wav" "$work/b.wav" "$work/great.wav"
+  sox -R -D -n -r 22050 -c 1 -b 16 "$work/a.wav" synth 0.16 sine 784 fade q 0.005 0.16 0.12
+  sox -R -D -n -r 22050 -c 1 -b 16 "$work/b.wav" synth 0.30 sine 988 fade q 0.005 0.30 0.25
+  sox -R -D "$work/a.wav" "$work/b.wav" "$work/great.wav"
   wav "$work/great.wav" "$out/great.wav" gain -6
-  sox -n -r 22050 -c 1 -b 16 "$work/c.wav" synth 0.12 sine 1047 sine 2094 remix - fade q 0.005 0.12 0.09
-  sox -n -r 22050 -c 1 -b 16 "$work/d.wav" synth 0.12 sine 1319 sine 2638 remix - fade q 0.005 0.12 0.09
-  sox -n -r 22050 -c 1 -b 16 "$work/e.wav" synth 0.45 sine 1568 sine 3136 remix - fade q 0.005 0.45 0.4
-  sox "$work/c.wav" "$work/d.wav" "$work/e.wav" "$work/brilliant.wav"
+  sox -R -D -n -r 22050 -c 1 -b 16 "$work/c.wav" synth 0.12 sine 1047 sine 2094 remix - fade q 0.005 0.12 0.09
+  sox -R -D -n -r 22050 -c 1 -b 16 "$work/d.wav" synth 0.12 sine 1319 sine 2638 remix - fade q 0.005 0.12 0.09
+  sox -R -D -n -r 22050 -c 1 -b 16 "$work/e.wav" synth 0.45 sine 1568 sine 3136 remix - fade q 0.005 0.45 0.4
+  sox -R -D "$work/c.wav" "$work/d.wav" "$work/e.wav" "$work/brilliant.wav"
   wav "$work/brilliant.wav" "$out/brilliant.wav" gain -6
 }
 
