@@ -261,17 +261,20 @@ TEST(ThemeNames, FollowTheInterfaceLanguage)
 class ThemeSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-    QString ini() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
+    QString ini() const { return m_dir.filePath(QStringLiteral("settings%1.ini").arg(m_files)); }
 
-    // Writes raw INI lines, as the file would hold them after a hand edit or another version.
+    // Writes raw INI lines, as the file would hold them after a hand edit or another version, to a
+    // new file each time: QSettings caches a file it has read and may miss a rewrite of equal size.
     void writeIni(const QByteArray& lines)
     {
+        ++m_files;
         QFile f(ini());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[General]\n" + lines);
     }
 
     QTemporaryDir m_dir;
+    int m_files = 0;
 };
 
 TEST_F(ThemeSettingsTest, FreshDefaults)
@@ -303,6 +306,7 @@ TEST_F(ThemeSettingsTest, StoredIdsLookUpInTheirOwnCatalogue)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.boardStored);
+        writeIni("");
         Settings settings(ini());
         settings.setText(ThemeSettings::boardThemeKey, QString::fromUtf8(c.boardStored));
         settings.setText(ThemeSettings::pieceThemeKey, QString::fromUtf8(c.pieceStored));
