@@ -42,8 +42,8 @@ struct Options {
     int games = 600;
     int workers = 4;
     quint32 seed = 20261216;
-    int screenDepth = 9;
-    int verifyDepth = 12;
+    int screenDepth = 8;
+    int verifyDepth = 11;
     int lessonSize = 30;
 };
 
@@ -544,10 +544,15 @@ int main(int argc, char** argv)
         std::stable_sort(withTheme.begin(), withTheme.end(),
                          [](const Puzzle* a, const Puzzle* b) { return a->rating < b->rating; });
         std::vector<const Puzzle*> chosen;
-        const std::size_t take = std::min<std::size_t>(std::size_t(options.lessonSize), withTheme.size());
-        for (std::size_t i = 0; i < take; ++i)
-            chosen.push_back(withTheme[i * withTheme.size() / std::max<std::size_t>(1, take) * 2 / 3]);
-        chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+        const std::size_t size = withTheme.size();
+        const std::size_t take = std::size_t(options.lessonSize);
+        if (size <= take) {
+            chosen = withTheme;
+        } else {
+            const std::size_t span = std::max(take, size * 2 / 3);
+            for (std::size_t i = 0; i < take; ++i)
+                chosen.push_back(withTheme[i * span / take]);
+        }
         themeCounts[themes[t]] = int(withTheme.size());
         lessons += "\"" + themes[t].toUtf8() + "\": [\n";
         for (std::size_t i = 0; i < chosen.size(); ++i)
