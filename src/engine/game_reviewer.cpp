@@ -230,10 +230,10 @@ QCoro::Task<std::vector<PositionEvaluation>> review(Game game, std::vector<Chess
     co_return out;
 }
 
-QCoro::Task<std::vector<PositionEvaluation>> review(Game game, ChessEngine* engine, SearchLimit limit, Progress progress,
+QCoro::Task<std::vector<PositionEvaluation>> review(Game game, ChessEngine& engine, SearchLimit limit, Progress progress,
                                                     ReviewCancellationPtr cancellation)
 {
-    const QPointer<ChessEngine> guard(engine);
+    const QPointer<ChessEngine> guard(&engine);
     const std::size_t count = game.positions().size();
     std::vector<PositionEvaluation> out;
     out.reserve(count);
@@ -269,7 +269,7 @@ QCoro::Task<GameReview> reviewAndClassify(Game game, std::vector<ChessEngine*> e
     co_return MoveClassifier::classify(game, evaluations);
 }
 
-QCoro::Task<GameReview> reviewAndClassify(Game game, ChessEngine* engine, SearchLimit limit, Progress progress,
+QCoro::Task<GameReview> reviewAndClassify(Game game, ChessEngine& engine, SearchLimit limit, Progress progress,
                                           ReviewCancellationPtr cancellation)
 {
     const std::vector<PositionEvaluation> evaluations

@@ -99,14 +99,14 @@ QCoro::Task<std::vector<PositionEvaluation>> review(Game game, std::vector<Chess
                                                     Clock& clock = Clock::system());
 
 // One engine, every position that is not finished, no deadline. Throws EngineError when the engine
-// fails and ReviewError when cancelled.
-QCoro::Task<std::vector<PositionEvaluation>> review(Game game, ChessEngine* engine, SearchLimit limit,
+// fails (also when it is destroyed meanwhile) and ReviewError when cancelled.
+QCoro::Task<std::vector<PositionEvaluation>> review(Game game, ChessEngine& engine, SearchLimit limit,
                                                     Progress progress = {}, ReviewCancellationPtr cancellation = {});
 
 QCoro::Task<GameReview> reviewAndClassify(Game game, std::vector<ChessEngine*> engines, SearchLimit limit,
                                           Progress progress = {}, ReviewCancellationPtr cancellation = {},
                                           Clock& clock = Clock::system());
-QCoro::Task<GameReview> reviewAndClassify(Game game, ChessEngine* engine, SearchLimit limit, Progress progress = {},
+QCoro::Task<GameReview> reviewAndClassify(Game game, ChessEngine& engine, SearchLimit limit, Progress progress = {},
                                           ReviewCancellationPtr cancellation = {});
 
 // The last move alone, from the evaluations of the positions before and after it; earlier moves

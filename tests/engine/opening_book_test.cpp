@@ -1,0 +1,163 @@
+#include "core/game.h"
+#include "engine/opening_book.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace tolvera;
+
+namespace {
+
+std::vector<std::string> split(const std::string& text)
+{
+    return Opening{"", "", text}.sanMoves();
+}
+
+const OpeningBook& fallback()
+{
+    static const OpeningBook book(OpeningBook::builtIn());
+    return book;
+}
+
+std::vector<std::string> ecos(const std::vector<Opening>& openings)
+{
+    std::vector<std::string> out;
+    for (const auto& o : openings)
+        out.push_back(o.eco);
+    return out;
+}
+
+} // namespace
+
+TEST(OpeningTest, NamesAndMoves)
+{
+    const Opening o{"C65", "Ruy Lopez: Berlin Defense", "e4  e5 Nf3 "};
+    EXPECT_EQ(o.id(), "C65-Ruy Lopez: Berlin Defense");
+    EXPECT_EQ(o.displayName(), "C65 \u00B7 Ruy Lopez: Berlin Defense");
+    EXPECT_EQ(o.sanMoves(), (std::vector<std::string>{"e4", "e5", "Nf3"}));
+    EXPECT_EQ(OpeningBook::normalize("Qxf7#"), "Qxf7");
+    EXPECT_EQ(OpeningBook::normalize("Nf3+"), "Nf3");
+}
+
+TEST(OpeningBookTest, OpeningReachedAlongALine)
+{
+    const auto& book = fallback();
+    EXPECT_EQ(book.opening(split("e4 e5 Nf3 Nc6 Bb5 Nf6 Qe2"))->eco, "C65");
+    EXPECT_FALSE(book.opening(split("e4 e5 Nf3 Nc6 Bb5 a6")));
+    EXPECT_EQ(book.opening(split("d4 Nf6 c4 e6 Nc3 Bb4+"))->name, "Nimzo-Indian Defense");
+    EXPECT_FALSE(book.opening({}));
+    EXPECT_FALSE(book.opening(split("h4 e5")));
+}
+
+TEST(OpeningBookTest, BookMoves)
+{
+    const auto& book = fallback();
+    const auto line = split("e4 e5 Nf3 Bc5");
+    for (int ply : {0, 1, 2})
+        EXPECT_TRUE(book.isBookMove(line, ply)) << ply;
+    EXPECT_FALSE(book.isBookMove(line, 3));
+    EXPECT_FALSE(book.isBookMove(line, -1));
+    EXPECT_FALSE(book.isBookMove(line, 4));
+    for (const char* first : {"a3", "g4", "Nh3"})
+        EXPECT_FALSE(book.isBookMove({first}, 0)) << first;
+
+    // The rim-move rule holds only for the first move.
+    const OpeningBook rim({{"A00", "Grob", "g4 d5 Bg2"}});
+    EXPECT_FALSE(rim.isBookMove(split("g4 d5 Bg2"), 0));
+    EXPECT_TRUE(rim.isBookMove(split("g4 d5 Bg2"), 2));
+}
+
+TEST(OpeningBookTest, Continuations)
+{
+    const auto& book = fallback();
+    const auto root = book.continuations({});
+    ASSERT_EQ(root.size(), 4u);
+    EXPECT_EQ(root[0].san, "e4");
+    EXPECT_EQ(root[0].count, 16);
+    EXPECT_EQ(root[1].san, "d4");
+    EXPECT_EQ(root[1].count, 8);
+    EXPECT_EQ((std::set<std::string>{root[2].san, root[3].san}), (std::set<std::string>{"c4", "Nf3"}));
+    EXPECT_EQ(root[2].count, 1);
+
+    const auto after = book.continuations(split("e4 e5 Nf3 Nc6"));
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0].san, "Bc4");
+    EXPECT_EQ(after[0].count, 3);
+    EXPECT_EQ(after[1].san, "Bb5");
+    EXPECT_EQ(after[1].count, 2);
+    EXPECT_EQ(after[2].san, "d4");
+    EXPECT_EQ(after[2].opening->eco, "C45");
+    // A move that only leads toward a named opening carries the first one found below it.
+    ASSERT_TRUE(after[1].opening);
+
+    EXPECT_TRUE(book.continuations(split("e4 h5")).empty());
+    EXPECT_TRUE(book.continuations(split("Nf3 d5 g3")).empty());
+}
+
+TEST(OpeningBookTest, Search)
+{
+    const auto& book = fallback();
+    EXPECT_EQ(ecos(book.search("  C5 \n", 40)), (std::vector<std::string>{"C50", "C53", "C58"}));
+    EXPECT_EQ(ecos(book.search("sicilian", 40)), (std::vector<std::string>{"B90", "B70", "B33", "B22"}));
+    EXPECT_EQ(ecos(book.search("SICILIAN", 2)), (std::vector<std::string>{"B90", "B70"}));
+    EXPECT_EQ(ecos(book.search("", 3)), (std::vector<std::string>{"C65", "C70", "C50"}));
+    EXPECT_TRUE(book.search("", 0).empty());
+    EXPECT_TRUE(book.search("Nf3", 40).empty()); // moves are not searched
+    EXPECT_EQ(book.search("gr\u00FCnfeld", 40).size(), 1u);
+}
+
+TEST(OpeningBookTest, LaterOpeningOnTheSameLineWins)
+{
+    const OpeningBook book({{"A", "first", "e4"}, {"B", "second", "e4"}, {"C", "root", ""}});
+    EXPECT_EQ(book.opening({"e4"})->name, "second");
+    EXPECT_EQ(book.continuations({})[0].count, 2);
+    EXPECT_FALSE(book.opening({}));
+}
+
+TEST(OpeningBookTest, FileFallsBackToTheBuiltInList)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const auto builtIn = OpeningBook::builtIn();
+    ASSERT_EQ(builtIn.size(), 26u);
+    EXPECT_EQ(OpeningBook::load(dir.filePath(QStringLiteral("missing.json"))), builtIn);
+    EXPECT_EQ(OpeningBook::load(write("broken.json", "[{\"eco\":")), builtIn);
+    EXPECT_EQ(OpeningBook::load(write("object.json", "{}")), builtIn);
+    EXPECT_EQ(OpeningBook::load(write("partial.json", R"([{"eco":"A00","name":"x"}])")), builtIn);
+    EXPECT_EQ(OpeningBook::load(write("number.json", R"([{"eco":"A00","name":"x","moves":5}])")), builtIn);
+    EXPECT_TRUE(OpeningBook::load(write("empty.json", "[]")).empty());
+
+    const std::vector<Opening> one{{"B00", "Nimzowitsch", "e4 Nc6"}};
+    EXPECT_EQ(OpeningBook::load(write("one.json", R"([{"eco":"B00","name":"Nimzowitsch","moves":"e4 Nc6","x":1}])")), one);
+    EXPECT_EQ(OpeningBook::decode(OpeningBook::encode(builtIn)), builtIn);
+}
+
+TEST(OpeningBookTest, ShippedListIsLegalDistinctAndLoaded)
+{
+    const auto& book = OpeningBook::shared();
+    ASSERT_GT(book.all().size(), 10000u) << "the shipped list did not load";
+    std::set<std::string> ids;
+    std::set<std::string> lines;
+    for (const Opening& o : book.all()) {
+        EXPECT_EQ(o.eco.size(), 3u) << o.id();
+        EXPECT_TRUE(ids.insert(o.id()).second) << o.id();
+        EXPECT_TRUE(lines.insert(o.moves).second) << o.moves;
+        Game game;
+        for (const std::string& san : o.sanMoves()) {
+            ASSERT_NO_THROW(game.playSan(san)) << o.id() << ": " << o.moves;
+            EXPECT_EQ(OpeningBook::normalize(game.sanMoves().back()), san) << o.moves;
+        }
+    }
+    EXPECT_TRUE(book.isBookMove(split("e4 e5 Nf3 Nc6 Bb5"), 4));
+    ASSERT_TRUE(book.opening(split("e4 e5 Nf3 Nc6 Bb5")));
+    EXPECT_EQ(book.opening(split("e4 e5 Nf3 Nc6 Bb5"))->eco, "C60");
+}
