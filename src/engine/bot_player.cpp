@@ -89,6 +89,7 @@ QCoro::Task<std::optional<Move>> chooseMove(Game game, BotStrength strength, Che
         if (!guard)
             throw EngineError::terminated();
     };
+    alive();
 
     const auto set = [&guard](const char* name, QString value) {
         return guard->setOption(QString::fromLatin1(name), std::move(value));
