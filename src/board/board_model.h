@@ -65,7 +65,8 @@ public:
 //
 // Squares, colours and piece kinds reach QML as integers (square index 0..63, colour 0 white 1 black,
 // kind 0 pawn .. 5 king, -1 for none); interactiveSides as bits (1 white, 2 black).
-class BoardModel final : public QObject {
+// Not final: Qt 6.4 registers a default-constructible QML type by deriving from it.
+class BoardModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A board model is created by the screen that shows it")

@@ -1,0 +1,457 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvera.Common
+import Tolvera.Board
+
+// A chessboard showing a BoardModel and taking the pointer for it. The model decides what a tap or
+// a drop does; the view decides when to ask and what the user sees meanwhile.
+Item {
+    id: root
+
+    required property BoardModel model
+    property var theme: BoardThemes.board("emerald")
+    property string pieceTheme: "smooth"
+    property bool showsCoordinates: true
+    // BoardArrow values or maps {from, to, color, weight}; squares as indexes or names.
+    property var arrows: []
+    // The first square glows, every further one gets a target ring.
+    property var hintSquares: []
+    // Unset (invalid) colours fall back to the theme's last-move colour.
+    property color moveHighlightColor
+    property color moveFromHighlightColor
+    // Pieces of this colour are drawn upside down; -1 for none.
+    property int rotatedPieceColor: -1
+    property bool reduceMotion: BoardThemes.reducedMotion
+
+    readonly property alias interaction: interaction
+    readonly property alias boardItem: board
+    readonly property real cell: board.width / 8
+    readonly property bool premoving: model.isWaitingForOpponent && model.isPremoveEnabled
+    readonly property color premoveColor: Qt.rgba(236 / 255, 66 / 255, 74 / 255, 1)
+
+    implicitWidth: 400
+    implicitHeight: 400
+
+    BoardInteraction {
+        id: interaction
+        model: root.model
+        cell: root.cell
+    }
+
+    Item {
+        id: board
+
+        readonly property rect frame: interaction.boardFrame(root.width, root.height)
+        readonly property real cell: width / 8
+        readonly property int orientation: root.model.orientation
+
+        x: frame.x
+        y: frame.y
+        width: frame.width
+        height: frame.height
+
+        function squareRect(square) {
+            return interaction.squareRect(square, board.cell, board.orientation)
+        }
+
+        BoardSquaresLayer {
+            objectName: "squares"
+            anchors.fill: parent
+            theme: root.theme
+            orientation: board.orientation
+            showsCoordinates: root.showsCoordinates
+        }
+
+        BoardHighlightsLayer {
+            anchors.fill: parent
+            model: root.model
+            theme: root.theme
+            orientation: board.orientation
+            moveHighlightColor: root.moveHighlightColor
+            moveFromHighlightColor: root.moveFromHighlightColor
+        }
+
+        Repeater {
+            model: root.hintSquares
+            delegate: HintMarkItem {
+                id: hint
+
+                required property var modelData
+                required property int index
+                readonly property rect area: board.squareRect(modelData)
+
+                x: area.x
+                y: area.y
+                width: board.cell
+                height: board.cell
+                glow: index === 0
+                occupied: {
+                    root.model.pieces
+                    return interaction.pieceColorAt(modelData) >= 0
+                }
+
+                SequentialAnimation on opacity {
+                    running: hint.glow && !root.reduceMotion
+                    loops: Animation.Infinite
+                    NumberAnimation { from: 1.0; to: 0.72; duration: 900; easing.type: Easing.InOutQuad }
+                    NumberAnimation { from: 0.72; to: 1.0; duration: 900; easing.type: Easing.InOutQuad }
+                    onRunningChanged: if (!running) hint.opacity = 1
+                }
+            }
+        }
+
+        BoardHighlightsLayer {
+            anchors.fill: parent
+            overHints: true
+            model: root.model
+            theme: root.theme
+            orientation: board.orientation
+        }
+
+        // The square a dragged piece hovers over.
+        Rectangle {
+            id: hoverMarker
+
+            readonly property bool shown: interaction.isDragging && interaction.hovered >= 0
+                                          && interaction.hovered !== interaction.dragFrom
+            readonly property color tint: root.premoving ? root.premoveColor : root.theme.selection
+            readonly property rect area: board.squareRect(Math.max(0, interaction.hovered))
+
+            objectName: "hoverMarker"
+            visible: shown
+            width: 0.94 * board.cell
+            height: width
+            x: area.x + 0.03 * board.cell
+            y: area.y + 0.03 * board.cell
+            radius: 0.12 * board.cell
+            color: Qt.rgba(tint.r, tint.g, tint.b, 0.24)
+            border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.95)
+            border.width: 0.05 * board.cell
+
+            Behavior on x {
+                enabled: hoverMarker.shown
+                NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+            }
+            Behavior on y {
+                enabled: hoverMarker.shown
+                NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+            }
+        }
+
+        BoardTargetsLayer {
+            anchors.fill: parent
+            visible: root.model.showsLegalMoves
+            model: root.model
+            orientation: board.orientation
+        }
+
+        Item {
+            id: piecesLayer
+            objectName: "pieces"
+            anchors.fill: parent
+
+            Repeater {
+                model: PlacedPieceModel {
+                    id: placed
+                    board: root.model
+                    retainsLeaving: !interaction.instant
+                }
+
+                delegate: Item {
+                    id: placedPiece
+
+                    required property int pieceId
+                    required property int square
+                    required property int pieceColor
+                    required property int pieceKind
+                    required property bool present
+                    required property bool entering
+                    readonly property rect area: board.squareRect(square)
+                    readonly property bool animated: !interaction.instant
+                    property bool arrived: !entering
+
+                    objectName: "piece-" + pieceId
+                    // A change of square slides from the old square; a change of size does not.
+                    property int shownSquare: -1
+                    property real slideX: 0
+                    property real slideY: 0
+
+                    x: area.x + slideX
+                    y: area.y + slideY
+                    z: present ? 1 : 0
+                    width: board.cell
+                    height: board.cell
+                    opacity: present && arrived ? 1 : 0
+                    scale: !present ? 0.55 : arrived ? 1 : 0.85
+
+                    Component.onCompleted: {
+                        shownSquare = square
+                        arrived = true
+                    }
+                    onOpacityChanged: if (!present && opacity === 0) placed.purge(pieceId)
+                    onSquareChanged: {
+                        slide.stop()
+                        if (animated) {
+                            const from = board.squareRect(shownSquare)
+                            const to = board.squareRect(square)
+                            slideX = from.x - to.x + slideX
+                            slideY = from.y - to.y + slideY
+                            slide.start()
+                        } else {
+                            slideX = 0
+                            slideY = 0
+                        }
+                        shownSquare = square
+                    }
+
+                    ParallelAnimation {
+                        id: slide
+                        NumberAnimation {
+                            target: placedPiece
+                            property: "slideX"
+                            to: 0
+                            duration: root.reduceMotion ? 80 : 180
+                            easing.type: root.reduceMotion ? Easing.InOutQuad : Easing.OutCubic
+                        }
+                        NumberAnimation {
+                            target: placedPiece
+                            property: "slideY"
+                            to: 0
+                            duration: root.reduceMotion ? 80 : 180
+                            easing.type: root.reduceMotion ? Easing.InOutQuad : Easing.OutCubic
+                        }
+                    }
+
+                    Behavior on opacity {
+                        enabled: placedPiece.animated
+                        NumberAnimation { duration: root.reduceMotion ? 80 : 180 }
+                    }
+                    Behavior on scale {
+                        enabled: placedPiece.animated
+                        NumberAnimation { duration: root.reduceMotion ? 80 : 180 }
+                    }
+
+                    PieceView {
+                        anchors.fill: parent
+                        // The lifted piece stands in for it while it is dragged.
+                        opacity: interaction.isDragging && placedPiece.present
+                                 && placedPiece.square === interaction.dragFrom ? 0 : 1
+                        rotation: root.rotatedPieceColor === placedPiece.pieceColor ? 180 : 0
+                        pieceColor: placedPiece.pieceColor
+                        pieceKind: placedPiece.pieceKind
+                        theme: root.theme
+                        pieceTheme: root.pieceTheme
+                    }
+                }
+            }
+        }
+
+        BoardArrowsLayer {
+            id: arrowsLayer
+            anchors.fill: parent
+            arrows: root.arrows
+            orientation: board.orientation
+            onArrowsChanged: if (!root.reduceMotion) arrowFade.restart()
+
+            NumberAnimation {
+                id: arrowFade
+                target: arrowsLayer
+                property: "opacity"
+                from: 0.4
+                to: 1
+                duration: 150
+                easing.type: Easing.InOutQuad
+            }
+        }
+
+        // One element per square for assistive technologies; takes no pointer.
+        Repeater {
+            model: 64
+            delegate: Item {
+                required property int index
+                readonly property rect area: board.squareRect(index)
+
+                x: area.x
+                y: area.y
+                width: board.cell
+                height: board.cell
+                Accessible.role: Accessible.Button
+                Accessible.name: {
+                    Lang.revision
+                    root.model.pieces
+                    return interaction.accessibleName(index)
+                }
+                Accessible.selectable: true
+                Accessible.selected: root.model.selectedSquare === index
+                Accessible.onPressAction: root.model.handleTap(index)
+            }
+        }
+
+        MouseArea {
+            id: pointer
+
+            property point start
+
+            objectName: "pointer"
+            anchors.fill: parent
+            enabled: root.model.interactiveSides !== 0
+            acceptedButtons: Qt.LeftButton
+            preventStealing: true
+
+            onPressed: mouse => {
+                start = Qt.point(mouse.x, mouse.y)
+                interaction.pointerChanged(start, start)
+            }
+            onPositionChanged: mouse => interaction.pointerChanged(start, Qt.point(mouse.x, mouse.y))
+            onReleased: mouse => interaction.pointerEnded(start, Qt.point(mouse.x, mouse.y))
+            // A gesture taken away ends like a release off the board.
+            onCanceled: interaction.pointerEnded(start, Qt.point(-1e6, -1e6))
+        }
+
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: (point, button) => {
+                if (root.model.premove !== undefined)
+                    premoveMenu.popup()
+            }
+        }
+
+        Menu {
+            id: premoveMenu
+            MenuItem {
+                text: Lang.translate("Oldindan yurishni bekor qilish")
+                onTriggered: root.model.clearPremove()
+            }
+        }
+
+        Loader {
+            id: picker
+            objectName: "promotionPicker"
+            anchors.fill: parent
+            active: root.model.pendingPromotion !== undefined
+            sourceComponent: promotionPicker
+        }
+
+        // The piece being dragged, above everything.
+        Item {
+            id: lifted
+
+            readonly property int pieceColor: interaction.isDragging ? interaction.pieceColorAt(interaction.dragFrom) : -1
+            readonly property int pieceKind: interaction.isDragging ? interaction.pieceKindAt(interaction.dragFrom) : -1
+            readonly property bool returning: interaction.returning
+
+            objectName: "liftedPiece"
+            visible: pieceColor >= 0 && pieceKind >= 0
+            z: 10
+            width: board.cell
+            height: board.cell
+            x: interaction.location.x - board.cell / 2
+            y: interaction.location.y - board.cell / 2 - (returning ? 0 : 0.12 * board.cell)
+            scale: returning ? 1.0 : 1.15
+
+            Behavior on x {
+                enabled: lifted.returning
+                NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+            }
+            Behavior on y {
+                enabled: lifted.returning
+                NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+            }
+            Behavior on scale {
+                enabled: lifted.returning
+                NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+            }
+
+            SoftShadowItem {
+                readonly property real blur: (lifted.returning ? 0.03 : 0.16) * board.cell
+                x: 0.1 * board.cell - blur
+                y: (lifted.returning ? 0.02 : 0.14) * board.cell + 0.55 * board.cell - blur
+                width: 0.8 * board.cell + 2 * blur
+                height: 0.4 * board.cell + 2 * blur
+                strength: lifted.returning ? 0.1 : 0.36
+            }
+
+            PieceView {
+                anchors.fill: parent
+                visible: lifted.visible
+                rotation: root.rotatedPieceColor === lifted.pieceColor ? 180 : 0
+                pieceColor: Math.max(0, lifted.pieceColor)
+                pieceKind: Math.max(0, lifted.pieceKind)
+                theme: root.theme
+                pieceTheme: root.pieceTheme
+            }
+        }
+    }
+
+    Component {
+        id: promotionPicker
+
+        Item {
+            id: pickerRoot
+
+            readonly property var promotion: root.model.pendingPromotion
+
+            // Dims the board; a tap outside the choices cancels the promotion.
+            Rectangle {
+                objectName: "promotionDim"
+                anchors.fill: parent
+                radius: 0.08 * board.cell
+                color: Qt.rgba(0, 0, 0, 0.4)
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.model.cancelPromotion()
+                }
+            }
+
+            Repeater {
+                model: 4
+                delegate: Item {
+                    id: choice
+
+                    required property int index
+                    readonly property point center: pickerRoot.promotion === undefined ? Qt.point(0, 0)
+                        : interaction.promotionChoiceCenter(index, pickerRoot.promotion.to, board.cell,
+                                                                 board.orientation)
+                    readonly property int kind: interaction.promotionChoiceKind(index)
+                    readonly property int color: pickerRoot.promotion === undefined ? 0 : pickerRoot.promotion.color
+
+                    objectName: "promotionChoice" + index
+                    x: center.x - board.cell / 2
+                    y: center.y - board.cell / 2
+                    width: board.cell
+                    height: board.cell
+                    Accessible.role: Accessible.Button
+                    Accessible.name: index === 0 ? Lang.translate("farzin") : ["ot", "rux", "fil"][index - 1]
+                    Accessible.onPressAction: root.model.completePromotion(kind)
+
+                    SoftShadowItem {
+                        x: -0.05 * board.cell
+                        y: -0.05 * board.cell
+                        width: board.cell * 1.1
+                        height: board.cell * 1.1
+                        strength: 0.33
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: root.theme.lightSquare
+                    }
+                    PieceView {
+                        anchors.fill: parent
+                        anchors.margins: 0.06 * board.cell
+                        rotation: root.rotatedPieceColor === choice.color ? 180 : 0
+                        pieceColor: choice.color
+                        pieceKind: choice.kind
+                        theme: root.theme
+                        pieceTheme: root.pieceTheme
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: root.model.completePromotion(choice.kind)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvera.Board
+
+// The numbered two-column list of a game's moves; follows the newest move.
+ListView {
+    id: list
+
+    // The board whose game is listed; a screen with a game of its own hands in its rows instead.
+    property BoardModel board: null
+    property MoveListModel rows: MoveListModel {
+        board: list.board
+    }
+
+    model: rows
+    clip: true
+    spacing: 2
+    topMargin: 4
+    bottomMargin: 4
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {
+        policy: ScrollBar.AsNeeded
+    }
+
+    NumberAnimation {
+        id: follow
+        target: list
+        property: "contentY"
+        duration: 250
+        easing.type: Easing.InOutQuad
+    }
+
+    Connections {
+        target: list.rows
+        function onMoveCountChanged() {
+            if (list.count === 0)
+                return
+            // Where the last row sits at the bottom, reached with an animation from here.
+            const from = list.contentY
+            list.positionViewAtIndex(list.count - 1, ListView.End)
+            const to = list.contentY
+            list.contentY = from
+            follow.stop()
+            follow.from = from
+            follow.to = to
+            follow.start()
+        }
+    }
+
+    delegate: Row {
+        id: row
+
+        required property var number
+        required property string white
+        required property string black
+
+        height: numberText.implicitHeight
+        spacing: 0
+
+        Text {
+            id: numberText
+            width: 36
+            text: row.number + "."
+            textFormat: Text.PlainText
+            color: list.palette.text
+            opacity: 0.6
+            font.family: "DejaVu Sans"
+            font.pixelSize: 14
+        }
+        Text {
+            width: 72
+            text: row.white.length > 0 ? row.white : "…"
+            textFormat: Text.PlainText
+            color: list.palette.text
+            font.family: "DejaVu Sans"
+            font.pixelSize: 14
+        }
+        Text {
+            width: 72
+            text: row.black
+            textFormat: Text.PlainText
+            color: list.palette.text
+            font.family: "DejaVu Sans"
+            font.pixelSize: 14
+        }
+    }
+}

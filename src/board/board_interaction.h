@@ -1,0 +1,109 @@
+#pragma once
+
+#include "board/board_model.h"
+#include "board/board_layout.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace tolvera {
+
+
+class Clock;
+
+// The pointer half of a board view: turns presses, drags and releases into the model's input verbs
+// and keeps what the view shows meanwhile (the lifted piece's place, the hovered square, a refused
+// piece flying back). Squares reach QML as indexes, -1 for none.
+class BoardInteraction : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(tolvera::BoardModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(double cell READ cell WRITE setCell NOTIFY cellChanged)
+    Q_PROPERTY(int dragFrom READ dragFrom NOTIFY dragChanged)
+    Q_PROPERTY(bool isDragging READ isDragging NOTIFY dragChanged)
+    Q_PROPERTY(QPointF location READ location NOTIFY locationChanged)
+    Q_PROPERTY(int hovered READ hovered NOTIFY hoveredChanged)
+    Q_PROPERTY(bool returning READ returning NOTIFY returningChanged)
+    // True while the model changes in a way the view must show at once, without animation.
+    Q_PROPERTY(bool instant READ instant NOTIFY instantChanged)
+
+public:
+    static constexpr double dragThreshold = 0.12; // of a cell: travel that lifts a piece
+    static constexpr double tapLimit = 0.3;       // of a cell: a shorter press is a tap
+    static constexpr int returnMillis = 200;
+
+    explicit BoardInteraction(QObject* parent = nullptr);
+
+    [[nodiscard]] BoardModel* model() const { return m_model; }
+    void setModel(BoardModel* model);
+    [[nodiscard]] double cell() const { return m_cell; }
+    void setCell(double cell);
+    // Real time unless a test hands in its own clock.
+    void setClock(Clock& clock) { m_clock = &clock; }
+
+    [[nodiscard]] BoardLayout layout() const;
+    [[nodiscard]] int dragFrom() const { return m_drag ? m_drag->from.index() : -1; }
+    [[nodiscard]] bool isDragging() const { return m_drag && m_drag->isDragging; }
+    [[nodiscard]] QPointF location() const { return m_location; }
+    [[nodiscard]] int hovered() const { return m_hovered ? m_hovered->index() : -1; }
+    [[nodiscard]] bool returning() const { return m_returning; }
+    [[nodiscard]] bool instant() const { return m_instant; }
+
+    // One change of the press in progress: where it began and where the pointer is now, in board
+    // coordinates.
+    Q_INVOKABLE void pointerChanged(QPointF start, QPointF current);
+    // The end of the press.
+    Q_INVOKABLE void pointerEnded(QPointF start, QPointF end);
+
+    // Geometry for the view; every input is an argument so that bindings follow them.
+    Q_INVOKABLE static QRectF squareRect(int square, double cell, int orientation);
+    Q_INVOKABLE static QPointF promotionChoiceCenter(int index, int to, double cell, int orientation);
+    Q_INVOKABLE static int promotionChoiceKind(int index);
+    Q_INVOKABLE static QRectF boardFrame(double width, double height);
+    // The piece on a square of the current position: its colour and kind, -1 when empty.
+    Q_INVOKABLE int pieceColorAt(int square) const;
+    Q_INVOKABLE int pieceKindAt(int square) const;
+    // The spoken text of a square and its piece in the model's current position.
+    Q_INVOKABLE QString accessibleName(int square) const;
+
+signals:
+    void modelChanged();
+    void cellChanged();
+    void dragChanged();
+    void locationChanged();
+    void hoveredChanged();
+    void returningChanged();
+    void instantChanged();
+
+private:
+    struct DragState {
+        Square from;
+        bool isDragging = false;
+        friend bool operator==(const DragState&, const DragState&) = default;
+    };
+
+    void setDrag(std::optional<DragState> drag);
+    void setLocation(QPointF location);
+    void setHovered(std::optional<Square> square);
+    void setReturning(bool returning);
+    void setInstant(bool instant);
+    void flyBack();
+
+    QPointer<BoardModel> m_model;
+    Clock* m_clock;
+    double m_cell = 0;
+    std::optional<DragState> m_drag;
+    QPointF m_location;
+    std::optional<Square> m_hovered;
+    bool m_returning = false;
+    bool m_instant = false;
+};
+
+} // namespace tolvera

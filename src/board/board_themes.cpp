@@ -1,0 +1,92 @@
+#include "board_themes.h"
+
+#include "board/artwork_cache.h"
+#include "board/board_theme.h"
+#include "board/piece_theme.h"
+#include "board/theme_settings.h"
+#include "common/settings.h"
+
+#include <QQmlEngine>
+
+namespace tolvera {
+
+const QString BoardThemes::reducedMotionKey = QStringLiteral("board.reducedMotion");
+
+BoardThemes::BoardThemes(std::unique_ptr<Settings> settings, QObject* parent)
+    : QObject(parent), m_settings(std::move(settings))
+{
+}
+
+BoardThemes::~BoardThemes() = default;
+
+BoardThemes* BoardThemes::create(QQmlEngine* engine, QJSEngine*)
+{
+    if (engine)
+        installImageProvider(*engine);
+    return new BoardThemes(std::make_unique<Settings>());
+}
+
+void BoardThemes::installImageProvider(QQmlEngine& engine)
+{
+    if (!engine.imageProvider(QString::fromLatin1(PieceImageProvider::providerId)))
+        engine.addImageProvider(QString::fromLatin1(PieceImageProvider::providerId), new PieceImageProvider());
+}
+
+QStringList BoardThemes::boardIds() const
+{
+    QStringList ids;
+    for (const BoardTheme& theme : BoardTheme::all())
+        ids.push_back(theme.id);
+    return ids;
+}
+
+QStringList BoardThemes::pieceSetIds() const
+{
+    QStringList ids;
+    for (const PieceTheme& set : PieceTheme::all())
+        ids.push_back(set.id);
+    return ids;
+}
+
+QVariant BoardThemes::storedBoard() const
+{
+    return QVariant::fromValue(ThemeSettings(*m_settings).boardTheme());
+}
+
+QString BoardThemes::storedPieceSet() const
+{
+    return ThemeSettings(*m_settings).pieceTheme().id;
+}
+
+bool BoardThemes::reducedMotion() const
+{
+    return m_settings->boolean(reducedMotionKey, false);
+}
+
+void BoardThemes::setReducedMotion(bool reduced)
+{
+    if (reducedMotion() == reduced && m_settings->contains(reducedMotionKey))
+        return;
+    m_settings->setBoolean(reducedMotionKey, reduced);
+    emit reducedMotionChanged();
+}
+
+QVariant BoardThemes::board(const QString& id) const
+{
+    return QVariant::fromValue(BoardTheme::find(id).value_or(BoardTheme::emerald()));
+}
+
+QString BoardThemes::pieceSource(const QString& pieceSet, const QVariant& boardTheme, int color, int kind) const
+{
+    const auto c = pieceColorFromRaw(color);
+    if (!c || kind < 0 || kind >= int(allPieceKinds.size()))
+        return {};
+    const BoardTheme board = boardTheme.canConvert<BoardTheme>()
+        ? boardTheme.value<BoardTheme>()
+        : BoardTheme::find(boardTheme.toString()).value_or(BoardTheme::emerald());
+    const PieceTheme set = PieceTheme::find(pieceSet).value_or(PieceTheme::smooth());
+    return QStringLiteral("image://") + QString::fromLatin1(PieceImageProvider::providerId) + u'/'
+        + PieceImageProvider::imageId(Piece{*c, allPieceKinds[std::size_t(kind)]}, set, board);
+}
+
+} // namespace tolvera

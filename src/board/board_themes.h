@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tolvera {
+
+class Settings;
+
+// What the board views need from the theme catalogues and the stored board choices. Creating it
+// for an engine installs the piece image provider there, so a board works in any engine.
+class BoardThemes : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QStringList boardIds READ boardIds CONSTANT)
+    Q_PROPERTY(QStringList pieceSetIds READ pieceSetIds CONSTANT)
+    Q_PROPERTY(QVariant storedBoard READ storedBoard NOTIFY storedChanged)
+    Q_PROPERTY(QString storedPieceSet READ storedPieceSet NOTIFY storedChanged)
+    // Our own switch for instant board moves ("board.reducedMotion"); Linux has no system one.
+    Q_PROPERTY(bool reducedMotion READ reducedMotion WRITE setReducedMotion NOTIFY reducedMotionChanged)
+
+public:
+    static const QString reducedMotionKey;
+
+    explicit BoardThemes(std::unique_ptr<Settings> settings, QObject* parent = nullptr);
+    ~BoardThemes() override;
+
+    static BoardThemes* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+    // Adds the piece image provider to an engine that has none.
+    static void installImageProvider(QQmlEngine& engine);
+
+    [[nodiscard]] QStringList boardIds() const;
+    [[nodiscard]] QStringList pieceSetIds() const;
+    [[nodiscard]] QVariant storedBoard() const;
+    [[nodiscard]] QString storedPieceSet() const;
+    [[nodiscard]] bool reducedMotion() const;
+    void setReducedMotion(bool reduced);
+
+    // The board theme of an id as a BoardTheme value; emerald for an unknown id.
+    Q_INVOKABLE QVariant board(const QString& id) const;
+    // The image address of one piece of a set as drawn on a board theme (value or id).
+    Q_INVOKABLE QString pieceSource(const QString& pieceSet, const QVariant& boardTheme, int color, int kind) const;
+
+signals:
+    void storedChanged();
+    void reducedMotionChanged();
+
+private:
+    std::unique_ptr<Settings> m_settings;
+};
+
+} // namespace tolvera

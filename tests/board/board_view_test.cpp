@@ -1,0 +1,284 @@
+#include "board/board_interaction.h"
+#include "board/board_model.h"
+#include "board/board_themes.h"
+#include "board_test_support.h"
+#include "common/language.h"
+#include "common/settings.h"
+#include "support/view_harness.h"
+
+#include <QAccessible>
+#include <QQmlProperty>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tolvera;
+using tolvera::test::mv;
+using tolvera::test::sq;
+using tolvera::test::ViewHarness;
+
+namespace {
+
+int idx(std::string_view name)
+{
+    return sq(name).index();
+}
+
+class BoardViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
+    void SetUp() override
+    {
+        Settings store;
+        setCurrentAppLanguage(store, AppLanguage::uz);
+    }
+
+    QQuickItem* show(QVariantMap extra = {})
+    {
+        extra.insert(QStringLiteral("model"), QVariant::fromValue(&model));
+        return harness.loadType(QStringLiteral("Tolvera.Board"), QStringLiteral("BoardView"), extra);
+    }
+
+    // The pieces layer's item of a placed piece, by identity.
+    QQuickItem* pieceItem(int id) { return harness.findItem(QStringLiteral("piece-%1").arg(id)); }
+    QPointF pieceTopLeft(QQuickItem* view, int id)
+    {
+        QQuickItem* item = pieceItem(id);
+        return item ? item->mapToItem(view->property("boardItem").value<QQuickItem*>(), QPointF(0, 0)) : QPointF(-1, -1);
+    }
+    QRectF squareRect(QQuickItem* view, std::string_view square)
+    {
+        const double cell = view->property("cell").toDouble();
+        return BoardInteraction::squareRect(idx(square), cell, model.property("orientation").toInt());
+    }
+
+    BoardModel model{Game(), true, true};
+    ViewHarness harness;
+};
+
+TEST_F(BoardViewTest, E2E4ByDragStandsAtOnce)
+{
+    QQuickItem* view = show();
+    ASSERT_TRUE(view);
+    const QPointF start = ViewHarness::squarePoint(view, idx("e2"));
+    const QPointF end = ViewHarness::squarePoint(view, idx("e4"));
+    harness.press(start);
+    harness.move(start + QPointF(0, -10));
+    harness.move((start + end) / 2);
+    auto* lifted = harness.findItem(QStringLiteral("liftedPiece"));
+    ASSERT_TRUE(lifted);
+    EXPECT_TRUE(lifted->isVisible());
+    EXPECT_NEAR(lifted->scale(), 1.15, 1e-9);
+    EXPECT_TRUE(harness.findItem(QStringLiteral("hoverMarker"))->isVisible());
+    harness.release(end);
+    EXPECT_EQ(model.lastMove(), mv("e2e4"));
+    // No slide: the pawn is on e4 right after the release.
+    EXPECT_EQ(pieceTopLeft(view, 12), squareRect(view, "e4").topLeft());
+    EXPECT_FALSE(lifted->isVisible());
+}
+
+TEST_F(BoardViewTest, E2E4ByTwoTapsSlides)
+{
+    QQuickItem* view = show();
+    ASSERT_TRUE(view);
+    harness.tapSquare(view, idx("e2"));
+    EXPECT_EQ(model.selectedSquare(), sq("e2"));
+    harness.tapSquare(view, idx("e4"));
+    EXPECT_EQ(model.lastMove(), mv("e2e4"));
+    // Still on its way, then there.
+    EXPECT_NE(pieceTopLeft(view, 12), squareRect(view, "e4").topLeft());
+    QTRY_COMPARE_WITH_TIMEOUT(pieceTopLeft(view, 12), squareRect(view, "e4").topLeft(), 2000);
+}
+
+TEST_F(BoardViewTest, ReducedMotionMovesPiecesInstantly)
+{
+    QQuickItem* view = show({{QStringLiteral("reduceMotion"), true}});
+    ASSERT_TRUE(view);
+    harness.tapSquare(view, idx("g1"));
+    harness.tapSquare(view, idx("f3"));
+    EXPECT_EQ(model.lastMove(), mv("g1f3"));
+    QTRY_COMPARE_WITH_TIMEOUT(pieceTopLeft(view, 6), squareRect(view, "f3").topLeft(), 300);
+}
+
+TEST_F(BoardViewTest, TheReducedMotionSettingReachesTheBoard)
+{
+    Settings settings;
+    settings.setBoolean(BoardThemes::reducedMotionKey, true);
+    QQuickItem* view = show();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->property("reduceMotion").toBool());
+    settings.remove(BoardThemes::reducedMotionKey);
+}
+
+TEST_F(BoardViewTest, ARefusedDropFliesBack)
+{
+    QQuickItem* view = show();
+    ASSERT_TRUE(view);
+    harness.dragSquares(view, idx("e2"), idx("e5"));
+    EXPECT_TRUE(model.game().moves().empty());
+    auto* lifted = harness.findItem(QStringLiteral("liftedPiece"));
+    EXPECT_TRUE(lifted->isVisible());
+    EXPECT_TRUE(view->property("interaction").value<QObject*>()->property("returning").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!lifted->isVisible(), 1000);
+    EXPECT_EQ(pieceTopLeft(view, 12), squareRect(view, "e2").topLeft());
+    EXPECT_EQ(model.selectedSquare(), sq("e2"));
+}
+
+TEST_F(BoardViewTest, APromotionThroughThePicker)
+{
+    model.setGame(Game(Position::fromFen("8/P7/8/8/8/8/8/k6K w - - 0 1")));
+    QQuickItem* view = show();
+    ASSERT_TRUE(view);
+    harness.dragSquares(view, idx("a7"), idx("a8"));
+    ASSERT_TRUE(model.pendingPromotion());
+    auto* knight = harness.findItem(QStringLiteral("promotionChoice1"));
+    ASSERT_TRUE(knight);
+    // The knight sits on a7, below the queen on a8.
+    EXPECT_EQ(knight->mapToItem(view->property("boardItem").value<QQuickItem*>(), QPointF(0, 0)),
+              squareRect(view, "a7").topLeft());
+    EXPECT_EQ(QQmlProperty::read(knight, QStringLiteral("Accessible.name"), qmlContext(knight)).toString(), "ot");
+    auto* queen = harness.findItem(QStringLiteral("promotionChoice0"));
+    EXPECT_EQ(QQmlProperty::read(queen, QStringLiteral("Accessible.name"), qmlContext(queen)).toString(), "farzin");
+    harness.tapSquare(view, idx("a7"));
+    EXPECT_EQ(model.lastMove(), mv("a7a8n"));
+    EXPECT_FALSE(model.pendingPromotion());
+    harness.settle();
+    EXPECT_FALSE(harness.findItem(QStringLiteral("promotionChoice0")));
+}
+
+TEST_F(BoardViewTest, TappingTheDimmedBoardCancelsThePromotion)
+{
+    model.setGame(Game(Position::fromFen("8/P7/8/8/8/8/8/k6K w - - 0 1")));
+    model.setOrientation(PieceColor::black);
+    QQuickItem* view = show({{QStringLiteral("rotatedPieceColor"), 0}});
+    ASSERT_TRUE(view);
+    harness.tapSquare(view, idx("a7"));
+    harness.tapSquare(view, idx("a8"));
+    ASSERT_TRUE(model.pendingPromotion());
+    // With black at the bottom a8 is in the bottom row: the choices run upwards.
+    auto* bishop = harness.findItem(QStringLiteral("promotionChoice3"));
+    ASSERT_TRUE(bishop);
+    EXPECT_EQ(bishop->mapToItem(view->property("boardItem").value<QQuickItem*>(), QPointF(0, 0)),
+              squareRect(view, "a5").topLeft());
+    // The h1 king square is under the dim layer: the tap cancels and selects nothing.
+    harness.tapSquare(view, idx("h1"));
+    EXPECT_FALSE(model.pendingPromotion());
+    EXPECT_FALSE(model.selectedSquare());
+    EXPECT_TRUE(model.game().moves().empty());
+}
+
+TEST_F(BoardViewTest, APremoveIsStoredAndPlayed)
+{
+    model.setInteractiveSides({PieceColor::white});
+    model.applyExternalMove(mv("d2d4"));
+    model.applyExternalMove(mv("g8f6"));
+    model.applyExternalMove(mv("c2c4"));
+    QQuickItem* view = show();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(model.isWaitingForOpponent());
+    const QPointF start = ViewHarness::squarePoint(view, idx("e2"));
+    harness.press(start);
+    harness.move(start + QPointF(0, -20));
+    // Premove mode: the marker is red.
+    harness.moveToSquare(view, idx("e4"));
+    auto* marker = harness.findItem(QStringLiteral("hoverMarker"));
+    EXPECT_EQ(marker->property("tint").value<QColor>(), QColor(236, 66, 74));
+    harness.releaseSquare(view, idx("e4"));
+    ASSERT_TRUE(model.premove());
+    EXPECT_EQ(model.premove()->from, sq("e2"));
+
+    model.applyExternalMove(mv("e7e6"));
+    EXPECT_EQ(model.lastMove(), mv("e2e4"));
+    EXPECT_FALSE(model.premove());
+}
+
+TEST_F(BoardViewTest, ALockedBoardTakesNoPointer)
+{
+    model.setInteractiveSides({});
+    QQuickItem* view = show();
+    ASSERT_TRUE(view);
+    harness.tapSquare(view, idx("e2"));
+    harness.dragSquares(view, idx("e2"), idx("e4"));
+    EXPECT_FALSE(model.selectedSquare());
+    EXPECT_TRUE(model.game().moves().empty());
+}
+
+TEST_F(BoardViewTest, EverySquareHasAnAccessibleNameAndAction)
+{
+    QQuickItem* view = show();
+    ASSERT_TRUE(view);
+    QList<QQuickItem*> all{view};
+    for (int i = 0; i < all.size(); ++i)
+        all.append(all[i]->childItems());
+    QHash<QString, QQuickItem*> byName;
+    for (QQuickItem* item : all) {
+        const QString name = QQmlProperty::read(item, QStringLiteral("Accessible.name"), qmlContext(item)).toString();
+        if (!name.isEmpty())
+            byName.insert(name, item);
+    }
+    EXPECT_TRUE(byName.contains(QStringLiteral("e1, oq şoh")));
+    EXPECT_TRUE(byName.contains(QStringLiteral("e4, bo'sh")));
+    EXPECT_TRUE(byName.contains(QStringLiteral("d8, qora farzin")));
+    int squares = 0;
+    for (const QString& name : byName.keys())
+        squares += name.size() >= 2 && name[0] >= u'a' && name[0] <= u'h' && name[2] == u',';
+    EXPECT_EQ(squares, 64);
+
+    // The default action taps the square; names follow the position.
+    QQuickItem* e2 = byName.value(QStringLiteral("e2, oq piyoda"));
+    ASSERT_TRUE(e2);
+    QMetaObject::invokeMethod(qmlAttachedPropertiesObject<QQuickItem>(e2, false), "pressAction");
+    model.applyExternalMove(mv("e2e4"));
+    EXPECT_EQ(QQmlProperty::read(e2, QStringLiteral("Accessible.name"), qmlContext(e2)).toString(), "e2, bo'sh");
+}
+
+TEST_F(BoardViewTest, ArrowsHintsAndHighlightsDrawWithoutWarnings)
+{
+    model.applyExternalMove(mv("e2e4"));
+    model.handleTap(sq("d2"));
+    QQuickItem* view = show({
+        {QStringLiteral("arrows"), QVariantList{QVariantMap{{"from", "g1"}, {"to", "f3"}, {"color", "#cc3366ff"}},
+                                                QVariantMap{{"from", "d7"}, {"to", "d7"}}}},
+        {QStringLiteral("hintSquares"), QVariantList{idx("g1"), idx("f3"), idx("e4")}},
+        {QStringLiteral("moveHighlightColor"), QColor(Qt::red)},
+        {QStringLiteral("showsCoordinates"), false},
+    });
+    ASSERT_TRUE(view);
+    const QImage image = harness.grab();
+    ASSERT_FALSE(image.isNull());
+    // The last move's squares are red.
+    const QPointF e4 = ViewHarness::squarePoint(view, idx("e4"), 0.45, 0.45);
+    const QColor seen = image.pixelColor(e4.toPoint() * image.devicePixelRatio());
+    EXPECT_GT(seen.red(), 200);
+    EXPECT_LT(seen.green(), 60);
+}
+
+TEST_F(BoardViewTest, EveryComponentLoadsWithoutWarnings)
+{
+    ASSERT_TRUE(show());
+    QVariantMap piece{{QStringLiteral("pieceColor"), 1}, {QStringLiteral("pieceKind"), 4}};
+    QQuickItem* pieceView = harness.loadType(QStringLiteral("Tolvera.Board"), QStringLiteral("PieceView"), piece);
+    ASSERT_TRUE(pieceView);
+    EXPECT_TRUE(pieceView->property("ready").toBool());
+    ASSERT_TRUE(harness.loadType(QStringLiteral("Tolvera.Board"), QStringLiteral("CoachAvatarView"),
+                                 {{QStringLiteral("size"), 64}}));
+    ASSERT_TRUE(harness.loadType(QStringLiteral("Tolvera.Board"), QStringLiteral("MoveListView"),
+                                 {{QStringLiteral("board"), QVariant::fromValue(&model)}}));
+    model.applyExternalMove(mv("e2e4"));
+    harness.settle(300);
+    EXPECT_EQ(harness.root()->property("count").toInt(), 1);
+}
+
+TEST(ViewHarnessTest, QmlWarningsAreCaught)
+{
+    ViewHarness harness;
+    EXPECT_TRUE(harness.load("import QtQuick\nItem { width: missingName.width }\n"));
+    EXPECT_FALSE(harness.warnings().isEmpty());
+    EXPECT_FALSE(harness.load("import QtQuick\nNoSuchType {}\n"));
+    EXPECT_GE(harness.warnings().size(), 2);
+    harness.ignoreWarning(QStringLiteral("missingName"));
+    harness.ignoreWarning(QStringLiteral("NoSuchType"));
+}
+
+} // namespace

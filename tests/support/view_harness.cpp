@@ -1,0 +1,269 @@
+#include "support/view_harness.h"
+
+#include "board/board_interaction.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tolvera_CommonPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_BoardPlugin)
+
+namespace tolvera::test {
+
+namespace {
+
+// Messages are collected process-wide: Qt prints from wherever it likes.
+struct WarningLog {
+    QMutex mutex;
+    QStringList messages;
+    QStringList ignored;
+    QtMessageHandler previous = nullptr;
+    int harnesses = 0;
+};
+
+WarningLog& log()
+{
+    static WarningLog instance;
+    return instance;
+}
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    WarningLog& l = log();
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+        QMutexLocker lock(&l.mutex);
+        l.messages.push_back(message);
+    }
+    if (l.previous)
+        l.previous(type, context, message);
+}
+
+void collectItems(QQuickItem* item, QList<QQuickItem*>& out)
+{
+    out.push_back(item);
+    for (QQuickItem* child : item->childItems())
+        collectItems(child, out);
+}
+
+QList<QQuickItem*> allItems(QQuickItem* root)
+{
+    QList<QQuickItem*> out;
+    if (root)
+        collectItems(root, out);
+    return out;
+}
+
+} // namespace
+
+ViewHarness::ViewHarness(QSize size) : m_size(size)
+{
+    {
+        QMutexLocker lock(&log().mutex);
+        if (log().harnesses++ == 0)
+            log().previous = qInstallMessageHandler(collect);
+        log().messages.clear();
+        log().ignored.clear();
+    }
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->addImportPath(QStringLiteral(TOLVERA_BINARY_DIR "/qml"));
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
+        QMutexLocker lock(&log().mutex);
+        for (const QQmlError& error : errors)
+            log().messages.push_back(error.toString());
+    });
+    m_engine->setOutputWarningsToStandardError(true);
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(size);
+    m_window->setColor(Qt::white);
+}
+
+ViewHarness::~ViewHarness()
+{
+    if (m_root) {
+        delete m_root;
+        m_root = nullptr;
+    }
+    QCoreApplication::processEvents();
+    checkWarnings();
+    m_window.reset();
+    m_engine.reset();
+    QMutexLocker lock(&log().mutex);
+    if (--log().harnesses == 0)
+        qInstallMessageHandler(log().previous);
+}
+
+QQuickItem* ViewHarness::load(const QByteArray& qml, const QVariantMap& properties)
+{
+    QQmlComponent component(m_engine.get());
+    component.setData(qml, QUrl(QStringLiteral("qrc:/view_harness/Test.qml")));
+    if (component.isError()) {
+        QMutexLocker lock(&log().mutex);
+        log().messages.push_back(component.errorString());
+        return nullptr;
+    }
+    QObject* object = component.createWithInitialProperties(properties, m_engine->rootContext());
+    if (!object) {
+        QMutexLocker lock(&log().mutex);
+        log().messages.push_back(component.errorString());
+        return nullptr;
+    }
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) {
+        delete object;
+        QMutexLocker lock(&log().mutex);
+        log().messages.push_back(QStringLiteral("the component is not an item"));
+        return nullptr;
+    }
+    delete m_root;
+    m_root = item;
+    item->setParentItem(m_window->contentItem());
+    item->setSize(m_size);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        ADD_FAILURE() << "the window was never exposed";
+    settle();
+    return item;
+}
+
+QQuickItem* ViewHarness::loadType(const QString& module, const QString& type, const QVariantMap& properties)
+{
+    return load(("import QtQuick\nimport " + module + "\n" + type + " {}\n").toUtf8(), properties);
+}
+
+QStringList ViewHarness::warnings() const
+{
+    QMutexLocker lock(&log().mutex);
+    QStringList out;
+    for (const QString& message : log().messages) {
+        bool ignore = false;
+        for (const QString& pattern : log().ignored)
+            ignore = ignore || message.contains(pattern);
+        if (!ignore)
+            out.push_back(message);
+    }
+    return out;
+}
+
+void ViewHarness::checkWarnings()
+{
+    for (const QString& warning : warnings())
+        ADD_FAILURE() << "warning: " << warning.toStdString();
+    QMutexLocker lock(&log().mutex);
+    log().messages.clear();
+}
+
+void ViewHarness::ignoreWarning(const QString& contains)
+{
+    QMutexLocker lock(&log().mutex);
+    log().ignored.push_back(contains);
+}
+
+void ViewHarness::settle(int millis)
+{
+    QTest::qWait(millis);
+    QElapsedTimer timer;
+    timer.start();
+    auto loading = [this] {
+        if (!m_root)
+            return false;
+        for (QQuickItem* item : allItems(m_root))
+            if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2 /* Loading */)
+                return true;
+        return false;
+    };
+    while (loading() && timer.elapsed() < 3000)
+        QTest::qWait(10);
+}
+
+QPoint ViewHarness::windowPoint(QPointF point, QQuickItem* item) const
+{
+    const QPointF scene = item ? item->mapToScene(point) : point;
+    return scene.toPoint();
+}
+
+void ViewHarness::press(QPointF point, QQuickItem* item)
+{
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, windowPoint(point, item));
+}
+
+void ViewHarness::move(QPointF point, QQuickItem* item)
+{
+    QTest::mouseMove(m_window.get(), windowPoint(point, item));
+}
+
+void ViewHarness::release(QPointF point, QQuickItem* item)
+{
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, windowPoint(point, item));
+}
+
+void ViewHarness::click(QPointF point, QQuickItem* item, Qt::MouseButton button)
+{
+    QTest::mouseClick(m_window.get(), button, {}, windowPoint(point, item));
+}
+
+QPointF ViewHarness::squarePoint(QQuickItem* boardView, int square, double dx, double dy)
+{
+    auto* board = boardView->property("boardItem").value<QQuickItem*>();
+    auto* model = boardView->property("model").value<QObject*>();
+    if (!board || !model)
+        return {};
+    const double cell = board->width() / 8;
+    const QRectF rect = BoardInteraction::squareRect(square, cell, model->property("orientation").toInt());
+    return board->mapToScene(rect.center() + QPointF(dx * cell, dy * cell));
+}
+
+void ViewHarness::pressSquare(QQuickItem* boardView, int square, double dx, double dy)
+{
+    press(squarePoint(boardView, square, dx, dy));
+}
+
+void ViewHarness::moveToSquare(QQuickItem* boardView, int square, double dx, double dy)
+{
+    move(squarePoint(boardView, square, dx, dy));
+}
+
+void ViewHarness::releaseSquare(QQuickItem* boardView, int square, double dx, double dy)
+{
+    release(squarePoint(boardView, square, dx, dy));
+}
+
+void ViewHarness::dragSquares(QQuickItem* boardView, int from, int to, int steps)
+{
+    const QPointF start = squarePoint(boardView, from);
+    const QPointF end = squarePoint(boardView, to);
+    press(start);
+    for (int i = 1; i <= steps; ++i)
+        move(start + (end - start) * (double(i) / steps));
+    release(end);
+}
+
+void ViewHarness::tapSquare(QQuickItem* boardView, int square)
+{
+    const QPointF point = squarePoint(boardView, square);
+    press(point);
+    release(point);
+}
+
+QImage ViewHarness::grab()
+{
+    settle();
+    return m_window->grabWindow();
+}
+
+QQuickItem* ViewHarness::findItem(const QString& objectName) const
+{
+    for (QQuickItem* item : allItems(m_root))
+        if (item->objectName() == objectName)
+            return item;
+    return nullptr;
+}
+
+} // namespace tolvera::test

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace tolvera::test {
+
+// Loads QML components of our modules into an offscreen window, records every warning Qt or QML
+// prints meanwhile (a test fails on any of them when the harness goes), drives the mouse and grabs
+// the window.
+class ViewHarness {
+public:
+    explicit ViewHarness(QSize size = QSize(480, 480));
+    ~ViewHarness();
+    ViewHarness(const ViewHarness&) = delete;
+    ViewHarness& operator=(const ViewHarness&) = delete;
+
+    // Creates the component from QML text (imports included) with its initial and required
+    // properties, fills the window with it and shows it. Null, with the errors as warnings, when it
+    // cannot be created.
+    QQuickItem* load(const QByteArray& qml, const QVariantMap& properties = {});
+    // Loads one type of a module: load("Tolvera.Board", "BoardView", {{"model", ...}}).
+    QQuickItem* loadType(const QString& module, const QString& type, const QVariantMap& properties = {});
+
+    [[nodiscard]] QQmlEngine& engine() { return *m_engine; }
+    [[nodiscard]] QQuickWindow& window() { return *m_window; }
+    [[nodiscard]] QQuickItem* root() const { return m_root; }
+
+    // Warnings seen so far; checkWarnings() fails the running test for each and forgets them.
+    [[nodiscard]] QStringList warnings() const;
+    void checkWarnings();
+    // Warnings a test provokes on purpose are dropped when they contain this text.
+    void ignoreWarning(const QString& contains);
+
+    // Runs the event loop for a while, and until no image of the window is loading (at most 3 s).
+    void settle(int millis = 30);
+
+    // The mouse, in the coordinates of an item (the window's when item is null).
+    void press(QPointF point, QQuickItem* item = nullptr);
+    void move(QPointF point, QQuickItem* item = nullptr);
+    void release(QPointF point, QQuickItem* item = nullptr);
+    void click(QPointF point, QQuickItem* item = nullptr, Qt::MouseButton button = Qt::LeftButton);
+
+    // Points of a BoardView: the centre of a square shifted by (dx, dy) cells, in window coordinates.
+    [[nodiscard]] static QPointF squarePoint(QQuickItem* boardView, int square, double dx = 0, double dy = 0);
+    void pressSquare(QQuickItem* boardView, int square, double dx = 0, double dy = 0);
+    void moveToSquare(QQuickItem* boardView, int square, double dx = 0, double dy = 0);
+    void releaseSquare(QQuickItem* boardView, int square, double dx = 0, double dy = 0);
+    // Drags in small steps from one square's centre to another's and releases there.
+    void dragSquares(QQuickItem* boardView, int from, int to, int steps = 6);
+    void tapSquare(QQuickItem* boardView, int square);
+
+    [[nodiscard]] QImage grab();
+
+    // The first item below root (or the root itself) with this object name.
+    [[nodiscard]] QQuickItem* findItem(const QString& objectName) const;
+
+private:
+    QPoint windowPoint(QPointF point, QQuickItem* item) const;
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem* m_root = nullptr;
+    QSize m_size;
+};
+
+} // namespace tolvera::test
