@@ -102,13 +102,13 @@ struct AuthRequest
 
     AuthRequest();
     template <WireCaseOf<Value> Case>
-    AuthRequest(Case&& c) : value(std::forward<Case>(c))
+    AuthRequest(Case&& c) : value(std::in_place_type<std::remove_cvref_t<Case>>, std::forward<Case>(c))
     {
     }
 };
 
 // Out of line: inside the class the cases are not yet complete enough to default-construct.
-inline AuthRequest::AuthRequest() : value(Apple{})
+inline AuthRequest::AuthRequest() : value(std::in_place_index<0>, Apple{})
 {
 }
 
@@ -135,13 +135,13 @@ struct EngineRequestLimit
 
     EngineRequestLimit();
     template <WireCaseOf<Value> Case>
-    EngineRequestLimit(Case&& c) : value(std::forward<Case>(c))
+    EngineRequestLimit(Case&& c) : value(std::in_place_type<std::remove_cvref_t<Case>>, std::forward<Case>(c))
     {
     }
 };
 
 // Out of line: inside the class the cases are not yet complete enough to default-construct.
-inline EngineRequestLimit::EngineRequestLimit() : value(Depth{})
+inline EngineRequestLimit::EngineRequestLimit() : value(std::in_place_index<0>, Depth{})
 {
 }
 

@@ -412,7 +412,7 @@ struct ClientMessage
 
     ClientMessage();
     template <WireCaseOf<Value> Case>
-    ClientMessage(Case&& c) : value(std::forward<Case>(c))
+    ClientMessage(Case&& c) : value(std::in_place_type<std::remove_cvref_t<Case>>, std::forward<Case>(c))
     {
     }
 
@@ -425,7 +425,7 @@ struct ClientMessage
 };
 
 // Out of line: inside the class the cases are not yet complete enough to default-construct.
-inline ClientMessage::ClientMessage() : value(Hello{})
+inline ClientMessage::ClientMessage() : value(std::in_place_index<0>, Hello{})
 {
 }
 

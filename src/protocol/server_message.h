@@ -419,7 +419,7 @@ struct ServerMessage
 
     ServerMessage();
     template <WireCaseOf<Value> Case>
-    ServerMessage(Case&& c) : value(std::forward<Case>(c))
+    ServerMessage(Case&& c) : value(std::in_place_type<std::remove_cvref_t<Case>>, std::forward<Case>(c))
     {
     }
 
@@ -432,7 +432,7 @@ struct ServerMessage
 };
 
 // Out of line: inside the class the cases are not yet complete enough to default-construct.
-inline ServerMessage::ServerMessage() : value(Welcome{})
+inline ServerMessage::ServerMessage() : value(std::in_place_index<0>, Welcome{})
 {
 }
 

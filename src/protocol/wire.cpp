@@ -1,18 +1,32 @@
 #include "protocol/wire.h"
 
 #include "protocol/account_info.h"
-#include "protocol/client_message.h"
 #include "protocol/friend_info.h"
 #include "protocol/game_snapshot.h"
 #include "protocol/league_info.h"
 #include "protocol/rating_info.h"
-#include "protocol/server_message.h"
 #include "protocol/wire_codec.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 
 namespace tolvera::wire_detail {
+
+namespace {
+
+QStringList pathList(const Path& at)
+{
+    QStringList parts;
+    for (const Path* p = &at; p; p = p->parent) {
+        if (p->mapKey)
+            parts.prepend(*p->mapKey);
+        else if (p->index >= 0)
+            parts.prepend(u'[' + QString::number(p->index) + u']');
+        else if (!p->key.empty())
+            parts.prepend(latin1(p->key));
+    }
+    return parts;
+}
 
 QString kindName(const QJsonValue& value)
 {
@@ -35,45 +49,52 @@ QString kindName(const QJsonValue& value)
     return QStringLiteral("nothing");
 }
 
-void throwMismatch(const char* expected, const QJsonValue& found)
+} // namespace
+
+void throwMismatch(const char* expected, const QJsonValue& found, const Path& at)
 {
     if (found.isNull())
         throw WireError(WireError::Kind::valueNotFound,
-                        QStringLiteral("Expected %1 but found null instead.").arg(QLatin1StringView(expected)));
-    throw WireError(WireError::Kind::typeMismatch, QStringLiteral("Expected %1 but found %2 instead.")
-                                                       .arg(QLatin1StringView(expected), kindName(found)));
+                        QStringLiteral("Expected %1 but found null instead.").arg(QLatin1StringView(expected)), {},
+                        pathList(at));
+    throw WireError(WireError::Kind::typeMismatch,
+                    QStringLiteral("Expected %1 but found %2 instead.").arg(QLatin1StringView(expected), kindName(found)),
+                    {}, pathList(at));
 }
 
-void throwNotFinite(double value)
+void throwNotFinite(double value, const Path& at)
 {
     const QString text = QString::number(value);
-    throw WireError(WireError::Kind::invalidValue,
-                    QStringLiteral("The number %1 cannot be written as JSON.").arg(text), text);
+    throw WireError(WireError::Kind::invalidValue, QStringLiteral("The number %1 cannot be written as JSON.").arg(text),
+                    text, pathList(at));
 }
 
-void throwInvalidInteger(const QJsonValue& found)
+void throwInvalidInteger(const QJsonValue& found, const Path& at)
 {
     const QString text = QString::number(found.toDouble(), 'g', 17);
     throw WireError(WireError::Kind::dataCorrupted,
-                    QStringLiteral("Parsed JSON number <%1> does not fit in a whole 64-bit number.").arg(text), text);
+                    QStringLiteral("Parsed JSON number <%1> does not fit in a whole 64-bit number.").arg(text), text,
+                    pathList(at));
 }
 
-void throwUnknownText(const QString& text)
+void throwUnknownText(const QString& text, const Path& at)
 {
+    const QString shown = text.left(200);
     throw WireError(WireError::Kind::dataCorrupted,
-                    QStringLiteral("\"%1\" names no case of the enumeration.").arg(text.left(200)), text.left(200));
+                    QStringLiteral("\"%1\" names no case of the enumeration.").arg(shown), shown, pathList(at));
 }
 
-void throwKeyNotFound(std::string_view key)
+void throwKeyNotFound(std::string_view key, const Path& at)
 {
     const QString name = latin1(key);
     throw WireError(WireError::Kind::keyNotFound, QStringLiteral("No value associated with key \"%1\".").arg(name),
-                    name);
+                    name, pathList(at));
 }
 
-void throwKeyCount()
+void throwKeyCount(const Path& at)
 {
-    throw WireError(WireError::Kind::typeMismatch, QStringLiteral("Invalid number of keys found, expected one."));
+    throw WireError(WireError::Kind::typeMismatch, QStringLiteral("Invalid number of keys found, expected one."), {},
+                    pathList(at));
 }
 
 QByteArray serialize(const QJsonValue& json)
@@ -125,45 +146,32 @@ QJsonValue parse(QByteArrayView bytes)
 
 } // namespace tolvera::wire_detail
 
-namespace tolvera {
-
-#define TOLVERA_WIRE_TYPE(T)                                                                                      \
-    template std::optional<QByteArray> Wire::encode<T>(const T&);                                                \
-    template WireResult<QByteArray> Wire::write<T>(const T&);                                                    \
-    template std::optional<T> Wire::decode<T>(QByteArrayView);                                                   \
-    template WireResult<T> Wire::read<T>(QByteArrayView);
-
-TOLVERA_WIRE_TYPE(ClientMessage)
-TOLVERA_WIRE_TYPE(ServerMessage)
-TOLVERA_WIRE_TYPE(TimeSetting)
-TOLVERA_WIRE_TYPE(Side)
-TOLVERA_WIRE_TYPE(ColorPreference)
-TOLVERA_WIRE_TYPE(ClockState)
-TOLVERA_WIRE_TYPE(EndReason)
-TOLVERA_WIRE_TYPE(GameSnapshot)
-TOLVERA_WIRE_TYPE(LeagueTier)
-TOLVERA_WIRE_TYPE(LeagueOpponent)
-TOLVERA_WIRE_TYPE(LeagueInfo)
-TOLVERA_WIRE_TYPE(LeagueSkip)
-TOLVERA_WIRE_TYPE(LeagueKing)
-TOLVERA_WIRE_TYPE(LeagueEntry)
-TOLVERA_WIRE_TYPE(LeagueRules)
-TOLVERA_WIRE_TYPE(RatingCategory)
-TOLVERA_WIRE_TYPE(RatingInfo)
-TOLVERA_WIRE_TYPE(AuthRequest)
-TOLVERA_WIRE_TYPE(AuthMethod)
-TOLVERA_WIRE_TYPE(CountrySource)
-TOLVERA_WIRE_TYPE(AccountInfo)
-TOLVERA_WIRE_TYPE(EngineRequestLimit)
-TOLVERA_WIRE_TYPE(PushPlatform)
-TOLVERA_WIRE_TYPE(FriendInfo)
-TOLVERA_WIRE_TYPE(FriendsSnapshot)
-TOLVERA_WIRE_TYPE(FriendRelation)
-TOLVERA_WIRE_TYPE(BlockedPlayer)
-TOLVERA_WIRE_TYPE(ReportReason)
-TOLVERA_WIRE_TYPE(FeedbackMessage)
-TOLVERA_WIRE_TYPE(FeedbackThread)
-
-#undef TOLVERA_WIRE_TYPE
-
-} // namespace tolvera
+// The messages are instantiated beside their own types; the value types here.
+TOLVERA_WIRE_TYPE(tolvera::TimeSetting)
+TOLVERA_WIRE_TYPE(tolvera::Side)
+TOLVERA_WIRE_TYPE(tolvera::ColorPreference)
+TOLVERA_WIRE_TYPE(tolvera::ClockState)
+TOLVERA_WIRE_TYPE(tolvera::EndReason)
+TOLVERA_WIRE_TYPE(tolvera::GameSnapshot)
+TOLVERA_WIRE_TYPE(tolvera::LeagueTier)
+TOLVERA_WIRE_TYPE(tolvera::LeagueOpponent)
+TOLVERA_WIRE_TYPE(tolvera::LeagueInfo)
+TOLVERA_WIRE_TYPE(tolvera::LeagueSkip)
+TOLVERA_WIRE_TYPE(tolvera::LeagueKing)
+TOLVERA_WIRE_TYPE(tolvera::LeagueEntry)
+TOLVERA_WIRE_TYPE(tolvera::LeagueRules)
+TOLVERA_WIRE_TYPE(tolvera::RatingCategory)
+TOLVERA_WIRE_TYPE(tolvera::RatingInfo)
+TOLVERA_WIRE_TYPE(tolvera::AuthRequest)
+TOLVERA_WIRE_TYPE(tolvera::AuthMethod)
+TOLVERA_WIRE_TYPE(tolvera::CountrySource)
+TOLVERA_WIRE_TYPE(tolvera::AccountInfo)
+TOLVERA_WIRE_TYPE(tolvera::EngineRequestLimit)
+TOLVERA_WIRE_TYPE(tolvera::PushPlatform)
+TOLVERA_WIRE_TYPE(tolvera::FriendInfo)
+TOLVERA_WIRE_TYPE(tolvera::FriendsSnapshot)
+TOLVERA_WIRE_TYPE(tolvera::FriendRelation)
+TOLVERA_WIRE_TYPE(tolvera::BlockedPlayer)
+TOLVERA_WIRE_TYPE(tolvera::ReportReason)
+TOLVERA_WIRE_TYPE(tolvera::FeedbackMessage)
+TOLVERA_WIRE_TYPE(tolvera::FeedbackThread)

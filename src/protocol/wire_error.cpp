@@ -2,10 +2,14 @@
 
 namespace tolvera {
 
-WireError::WireError(Kind kind, QString description, QString offendingText)
-    : m_kind(kind), m_description(std::move(description)), m_offendingText(std::move(offendingText))
+WireError::WireError(Kind kind, QString description, QString offendingText, QStringList codingPath)
+    : m_kind(kind)
+    , m_description(std::move(description))
+    , m_offendingText(std::move(offendingText))
+    , m_codingPath(std::move(codingPath))
 {
-    refresh();
+    const QString path = pathText();
+    m_what = (path.isEmpty() ? m_description : path + QStringLiteral(": ") + m_description).toStdString();
 }
 
 QString WireError::pathText() const
@@ -22,24 +26,6 @@ QString WireError::pathText() const
 const char* WireError::what() const noexcept
 {
     return m_what.c_str();
-}
-
-void WireError::prependKey(const QString& key)
-{
-    m_codingPath.prepend(key);
-    refresh();
-}
-
-void WireError::prependIndex(qsizetype index)
-{
-    m_codingPath.prepend(u'[' + QString::number(index) + u']');
-    refresh();
-}
-
-void WireError::refresh()
-{
-    const QString path = pathText();
-    m_what = (path.isEmpty() ? m_description : path + QStringLiteral(": ") + m_description).toStdString();
 }
 
 } // namespace tolvera

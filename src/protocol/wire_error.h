@@ -25,7 +25,7 @@ public:
         invalidValue,  // writing: a number that JSON cannot hold (NaN, infinity)
     };
 
-    WireError(Kind kind, QString description, QString offendingText = {});
+    WireError(Kind kind, QString description, QString offendingText = {}, QStringList codingPath = {});
 
     [[nodiscard]] Kind kind() const noexcept { return m_kind; }
     [[nodiscard]] const QString& description() const noexcept { return m_description; }
@@ -35,12 +35,7 @@ public:
     [[nodiscard]] QString pathText() const;
     [[nodiscard]] const char* what() const noexcept override;
 
-    void prependKey(const QString& key);
-    void prependIndex(qsizetype index);
-
 private:
-    void refresh();
-
     Kind m_kind;
     QString m_description;
     QString m_offendingText;
