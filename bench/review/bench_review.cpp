@@ -1,7 +1,9 @@
 // Reviews a 40-move game with stockfish at the limit of a whole-game review (depth 18 within 4 s
 // per position), first with one engine and then with several sharing the positions; prints the
-// wall times and the speed-up. Each engine runs one search thread, so the figure shows what the
-// shared queue buys.
+// wall times, the engines' processor time and the speed-up. Each engine runs one search thread, so
+// the figure shows what the shared queue buys; the processor time tells a busy machine (same work,
+// longer wall time) from extra work (each engine sees every n-th position and reuses less of its
+// hash table).
 //
 // Usage: bench_review [--engines N] [--depth D] [--stockfish PATH]
 #include "core/game.h"
@@ -12,6 +14,8 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QStringList>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
@@ -43,6 +47,15 @@ Game buildGame()
     return game;
 }
 
+// Processor seconds of the engine processes that have ended so far, or of this process.
+double processorSeconds(int who = RUSAGE_CHILDREN)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 struct Options {
     int engines = 4;
     int depth = 18;
@@ -51,6 +64,8 @@ struct Options {
 
 QCoro::Task<double> timedReview(const Game& game, const QString& path, int count, const SearchLimit& limit)
 {
+    const double cpuBefore = processorSeconds();
+    const double ownBefore = processorSeconds(RUSAGE_SELF);
     std::vector<std::unique_ptr<UCIEngine>> engines;
     std::vector<ChessEngine*> pool;
     for (int i = 0; i < count; ++i) {
@@ -64,13 +79,17 @@ QCoro::Task<double> timedReview(const Game& game, const QString& path, int count
     timer.start();
     const GameReview review = co_await GameReviewer::reviewAndClassify(game, pool, limit);
     const double seconds = double(timer.elapsed()) / 1000.0;
-    std::printf("%d engine%s: %.2f s  (accuracy white %.1f, black %.1f; blunders %d / %d)\n", count, count == 1 ? "" : "s",
-                seconds, review.accuracyOrFull(PieceColor::white), review.accuracyOrFull(PieceColor::black),
+    for (auto& engine : engines)
+        co_await engine->shutdown();
+    engines.clear();
+    std::printf("%d engine%s: %.2f s wall, %.1f s engine and %.1f s own processor time  (accuracy white %.1f, "
+                "black %.1f; blunders %d / %d)\n",
+                count, count == 1 ? "" : "s", seconds, processorSeconds() - cpuBefore,
+                processorSeconds(RUSAGE_SELF) - ownBefore,
+                review.accuracyOrFull(PieceColor::white), review.accuracyOrFull(PieceColor::black),
                 review.count(MoveClassification::blunder, PieceColor::white),
                 review.count(MoveClassification::blunder, PieceColor::black));
     std::fflush(stdout);
-    for (auto& engine : engines)
-        co_await engine->shutdown();
     co_return seconds;
 }
 
