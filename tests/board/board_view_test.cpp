@@ -270,6 +270,33 @@ TEST_F(BoardViewTest, EveryComponentLoadsWithoutWarnings)
     EXPECT_EQ(harness.root()->property("count").toInt(), 1);
 }
 
+TEST_F(BoardViewTest, BoardsRenderInThemesAndPieceSets)
+{
+    model.applyExternalMove(mv("e2e4"));
+    const QByteArray qml = "import QtQuick\nimport Tolvera.Board\n"
+                           "BoardView { property string themeId; property string pieceSet;"
+                           " theme: BoardThemes.board(themeId); pieceTheme: pieceSet }\n";
+    QList<QImage> images;
+    for (const auto& [theme, set] : std::vector<std::pair<QString, QString>>{
+             {"emerald", "smooth"}, {"wood", "classic"}, {"midnight", "pixel"}, {"ice", "neo"}}) {
+        ASSERT_TRUE(harness.load(qml, {{"model", QVariant::fromValue(&model)}, {"themeId", theme}, {"pieceSet", set}}));
+        const QImage image = harness.grab();
+        ASSERT_FALSE(image.isNull()) << theme.toStdString();
+        // Every piece has its picture.
+        int pictures = 0;
+        for (QQuickItem* item : harness.items()) {
+            if (item->inherits("QQuickImageBase")) {
+                EXPECT_EQ(item->property("status").toInt(), 1) << theme.toStdString();
+                ++pictures;
+            }
+        }
+        EXPECT_GE(pictures, 32);
+        for (const QImage& earlier : images)
+            EXPECT_NE(image, earlier) << theme.toStdString();
+        images.push_back(image);
+    }
+}
+
 TEST(ViewHarnessTest, QmlWarningsAreCaught)
 {
     ViewHarness harness;

@@ -258,6 +258,11 @@ QImage ViewHarness::grab()
     return m_window->grabWindow();
 }
 
+QList<QQuickItem*> ViewHarness::items() const
+{
+    return allItems(m_root);
+}
+
 QQuickItem* ViewHarness::findItem(const QString& objectName) const
 {
     for (QQuickItem* item : allItems(m_root))

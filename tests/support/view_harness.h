@@ -61,6 +61,8 @@ public:
 
     [[nodiscard]] QImage grab();
 
+    // The root and every item below it, depth first.
+    [[nodiscard]] QList<QQuickItem*> items() const;
     // The first item below root (or the root itself) with this object name.
     [[nodiscard]] QQuickItem* findItem(const QString& objectName) const;
 
