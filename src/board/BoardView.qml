@@ -129,11 +129,11 @@ Item {
             border.width: 0.05 * board.cell
 
             Behavior on x {
-                enabled: hoverMarker.shown
+                enabled: hoverMarker.shown && !root.reduceMotion
                 NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
             }
             Behavior on y {
-                enabled: hoverMarker.shown
+                enabled: hoverMarker.shown && !root.reduceMotion
                 NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
             }
         }
@@ -154,7 +154,7 @@ Item {
                 model: PlacedPieceModel {
                     id: placed
                     board: root.model
-                    retainsLeaving: !interaction.instant
+                    retainsLeaving: !interaction.instant && !root.reduceMotion
                 }
 
                 delegate: Item {
@@ -167,7 +167,8 @@ Item {
                     required property bool present
                     required property bool entering
                     readonly property rect area: board.squareRect(square)
-                    readonly property bool animated: !interaction.instant
+                    // Drops and reduced motion show their result at once.
+                    readonly property bool animated: !interaction.instant && !root.reduceMotion
                     property bool arrived: !entering
 
                     objectName: "piece-" + pieceId
@@ -188,10 +189,11 @@ Item {
                         shownSquare = square
                         arrived = true
                     }
-                    onOpacityChanged: if (!present && opacity === 0) placed.purge(pieceId)
+                    onOpacityChanged: if (!present && opacity === 0) Qt.callLater(placed.purge, pieceId)
                     onSquareChanged: {
                         slide.stop()
-                        if (animated) {
+                        // The first square, set while the piece is made, is no move.
+                        if (animated && shownSquare >= 0) {
                             const from = board.squareRect(shownSquare)
                             const to = board.squareRect(square)
                             slideX = from.x - to.x + slideX
@@ -210,25 +212,25 @@ Item {
                             target: placedPiece
                             property: "slideX"
                             to: 0
-                            duration: root.reduceMotion ? 80 : 180
-                            easing.type: root.reduceMotion ? Easing.InOutQuad : Easing.OutCubic
+                            duration: 180
+                            easing.type: Easing.OutCubic
                         }
                         NumberAnimation {
                             target: placedPiece
                             property: "slideY"
                             to: 0
-                            duration: root.reduceMotion ? 80 : 180
-                            easing.type: root.reduceMotion ? Easing.InOutQuad : Easing.OutCubic
+                            duration: 180
+                            easing.type: Easing.OutCubic
                         }
                     }
 
                     Behavior on opacity {
                         enabled: placedPiece.animated
-                        NumberAnimation { duration: root.reduceMotion ? 80 : 180 }
+                        NumberAnimation { duration: 180 }
                     }
                     Behavior on scale {
                         enabled: placedPiece.animated
-                        NumberAnimation { duration: root.reduceMotion ? 80 : 180 }
+                        NumberAnimation { duration: 180 }
                     }
 
                     PieceView {
@@ -318,7 +320,9 @@ Item {
 
         Menu {
             id: premoveMenu
+            objectName: "premoveMenu"
             MenuItem {
+                objectName: "cancelPremove"
                 text: Lang.translate("Oldindan yurishni bekor qilish")
                 onTriggered: root.model.clearPremove()
             }
@@ -350,15 +354,15 @@ Item {
             scale: returning ? 1.0 : 1.15
 
             Behavior on x {
-                enabled: lifted.returning
+                enabled: lifted.returning && !root.reduceMotion
                 NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
             }
             Behavior on y {
-                enabled: lifted.returning
+                enabled: lifted.returning && !root.reduceMotion
                 NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
             }
             Behavior on scale {
-                enabled: lifted.returning
+                enabled: lifted.returning && !root.reduceMotion
                 NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
             }
 

@@ -61,6 +61,9 @@ TEST_F(BoardViewTest, E2E4ByDragStandsAtOnce)
 {
     QQuickItem* view = show();
     ASSERT_TRUE(view);
+    // Pieces stand on their squares from the first frame; nothing flies in.
+    EXPECT_EQ(pieceTopLeft(view, 12), squareRect(view, "e2").topLeft());
+    EXPECT_EQ(pieceTopLeft(view, 31), squareRect(view, "h8").topLeft());
     const QPointF start = ViewHarness::squarePoint(view, idx("e2"));
     const QPointF end = ViewHarness::squarePoint(view, idx("e4"));
     harness.press(start);
@@ -98,7 +101,14 @@ TEST_F(BoardViewTest, ReducedMotionMovesPiecesInstantly)
     harness.tapSquare(view, idx("g1"));
     harness.tapSquare(view, idx("f3"));
     EXPECT_EQ(model.lastMove(), mv("g1f3"));
-    QTRY_COMPARE_WITH_TIMEOUT(pieceTopLeft(view, 6), squareRect(view, "f3").topLeft(), 300);
+    EXPECT_EQ(pieceTopLeft(view, 6), squareRect(view, "f3").topLeft());
+    // A capture removes the taken piece at once too.
+    model.applyExternalMove(mv("d7d5"));
+    model.applyExternalMove(mv("f3e5"));
+    model.applyExternalMove(mv("d5d4"));
+    model.applyExternalMove(mv("e5f7"));
+    EXPECT_FALSE(pieceItem(21));
+    EXPECT_EQ(pieceTopLeft(view, 6), squareRect(view, "f7").topLeft());
 }
 
 TEST_F(BoardViewTest, TheReducedMotionSettingReachesTheBoard)
@@ -295,6 +305,28 @@ TEST_F(BoardViewTest, BoardsRenderInThemesAndPieceSets)
             EXPECT_NE(image, earlier) << theme.toStdString();
         images.push_back(image);
     }
+}
+
+TEST_F(BoardViewTest, TheContextMenuCancelsAStoredPremove)
+{
+    model.setInteractiveSides({PieceColor::white});
+    model.applyExternalMove(mv("e2e4"));
+    QQuickItem* view = show();
+    ASSERT_TRUE(view);
+    auto* menu = view->findChild<QObject*>(QStringLiteral("premoveMenu"));
+    ASSERT_TRUE(menu);
+    // Without a premove the menu stays shut.
+    harness.click(ViewHarness::squarePoint(view, idx("d4")), nullptr, Qt::RightButton);
+    EXPECT_FALSE(menu->property("visible").toBool());
+
+    model.setPremove(sq("d2"), sq("d4"));
+    harness.click(ViewHarness::squarePoint(view, idx("d4")), nullptr, Qt::RightButton);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->property("visible").toBool(), 1000);
+    auto* item = menu->findChild<QObject*>(QStringLiteral("cancelPremove"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->property("text").toString(), qtr("Oldindan yurishni bekor qilish"));
+    QMetaObject::invokeMethod(item, "triggered");
+    EXPECT_FALSE(model.premove());
 }
 
 TEST(ViewHarnessTest, QmlWarningsAreCaught)
