@@ -4,6 +4,11 @@
 
 #include <limits>
 
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace tolvera {
 
 void PrintTo(const ClientMessage& message, std::ostream* os)
@@ -14,11 +19,6 @@ void PrintTo(const ClientMessage& message, std::ostream* os)
 void PrintTo(const ServerMessage& message, std::ostream* os)
 {
     *os << Wire::encode(message).value_or("<unwritable>").toStdString();
-}
-
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
 }
 
 namespace test {

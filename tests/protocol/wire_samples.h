@@ -10,12 +10,14 @@
 #include <ostream>
 #include <vector>
 
+// gtest looks for this beside QString, in the global namespace.
+void PrintTo(const QString& text, std::ostream* os);
+
 namespace tolvera {
 
 // gtest shows wire values as their JSON.
 void PrintTo(const ClientMessage& message, std::ostream* os);
 void PrintTo(const ServerMessage& message, std::ostream* os);
-void PrintTo(const QString& text, std::ostream* os);
 
 namespace test {
 
