@@ -10,9 +10,188 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <string_view>
+#include <vector>
+
 namespace tolvera::wire_detail {
 
 namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isHex(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Plain standard JSON, checked in one pass without recursion: the parser underneath also takes
+// ".5", "1.", unknown escapes and raw control characters in strings, which no peer should send.
+class StrictJson
+{
+public:
+    explicit StrictJson(QByteArrayView text) : m_text(text) {}
+
+    bool check()
+    {
+        enum class Next { value, key, afterValue };
+        Next next = Next::value;
+        for (;;) {
+            skipSpace();
+            if (next == Next::key) {
+                if (!string())
+                    return false;
+                skipSpace();
+                if (!take(':'))
+                    return false;
+                next = Next::value;
+            } else if (next == Next::value) {
+                if (take('{')) {
+                    skipSpace();
+                    if (take('}')) {
+                        next = Next::afterValue;
+                    } else {
+                        m_open.push_back('{');
+                        next = Next::key;
+                    }
+                } else if (take('[')) {
+                    skipSpace();
+                    if (take(']')) {
+                        next = Next::afterValue;
+                    } else {
+                        m_open.push_back('[');
+                        next = Next::value;
+                    }
+                } else if (!scalar()) {
+                    return false;
+                } else {
+                    next = Next::afterValue;
+                }
+            } else {
+                if (m_open.empty())
+                    return m_at == m_text.size();
+                if (take(','))
+                    next = m_open.back() == '{' ? Next::key : Next::value;
+                else if (take(m_open.back() == '{' ? '}' : ']'))
+                    m_open.pop_back();
+                else
+                    return false;
+            }
+        }
+    }
+
+private:
+    [[nodiscard]] bool more() const { return m_at < m_text.size(); }
+    [[nodiscard]] char peek() const { return m_text[m_at]; }
+
+    bool take(char c)
+    {
+        if (!more() || peek() != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    void skipSpace()
+    {
+        while (more() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
+            ++m_at;
+    }
+
+    bool scalar()
+    {
+        if (!more())
+            return false;
+        switch (peek()) {
+        case '"':
+            return string();
+        case 't':
+            return word("true");
+        case 'f':
+            return word("false");
+        case 'n':
+            return word("null");
+        default:
+            return number();
+        }
+    }
+
+    bool word(std::string_view w)
+    {
+        if (m_text.sliced(m_at).size() < qsizetype(w.size()) ||
+            QByteArrayView(m_text.data() + m_at, qsizetype(w.size())) != QByteArrayView(w.data(), qsizetype(w.size())))
+            return false;
+        m_at += qsizetype(w.size());
+        return true;
+    }
+
+    bool digits()
+    {
+        if (!more() || !isDigit(peek()))
+            return false;
+        while (more() && isDigit(peek()))
+            ++m_at;
+        return true;
+    }
+
+    bool number()
+    {
+        take('-');
+        if (take('0')) {
+            if (more() && isDigit(peek()))
+                return false;
+        } else if (!digits()) {
+            return false;
+        }
+        if (take('.') && !digits())
+            return false;
+        if (take('e') || take('E')) {
+            if (!take('+'))
+                take('-');
+            if (!digits())
+                return false;
+        }
+        return true;
+    }
+
+    // Byte-level only; the parser checks that the bytes are UTF-8.
+    bool string()
+    {
+        if (!take('"'))
+            return false;
+        while (more()) {
+            const auto c = static_cast<unsigned char>(peek());
+            ++m_at;
+            if (c == '"')
+                return true;
+            if (c < 0x20)
+                return false;
+            if (c != '\\')
+                continue;
+            if (!more())
+                return false;
+            const char escape = peek();
+            ++m_at;
+            if (escape == 'u') {
+                for (int k = 0; k < 4; ++k) {
+                    if (!more() || !isHex(peek()))
+                        return false;
+                    ++m_at;
+                }
+            } else if (std::string_view("\"\\/bfnrt").find(escape) == std::string_view::npos) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    QByteArrayView m_text;
+    qsizetype m_at = 0;
+    std::vector<char> m_open;
+};
+
 
 QStringList pathList(const Path& at)
 {
@@ -115,6 +294,9 @@ QJsonValue parse(QByteArrayView bytes)
                         QStringLiteral("The frame of %1 bytes is larger than %2 bytes.")
                             .arg(bytes.size())
                             .arg(Wire::maxFrameBytes));
+
+    if (!StrictJson(bytes).check())
+        throw WireError(WireError::Kind::invalidJson, QStringLiteral("The given data was not valid JSON."));
 
     const QByteArrayView text = bytes.trimmed();
     const bool container = !text.isEmpty() && (text.front() == '{' || text.front() == '[');

@@ -183,12 +183,24 @@ TEST(WireRules, serverMessageEdgeCases)
 TEST(WireRules, framesThatAreNoMessage)
 {
     for (const char* bytes : {"", "   ", "[]", "null", "3", "\"ping\"", "{", "{\"ping\":{}}x", "{\"ping\":{}} {}",
-                              "{'ping':{}}", "\xff\xfe"}) {
+                              "{'ping':{}}", "\xff\xfe", "\v{\"ping\":{}}"}) {
         const auto result = readText<ClientMessage>(bytes);
         EXPECT_FALSE(result.ok()) << bytes;
     }
     EXPECT_EQ(readText<ClientMessage>("not json").error().kind(), WireError::Kind::invalidJson);
     EXPECT_EQ(readText<ClientMessage>("[]").error().kind(), WireError::Kind::typeMismatch);
+    // Only standard JSON: no lenient numbers, escapes or raw control characters.
+    for (const char* bytes : {R"({"feedbackUnread":{"count":.5}})", R"({"feedbackUnread":{"count":1.}})",
+                              R"({"feedbackUnread":{"count":01}})", R"({"feedbackUnread":{"count":+1}})",
+                              R"({"hello":{"name":"a\x"}})", "{\"hello\":{\"name\":\"a\tb\"}}",
+                              R"({"hello":{"name":"\u12"}})", R"({"ping":{},})"}) {
+        const auto result = readText<ServerMessage>(bytes);
+        ASSERT_FALSE(result.ok()) << bytes;
+        EXPECT_EQ(result.error().kind(), WireError::Kind::invalidJson) << bytes;
+    }
+    EXPECT_EQ(Wire::decode<ClientMessage>(R"({"hello":{"name":"\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00"}})"),
+              ClientMessage(C::Hello{QString::fromUtf8("\"\\/\b\f\n\r\t\u00e9\U0001F600"), std::nullopt}));
+    EXPECT_EQ(Wire::decode<ServerMessage>(R"({"feedbackUnread":{"count":-0}})"), ServerMessage(S::FeedbackUnread{0}));
     // White space around the object is fine.
     EXPECT_TRUE(readText<ClientMessage>(" \n{\"ping\":{}}\r\n").ok());
 }
