@@ -27,7 +27,7 @@ Item {
     readonly property alias boardItem: board
     readonly property real cell: board.width / 8
     readonly property bool premoving: model.isWaitingForOpponent && model.isPremoveEnabled
-    readonly property color premoveColor: Qt.rgba(236 / 255, 66 / 255, 74 / 255, 1)
+    readonly property color premoveColor: BoardThemes.premoveColor
 
     implicitWidth: 400
     implicitHeight: 400

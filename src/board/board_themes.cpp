@@ -1,6 +1,7 @@
 #include "board_themes.h"
 
 #include "board/artwork_cache.h"
+#include "board/board_layers.h"
 #include "board/board_theme.h"
 #include "board/piece_theme.h"
 #include "board/theme_settings.h"
@@ -69,6 +70,11 @@ void BoardThemes::setReducedMotion(bool reduced)
         return;
     m_settings->setBoolean(reducedMotionKey, reduced);
     emit reducedMotionChanged();
+}
+
+QColor BoardThemes::premoveColor() const
+{
+    return tolvera::premoveColor();
 }
 
 QVariant BoardThemes::board(const QString& id) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -27,6 +28,7 @@ class BoardThemes : public QObject {
     Q_PROPERTY(QString storedPieceSet READ storedPieceSet NOTIFY storedChanged)
     // Our own switch for instant board moves ("board.reducedMotion"); Linux has no system one.
     Q_PROPERTY(bool reducedMotion READ reducedMotion WRITE setReducedMotion NOTIFY reducedMotionChanged)
+    Q_PROPERTY(QColor premoveColor READ premoveColor CONSTANT)
 
 public:
     static const QString reducedMotionKey;
@@ -44,6 +46,7 @@ public:
     [[nodiscard]] QString storedPieceSet() const;
     [[nodiscard]] bool reducedMotion() const;
     void setReducedMotion(bool reduced);
+    [[nodiscard]] QColor premoveColor() const;
 
     // The board theme of an id as a BoardTheme value; emerald for an unknown id.
     Q_INVOKABLE QVariant board(const QString& id) const;

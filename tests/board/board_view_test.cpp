@@ -329,6 +329,22 @@ TEST_F(BoardViewTest, TheContextMenuCancelsAStoredPremove)
     EXPECT_FALSE(model.premove());
 }
 
+TEST_F(BoardViewTest, TheMoveListFollowsTheNewestMove)
+{
+    QQuickItem* list = harness.loadType(QStringLiteral("Tolvera.Board"), QStringLiteral("MoveListView"),
+                                        {{QStringLiteral("board"), QVariant::fromValue(&model)}});
+    ASSERT_TRUE(list);
+    list->setHeight(120);
+    for (auto m : {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5a4", "g8f6", "e1g1", "f8e7", "f1e1",
+                   "b7b5", "a4b3", "d7d6", "c2c3", "e8g8", "h2h3", "c6b8", "d2d4", "b8d7", "c3c4"})
+        model.applyExternalMove(mv(m));
+    EXPECT_EQ(list->property("count").toInt(), 11);
+    QTRY_VERIFY_WITH_TIMEOUT(list->property("atYEnd").toBool(), 2000);
+    // A take-back scrolls to the new last row too.
+    model.setGame(Game());
+    EXPECT_EQ(list->property("count").toInt(), 0);
+}
+
 TEST(ViewHarnessTest, QmlWarningsAreCaught)
 {
     ViewHarness harness;
