@@ -303,7 +303,7 @@ QJsonValue parse(QByteArrayView bytes)
     QJsonParseError error{};
     QJsonDocument document;
     if (container) {
-        document = QJsonDocument::fromJson(text.toByteArray(), &error);
+        document = QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()), &error);
     } else {
         // The parser takes only objects and arrays at the top; a bare value is read inside an array.
         QByteArray wrapped;

@@ -1,7 +1,12 @@
 #include "wire_samples.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace tolvera {
@@ -64,6 +69,51 @@ TEST(WireFuzz, truncatedAndMutatedClientFrames)
 TEST(WireFuzz, truncatedAndMutatedServerFrames)
 {
     fuzz(test::sampleServerMessages(), 11);
+}
+
+// Every value in the tree swapped in turn for a value of each other kind, and every key dropped.
+template <class Message>
+void swapEveryValue(const QJsonValue& node, const std::function<QJsonValue(const QJsonValue&)>& rebuild)
+{
+    const QJsonValue replacements[] = {QJsonValue::Null, true, 2.5, qint64(-1), "white", QJsonArray{1},
+                                       QJsonObject{{"x", 1}}, QJsonObject{}};
+    for (const QJsonValue& other : replacements) {
+        const QJsonValue whole = rebuild(other);
+        const QByteArray bytes = whole.isObject() ? QJsonDocument(whole.toObject()).toJson(QJsonDocument::Compact)
+                                                  : QByteArray("[]");
+        readAnything<Message>(bytes);
+    }
+    if (node.isObject()) {
+        const QJsonObject object = node.toObject();
+        for (const QString& key : object.keys()) {
+            QJsonObject without = object;
+            without.remove(key);
+            readAnything<Message>(QJsonDocument(rebuild(without).toObject()).toJson(QJsonDocument::Compact));
+            swapEveryValue<Message>(object.value(key), [&](const QJsonValue& child) {
+                QJsonObject changed = object;
+                changed.insert(key, child);
+                return rebuild(changed);
+            });
+        }
+    } else if (node.isArray()) {
+        const QJsonArray array = node.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            swapEveryValue<Message>(array.at(i), [&](const QJsonValue& child) {
+                QJsonArray changed = array;
+                changed.replace(i, child);
+                return rebuild(changed);
+            });
+        }
+    }
+}
+
+TEST(WireFuzz, everyValueOfEveryKind)
+{
+    const auto identity = [](const QJsonValue& v) { return v; };
+    for (const ClientMessage& message : test::sampleClientMessages())
+        swapEveryValue<ClientMessage>(QJsonDocument::fromJson(*Wire::encode(message)).object(), identity);
+    for (const ServerMessage& message : test::sampleServerMessages())
+        swapEveryValue<ServerMessage>(QJsonDocument::fromJson(*Wire::encode(message)).object(), identity);
 }
 
 TEST(WireFuzz, frameReadAsTheOtherDirection)
