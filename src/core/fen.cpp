@@ -2,6 +2,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/integer_text.h"
 #include "core/position.h"
 
 namespace tolvera {
@@ -22,36 +23,6 @@ std::vector<std::string_view> splitFields(std::string_view text)
             fields.push_back(text.substr(start, i - start));
     }
     return fields;
-}
-
-// Decimal with an optional sign, nothing else, within 64 bits.
-std::optional<std::int64_t> readInteger(std::string_view text)
-{
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty())
-        return std::nullopt;
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    // Read as unsigned so that the full negative range is accepted too.
-    std::uint64_t magnitude = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    constexpr auto maxValue = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (negative) {
-        if (magnitude > maxValue + 1)
-            return std::nullopt;
-        return magnitude == maxValue + 1 ? std::numeric_limits<std::int64_t>::min()
-                                         : -static_cast<std::int64_t>(magnitude);
-    }
-    if (magnitude > maxValue)
-        return std::nullopt;
-    return static_cast<std::int64_t>(magnitude);
 }
 
 } // namespace
@@ -177,8 +148,8 @@ Position Position::fromFen(std::string_view text)
     p.m_halfmoveClock = 0;
     p.m_fullmoveNumber = 1;
     if (fields.size() == 6) {
-        const auto halfmove = readInteger(fields[4]);
-        const auto fullmove = readInteger(fields[5]);
+        const auto halfmove = parseInteger(fields[4]);
+        const auto fullmove = parseInteger(fields[5]);
         if (!halfmove || !fullmove || *halfmove < 0 || *fullmove < 1)
             throw fail(FENError::Kind::invalidClock);
         p.m_halfmoveClock = *halfmove;

@@ -1,5 +1,7 @@
 #include "engine/uci_parser.h"
 
+#include "core/integer_text.h"
+
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -181,29 +183,7 @@ UCIMessage UCIMessage::makeOther()
 
 std::optional<std::int64_t> UCIParser::parseInteger(std::string_view token)
 {
-    bool negative = false;
-    if (!token.empty() && (token.front() == '+' || token.front() == '-')) {
-        negative = token.front() == '-';
-        token.remove_prefix(1);
-    }
-    if (token.empty())
-        return std::nullopt;
-    // Accumulate towards the negative side so the minimum value still fits.
-    std::int64_t value = 0;
-    for (const char c : token) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        const int digit = c - '0';
-        if (value < (INT64_MIN + digit) / 10)
-            return std::nullopt;
-        value = value * 10 - digit;
-    }
-    if (!negative) {
-        if (value == INT64_MIN)
-            return std::nullopt;
-        value = -value;
-    }
-    return value;
+    return tolvera::parseInteger(token);
 }
 
 std::optional<EngineLine> UCIParser::parseInfo(std::string_view line)

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/text.h"
+#include "core/integer_text.h"
 
 #include <QCoroSignal>
 
@@ -15,30 +16,6 @@ namespace tolvera {
 namespace {
 
 constexpr int deepest = 96;
-
-// Optional sign, then one or more ASCII digits and nothing else, within 64 bits.
-std::optional<std::int64_t> parseOptionInteger(std::string_view text)
-{
-    std::size_t i = 0;
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        i = 1;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        const int digit = c - '0';
-        if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
-            return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
 
 // value * numerator / denominator (integer division) for value >= 0 without overflowing.
 std::int64_t scaled(std::int64_t value, std::int64_t numerator, std::int64_t denominator)
@@ -103,10 +80,10 @@ QCoro::Task<void> NativeEngine::setOption(QString name, QString value)
     if (name == QLatin1String("UCI_LimitStrength")) {
         m_limitStrength = value.toLower() == QLatin1String("true");
     } else if (name == QLatin1String("UCI_Elo")) {
-        if (const auto elo = parseOptionInteger(stdstr(value)))
+        if (const auto elo = parseInteger(stdstr(value)))
             m_elo = *elo;
     } else if (name == QLatin1String("MoveTimeCap")) {
-        const auto cap = parseOptionInteger(stdstr(value));
+        const auto cap = parseInteger(stdstr(value));
         if (cap && *cap >= 1)
             m_timeCapMs = *cap;
         else

@@ -1,5 +1,6 @@
 #include "engine/native/searcher.h"
 #include "engine/native/searcher_tables.h"
+#include "core/integer_text.h"
 
 #include <algorithm>
 #include <bit>
@@ -29,29 +30,6 @@ int pieceFromLetter(char c)
     case 'k': return king + (white ? 0 : 8);
     default: return 0;
     }
-}
-
-std::optional<std::int64_t> parseInteger(std::string_view text)
-{
-    std::size_t i = 0;
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        i = 1;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        const int digit = c - '0';
-        if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
-            return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
 }
 
 } // namespace
