@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/position.h"
+#include "engine/uci_engine.h"
 
 namespace {
 
@@ -29,22 +30,6 @@ constexpr Case cases[] = {
     {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6, 119060324},
     {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5, 193690690},
 };
-
-std::string findStockfish()
-{
-    if (const char* env = std::getenv("STOCKFISH_PATH"); env && *env && ::access(env, X_OK) == 0)
-        return env;
-    if (const char* path = std::getenv("PATH")) {
-        std::stringstream entries(path);
-        std::string dir;
-        while (std::getline(entries, dir, ':'))
-            if (!dir.empty() && dir.front() == '/' && ::access((dir + "/stockfish").c_str(), X_OK) == 0)
-                return dir + "/stockfish";
-    }
-    if (::access("/usr/games/stockfish", X_OK) == 0)
-        return "/usr/games/stockfish";
-    return {};
-}
 
 // One engine process for every case: we write a command and read until its answer.
 class Engine {
@@ -108,7 +93,7 @@ private:
 int main()
 {
     ::signal(SIGPIPE, SIG_IGN);
-    const std::string stockfish = findStockfish();
+    const std::string stockfish = tolvera::UCIEngine::locateExecutable().value_or(QString()).toStdString();
     std::optional<Engine> engine;
     if (!stockfish.empty()) {
         engine.emplace(stockfish);
