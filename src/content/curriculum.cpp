@@ -1,6 +1,6 @@
 #include "curriculum.h"
 
-#include "content/content_texts.h"
+#include "common/language.h"
 
 #include <vector>
 
@@ -93,11 +93,11 @@ QList<Entry> entries()
     for (const SourceEntry& source : sourceEntries()) {
         Entry entry;
         entry.theme = QString::fromUtf8(source.theme);
-        entry.title = contentTr(QString::fromUtf8(source.title));
-        entry.summary = contentTr(QString::fromUtf8(source.summary));
-        entry.explanation = contentTr(QString::fromUtf8(source.explanation));
+        entry.title = qtr(source.title);
+        entry.summary = qtr(source.summary);
+        entry.explanation = qtr(source.explanation);
         for (const char* tip : source.tips)
-            entry.tips << contentTr(QString::fromUtf8(tip));
+            entry.tips << qtr(tip);
         entry.systemImage = QString::fromUtf8(source.systemImage);
         list.push_back(std::move(entry));
     }

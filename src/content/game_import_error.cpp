@@ -1,6 +1,6 @@
 #include "game_import_error.h"
 
-#include "content_texts.h"
+#include "common/language.h"
 
 namespace tolvera {
 
@@ -11,29 +11,28 @@ GameImportError::GameImportError(Kind kind, QString detail)
 
 QString GameImportError::description() const
 {
-    using namespace ContentText;
     switch (m_kind) {
     case Kind::unsupportedVariant:
-        return contentTr(unsupportedVariant, {m_detail});
+        return qtr("Faqat standart tolvera qöllab-quvvatlanadi (bu öyin: {0}).", m_detail);
     case Kind::network:
-        return contentTr(network, {m_detail});
+        return qtr("Internetga ulanib bölmadi: {0}", m_detail);
     case Kind::invalidPGN:
         return m_detail;
     case Kind::empty:
-        return contentTr(empty);
+        return qtr("Havola yoki PGN kiriting.");
     case Kind::unrecognizedLink:
-        // The catalogue holds these two with the configured server name already in them.
-        return contentTr(QString::fromUtf8(unrecognizedLink).replace(QStringLiteral("{0}"), m_detail));
+        // Our own texts name only Lichess; a second server exists only where a deployment configures one.
+        return qtr("Havola tanilmadi. Lichess öyini havolasini yoki PGN matnini qöying.");
     case Kind::dailyGameUnsupported:
-        return contentTr(QString::fromUtf8(dailyGameUnsupported).replace(QStringLiteral("{0}"), m_detail));
+        return qtr("Kunlik (yozişma) öyinlarni havola orqali hali yuklab bölmaydi. Öyinning PGN matnini qöying.");
     case Kind::notFound:
-        return contentTr(notFound);
+        return qtr("Öyin topilmadi. Havolani tekşiring.");
     case Kind::unavailable:
-        return contentTr(unavailable);
+        return qtr("Öyinni yuklab bölmadi: u yopiq yoki ruxsat yöq.");
     case Kind::invalidMoves:
-        return contentTr(invalidMoves);
+        return qtr("Öyin yurişlarini öqib bölmadi.");
     case Kind::noMoves:
-        return contentTr(noMoves);
+        return qtr("Bu matnda yurişlar topilmadi.");
     }
     return {};
 }

@@ -22,8 +22,7 @@ public:
         noMoves,
     };
 
-    // detail: the variant, the network message, the PGN message, or the second server's display name
-    // for the two link errors that name it.
+    // detail: the variant, the network message or the PGN message.
     explicit GameImportError(Kind kind, QString detail = {});
 
     [[nodiscard]] Kind kind() const { return m_kind; }

@@ -2,7 +2,7 @@
 
 #include "common/text.h"
 #include "content/compact_move_list.h"
-#include "content/content_texts.h"
+#include "common/language.h"
 #include "core/pgn.h"
 
 #include <QJsonDocument>
@@ -108,7 +108,7 @@ QCoro::Task<ImportedGame> runImport(GameImporter importer, std::shared_ptr<HTTPF
         co_return importer.parseLiveGameJSON(body, link.id);
     }
     }
-    throw GameImportError(Kind::unrecognizedLink, importer.servers().otherName);
+    throw GameImportError(Kind::unrecognizedLink);
 }
 
 } // namespace
@@ -119,7 +119,7 @@ QString ImportSource::label(const ImportServers& servers) const
     case Kind::lichess:
         return QStringLiteral("Lichess");
     case Kind::otherServer:
-        return servers.otherName;
+        return servers.otherName.isEmpty() ? servers.otherDomain : servers.otherName;
     case Kind::pgn:
         break;
     }
@@ -149,16 +149,16 @@ ClassifiedLink GameImporter::classifyLink(const QString& trimmed) const
     if (!m_servers.lichessDomain.isEmpty() && lower.contains(m_servers.lichessDomain)) {
         if (const auto id = lichessGameID(trimmed, m_servers.lichessDomain))
             return {ImportSource::Kind::lichess, *id};
-        throw GameImportError(Kind::unrecognizedLink, m_servers.otherName);
+        throw GameImportError(Kind::unrecognizedLink);
     }
     if (!m_servers.otherDomain.isEmpty() && lower.contains(m_servers.otherDomain)) {
         if (const auto id = otherServerGameID(trimmed))
             return {ImportSource::Kind::otherServer, *id};
         if (lower.contains(u"daily"))
-            throw GameImportError(Kind::dailyGameUnsupported, m_servers.otherName);
-        throw GameImportError(Kind::unrecognizedLink, m_servers.otherName);
+            throw GameImportError(Kind::dailyGameUnsupported);
+        throw GameImportError(Kind::unrecognizedLink);
     }
-    throw GameImportError(Kind::unrecognizedLink, m_servers.otherName);
+    throw GameImportError(Kind::unrecognizedLink);
 }
 
 std::optional<QString> GameImporter::lichessGameID(const QString& text, const QString& domain)
@@ -220,7 +220,7 @@ bool GameImporter::looksLikePGN(const QString& text)
 QString GameImporter::playerName(const std::optional<QString>& name)
 {
     if (!name || name->isEmpty() || *name == u"?")
-        return contentTr(ContentText::unknownPlayer);
+        return qtr("Noma'lum");
     return *name;
 }
 
@@ -257,19 +257,18 @@ ImportedGame GameImporter::parsePGN(const QString& text, const ImportSource& sou
     } catch (const PGNError& error) {
         switch (error.kind()) {
         case PGNError::Kind::malformedTag:
-            throw GameImportError(Kind::invalidPGN, contentTr(ContentText::pgnUnreadable));
+            throw GameImportError(Kind::invalidPGN, qtr("PGN matnini öqib bölmadi."));
         case PGNError::Kind::invalidFEN:
-            throw GameImportError(Kind::invalidPGN, contentTr(ContentText::pgnBadFen));
+            throw GameImportError(Kind::invalidPGN, qtr("PGN'dagi boşlanğiç pozitsiya (FEN) notoğri."));
         case PGNError::Kind::invalidMove:
             if (error.ply() != 0 || looksLikePGN(text))
-                throw GameImportError(Kind::invalidPGN,
-                                      contentTr(ContentText::pgnIllegalMove,
-                                                {QString::number(error.ply() / 2 + 1), qstr(error.text())}));
+                throw GameImportError(Kind::invalidPGN, qtr("{0}-yurişda xato: «{1}» bu pozitsiyada mumkin emas.",
+                                                            error.ply() / 2 + 1, error.text()));
             throw GameImportError(Kind::noMoves);
         }
-        throw GameImportError(Kind::invalidPGN, contentTr(ContentText::pgnUnreadable));
+        throw GameImportError(Kind::invalidPGN, qtr("PGN matnini öqib bölmadi."));
     } catch (const std::exception&) {
-        throw GameImportError(Kind::invalidPGN, contentTr(ContentText::pgnUnreadable));
+        throw GameImportError(Kind::invalidPGN, qtr("PGN matnini öqib bölmadi."));
     }
 
     if (const auto variant = tagText(pgn, "Variant"); variant && !isAcceptedVariant(*variant))
@@ -325,10 +324,10 @@ ImportedGame GameImporter::parseLiveGameJSON(const QByteArray& body, const QStri
         try {
             start = Position::fromFen(stdstr(*fen));
         } catch (const FENError&) {
-            throw GameImportError(Kind::invalidPGN, contentTr(ContentText::recordBadFen));
+            throw GameImportError(Kind::invalidPGN, qtr("Öyinning boşlanğiç pozitsiyasi (FEN) notoğri."));
         }
     } else if (setUp) {
-        throw GameImportError(Kind::invalidPGN, contentTr(ContentText::recordBadFen));
+        throw GameImportError(Kind::invalidPGN, qtr("Öyinning boşlanğiç pozitsiyasi (FEN) notoğri."));
     }
 
     Game game(start);

@@ -1,7 +1,7 @@
 #include "http_fetcher.h"
 
 #include "common/clock.h"
-#include "content_texts.h"
+#include "common/language.h"
 #include "game_import_error.h"
 
 #include <QCoroSignal>
@@ -48,7 +48,7 @@ QCoro::Task<HttpResponse> URLSessionFetcher::fetch(QUrl url, std::optional<QStri
 {
     const bool secure = url.scheme() == u"https" || (url.scheme() == u"http" && isLoopbackHost(url.host()));
     if (!url.isValid() || !secure || url.host().isEmpty())
-        throw FetchError(contentTr(ContentText::insecureAddress));
+        throw FetchError(qtr("xavfsiz bölmagan manzil"));
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -80,13 +80,13 @@ QCoro::Task<HttpResponse> URLSessionFetcher::fetch(QUrl url, std::optional<QStri
         co_await qCoro(reply, &QNetworkReply::finished);
 
     if (*abort == Abort::timedOut)
-        throw FetchError(contentTr(ContentText::timedOut));
+        throw FetchError(qtr("javob kutiş vaqti tugadi"));
     if (*abort == Abort::tooLarge)
-        throw FetchError(contentTr(ContentText::tooLarge));
+        throw FetchError(qtr("javob juda katta"));
     if (*abort == Abort::none && body->size() <= maxBody)
         body->append(reply->readAll());
     if (body->size() > maxBody)
-        throw FetchError(contentTr(ContentText::tooLarge));
+        throw FetchError(qtr("javob juda katta"));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // An HTTP error status still carries a usable answer; only transport failures are thrown.
@@ -108,8 +108,8 @@ void URLSessionFetcher::checkStatus(int status)
     if (status == 404)
         throw GameImportError(Kind::notFound);
     if (status == 429)
-        throw GameImportError(Kind::network, contentTr(ContentText::tooManyRequests));
-    throw GameImportError(Kind::network, contentTr(ContentText::serverAnswer, {QString::number(status)}));
+        throw GameImportError(Kind::network, qtr("sörovlar juda köp, birozdan keyin qayta urinib köring"));
+    throw GameImportError(Kind::network, qtr("server javobi {0}", status));
 }
 
 } // namespace tolvera

@@ -33,9 +33,7 @@ ImportServers ImportServers::defaults()
     ImportServers servers;
     servers.lichess.host = QStringLiteral("lichess.org");
     servers.lichessDomain = QStringLiteral("lichess.org");
-    servers.other.host = QStringLiteral("www.chess.com");
-    servers.otherDomain = QStringLiteral("chess.com");
-    servers.otherName = QStringLiteral("Chess.com");
+    // The second server stays unset until a deployment configures it; its links are then not recognised.
     return servers;
 }
 

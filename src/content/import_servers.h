@@ -19,8 +19,9 @@ struct ServerAddress {
     [[nodiscard]] bool isLoopback() const;
 };
 
-// The two public servers games can be imported from. Hosts, link domains and the second server's
-// display name are settings so a deployment (or a test) can point them elsewhere.
+// The public servers games can be imported from: Lichess, and a second server that is empty (off)
+// unless configured. Hosts, link domains and the second server's display name are settings so a
+// deployment (or a test) can point them elsewhere.
 struct ImportServers {
     ServerAddress lichess;
     QString lichessDomain;

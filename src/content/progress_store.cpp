@@ -1,7 +1,6 @@
 #include "progress_store.h"
 
 #include "common/settings.h"
-#include "content/content_texts.h"
 #include "content/puzzle_rating.h"
 
 #include <algorithm>
@@ -46,7 +45,7 @@ bool ProgressStore::hasPuzzleRating() const
 QString ProgressStore::puzzleRatingText() const
 {
     return m_progress.puzzleRating ? QString::number(*m_progress.puzzleRating)
-                                   : QString::fromUtf8(ContentText::noRating);
+                                   : QStringLiteral("—");
 }
 
 int ProgressStore::puzzlesSolvedToday() const

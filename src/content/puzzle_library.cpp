@@ -1,5 +1,7 @@
 #include "puzzle_library.h"
 
+#include "common/language.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,6 +49,11 @@ QList<Puzzle> PuzzleLibrary::readPuzzleArray(const QJsonArray& array)
         }
     }
     return puzzles;
+}
+
+QString PuzzleLibrary::credit()
+{
+    return qtr("Masalalar: Tolvera töplami, Stockfish bilan tekshirilgan (GPLv3)");
 }
 
 PuzzleLibrary PuzzleLibrary::load(const QByteArray& trainerJson, const QByteArray& lessonsJson)

@@ -30,6 +30,9 @@ struct PuzzleLibrary {
     // The same puzzles for everybody on the same day.
     [[nodiscard]] QList<Puzzle> dailyPuzzle(int count, QDate date) const;
 
+    // The credits line for the shipped puzzles: our own generated set, not a downloaded database.
+    [[nodiscard]] static QString credit();
+
     static constexpr int dailyMinRating = 800;
     static constexpr int dailyMaxRating = 1500;
     static constexpr std::size_t dailyMaxMoves = 7;

@@ -90,6 +90,8 @@ protected:
             settings.setText(QString(server) + ".scheme", "http");
             settings.setInteger(QString(server) + ".port", (QString(server) == "import.lichess" ? lichess : other).port());
         }
+        settings.setText("import.other.domain", "games.example.test");
+        settings.setText("import.other.name", "Games Example");
     }
 
     Outcome import(const QString& text, qint64 maxBody = URLSessionFetcher::defaultMaxBody)
@@ -177,15 +179,15 @@ TEST_F(GameImportHttpTest, SecondServerRecordIsFetchedAndRead)
 {
     other.replies["/callback/live/game/123456"] = {
         200, R"({"game":{"moveList":"mC0K","pgnHeaders":{"White":"Ann","Black":"Bo","BlackElo":1400,"Result":"1-0"}}})"};
-    const Outcome outcome = import("https://www.chess.com/game/live/123456");
+    const Outcome outcome = import("https://games.example.test/game/live/123456");
     ASSERT_TRUE(outcome.game) << (outcome.error ? outcome.error->description().toStdString() : "");
     EXPECT_EQ(outcome.game->black, (PlayerInfo{"Bo", 1400}));
-    EXPECT_EQ(outcome.game->source.label(ImportServers::fromSettings(settings)), "Chess.com");
+    EXPECT_EQ(outcome.game->source.label(ImportServers::fromSettings(settings)), "Games Example");
     EXPECT_TRUE(other.requests.front().contains("Accept: application/json"));
 
     other.replies["/callback/live/game/123456"] = {200, "\xff\xfe not json"};
-    EXPECT_EQ(import("https://www.chess.com/game/live/123456").error, GameImportError(Kind::invalidMoves));
-    EXPECT_EQ(import("https://www.chess.com/game/live/999999").error, GameImportError(Kind::notFound));
+    EXPECT_EQ(import("https://games.example.test/game/live/123456").error, GameImportError(Kind::invalidMoves));
+    EXPECT_EQ(import("https://games.example.test/game/live/999999").error, GameImportError(Kind::notFound));
     EXPECT_EQ(import(" \n ").error, GameImportError(Kind::empty));
 }
 

@@ -21,6 +21,16 @@ GameImporter importer()
     return GameImporter(nullptr, ImportServers::defaults());
 }
 
+// A fictional second server, configured the way a deployment would.
+GameImporter otherServerImporter()
+{
+    ImportServers servers = ImportServers::defaults();
+    servers.other.host = QStringLiteral("games.example.test");
+    servers.otherDomain = QStringLiteral("games.example.test");
+    servers.otherName = QStringLiteral("Games Example");
+    return GameImporter(nullptr, servers);
+}
+
 template <class F>
 std::optional<GameImportError> errorOf(F&& f)
 {
@@ -43,25 +53,34 @@ TEST(GameImportLinks, LichessIdsComeOnlyFromTheStrictPattern)
     for (const char* link : {"https://lichess.org/training", "https://lichess.org/AbCd123", "https://lichess.org/AbCd-234",
                              "https://lichess.org/", "https://evil.example/AbCd1234?lichess.org",
                              "https://lichess.org/Ab%2F1234x"})
-        EXPECT_EQ(errorOf([&] { (void)id(link); }), GameImportError(Kind::unrecognizedLink, "Chess.com")) << link;
+        EXPECT_EQ(errorOf([&] { (void)id(link); }), GameImportError(Kind::unrecognizedLink)) << link;
 }
 
 TEST(GameImportLinks, SecondServerLinksAndTheRest)
 {
-    const auto id = [](const char* link) { return importer().classifyLink(link); };
-    for (const char* link : {"https://www.chess.com/live/12345", "https://www.chess.com/game/live/987654",
-                             "https://www.chess.com/analysis/live/game/55555", "chess.com/live#g=123456",
-                             "https://www.chess.com/LIVE/game/12345"})
+    const auto id = [](const char* link) { return otherServerImporter().classifyLink(link); };
+    for (const char* link : {"https://games.example.test/live/12345", "https://www.games.example.test/game/live/987654",
+                             "https://games.example.test/analysis/live/game/55555", "games.example.test/live#g=123456",
+                             "https://games.example.test/LIVE/game/12345"})
         EXPECT_EQ(id(link).kind, ImportSource::Kind::otherServer) << link;
-    EXPECT_EQ(id("https://www.chess.com/game/live/987654").id, "987654");
-    EXPECT_EQ(errorOf([&] { (void)id("https://www.chess.com/game/daily/12345"); }),
-              GameImportError(Kind::dailyGameUnsupported, "Chess.com"));
-    EXPECT_EQ(errorOf([&] { (void)id("https://www.chess.com/live/1234"); }),
-              GameImportError(Kind::unrecognizedLink, "Chess.com"));
-    EXPECT_EQ(errorOf([&] { (void)id("https://example.org/x"); }), GameImportError(Kind::unrecognizedLink, "Chess.com"));
+    EXPECT_EQ(id("https://games.example.test/game/live/987654").id, "987654");
+    EXPECT_EQ(errorOf([&] { (void)id("https://games.example.test/game/daily/12345"); }),
+              GameImportError(Kind::dailyGameUnsupported));
+    EXPECT_EQ(errorOf([&] { (void)id("https://games.example.test/live/1234"); }),
+              GameImportError(Kind::unrecognizedLink));
+    EXPECT_EQ(errorOf([&] { (void)id("https://example.org/x"); }), GameImportError(Kind::unrecognizedLink));
+    EXPECT_EQ(id("https://lichess.org/AbCd1234").kind, ImportSource::Kind::lichess);
     EXPECT_EQ(id("hello").kind, ImportSource::Kind::pgn);
     EXPECT_EQ(id("1. e4 e5").kind, ImportSource::Kind::pgn);
     EXPECT_EQ(id("[Event \"x\"]\nhttps://lichess.org/AbCd1234").kind, ImportSource::Kind::pgn);
+}
+
+TEST(GameImportLinks, SecondServerIsOffUntilConfigured)
+{
+    EXPECT_TRUE(ImportServers::defaults().otherDomain.isEmpty());
+    for (const char* link : {"https://games.example.test/game/live/987654", "https://games.example.test/game/daily/12345",
+                             "https://www.example.test/live/12345"})
+        EXPECT_EQ(errorOf([&] { (void)importer().classifyLink(link); }), GameImportError(Kind::unrecognizedLink)) << link;
 }
 
 TEST(GameImportPGN, ReadsPlayersEventAndDate)
@@ -162,12 +181,12 @@ TEST(LiveGameRecord, FailuresAndSetUpPositions)
     EXPECT_EQ(parse(record({{"FEN", "bad"}}, "mC"))->kind(), Kind::invalidPGN);
 }
 
-TEST(GameImportErrors, DescriptionsNameTheConfiguredServer)
+TEST(GameImportErrors, DescriptionsNameOnlyLichess)
 {
-    EXPECT_EQ(GameImportError(Kind::unrecognizedLink, "Chess.com").description(),
-              "Bu havola tanilmadi. Chess.com yoki Lichess öyin havolasini kiriting, yoki PGN matnini qöying.");
-    EXPECT_EQ(GameImportError(Kind::dailyGameUnsupported, "Chess.com").description(),
-              "Chess.com'ning kunlik öyinlari havola orqali hali yuklanmaydi. Öyinning PGN matnini köçirib qöying.");
+    EXPECT_EQ(GameImportError(Kind::unrecognizedLink).description(),
+              "Havola tanilmadi. Lichess öyini havolasini yoki PGN matnini qöying.");
+    EXPECT_EQ(GameImportError(Kind::dailyGameUnsupported).description(),
+              "Kunlik (yozişma) öyinlarni havola orqali hali yuklab bölmaydi. Öyinning PGN matnini qöying.");
     EXPECT_EQ(GameImportError(Kind::network, "x").description(), "Internetga ulanib bölmadi: x");
     EXPECT_EQ(GameImportError(Kind::unsupportedVariant, "Atomic").description(),
               "Faqat standart tolvera qöllab-quvvatlanadi (bu öyin: Atomic).");
