@@ -126,16 +126,27 @@ TEST(ShippedPuzzles, EveryPuzzleReplaysAndTheSetIsBigEnough)
 
     std::set<QString> ids;
     std::map<int, int> byBand;
+    std::map<int, std::pair<double, int>> byLength; // solution length -> rating sum, count
     int daily = 0;
+    int matesInOne = 0;
     for (const QJsonValue& value : trainer) {
         check(value, "trainer");
         const Puzzle puzzle = Puzzle::fromJson(value.toObject());
         EXPECT_TRUE(ids.insert(puzzle.id).second) << puzzle.id.toStdString();
         byBand[puzzle.rating / 300] += 1;
         daily += puzzle.rating >= 800 && puzzle.rating <= 1500 && puzzle.moves.size() < 8;
+        matesInOne += puzzle.themes.contains(u"mateIn1");
+        auto& [sum, count] = byLength[std::min(puzzle.solutionLength(), 3)];
+        sum += puzzle.rating;
+        ++count;
     }
     EXPECT_GE(trainer.size(), 1500);
     EXPECT_GE(daily, 300);
+    // One-move mates do not swamp the set, and longer lines are rated higher on average.
+    EXPECT_LE(matesInOne, trainer.size() * 3 / 10);
+    for (int length = 1; length < 3; ++length)
+        EXPECT_LT(byLength[length].first / byLength[length].second,
+                  byLength[length + 1].first / byLength[length + 1].second) << length;
     for (int band = 2; band <= 7; ++band) // 600 to 2399
         EXPECT_GE(byBand[band], 50) << band * 300;
 

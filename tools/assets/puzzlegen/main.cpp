@@ -3,6 +3,7 @@
 #include "themes.h"
 
 #include "content/puzzle.h"
+#include "content/puzzle_library.h"
 #include "core/game.h"
 #include "core/pgn.h"
 
@@ -23,12 +24,14 @@
 #include <atomic>
 #include <cmath>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
 
 using namespace tolvera;
 using namespace puzzlegen;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,6 +48,7 @@ struct Options {
     int screenDepth = 8;
     int verifyDepth = 11;
     int lessonSize = 30;
+    double mateInOneShare = 0.25;
 };
 
 struct Found {
@@ -404,6 +408,81 @@ QString puzzleId(const Found& found)
     return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(8));
 }
 
+// Mates in one are by far the most common find; keeps every other line and only as many of them as makes
+// them the given share of the set. The kept ones are drawn in turn from groups of the same shape (themes,
+// mating piece, capture or not), each group in seeded order, so rare shapes all stay.
+std::vector<Found> capMatesInOne(std::vector<Found> pool, double share, quint32 seed)
+{
+    std::vector<std::size_t> others;
+    std::map<QString, std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        const Found& found = pool[i];
+        if (found.line.size() != 2 || !found.themes.contains(u"mateIn1")) {
+            others.push_back(i);
+            continue;
+        }
+        const Position q = Position::fromFen(found.fen).applying(found.line[0]);
+        const Move& mate = found.line[1];
+        QStringList shape = found.themes;
+        shape.removeAll(QStringLiteral("mateIn1"));
+        shape.sort();
+        shape << QString::number(int(q.piece(mate.from)->kind)) << (q.piece(mate.to) ? u"x"_s : u"-"_s);
+        groups[shape.join(u' ')].push_back(i);
+    }
+    if (share >= 1)
+        return pool;
+    const double clamped = std::clamp(share, 0.0, 0.95);
+    const std::size_t cap = std::size_t(std::lround(double(others.size()) * clamped / (1 - clamped)));
+    std::mt19937 rng(seed);
+    std::vector<std::vector<std::size_t>> queues;
+    for (auto& [shape, members] : groups) {
+        std::shuffle(members.begin(), members.end(), rng);
+        queues.push_back(std::move(members));
+    }
+    std::vector<std::size_t> keep = others;
+    std::size_t taken = 0;
+    for (std::size_t round = 0; taken < cap; ++round) {
+        bool any = false;
+        for (const auto& queue : queues)
+            if (round < queue.size() && taken < cap) {
+                keep.push_back(queue[round]);
+                ++taken;
+                any = true;
+            }
+        if (!any)
+            break;
+    }
+    // Back in pool order, so the output does not depend on how the groups were walked.
+    std::sort(keep.begin(), keep.end());
+    std::vector<Found> kept;
+    kept.reserve(keep.size());
+    for (const std::size_t i : keep)
+        kept.push_back(std::move(pool[i]));
+    return kept;
+}
+
+// The lines of an earlier trainer.json. Its ratings follow the difficulty order of the run that wrote it
+// (ratings are given by rank), so they stand in for the raw difficulty, which the file does not keep.
+std::optional<std::vector<Found>> readTrainerFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isArray())
+        return std::nullopt;
+    std::vector<Found> pool;
+    for (const Puzzle& puzzle : PuzzleLibrary::readPuzzleArray(document.array())) {
+        Found found;
+        found.fen = puzzle.fen.toStdString();
+        found.line = puzzle.moves;
+        found.themes = puzzle.themes;
+        found.raw = puzzle.rating;
+        pool.push_back(std::move(found));
+    }
+    return pool;
+}
+
 QByteArray puzzleLine(const Puzzle& puzzle)
 {
     return QJsonDocument(puzzle.toJson()).toJson(QJsonDocument::Compact);
@@ -422,6 +501,9 @@ int main(int argc, char** argv)
     parser.addOption({"workers", "Stockfish processes in parallel (at most 4).", "n", "4"});
     parser.addOption({"seed", "Seed of the engine games.", "n", "20261216"});
     parser.addOption({"stockfish", "Engine binary.", "path", "/usr/games/stockfish"});
+    parser.addOption({"mate-in-one-share", "Largest share of one-move mates in the set, in percent.", "n", "25"});
+    parser.addOption({"from", "Re-rate and rebalance an earlier trainer.json instead of searching (no engine).",
+                      "file"});
     parser.addOption({"tag", "Print the themes of one line (FEN, then UCI moves) and stop.", "line"});
     parser.addPositionalArgument("pgn", "PGN files whose games are searched too.");
     parser.process(app);
@@ -441,75 +523,89 @@ int main(int argc, char** argv)
     options.seed = parser.value("seed").toUInt();
     options.stockfish = parser.value("stockfish");
     options.pgnFiles = parser.positionalArguments();
+    options.mateInOneShare = parser.value("mate-in-one-share").toDouble() / 100;
     if (options.out.isEmpty()) {
         parser.showHelp(1);
     }
 
-    std::vector<Job> jobs;
-    std::mt19937 seeds(options.seed);
-    for (int i = 0; i < options.games; ++i)
-        jobs.push_back(Job{Job::Kind::engineGame, quint32(seeds()), Game()});
-    for (int i = 0; i < parser.value("sparse").toInt(); ++i)
-        jobs.push_back(Job{Job::Kind::sparseStart, quint32(seeds()), Game()});
-    for (const QString& path : options.pgnFiles)
-        for (Game& game : readPgnFile(path))
-            jobs.push_back(Job{Job::Kind::pgn, 0, std::move(game)});
-    std::cerr << jobs.size() << " games to search\n";
-
-    std::vector<std::vector<Found>> results(jobs.size());
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> done{0};
-    std::mutex outputMutex;
-    std::vector<std::thread> workers;
-    for (int w = 0; w < options.workers; ++w) {
-        workers.emplace_back([&] {
-            Stockfish engine(options.stockfish);
-            Generator generator(options, engine);
-            for (std::size_t i = next++; i < jobs.size(); i = next++) {
-                engine.newGame();
-                std::vector<int> shallow;
-                Game game = jobs[i].game;
-                if (jobs[i].kind == Job::Kind::engineGame) {
-                    game = generator.playGame(jobs[i].seed, shallow);
-                } else if (jobs[i].kind == Job::Kind::sparseStart) {
-                    std::mt19937 rng(jobs[i].seed);
-                    game = generator.playGame(jobs[i].seed, shallow, sparseStart(rng), 12);
-                }
-                try {
-                    results[i] = generator.scan(game, shallow, i);
-                } catch (const std::exception& error) {
-                    std::lock_guard lock(outputMutex);
-                    std::cerr << "game " << i << ": " << error.what() << "\n";
-                }
-                const std::size_t count = ++done;
-                if (count % 25 == 0) {
-                    std::lock_guard lock(outputMutex);
-                    std::cerr << count << "/" << jobs.size() << " games searched\n";
-                }
-            }
-        });
-    }
-    for (auto& worker : workers)
-        worker.join();
-
-    // Everything below is a pure function of the collected lines, in job order.
     std::vector<Found> pool;
-    QSet<QString> seenPositions;
-    for (auto& list : results)
-        for (Found& found : list) {
-            const QString key = QString::fromStdString(Position::fromFen(found.fen).applying(found.line[0]).fen())
-                                    .section(u' ', 0, 3);
-            if (seenPositions.contains(key))
-                continue;
-            seenPositions.insert(key);
-            found.themes = tagThemes(Position::fromFen(found.fen), found.line);
-            found.raw = rawDifficulty(found);
-            pool.push_back(std::move(found));
+    if (parser.isSet("from")) {
+        auto earlier = readTrainerFile(parser.value("from"));
+        if (!earlier) {
+            std::cerr << "cannot read " << parser.value("from").toStdString() << "\n";
+            return 2;
         }
-    std::cerr << "screened " << g_stage[0] << ", candidates " << g_stage[1] << ", not already won " << g_stage[2]
-              << ", unique first move " << g_stage[3] << ", too long " << g_stage[4] << ", not unique later "
-              << g_stage[5] << "\n";
-    std::cerr << pool.size() << " puzzles\n";
+        pool = std::move(*earlier);
+        std::cerr << pool.size() << " earlier puzzles\n";
+    } else {
+
+        std::vector<Job> jobs;
+        std::mt19937 seeds(options.seed);
+        for (int i = 0; i < options.games; ++i)
+            jobs.push_back(Job{Job::Kind::engineGame, quint32(seeds()), Game()});
+        for (int i = 0; i < parser.value("sparse").toInt(); ++i)
+            jobs.push_back(Job{Job::Kind::sparseStart, quint32(seeds()), Game()});
+        for (const QString& path : options.pgnFiles)
+            for (Game& game : readPgnFile(path))
+                jobs.push_back(Job{Job::Kind::pgn, 0, std::move(game)});
+        std::cerr << jobs.size() << " games to search\n";
+
+        std::vector<std::vector<Found>> results(jobs.size());
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> done{0};
+        std::mutex outputMutex;
+        std::vector<std::thread> workers;
+        for (int w = 0; w < options.workers; ++w) {
+            workers.emplace_back([&] {
+                Stockfish engine(options.stockfish);
+                Generator generator(options, engine);
+                for (std::size_t i = next++; i < jobs.size(); i = next++) {
+                    engine.newGame();
+                    std::vector<int> shallow;
+                    Game game = jobs[i].game;
+                    if (jobs[i].kind == Job::Kind::engineGame) {
+                        game = generator.playGame(jobs[i].seed, shallow);
+                    } else if (jobs[i].kind == Job::Kind::sparseStart) {
+                        std::mt19937 rng(jobs[i].seed);
+                        game = generator.playGame(jobs[i].seed, shallow, sparseStart(rng), 12);
+                    }
+                    try {
+                        results[i] = generator.scan(game, shallow, i);
+                    } catch (const std::exception& error) {
+                        std::lock_guard lock(outputMutex);
+                        std::cerr << "game " << i << ": " << error.what() << "\n";
+                    }
+                    const std::size_t count = ++done;
+                    if (count % 25 == 0) {
+                        std::lock_guard lock(outputMutex);
+                        std::cerr << count << "/" << jobs.size() << " games searched\n";
+                    }
+                }
+            });
+        }
+        for (auto& worker : workers)
+            worker.join();
+
+        // Everything below is a pure function of the collected lines, in job order.
+        QSet<QString> seenPositions;
+        for (auto& list : results)
+            for (Found& found : list) {
+                const QString key = QString::fromStdString(Position::fromFen(found.fen).applying(found.line[0]).fen())
+                                        .section(u' ', 0, 3);
+                if (seenPositions.contains(key))
+                    continue;
+                seenPositions.insert(key);
+                found.themes = tagThemes(Position::fromFen(found.fen), found.line);
+                found.raw = rawDifficulty(found);
+                pool.push_back(std::move(found));
+            }
+        std::cerr << "screened " << g_stage[0] << ", candidates " << g_stage[1] << ", not already won " << g_stage[2]
+                  << ", unique first move " << g_stage[3] << ", too long " << g_stage[4] << ", not unique later "
+                  << g_stage[5] << "\n";
+        std::cerr << pool.size() << " puzzles\n";
+    }
+    pool = capMatesInOne(std::move(pool), options.mateInOneShare, options.seed);
+    std::cerr << pool.size() << " puzzles after capping one-move mates\n";
 
     // Ratings follow the difficulty order, spread evenly over 600 to 2400.
     std::vector<std::size_t> order(pool.size());
