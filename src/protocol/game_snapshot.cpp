@@ -1,22 +1,11 @@
 #include "protocol/game_snapshot.h"
+#include "protocol/saturating.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace tolvera {
-
-namespace {
-
-qint64 saturatedMul(qint64 a, qint64 b)
-{
-    qint64 product = 0;
-    if (!__builtin_mul_overflow(a, b, &product))
-        return product;
-    return (a < 0) == (b < 0) ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-}
-
-} // namespace
 
 TimeSetting TimeSetting::fromMinutes(qint64 minutes, qint64 incrementSeconds)
 {

@@ -1,39 +1,11 @@
 #include "protocol/rating_info.h"
+#include "protocol/saturating.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace tolvera {
-
-namespace {
-
-// Ratings and time controls come from the server; saturate instead of overflowing on absurd values.
-qint64 saturatedAdd(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum))
-        return sum;
-    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-}
-
-qint64 saturatedSub(qint64 a, qint64 b)
-{
-    qint64 difference = 0;
-    if (!__builtin_sub_overflow(a, b, &difference))
-        return difference;
-    return b < 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-}
-
-qint64 saturatedMul(qint64 a, qint64 b)
-{
-    qint64 product = 0;
-    if (!__builtin_mul_overflow(a, b, &product))
-        return product;
-    return (a < 0) == (b < 0) ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-}
-
-} // namespace
 
 RatingCategory ratingCategory(qint64 baseMs, qint64 incrementMs)
 {

@@ -5,7 +5,9 @@
 #include <QSignalSpy>
 
 using namespace tolvera;
+using tolvera::test::gameFrom;
 using tolvera::test::mv;
+using tolvera::test::startWith;
 using tolvera::test::RecordingFeedback;
 using tolvera::test::sq;
 using tolvera::test::squares;
@@ -14,19 +16,6 @@ namespace {
 
 const PieceColorSet whiteOnly{PieceColor::white};
 const PieceColorSet blackOnly{PieceColor::black};
-
-Game gameFrom(std::string_view fen, std::initializer_list<std::string_view> moves = {})
-{
-    Game game(Position::fromFen(fen));
-    for (auto m : moves)
-        game.play(mv(m));
-    return game;
-}
-
-Game startWith(std::initializer_list<std::string_view> moves)
-{
-    return gameFrom(Position::startFEN, moves);
-}
 
 class BoardInputTest : public ::testing::Test {
 protected:

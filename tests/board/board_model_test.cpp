@@ -7,26 +7,15 @@
 #include <QTemporaryDir>
 
 using namespace tolvera;
+using tolvera::test::gameFrom;
 using tolvera::test::mv;
+using tolvera::test::startWith;
 using tolvera::test::RecordingFeedback;
 using tolvera::test::sq;
 
 namespace {
 
 const PieceColorSet whiteOnly{PieceColor::white};
-
-Game gameFrom(std::string_view fen, std::initializer_list<std::string_view> moves = {})
-{
-    Game game(Position::fromFen(fen));
-    for (auto m : moves)
-        game.play(mv(m));
-    return game;
-}
-
-Game startWith(std::initializer_list<std::string_view> moves)
-{
-    return gameFrom(Position::startFEN, moves);
-}
 
 // A board with a recording receiver and a log of the move hook.
 class BoardModelTest : public ::testing::Test {

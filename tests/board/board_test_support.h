@@ -2,6 +2,7 @@
 
 #include "board/board_feedback.h"
 #include "board/square_set.h"
+#include "core/game.h"
 #include "core/move.h"
 #include "core/position.h"
 #include "core/square.h"
@@ -33,6 +34,20 @@ inline SquareSet squares(std::initializer_list<std::string_view> names)
     for (auto n : names)
         set.insert(sq(n));
     return set;
+}
+
+// A game from fen with the given UCI moves played.
+inline Game gameFrom(std::string_view fen, std::initializer_list<std::string_view> moves = {})
+{
+    Game game(Position::fromFen(fen));
+    for (auto m : moves)
+        game.play(mv(m));
+    return game;
+}
+
+inline Game startWith(std::initializer_list<std::string_view> moves)
+{
+    return gameFrom(Position::startFEN, moves);
 }
 
 // Collects what a board reports, in order.
