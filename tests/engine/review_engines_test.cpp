@@ -93,7 +93,7 @@ TEST(ReviewEnginesTest, Stockfish)
     for (const char* moves : {trap, quiet}) {
         const Game game = gameOf(moves);
         const auto review = run(GameReviewer::reviewAndClassify(game, {first.get(), second.get()},
-                                                                SearchLimit::makeDepthWithin(9, 2000)));
+                                                                SearchLimit::makeDepth(10)));
         ASSERT_TRUE(review.finished());
         ASSERT_TRUE(*review.value) << moves;
         expectShape(game, **review.value);
