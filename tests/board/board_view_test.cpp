@@ -290,17 +290,22 @@ TEST_F(BoardViewTest, BoardsRenderInThemesAndPieceSets)
     for (const auto& [theme, set] : std::vector<std::pair<QString, QString>>{
              {"emerald", "smooth"}, {"wood", "classic"}, {"midnight", "pixel"}, {"ice", "neo"}}) {
         ASSERT_TRUE(harness.load(qml, {{"model", QVariant::fromValue(&model)}, {"themeId", theme}, {"pieceSet", set}}));
+        // Every piece gets its picture; they are baked off the main thread, so wait for the last one.
+        const auto picturesReady = [&] {
+            int ready = 0;
+            for (QQuickItem* item : harness.items()) {
+                if (!item->inherits("QQuickImageBase"))
+                    continue;
+                if (item->property("status").toInt() != 1)
+                    return -1;
+                ++ready;
+            }
+            return ready;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(picturesReady() >= 0, 10000);
+        EXPECT_GE(picturesReady(), 32) << theme.toStdString();
         const QImage image = harness.grab();
         ASSERT_FALSE(image.isNull()) << theme.toStdString();
-        // Every piece has its picture.
-        int pictures = 0;
-        for (QQuickItem* item : harness.items()) {
-            if (item->inherits("QQuickImageBase")) {
-                EXPECT_EQ(item->property("status").toInt(), 1) << theme.toStdString();
-                ++pictures;
-            }
-        }
-        EXPECT_GE(pictures, 32);
         for (const QImage& earlier : images)
             EXPECT_NE(image, earlier) << theme.toStdString();
         images.push_back(image);
