@@ -6,6 +6,8 @@
 #include "content/puzzle_library.h"
 #include "core/game.h"
 #include "core/pgn.h"
+#include "engine/chess_engine.h"
+#include "engine/uci_engine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -39,7 +41,7 @@ namespace {
 std::array<std::atomic<int>, 8> g_stage{};
 
 struct Options {
-    QString stockfish = QStringLiteral("/usr/games/stockfish");
+    QString stockfish;
     QString out;
     QStringList pgnFiles;
     int games = 600;
@@ -162,9 +164,7 @@ bool hasRareShape(const Position& q)
 
 double winPercent(const Line& line)
 {
-    if (line.isMate)
-        return line.score > 0 ? 100 : 0;
-    return 50 + 50 * (2 / (1 + std::exp(-0.00368208 * line.score)) - 1);
+    return (line.isMate ? EngineScore::makeMate(line.score) : EngineScore::makeCentipawns(line.score)).winPercent();
 }
 
 int signedScore(const Line& line)
@@ -500,7 +500,8 @@ int main(int argc, char** argv)
     parser.addOption({"sparse", "Short engine games from scattered pieces.", "n", "0"});
     parser.addOption({"workers", "Stockfish processes in parallel (at most 4).", "n", "4"});
     parser.addOption({"seed", "Seed of the engine games.", "n", "20261216"});
-    parser.addOption({"stockfish", "Engine binary.", "path", "/usr/games/stockfish"});
+    parser.addOption({"stockfish", "Engine binary (default: the one the app would find).", "path",
+                      UCIEngine::locateExecutable().value_or(QStringLiteral("stockfish"))});
     parser.addOption({"mate-in-one-share", "Largest share of one-move mates in the set, in percent.", "n", "25"});
     parser.addOption({"from", "Re-rate and rebalance an earlier trainer.json instead of searching (no engine).",
                       "file"});

@@ -1,5 +1,7 @@
 #include "stockfish.h"
 
+#include "engine/uci_parser.h"
+
 #include <QStringList>
 
 #include <map>
@@ -8,6 +10,7 @@
 namespace puzzlegen {
 
 using tolvera::Move;
+using tolvera::UCIParser;
 
 Stockfish::Stockfish(const QString& path)
 {
@@ -76,29 +79,15 @@ Analysis Stockfish::analyse(const std::string& fen, int multiPv, int depth, int 
         const QByteArray line = readLine();
         if (line.startsWith("bestmove"))
             break;
-        if (!line.startsWith("info ") || !line.contains(" pv ") || line.contains("bound"))
+        const auto info = UCIParser::parseInfo(line.toStdString());
+        if (!info)
             continue;
-        const QList<QByteArray> tokens = line.split(' ');
-        int lineDepth = 0;
-        int index = 1;
+        const int lineDepth = info->depth;
+        const int index = info->multipv;
         Line parsed;
-        for (qsizetype i = 1; i < tokens.size(); ++i) {
-            const QByteArray& token = tokens[i];
-            if (token == "depth" && i + 1 < tokens.size()) {
-                lineDepth = tokens[++i].toInt();
-            } else if (token == "multipv" && i + 1 < tokens.size()) {
-                index = tokens[++i].toInt();
-            } else if (token == "score" && i + 2 < tokens.size()) {
-                parsed.isMate = tokens[i + 1] == "mate";
-                parsed.score = tokens[i + 2].toInt();
-                i += 2;
-            } else if (token == "pv") {
-                for (++i; i < tokens.size(); ++i)
-                    if (const auto move = Move::fromUci(tokens[i].toStdString()))
-                        parsed.pv.push_back(*move);
-                break;
-            }
-        }
+        parsed.isMate = info->score.isMate();
+        parsed.score = int(info->score.value);
+        parsed.pv = info->moves;
         if (parsed.pv.empty())
             continue;
         parsed.move = parsed.pv.front();
