@@ -4,7 +4,7 @@ export CCACHE_BASEDIR="$top"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tolvera-ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 export CCACHE_NOHASHDIR=1
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${TOLVERA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cd "$top"
 # Qt wants a private runtime folder; CI shells have none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then

@@ -52,9 +52,9 @@ std::optional<QColor> hexColor(QStringView hex)
     return QColor(digits[0] * 16 + digits[1], digits[2] * 16 + digits[3], digits[4] * 16 + digits[5]);
 }
 
-QPointF reflect(QPointF current, std::optional<QPointF> control)
+QPointF reflect(QPointF current, QPointF control)
 {
-    return control ? 2 * current - *control : current;
+    return 2 * current - control;
 }
 
 bool finite(QPointF p)
@@ -210,7 +210,8 @@ QPainterPath SVGPath::parse(QStringView data)
     SVGScanner scanner(data);
     QChar command = u'M';
     QPointF current(0, 0), subpathStart(0, 0);
-    std::optional<QPointF> lastControl;
+    // The control point an "S" reflects; the current point itself when the last command had none.
+    QPointF lastControl(0, 0);
 
     for (;;) {
         scanner.skipSeparators();
@@ -243,14 +244,14 @@ QPainterPath SVGPath::parse(QStringView data)
             path.moveTo(*p);
             current = subpathStart = *p;
             command = relative ? u'l' : u'L';
-            lastControl.reset();
+            lastControl = current;
         } else if (op == u'L') {
             const auto p = point();
             if (!p)
                 break;
             path.lineTo(*p);
             current = *p;
-            lastControl.reset();
+            lastControl = current;
         } else if (op == u'H' || op == u'V') {
             const auto v = scanner.number();
             if (!v)
@@ -262,7 +263,7 @@ QPainterPath SVGPath::parse(QStringView data)
                 p.setY(relative ? current.y() + *v : *v);
             path.lineTo(p);
             current = p;
-            lastControl.reset();
+            lastControl = current;
         } else if (op == u'C') {
             const auto c1 = point();
             const auto c2 = c1 ? point() : std::nullopt;
@@ -303,11 +304,11 @@ QPainterPath SVGPath::parse(QStringView data)
             if (!p || !arcTo(path, current, n[0], n[1], n[2], n[3] != 0, n[4] != 0, *p))
                 break;
             current = *p;
-            lastControl.reset();
+            lastControl = current;
         } else if (op == u'Z') {
             path.closeSubpath();
             current = subpathStart;
-            lastControl.reset();
+            lastControl = current;
         } else {
             break;
         }
