@@ -124,12 +124,6 @@ void setCurrentAppLanguage(Settings& settings, AppLanguage language)
 {
     settings.setText(storageKey, qstr(rawValue(language)));
     settings.sync();
-    const bool changed = Localizer::language() != language;
-    Localizer::setLanguage(language);
-    if (changed) {
-        ++revisionCounter;
-        emit LanguageSignals::instance().changed();
-    }
 }
 
 void loadAppLanguage(const Settings& settings)

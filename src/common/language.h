@@ -26,8 +26,8 @@ namespace tolvera {
 // The raw text stored under "tolvera.lang" when it is exactly "uz", "ru" or "en", else the
 // preferred language. Reads the store on every call.
 [[nodiscard]] AppLanguage currentAppLanguage(const Settings& settings);
-// Stores the choice at once, hands it to the localiser and refreshes every Lang and its screens.
-// The one way to change the language: the localiser sees no other writer of the key.
+// Stores the choice at once. Every write of the key, through this or any Settings, hands the stored
+// choice to the localiser and refreshes every Lang and its screens.
 void setCurrentAppLanguage(Settings& settings, AppLanguage language);
 // Hands the stored choice to the localiser and installs the translator behind qsTr(); the app
 // calls it at start (creating Lang does it too).

@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "common/language.h"
+
 #include <cmath>
 
 namespace tolvera {
@@ -63,32 +65,46 @@ std::optional<QByteArray> Settings::data(const QString& key) const
 void Settings::setBoolean(const QString& key, bool value)
 {
     m_settings->setValue(key, value ? QStringLiteral("true") : QStringLiteral("false"));
+    written(key);
 }
 
 void Settings::setText(const QString& key, const QString& value)
 {
     m_settings->setValue(key, value);
+    written(key);
 }
 
 void Settings::setInteger(const QString& key, qint64 value)
 {
     m_settings->setValue(key, value);
+    written(key);
 }
 
 void Settings::setNumber(const QString& key, double value)
 {
-    if (std::isfinite(value))
+    if (std::isfinite(value)) {
         m_settings->setValue(key, value);
+        written(key);
+    }
 }
 
 void Settings::setData(const QString& key, const QByteArray& value)
 {
     m_settings->setValue(key, value);
+    written(key);
 }
 
 void Settings::remove(const QString& key)
 {
     m_settings->remove(key);
+    written(key);
+}
+
+// The localiser keeps the language in memory for speed; whatever writes the key, that copy follows.
+void Settings::written(const QString& key)
+{
+    if (key == qstr(appLanguageStorageKey))
+        loadAppLanguage(*this);
 }
 
 void Settings::sync()

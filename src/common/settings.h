@@ -40,6 +40,8 @@ public:
     void sync();
 
 private:
+    void written(const QString& key);
+
     std::unique_ptr<QSettings> m_settings;
 };
 

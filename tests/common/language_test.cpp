@@ -117,3 +117,19 @@ TEST_F(LanguageTest, QmlBindingsFollowTheLanguageAtOnce)
     EXPECT_EQ(root->property("revision").toString(), "r" + QString::number(lang->property("revision").toInt()));
     EXPECT_EQ(currentAppLanguage(store), AppLanguage::en);
 }
+
+TEST_F(LanguageTest, AnyWriteOfTheKeyReachesTheNextLookup)
+{
+    auto store = settings();
+    loadAppLanguage(*store);
+    const int revision = Lang(settings(), nullptr).revision();
+
+    store->setText("tolvera.lang", "ru");
+    EXPECT_EQ(qtr("Oq yutdi"), QString::fromUtf8("Белые выиграли"));
+    settings()->setText("tolvera.lang", "en");
+    EXPECT_EQ(qtr("Oq yutdi"), QString("White won"));
+    EXPECT_GT(Lang(settings(), nullptr).revision(), revision);
+
+    store->remove("tolvera.lang");
+    EXPECT_EQ(Localizer::language(), systemPreferredLanguage());
+}
