@@ -149,6 +149,8 @@ private:
     bool checkTime();
     int alphaBeta(int depth, int alpha, int beta, int ply, bool allowNull);
     int quiescence(int alpha, int beta, int ply);
+    // The captures-only search of a node that is already counted (alphaBeta at depth 0 hands over).
+    int quiescenceNode(int alpha, int beta, int ply);
     [[nodiscard]] int scoreMove(std::int32_t move, std::int32_t ttMove, int ply) const;
     void updatePV(int ply, std::int32_t move);
     [[nodiscard]] bool sideHasPieces(int color) const;

@@ -117,7 +117,7 @@ int Searcher::alphaBeta(int depth, int alpha, int beta, int ply, bool allowNull)
     if (check)
         ++depth;
     if (depth <= 0)
-        return quiescence(alpha, beta, ply);
+        return quiescenceNode(alpha, beta, ply);
 
     TTEntry& entry = m_tt[m_hash & (ttSize - 1)];
     std::int32_t ttMove = 0;
@@ -237,6 +237,11 @@ int Searcher::quiescence(int alpha, int beta, int ply)
     if (m_stopped)
         return 0;
     ++m_nodes;
+    return quiescenceNode(alpha, beta, ply);
+}
+
+int Searcher::quiescenceNode(int alpha, int beta, int ply)
+{
     if (ply >= maxPly)
         return evaluate();
 

@@ -155,6 +155,16 @@ TEST(NativeSearch, AStopBeforeTheFirstDepthGivesTheFirstLegalMove)
     EXPECT_TRUE(run.lines.empty());
 }
 
+TEST(NativeSearch, EachNodeIsCountedOnce)
+{
+    // One legal move (h3-h4) with no capture or check in reply: the root and its one child, counted
+    // once although depth 0 hands the child to the captures-only search.
+    Searcher s;
+    const SearchRun run = search(s, "8/8/8/7p/8/p6P/P1k5/K7 w - - 0 1", depth(1));
+    EXPECT_EQ(run.best, "h3h4");
+    EXPECT_EQ(run.nodes, 2);
+}
+
 TEST(NativeSearch, NodeLimitIsCheckedEveryTwoThousandAndFortyEightNodes)
 {
     Searcher s;
