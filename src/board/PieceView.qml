@@ -1,7 +1,8 @@
 import QtQuick
 import Tolvera.Board
 
-// One piece of a set, drawn as it looks on a board theme; fills the frame it is given.
+// One piece of a set, drawn as it looks on a board theme; fills the frame it is given. The square
+// under it carries the accessible name, so the piece itself is hidden from accessibility.
 Item {
     id: root
 
@@ -9,7 +10,11 @@ Item {
     property int pieceKind: 0
     property var theme: BoardThemes.board("emerald")
     property string pieceTheme: "smooth"
-    readonly property bool ready: art.status === Image.Ready
+    // Drawn live when no baked picture could be made.
+    readonly property bool live: art.status === Image.Error
+    readonly property bool ready: art.status === Image.Ready || live
+
+    Accessible.ignored: true
 
     Image {
         id: art
@@ -17,5 +22,16 @@ Item {
         source: BoardThemes.pieceSource(root.pieceTheme, root.theme, root.pieceColor, root.pieceKind)
         fillMode: Image.PreserveAspectFit
         smooth: true
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.live
+        sourceComponent: PieceArtItem {
+            pieceColor: root.pieceColor
+            pieceKind: root.pieceKind
+            pieceTheme: root.pieceTheme
+            theme: root.theme
+        }
     }
 }

@@ -1,5 +1,7 @@
 #include "artwork_cache.h"
 
+#include "board/theme_settings.h"
+
 #include "common/text.h"
 
 #include <QFile>
@@ -288,20 +290,36 @@ qsizetype PieceImageCache::bakedCount() const
     return m_baked.size();
 }
 
-QImage PieceImageCache::bake(Piece piece, const PieceTheme& set, const QColor& rim)
+QImage composePiece(Piece piece, const PieceTheme& set, const std::optional<QImage>& raster,
+                    const VectorDrawings& drawings, const QColor& rim, double points, double pixelRatio,
+                    double scale)
 {
-    const auto raster = rasterImage(piece, set);
-    const VectorDrawings empty;
-    const VectorDrawings& drawings = m_sources.drawings ? *m_sources.drawings : empty;
-    QImage image = renderPieceArt(piece, set, raster, drawings, points, pixelRatio, designScale);
+    QImage image = renderPieceArt(piece, set, raster, drawings, points, pixelRatio, scale);
     if (image.isNull())
         return image;
     if (rim.alpha() > 0)
-        image = withShadow(image, rim, 1.2 * designScale * pixelRatio);
-    image = withShadow(image, QColor::fromRgbF(0, 0, 0, 0.22f), 1.5 * designScale * pixelRatio,
-                       QPointF(0, 1.5 * designScale * pixelRatio));
+        image = withShadow(image, rim, 1.2 * scale * pixelRatio);
+    image = withShadow(image, QColor::fromRgbF(0, 0, 0, 0.22f), 1.5 * scale * pixelRatio,
+                       QPointF(0, 1.5 * scale * pixelRatio));
     image.setDevicePixelRatio(pixelRatio);
     return image;
+}
+
+QImage PieceImageCache::bake(Piece piece, const PieceTheme& set, const QColor& rim)
+{
+    return composePiece(piece, set, rasterImage(piece, set), drawings(), rim, points, pixelRatio, designScale);
+}
+
+const VectorDrawings& PieceImageCache::drawings() const
+{
+    static const VectorDrawings empty;
+    return m_sources.drawings ? *m_sources.drawings : empty;
+}
+
+void PieceImageCache::prewarm(Settings& settings, QThreadPool* pool)
+{
+    const ThemeSettings stored(settings);
+    prewarm(stored.pieceTheme(), stored.boardTheme(), pool);
 }
 
 void PieceImageCache::prewarm(const PieceTheme& set, const BoardTheme& board, QThreadPool* pool)

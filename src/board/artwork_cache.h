@@ -19,6 +19,8 @@ class QThreadPool;
 
 namespace tolvera {
 
+class Settings;
+
 using VectorDrawings = std::unordered_map<Piece, SVGDrawing>;
 
 namespace PieceArtwork {
@@ -42,6 +44,12 @@ struct ArtworkSources {
 [[nodiscard]] QImage renderPieceArt(Piece piece, const PieceTheme& set, const std::optional<QImage>& raster,
                                     const VectorDrawings& drawings, double points, double pixelRatio,
                                     double scale);
+
+// The look a piece view shows: the artwork with the board's rim glow on black pieces and a soft drop
+// shadow, whose radii `scale` multiplies (1 when drawn live at its own size).
+[[nodiscard]] QImage composePiece(Piece piece, const PieceTheme& set, const std::optional<QImage>& raster,
+                                  const VectorDrawings& drawings, const QColor& rim, double points,
+                                  double pixelRatio, double scale);
 
 // Every look of a piece (set, piece and rim colour) drawn once into a 160 by 160 point bitmap at
 // pixel ratio 2 and kept for the run. Safe from any thread: baking runs on the caller's thread,
@@ -68,11 +76,16 @@ public:
 
     // Bakes the twelve pieces of a set for a board on the pool and returns at once.
     void prewarm(const PieceTheme& set, const BoardTheme& board, QThreadPool* pool = nullptr);
+    // The same for the piece set and board stored in the settings, as the app does at launch.
+    void prewarm(Settings& settings, QThreadPool* pool = nullptr);
 
     // Set id, colour, kind and the rim colour's text joined by "_".
     [[nodiscard]] static QString bakedKey(Piece piece, const PieceTheme& set, const QColor& rim);
     // The rim a board theme gives a piece: its black-piece rim for black, clear for white.
     [[nodiscard]] static QColor rimColor(Piece piece, const BoardTheme& board);
+
+    // The vector drawings this cache draws from.
+    [[nodiscard]] const VectorDrawings& drawings() const;
 
 private:
     [[nodiscard]] QImage bake(Piece piece, const PieceTheme& set, const QColor& rim);

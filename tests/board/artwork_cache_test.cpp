@@ -1,5 +1,7 @@
 // Baking piece artwork: every set and piece, fallbacks, keys, prewarm and the QML image provider.
 #include "board/artwork_cache.h"
+#include "board/theme_settings.h"
+#include "common/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,6 +122,23 @@ TEST(PieceImageCache, PrewarmBakesTwelveAndAThemeChangeOnlyTheNewRims)
     cache.prewarm(PieceTheme::smooth(), BoardTheme::midnight(), &pool);
     pool.waitForDone();
     EXPECT_EQ(cache.bakedCount(), 18);
+}
+
+TEST(PieceImageCache, PrewarmFromTheStoredLook)
+{
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("settings.ini"));
+    ThemeSettings stored(settings);
+    stored.setPieceTheme(*PieceTheme::find("neo"));
+    stored.setBoardTheme(BoardTheme::midnight());
+
+    PieceImageCache cache;
+    QThreadPool pool;
+    cache.prewarm(settings, &pool);
+    pool.waitForDone();
+    EXPECT_EQ(cache.bakedCount(), 12);
+    const Piece blackKing{PieceColor::black, PieceKind::king};
+    EXPECT_TRUE(cache.isBaked(blackKing, *PieceTheme::find("neo"), BoardTheme::midnight().blackPieceRim));
 }
 
 TEST(PieceImageCache, RimAndGlowShowInTheBakedImage)

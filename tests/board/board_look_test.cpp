@@ -252,6 +252,12 @@ TEST(ThemeNames, FollowTheInterfaceLanguage)
     EXPECT_EQ(PieceTheme::find("carved")->displayName(), "Carved wood");
     // A credit line the catalogue does not hold comes back as it is.
     EXPECT_EQ(PieceTheme::find("fantasy")->attribution(), "Maurizio Monge · GPL-3+ · pychess");
+    // The sentences around the vector artist's name read in the interface language.
+    EXPECT_EQ(PieceTheme::find("glass")->attribution(), "After Colin M. L. Burnett, CC BY-SA 3.0");
+    EXPECT_EQ(PieceTheme::defaultAttribution(),
+              "Vector pieces by Colin M. L. Burnett, from Wikimedia Commons, under the CC BY-SA 3.0 licence.");
+    Localizer::setLanguage(AppLanguage::ru);
+    EXPECT_TRUE(PieceTheme::find("ice")->attribution().startsWith(QString::fromUtf8("По работе")));
     Localizer::setLanguage(AppLanguage::uz);
     EXPECT_EQ(BoardTheme::walnut().displayName(), "Yonğoq");
     EXPECT_TRUE(PieceTheme::defaultAttribution().endsWith(" litsenziyasi asosida."));

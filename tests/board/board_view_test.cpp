@@ -1,5 +1,6 @@
 #include "board/board_interaction.h"
 #include "board/board_model.h"
+#include "board/artwork_cache.h"
 #include "board/board_themes.h"
 #include "board_test_support.h"
 #include "common/language.h"
@@ -7,7 +8,9 @@
 #include "support/view_harness.h"
 
 #include <QAccessible>
+#include <QQmlContext>
 #include <QQmlProperty>
+#include <QQuickAsyncImageProvider>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -278,6 +281,36 @@ TEST_F(BoardViewTest, EveryComponentLoadsWithoutWarnings)
     model.applyExternalMove(mv("e2e4"));
     harness.settle(300);
     EXPECT_EQ(harness.root()->property("count").toInt(), 1);
+}
+
+// Answers every piece request with an error, as a failed bake would.
+class FailingPieceProvider : public QQuickAsyncImageProvider {
+    class Failed : public QQuickImageResponse {
+    public:
+        Failed() { QMetaObject::invokeMethod(this, &QQuickImageResponse::finished, Qt::QueuedConnection); }
+        QQuickTextureFactory* textureFactory() const override { return nullptr; }
+        QString errorString() const override { return QStringLiteral("no picture"); }
+    };
+
+public:
+    QQuickImageResponse* requestImageResponse(const QString&, const QSize&) override { return new Failed; }
+};
+
+TEST_F(BoardViewTest, APieceWithoutABakedPictureIsDrawnLiveAndHiddenFromAccessibility)
+{
+    harness.engine().addImageProvider(QString::fromLatin1(PieceImageProvider::providerId), new FailingPieceProvider);
+    harness.ignoreWarning(QStringLiteral("no picture"));
+    QQuickItem* piece = harness.load("import QtQuick\nimport Tolvera.Board\n"
+                                     "PieceView { width: 80; height: 80; pieceColor: 1; pieceKind: 5 }\n");
+    ASSERT_TRUE(piece);
+    harness.settle(200);
+    EXPECT_TRUE(piece->property("live").toBool());
+    EXPECT_TRUE(piece->property("ready").toBool());
+    const QImage image = harness.grab();
+    ASSERT_FALSE(image.isNull());
+    const QPoint centre = QPoint(40, 40) * image.devicePixelRatio();
+    EXPECT_GT(image.pixelColor(centre).alpha(), 200) << "the king's body is drawn";
+    EXPECT_TRUE(QQmlProperty(piece, QStringLiteral("Accessible.ignored"), qmlContext(piece)).read().toBool());
 }
 
 TEST_F(BoardViewTest, BoardsRenderInThemesAndPieceSets)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,9 +54,14 @@ std::string show(const TranslationEntry& entry)
 
 } // namespace
 
-TEST(CatalogueTest, SeventeenChunksOfCompleteEntries)
+TEST(CatalogueTest, EveryChunkFileIsCompiledInWithCompleteEntries)
 {
-    EXPECT_EQ(Translations::all().size(), 17u);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TOLVERA_SOURCE_DIR "/src/core")) {
+        const std::string name = entry.path().filename().string();
+        files += name.starts_with("catalogue_") && name.ends_with(".inc");
+    }
+    EXPECT_EQ(Translations::all().size(), files);
     for (const auto chunk : Translations::all())
         EXPECT_FALSE(chunk.empty());
     for (const TranslationEntry& entry : allEntries()) {
