@@ -40,15 +40,18 @@ QString terminationText(GameTermination termination)
     return {};
 }
 
-QString kindText(PieceKind kind)
+// Colour and kind are translated as one phrase, since Russian adjectives agree with the noun
+// ("чёрный король", "чёрная ладья").
+QString pieceText(Piece piece)
 {
-    switch (kind) {
-    case PieceKind::pawn: return translate("piyoda");
-    case PieceKind::knight: return QStringLiteral("ot");
-    case PieceKind::bishop: return QStringLiteral("fil");
-    case PieceKind::rook: return QStringLiteral("rux");
-    case PieceKind::queen: return translate("farzin");
-    case PieceKind::king: return translate("shoh");
+    const bool white = piece.color == PieceColor::white;
+    switch (piece.kind) {
+    case PieceKind::pawn: return white ? qtr("oq piyoda") : qtr("qora piyoda");
+    case PieceKind::knight: return white ? qtr("oq ot") : qtr("qora ot");
+    case PieceKind::bishop: return white ? qtr("oq fil") : qtr("qora fil");
+    case PieceKind::rook: return white ? qtr("oq rux") : qtr("qora rux");
+    case PieceKind::queen: return white ? qtr("oq farzin") : qtr("qora farzin");
+    case PieceKind::king: return white ? qtr("oq shoh") : qtr("qora shoh");
     }
     return {};
 }
@@ -67,8 +70,7 @@ QString accessibilityText(Square square, std::optional<Piece> occupant)
     const QString name = qstr(square.name());
     if (!occupant)
         return name + QStringLiteral(", bo'sh");
-    const QString color = occupant->color == PieceColor::white ? QStringLiteral("oq") : translate("qora");
-    return name + QStringLiteral(", ") + color + u' ' + kindText(occupant->kind);
+    return name + QStringLiteral(", ") + pieceText(*occupant);
 }
 
 } // namespace tolvera

@@ -76,7 +76,7 @@ const std::vector<PieceTheme>& catalogue()
             raster("firi", "Firi", "Firi", "James Kilfiger · Public domain · pychess"),
             raster("fantasy", "Fantaziya", "Fantasy", "Maurizio Monge · GPL-3+ · pychess"),
             raster("chessnut", "Chessnut", "Chessnut", "Eric Bentzen · GPL-3+ · pychess"),
-            vector("classic", "Klassik", std::nullopt, defaultCredit),
+            vector("classic", "Klassik figuralar", std::nullopt, defaultCredit),
             vector("glass", "Şişa", glass, vectorCredit),
             vector("ice", "Muz kristal", ice, vectorCredit),
             vector("royal", "Qirollik", royal, vectorCredit),

@@ -246,7 +246,14 @@ TEST(ThemeNames, FollowTheInterfaceLanguage)
     EXPECT_EQ(BoardTheme::contrast().displayName(), "Высокий контраст");
     EXPECT_EQ(PieceTheme::find("standard")->displayName(), "Стандартные 3D");
     EXPECT_EQ(PieceTheme::find("carved")->displayName(), "Резное дерево");
+    EXPECT_EQ(PieceTheme::smooth().displayName(), "Гладкие");
+    EXPECT_EQ(PieceTheme::find("governor")->displayName(), "Губернатор");
+    // The classic set has its own name, apart from the classical time control.
+    EXPECT_EQ(PieceTheme::classic().displayName(), "Классические");
+    EXPECT_EQ(Localizer::translate("Klassik"), "Классика");
     Localizer::setLanguage(AppLanguage::en);
+    EXPECT_EQ(PieceTheme::classic().displayName(), "Classic");
+    EXPECT_EQ(Localizer::translate("Klassik"), "Classical");
     EXPECT_EQ(BoardTheme::contrast().displayName(), "High contrast");
     EXPECT_EQ(BoardTheme::stone().displayName(), "Stone");
     EXPECT_EQ(PieceTheme::find("carved")->displayName(), "Carved wood");
@@ -309,6 +316,7 @@ TEST_F(ThemeSettingsTest, StoredIdsLookUpInTheirOwnCatalogue)
         {"Midnight", "emerald", "wood", "smooth"},    // a board id is no piece set
         {"", "emerald", "", "smooth"},
         {"stone ", "emerald", "neon", "neon"},
+        {"wood", "wood", "classic", "classic"}, // renaming a set keeps its stored id
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.boardStored);

@@ -50,15 +50,45 @@ TEST_F(OutcomeTextTest, SquareTextNamesTheSquareAndItsOccupant)
     EXPECT_EQ(accessibilityText(sq("e4"), std::nullopt), QStringLiteral("e4, bo'sh"));
     EXPECT_EQ(accessibilityText(sq("e8"), Piece{PieceColor::black, PieceKind::king}), QStringLiteral("e8, qora şoh"));
     EXPECT_EQ(accessibilityText(sq("g1"), Piece{PieceColor::white, PieceKind::knight}), QStringLiteral("g1, oq ot"));
-    EXPECT_EQ(accessibilityText(sq("d8"), Piece{PieceColor::black, PieceKind::queen}),
-              QStringLiteral("d8, qora farzin"));
-    EXPECT_EQ(accessibilityText(sq("a2"), Piece{PieceColor::white, PieceKind::pawn}), QStringLiteral("a2, oq piyoda"));
 
     Localizer::setLanguage(AppLanguage::en);
     EXPECT_EQ(accessibilityText(sq("e4"), std::nullopt), QStringLiteral("e4, bo'sh"));
-    EXPECT_EQ(accessibilityText(sq("c1"), Piece{PieceColor::white, PieceKind::bishop}), QStringLiteral("c1, oq fil"));
-    EXPECT_EQ(accessibilityText(sq("h8"), Piece{PieceColor::black, PieceKind::rook}),
-              QStringLiteral("h8, ") + qstr(Localizer::translate("qora")) + QStringLiteral(" rux"));
+    EXPECT_EQ(accessibilityText(sq("h8"), Piece{PieceColor::black, PieceKind::rook}), QStringLiteral("h8, black rook"));
+}
+
+// Russian adjectives agree with the piece's gender, so colour and kind are one phrase.
+TEST_F(OutcomeTextTest, EveryPieceReadsGrammaticallyInEveryLanguage)
+{
+    const struct {
+        PieceColor color;
+        PieceKind kind;
+        const char* uz;
+        const char* ru;
+        const char* en;
+    } cases[] = {
+        {PieceColor::white, PieceKind::pawn, "oq piyoda", "белая пешка", "white pawn"},
+        {PieceColor::white, PieceKind::knight, "oq ot", "белый конь", "white knight"},
+        {PieceColor::white, PieceKind::bishop, "oq fil", "белый слон", "white bishop"},
+        {PieceColor::white, PieceKind::rook, "oq rux", "белая ладья", "white rook"},
+        {PieceColor::white, PieceKind::queen, "oq farzin", "белый ферзь", "white queen"},
+        {PieceColor::white, PieceKind::king, "oq şoh", "белый король", "white king"},
+        {PieceColor::black, PieceKind::pawn, "qora piyoda", "чёрная пешка", "black pawn"},
+        {PieceColor::black, PieceKind::knight, "qora ot", "чёрный конь", "black knight"},
+        {PieceColor::black, PieceKind::bishop, "qora fil", "чёрный слон", "black bishop"},
+        {PieceColor::black, PieceKind::rook, "qora rux", "чёрная ладья", "black rook"},
+        {PieceColor::black, PieceKind::queen, "qora farzin", "чёрный ферзь", "black queen"},
+        {PieceColor::black, PieceKind::king, "qora şoh", "чёрный король", "black king"},
+    };
+    for (const auto& c : cases) {
+        const Piece piece{c.color, c.kind};
+        const std::pair<AppLanguage, const char*> expected[] = {
+            {AppLanguage::uz, c.uz}, {AppLanguage::ru, c.ru}, {AppLanguage::en, c.en}};
+        for (const auto& [language, text] : expected) {
+            Localizer::setLanguage(language);
+            EXPECT_EQ(accessibilityText(sq("d5"), piece), QStringLiteral("d5, ") + QString::fromUtf8(text))
+                << rawValue(language);
+        }
+    }
 }
 
 } // namespace

@@ -150,3 +150,31 @@ TEST(CatalogueTest, ChessVocabularyOtherModulesMapTo)
         EXPECT_EQ(value->en, texts.second) << key;
     }
 }
+
+// Texts as the screens fill them: progress before total, and counts that read right at 1.
+TEST(CatalogueTest, FilledTextsReadRightInEachLanguage)
+{
+    const AppLanguage before = Localizer::language();
+    const struct {
+        std::string_view key;
+        std::vector<std::string> args;
+        std::string_view ru;
+        std::string_view en;
+    } cases[] = {
+        {"{0} dan {1}", {"3", "10"}, "3 из 10", "3 of 10"},
+        {"{0} yurish topishingiz kerak", {"1"}, "Нужно найти ходов: 1", "Moves to find: 1"},
+        {"{0} yurish", {"1"}, "Ходов: 1", "Moves: 1"},
+        {"{0} g'alabadan keyin", {"1"}, "После побед: 1", "Wins to go: 1"},
+        {"{0} / {1} masala", {"0", "1"}, "Задачи: 0 / 1", "Puzzles: 0 / 1"},
+        {"{0} o'yin · {1}G {2}D {3}M · eng yuqori {4}", {"1", "1", "0", "0", "1210"},
+         "Партий: 1 · 1В 0Н 0П · лучший 1210", "Games: 1 · 1W 0D 0L · best 1210"},
+    };
+    for (const auto& c : cases) {
+        std::vector<Localizer::Arg> args(c.args.begin(), c.args.end());
+        Localizer::setLanguage(AppLanguage::ru);
+        EXPECT_EQ(Localizer::translateArgs(c.key, args), c.ru);
+        Localizer::setLanguage(AppLanguage::en);
+        EXPECT_EQ(Localizer::translateArgs(c.key, args), c.en);
+    }
+    Localizer::setLanguage(before);
+}
