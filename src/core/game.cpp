@@ -66,39 +66,43 @@ Game::Game() : Game(Position::start()) { }
 Game::Game(const Position& startingPosition)
 {
     m_positions.push_back(startingPosition);
-    const RepetitionKey key = startingPosition.repetitionKey();
-    m_repetitionCounts.emplace(key, 1);
-    updateOutcome(key);
+    m_repetitionCounts.emplace(startingPosition.repetitionKey(), 1);
+    m_outcome = ruleOutcome();
 }
 
-void Game::updateOutcome(const RepetitionKey& currentKey)
+std::optional<GameOutcome> Game::ruleOutcome() const
 {
     const Position& current = position();
-    if (current.isCheckmate()) {
-        m_outcome = GameOutcome{winFor(opposite(current.sideToMove())), GameTermination::checkmate};
-        return;
-    }
-    if (current.isStalemate()) {
-        m_outcome = GameOutcome{GameResult::draw, GameTermination::stalemate};
-        return;
-    }
-    if (current.isInsufficientMaterial()) {
-        m_outcome = GameOutcome{GameResult::draw, GameTermination::insufficientMaterial};
-        return;
-    }
-    const auto it = m_repetitionCounts.find(currentKey);
-    if (it != m_repetitionCounts.end() && it->second > 2) {
-        m_outcome = GameOutcome{GameResult::draw, GameTermination::threefoldRepetition};
-        return;
-    }
+    if (current.isCheckmate())
+        return GameOutcome{winFor(opposite(current.sideToMove())), GameTermination::checkmate};
+    if (current.isStalemate())
+        return GameOutcome{GameResult::draw, GameTermination::stalemate};
+    if (current.isInsufficientMaterial())
+        return GameOutcome{GameResult::draw, GameTermination::insufficientMaterial};
+    const auto it = m_repetitionCounts.find(current.repetitionKey());
+    if (it != m_repetitionCounts.end() && it->second > 2)
+        return GameOutcome{GameResult::draw, GameTermination::threefoldRepetition};
     if (current.halfmoveClock() >= 100)
-        m_outcome = GameOutcome{GameResult::draw, GameTermination::fiftyMoveRule};
+        return GameOutcome{GameResult::draw, GameTermination::fiftyMoveRule};
+    return std::nullopt;
 }
 
 void Game::play(const Move& move)
 {
     if (m_outcome)
         throw GameError::gameOver();
+    append(move);
+    m_outcome = ruleOutcome();
+}
+
+void Game::replay(const Move& move)
+{
+    append(move);
+    m_outcome.reset();
+}
+
+void Game::append(const Move& move)
+{
     const Position& current = position();
     if (!current.legalMoves(move.from).contains(move))
         throw GameError::illegalMove(move);
@@ -116,7 +120,6 @@ void Game::play(const Move& move)
     m_sanMoves.push_back(std::move(san));
     m_moves.push_back(move);
     m_positions.push_back(std::move(next));
-    updateOutcome(key);
 }
 
 Move Game::playSan(std::string_view san)
@@ -147,8 +150,7 @@ std::optional<Move> Game::undoLastMove()
             m_repetitionCounts.erase(it);
     }
     m_sanMoves.pop_back();
-    m_outcome.reset();
-    updateOutcome(m_positions.back().repetitionKey());
+    m_outcome = ruleOutcome();
     return last;
 }
 

@@ -66,6 +66,10 @@ public:
     void play(const Move& move);
     // Reads SAN against the current position and plays it; throws GameError (gameOver, invalidSAN, illegalMove).
     Move playSan(std::string_view san);
+    // A move from the record of a game played elsewhere: only legality counts. Over the board,
+    // repetition and fifty-move draws must be claimed, so records go on past them; the outcome is
+    // cleared and left to the reader, who settles it once the record ends. Throws GameError (illegalMove).
+    void replay(const Move& move);
     // Takes back the last move and decides the outcome afresh; nothing when no move was played.
     std::optional<Move> undoLastMove();
 
@@ -74,6 +78,9 @@ public:
     void agreeDraw();
     void timeout(PieceColor color);
     void end(const GameOutcome& outcome);
+
+    // What the rules decide for the current position, in their order; nothing while play can go on.
+    std::optional<GameOutcome> ruleOutcome() const;
 
     // Overrides the outcome, for owners that learn the end from elsewhere (a server's record).
     void setOutcome(const std::optional<GameOutcome>& outcome) { m_outcome = outcome; }
@@ -85,7 +92,7 @@ public:
     }
 
 private:
-    void updateOutcome(const RepetitionKey& currentKey);
+    void append(const Move& move);
 
     std::vector<Position> m_positions;
     std::vector<Move> m_moves;

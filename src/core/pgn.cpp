@@ -36,15 +36,28 @@ bool isRosterName(std::string_view name)
 
 bool isWriterOwned(std::string_view name) { return name == "Result" || name == "SetUp" || name == "FEN"; }
 
-// Backslashes first, so the backslash put before a quote is not doubled again.
+// Backslashes first, so the backslash put before a quote is not doubled again. A tag is one line:
+// other readers refuse the whole file when a value holds a line break or another control
+// character (C0, DEL, or C1 in UTF-8), so each becomes a space.
 std::string escape(std::string_view value)
 {
     std::string out;
     out.reserve(value.size());
-    for (const char c : value) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        if (c < 0x20 || c == 0x7F) {
+            out += ' ';
+            continue;
+        }
+        if (c == 0xC2 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) >= 0x80
+            && static_cast<unsigned char>(value[i + 1]) <= 0x9F) {
+            out += ' ';
+            ++i;
+            continue;
+        }
         if (c == '\\' || c == '"')
             out += '\\';
-        out += c;
+        out += value[i];
     }
     return out;
 }
@@ -57,6 +70,41 @@ std::string_view resultToken(const Game& game)
 bool isResultToken(std::string_view token)
 {
     return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
+}
+
+// "%" in the first column escapes the rest of the line for other programs' private data.
+bool startsEscapeLine(std::string_view text, std::size_t i, std::size_t bodyStart)
+{
+    return text[i] == '%' && (i == bodyStart || text[i - 1] == '\n');
+}
+
+std::size_t afterLine(std::string_view text, std::size_t i)
+{
+    const std::size_t lineEnd = text.find('\n', i);
+    return lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
+}
+
+// Move numbers may come without periods (1 e4) and periods may stand alone (1 ... e5).
+bool isMoveNumberPart(std::string_view token)
+{
+    return token.find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
+// Mate, stalemate and dead material end a game by themselves. Repetition and fifty-move draws are
+// only claimed over the board, so a recorded result overrules them; a recorded draw on such a
+// position keeps the rule as its reason, and without a result the rules decide as in play.
+void settleOutcome(Game& game, std::optional<GameResult> recorded)
+{
+    const std::optional<GameOutcome> byRules = game.ruleOutcome();
+    const bool endsByItself = byRules
+        && (byRules->termination == GameTermination::checkmate || byRules->termination == GameTermination::stalemate
+            || byRules->termination == GameTermination::insufficientMaterial);
+    if (endsByItself || !recorded) {
+        game.setOutcome(byRules);
+        return;
+    }
+    const bool claimedDraw = byRules && *recorded == GameResult::draw;
+    game.setOutcome(GameOutcome{*recorded, claimedDraw ? byRules->termination : GameTermination::unspecified});
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -172,12 +220,17 @@ PGNGame parse(std::string_view text)
     std::optional<std::string_view> resultSeen;
 
     // Files saved by some editors start with a UTF-8 byte order mark; it is not part of the game.
-    std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const std::size_t bodyStart = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    std::size_t i = bodyStart;
     const std::size_t n = text.size();
     while (i < n) {
         const char c = text[i];
         if (isSpace(c)) {
             ++i;
+            continue;
+        }
+        if (startsEscapeLine(text, i, bodyStart)) {
+            i = afterLine(text, i);
             continue;
         }
         if (c == '[') {
@@ -207,8 +260,7 @@ PGNGame parse(std::string_view text)
             continue;
         }
         if (c == ';') {
-            const std::size_t close = text.find('\n', i + 1);
-            i = close == std::string_view::npos ? n : close + 1;
+            i = afterLine(text, i + 1);
             continue;
         }
         if (c == '(') {
@@ -218,6 +270,11 @@ PGNGame parse(std::string_view text)
                 if (v == '{') {
                     const std::size_t close = text.find('}', i + 1);
                     i = close == std::string_view::npos ? n : close + 1;
+                    continue;
+                }
+                // Brackets in a rest-of-line comment or an escape line are text, not nesting.
+                if (v == ';' || startsEscapeLine(text, i, bodyStart)) {
+                    i = afterLine(text, i + 1);
                     continue;
                 }
                 ++i;
@@ -249,6 +306,8 @@ PGNGame parse(std::string_view text)
             resultSeen = token;
             break;
         }
+        if (isMoveNumberPart(token))
+            continue;
         std::size_t digits = 0;
         while (digits < token.size() && token[digits] >= '0' && token[digits] <= '9')
             ++digits;
@@ -278,9 +337,7 @@ PGNGame parse(std::string_view text)
     for (std::size_t ply = 0; ply < moveTokens.size(); ++ply) {
         const std::string_view token = moveTokens[ply];
         try {
-            if (game.isOver())
-                throw GameError::gameOver();
-            game.play(game.position().parseSan(token));
+            game.replay(game.position().parseSan(token));
         } catch (const SANError&) {
             throw PGNError::invalidMove(static_cast<std::int64_t>(ply), std::string(token));
         } catch (const GameError&) {
@@ -288,21 +345,18 @@ PGNGame parse(std::string_view text)
         }
     }
 
-    std::optional<std::string> resultText;
+    std::optional<GameResult> recorded;
     if (resultSeen) {
-        resultText = std::string(*resultSeen);
+        recorded = gameResultFromString(*resultSeen);
     } else {
         for (const PGNTag& t : tags) {
             if (t.name == "Result") {
-                resultText = t.value;
+                recorded = gameResultFromString(t.value);
                 break;
             }
         }
     }
-    if (resultText && !game.isOver()) {
-        if (const auto result = gameResultFromString(*resultText))
-            game.end(GameOutcome{*result, GameTermination::unspecified});
-    }
+    settleOutcome(game, recorded);
     return PGNGame{std::move(tags), std::move(game)};
 }
 

@@ -37,6 +37,8 @@ std::string exportGame(const Game& game, const std::vector<PGNTag>& tags);
 std::string exportGame(const PGNGame& pgnGame);
 
 // Reads the first game of the text through full legality; throws PGNError, never a partial game.
+// Every legal move is replayed, also past repetition and fifty-move draws; the outcome is settled
+// at the last position from the rules and the recorded result.
 PGNGame parse(std::string_view text);
 
 } // namespace PGN

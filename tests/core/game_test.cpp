@@ -49,6 +49,31 @@ TEST(Game, ThreefoldRepetitionAndUndo)
     EXPECT_EQ(g.repetitionCounts().at(Position::start().repetitionKey()), 2);
 }
 
+TEST(Game, ReplayGoesOnPastClaimableDrawsAndLeavesTheOutcomeOpen)
+{
+    Game g = played({"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6", "Ng1"});
+    g.replay(mv("f6g8"));
+    EXPECT_FALSE(g.outcome());
+    EXPECT_EQ(g.ruleOutcome(), (GameOutcome{GameResult::draw, GameTermination::threefoldRepetition}));
+    g.replay(mv("e2e4"));
+    EXPECT_FALSE(g.ruleOutcome());
+    EXPECT_EQ(g.sanMoves().back(), "e4");
+    try {
+        g.replay(mv("e4e6"));
+        FAIL();
+    } catch (const GameError& e) {
+        EXPECT_EQ(e.kind(), GameError::Kind::illegalMove);
+    }
+    EXPECT_EQ(g.moves().size(), 9u);
+    g.play(mv("e7e5"));
+    EXPECT_FALSE(g.outcome());
+
+    Game fifty(Position::fromFen("4k3/8/8/8/8/8/8/R3K3 w - - 100 80"));
+    fifty.replay(mv("a1a2"));
+    EXPECT_FALSE(fifty.outcome());
+    EXPECT_EQ(fifty.ruleOutcome(), (GameOutcome{GameResult::draw, GameTermination::fiftyMoveRule}));
+}
+
 TEST(Game, StartsOverWhenThePositionIsDecided)
 {
     EXPECT_EQ(Game(Position::fromFen("4k3/8/8/8/8/8/8/R3K3 w - - 100 80")).outcome(),

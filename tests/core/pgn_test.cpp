@@ -69,6 +69,22 @@ TEST(PGNExport, TagValuesAreEscapedAndReadBack)
     EXPECT_EQ(back.game.moves(), g.moves());
 }
 
+TEST(PGNExport, ControlCharactersInTagValuesBecomeSpaces)
+{
+    Game g;
+    g.playSan("e4");
+    const std::string text = PGN::exportGame(
+        g, {{"White", "Ann\nLee"}, {"Black", "a\r\n\tb\x01\x7F"}, {"Event", "C1 \xC2\x85 kept \xC2\xA0"}});
+    EXPECT_NE(text.find("[White \"Ann Lee\"]\n"), std::string::npos) << text;
+    for (const char c : text)
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+    const PGNGame back = PGN::parse(text);
+    EXPECT_EQ(back.tag("White"), "Ann Lee");
+    EXPECT_EQ(back.tag("Black"), "a   b  ");
+    EXPECT_EQ(back.tag("Event"), "C1   kept \xC2\xA0");
+    EXPECT_EQ(back.game.moves(), g.moves());
+}
+
 TEST(PGNExport, LongGamesWrapAtEightyColumns)
 {
     const Game g = randomGame(11, 200);
@@ -101,6 +117,71 @@ TEST(PGNParse, CommentsVariationsGlyphsAndResult)
     EXPECT_EQ(numbered.game.sanMoves(), (std::vector<std::string>{"e4", "Nf6", "Nc3"}));
 }
 
+TEST(PGNParse, ImportFormsOfCommentsNumbersAndEscapes)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> moves;
+    };
+    const Case cases[] = {
+        {"1. e4 (1. d4 ; a ) here\n d5) e5 *", {"e4", "e5"}},
+        {"1. e4 (1. d4 ; ( or { here\n d5) e5 *", {"e4", "e5"}},
+        {"1. e4 (1. d4\n% ) escaped\nd5) e5 *", {"e4", "e5"}},
+        {"1 e4 e5 2 Nf3 *", {"e4", "e5", "Nf3"}},
+        {"1 . e4 1 ... e5 2.Nf3 *", {"e4", "e5", "Nf3"}},
+        {"% first line\n[Event \"x\"]\n% [Site \"y\"]\n\n1. e4\n% e5 ( junk\ne5 *", {"e4", "e5"}},
+        {"\xEF\xBB\xBF% after a byte order mark\n1. e4 *", {"e4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PGNGame p = PGN::parse(c.text);
+        EXPECT_EQ(p.game.sanMoves(), c.moves);
+        EXPECT_EQ(p.tag("Site"), std::nullopt);
+    }
+}
+
+TEST(PGNParse, RecordsGoOnPastClaimableDrawsAndTheOutcomeIsSettledAtTheEnd)
+{
+    const std::string knights = "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 ";
+    const std::string rookEnding = "[FEN \"7k/8/6K1/8/8/8/8/R7 w - - 99 80\"]\n\n80. Ra2 Kg8 ";
+    const std::string deadStart = "[FEN \"4k3/8/8/8/8/8/8/4KN2 w - - 0 1\"]\n\n1. Ng3 Kd7 ";
+    const auto won = [](GameResult r) { return std::optional(GameOutcome{r, GameTermination::unspecified}); };
+    const auto drawn = [](GameTermination t) { return std::optional(GameOutcome{GameResult::draw, t}); };
+    struct Case {
+        std::string text;
+        std::size_t moves;
+        std::optional<GameOutcome> outcome;
+    };
+    const Case cases[] = {
+        // Past a repetition nobody claimed: the record's result stands.
+        {knights + "5. e4 e5 1-0", 10, won(GameResult::whiteWins)},
+        {knights + "5. e4 e5 6. Qh5 Nc6 7. Bc4 Nf6 8. Qxf7# 1/2-1/2", 15,
+         GameOutcome{GameResult::whiteWins, GameTermination::checkmate}},
+        {knights + "5. e4 e5 *", 10, std::nullopt},
+        {"[Result \"0-1\"]\n\n" + knights + "5. Nf3", 9, won(GameResult::blackWins)},
+        // Ending on the repeated position: a recorded draw keeps the rule, no result lets the rule decide.
+        {knights + "5. Nf3 Nf6 6. Ng1 Ng8 1/2-1/2", 12, drawn(GameTermination::threefoldRepetition)},
+        {knights + "*", 8, drawn(GameTermination::threefoldRepetition)},
+        {knights + "0-1", 8, won(GameResult::blackWins)},
+        // Past the fifty-move mark.
+        {rookEnding + "81. Rb2 Kh8 82. Rb8# 0-1", 5, GameOutcome{GameResult::whiteWins, GameTermination::checkmate}},
+        {rookEnding + "81. Rb2 Kh8 1-0", 4, won(GameResult::whiteWins)},
+        {rookEnding + "81. Rb2 Kh8 1/2-1/2", 4, drawn(GameTermination::fiftyMoveRule)},
+        {rookEnding + "81. Rb2", 3, drawn(GameTermination::fiftyMoveRule)},
+        {"[FEN \"7k/8/6K1/8/8/8/8/R7 w - - 100 80\"]\n\n80. Ra2 Kg8 1-0", 2, won(GameResult::whiteWins)},
+        // Dead material ends the game whatever was recorded.
+        {deadStart + "1-0", 2, drawn(GameTermination::insufficientMaterial)},
+        {deadStart + "*", 2, drawn(GameTermination::insufficientMaterial)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PGNGame p = PGN::parse(c.text);
+        EXPECT_EQ(p.game.moves().size(), c.moves);
+        EXPECT_EQ(p.game.outcome(), c.outcome);
+    }
+    EXPECT_EQ(pgnErrorOf(knights + "5. e4 e5 6. Ke2 Ke7 7. Ke2"), PGNError::invalidMove(12, "Ke2"));
+}
+
 TEST(PGNParse, ResultFromTagWhenTheTokenIsMissing)
 {
     EXPECT_EQ(PGN::parse("[Result \"0-1\"]\n\n1. e4 e5").game.outcome(),
@@ -125,8 +206,7 @@ TEST(PGNParse, ErrorTable)
     const PGNError illegal = pgnErrorOf("1. e4 e5 2. Ke3");
     EXPECT_EQ(illegal, PGNError::invalidMove(2, "Ke3"));
     EXPECT_EQ(pgnErrorOf("1. e4 e5 2.Qxf9"), PGNError::invalidMove(2, "Qxf9"));
-    // A number without a dot is not a move number.
-    EXPECT_EQ(pgnErrorOf("1.e4 1...Nf6 2. 3 Nc3"), PGNError::invalidMove(2, "3"));
+    EXPECT_EQ(pgnErrorOf("1. e4 %e5"), PGNError::invalidMove(1, "%e5"));
     EXPECT_EQ(pgnErrorOf("[Event Casual]\n1. e4"), PGNError::malformedTag("Event Casual"));
     EXPECT_EQ(pgnErrorOf("[Event \"x\"]\n[Site \"never closed"), PGNError::malformedTag("Site \"never closed"));
     EXPECT_EQ(pgnErrorOf("[ \"x\"]"), PGNError::malformedTag(" \"x\""));
