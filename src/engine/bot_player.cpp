@@ -118,8 +118,11 @@ QCoro::Task<std::optional<Move>> chooseMove(Game game, BotStrength strength, Che
     if (strength.kind != BotStrength::Kind::humanLike) {
         const std::optional<Move> move = co_await guard->bestMove(
             SearchRequest(game, SearchLimit::makeMovetime(strength.movetimeMs), 1));
+        // A search that ended without a best move gives no move; the caller decides what follows.
+        if (!move)
+            co_return std::nullopt;
         // The engine's word is checked: a move from a confused engine never reaches the board.
-        if (move && legal.contains(*move))
+        if (legal.contains(*move))
             co_return move;
         co_return legal[random.index(legal.size())];
     }

@@ -193,9 +193,12 @@ TEST(BotPlayerTest, HumanLikeUsesTheLatestReportOfEachLine)
 
 TEST(BotPlayerTest, EngineMovesAreChecked)
 {
+    // A legal answer is played, an illegal one is replaced by a legal move, and a search that ends
+    // without a best move gives no move.
     const Game game = gameOf("e4 e5");
     const MoveList legal = legalAt(game);
-    for (const std::optional<Move> answer : {std::optional(uci("e2e4")), std::optional(uci("a1a8")), std::optional<Move>()}) {
+    for (const std::optional<Move> answer :
+         {std::optional(uci("g1f3")), std::optional(uci("e2e4")), std::optional(uci("a1a8")), std::optional<Move>()}) {
         ScriptedEngine engine([answer](EngineUpdateStream& s, const SearchRequest&) {
             s.push(EngineUpdate::makeBestMove(answer));
         });
@@ -203,8 +206,15 @@ TEST(BotPlayerTest, EngineMovesAreChecked)
         const auto out = run(BotPlayer::chooseMove(game, BotStrength::makeFull(100), &engine, BotRandom(generator)));
         ASSERT_TRUE(out.finished());
         ASSERT_TRUE(*out.value);
+        if (!answer) {
+            EXPECT_FALSE(**out.value);
+            continue;
+        }
         ASSERT_TRUE(**out.value);
         EXPECT_TRUE(legal.contains(***out.value));
+        if (answer == uci("g1f3")) {
+            EXPECT_EQ(***out.value, uci("g1f3"));
+        }
     }
 }
 
