@@ -112,8 +112,8 @@ Item {
         Rectangle {
             id: hoverMarker
 
-            readonly property bool shown: interaction.isDragging && interaction.hovered >= 0
-                                          && interaction.hovered !== interaction.dragFrom
+            readonly property bool shown: interaction.isDragging && !interaction.returning
+                                          && interaction.hovered >= 0 && interaction.hovered !== interaction.dragFrom
             readonly property color tint: root.premoving ? root.premoveColor : root.theme.selection
             readonly property rect area: board.squareRect(Math.max(0, interaction.hovered))
 
@@ -234,10 +234,12 @@ Item {
                     }
 
                     PieceView {
+                        objectName: "pieceArt"
                         anchors.fill: parent
-                        // The lifted piece stands in for it while it is dragged.
-                        opacity: interaction.isDragging && placedPiece.present
-                                 && placedPiece.square === interaction.dragFrom ? 0 : 1
+                        // The lifted piece stands in for it while it is dragged; taken from under
+                        // the pointer, it is not drawn back on its square to fade there.
+                        opacity: placedPiece.pieceId === interaction.liftedPiece
+                                 || (!placedPiece.present && placedPiece.pieceId === interaction.takenPiece) ? 0 : 1
                         rotation: root.rotatedPieceColor === placedPiece.pieceColor ? 180 : 0
                         pieceColor: placedPiece.pieceColor
                         pieceKind: placedPiece.pieceKind
@@ -340,8 +342,8 @@ Item {
         Item {
             id: lifted
 
-            readonly property int pieceColor: interaction.isDragging ? interaction.pieceColorAt(interaction.dragFrom) : -1
-            readonly property int pieceKind: interaction.isDragging ? interaction.pieceKindAt(interaction.dragFrom) : -1
+            readonly property int pieceColor: interaction.liftedColor
+            readonly property int pieceKind: interaction.liftedKind
             readonly property bool returning: interaction.returning
 
             objectName: "liftedPiece"

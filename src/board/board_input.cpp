@@ -111,6 +111,17 @@ SquareSet BoardModel::targets() const
     return out;
 }
 
+void BoardModel::settleSelection(std::optional<int> selectedId)
+{
+    if (!m_selectedSquare)
+        return;
+    const Square square = *m_selectedSquare;
+    const bool samePiece = selectedId && pieceIdAt(square) == selectedId;
+    const bool pickable = isPremoveMode() ? canSelectForPremove(square) : canSelect(square);
+    if (!samePiece || !pickable)
+        setSelectedSquare(std::nullopt);
+}
+
 void BoardModel::handleTap(Square square)
 {
     if (m_pendingPromotion)

@@ -14,8 +14,15 @@ void BoardInteraction::setModel(BoardModel* model)
 {
     if (m_model == model)
         return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
+    m_pressLost = false;
     setDrag(std::nullopt);
+    if (m_model) {
+        connect(m_model, &BoardModel::piecesChanged, this, &BoardInteraction::followModel);
+        connect(m_model, &BoardModel::selectedSquareChanged, this, &BoardInteraction::followModel);
+    }
     emit modelChanged();
 }
 
@@ -34,33 +41,39 @@ BoardLayout BoardInteraction::layout() const
 
 void BoardInteraction::pointerChanged(QPointF start, QPointF current)
 {
-    if (!m_model)
+    if (!m_model || m_pressLost)
         return;
     const BoardLayout board = layout();
     if (!m_drag) {
         const auto from = board.square(start);
         if (!from)
             return;
-        setDrag(DragState{*from, false});
+        setDrag(DragState{*from, false, std::nullopt});
         setReturning(false);
     }
     setLocation(current);
     setHovered(board.square(current));
     if (m_drag && !m_drag->isDragging && QLineF(start, current).length() > dragThreshold * m_cell) {
         if (m_model->beginDrag(m_drag->from))
-            setDrag(DragState{m_drag->from, true});
+            setDrag(DragState{m_drag->from, true, placedAt(m_drag->from)});
     }
 }
 
 void BoardInteraction::pointerEnded(QPointF start, QPointF end)
 {
+    if (m_pressLost) {
+        m_pressLost = false;
+        return;
+    }
     if (!m_drag || !m_model)
         return;
     const DragState drag = *m_drag;
     if (drag.isDragging) {
         if (const auto target = layout().square(end)) {
             setInstant(true);
+            m_dropping = true;
             const bool accepted = m_model->handleDrop(drag.from, *target);
+            m_dropping = false;
             if (accepted)
                 setDrag(std::nullopt);
             setInstant(false);
@@ -78,6 +91,8 @@ void BoardInteraction::pointerEnded(QPointF start, QPointF end)
 void BoardInteraction::flyBack()
 {
     const Square from = m_drag->from;
+    // The marker goes with the drop; it would point at a square the piece is not going to.
+    setHovered(std::nullopt);
     setReturning(true);
     setLocation(layout().center(from));
     m_clock->singleShot(Millis(returnMillis), this, [this, from] {
@@ -87,6 +102,44 @@ void BoardInteraction::flyBack()
         setDrag(std::nullopt);
         setInstant(false);
     });
+}
+
+const PlacedPiece* BoardInteraction::lifted() const
+{
+    return m_drag && m_drag->isDragging && m_drag->lifted ? &*m_drag->lifted : nullptr;
+}
+
+std::optional<PlacedPiece> BoardInteraction::placedAt(Square square) const
+{
+    for (const PlacedPiece& p : m_model->pieces())
+        if (p.square == square)
+            return p;
+    return std::nullopt;
+}
+
+void BoardInteraction::followModel()
+{
+    if (!m_model || m_dropping || !lifted())
+        return;
+    const Square from = m_drag->from;
+    const bool stillThere = placedAt(from) == m_drag->lifted;
+    if (stillThere && (m_returning || m_model->selectedSquare() == from))
+        return;
+    // After a release only the flight home is left; otherwise the pointer is still down.
+    const bool pressed = !m_returning;
+    if (stillThere) {
+        flyBack();
+    } else {
+        if (m_takenPiece != m_drag->lifted->id) {
+            m_takenPiece = m_drag->lifted->id;
+            emit takenPieceChanged();
+        }
+        setHovered(std::nullopt);
+        setInstant(true);
+        setDrag(std::nullopt);
+        setInstant(false);
+    }
+    m_pressLost = pressed;
 }
 
 void BoardInteraction::setDrag(std::optional<DragState> drag)

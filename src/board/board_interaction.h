@@ -2,6 +2,7 @@
 
 #include "board/board_model.h"
 #include "board/board_layout.h"
+#include "board/placed_piece.h"
 
 #include <QObject>
 #include <QPointF>
@@ -19,7 +20,9 @@ class Clock;
 
 // The pointer half of a board view: turns presses, drags and releases into the model's input verbs
 // and keeps what the view shows meanwhile (the lifted piece's place, the hovered square, a refused
-// piece flying back). Squares reach QML as indexes, -1 for none.
+// piece flying back). Squares reach QML as indexes, -1 for none. A drag follows the model: when the
+// position changes under it, a lifted piece that is gone ends the drag at once (the rest of the
+// press does nothing), one that may no longer be held flies home, and any other drag goes on.
 class BoardInteraction : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,6 +31,13 @@ class BoardInteraction : public QObject {
     Q_PROPERTY(double cell READ cell WRITE setCell NOTIFY cellChanged)
     Q_PROPERTY(int dragFrom READ dragFrom NOTIFY dragChanged)
     Q_PROPERTY(bool isDragging READ isDragging NOTIFY dragChanged)
+    // The lifted piece: its identity, colour and kind; -1 while no piece is lifted.
+    Q_PROPERTY(int liftedPiece READ liftedPiece NOTIFY dragChanged)
+    Q_PROPERTY(int liftedColor READ liftedColor NOTIFY dragChanged)
+    Q_PROPERTY(int liftedKind READ liftedKind NOTIFY dragChanged)
+    // The identity of the last lifted piece the position took away; it leaves without being drawn
+    // again on its square.
+    Q_PROPERTY(int takenPiece READ takenPiece NOTIFY takenPieceChanged)
     Q_PROPERTY(QPointF location READ location NOTIFY locationChanged)
     Q_PROPERTY(int hovered READ hovered NOTIFY hoveredChanged)
     Q_PROPERTY(bool returning READ returning NOTIFY returningChanged)
@@ -51,6 +61,10 @@ public:
     [[nodiscard]] BoardLayout layout() const;
     [[nodiscard]] int dragFrom() const { return m_drag ? m_drag->from.index() : -1; }
     [[nodiscard]] bool isDragging() const { return m_drag && m_drag->isDragging; }
+    [[nodiscard]] int liftedPiece() const { return lifted() ? lifted()->id : -1; }
+    [[nodiscard]] int liftedColor() const { return lifted() ? int(lifted()->piece.color) : -1; }
+    [[nodiscard]] int liftedKind() const { return lifted() ? int(lifted()->piece.kind) : -1; }
+    [[nodiscard]] int takenPiece() const { return m_takenPiece; }
     [[nodiscard]] QPointF location() const { return m_location; }
     [[nodiscard]] int hovered() const { return m_hovered ? m_hovered->index() : -1; }
     [[nodiscard]] bool returning() const { return m_returning; }
@@ -81,11 +95,13 @@ signals:
     void hoveredChanged();
     void returningChanged();
     void instantChanged();
+    void takenPieceChanged();
 
 private:
     struct DragState {
         Square from;
         bool isDragging = false;
+        std::optional<PlacedPiece> lifted;
         friend bool operator==(const DragState&, const DragState&) = default;
     };
 
@@ -95,6 +111,9 @@ private:
     void setReturning(bool returning);
     void setInstant(bool instant);
     void flyBack();
+    [[nodiscard]] const PlacedPiece* lifted() const;
+    [[nodiscard]] std::optional<PlacedPiece> placedAt(Square square) const;
+    void followModel();
 
     QPointer<BoardModel> m_model;
     Clock* m_clock;
@@ -104,6 +123,11 @@ private:
     std::optional<Square> m_hovered;
     bool m_returning = false;
     bool m_instant = false;
+    // The press goes on after its drag was ended by the model; it does nothing until released.
+    bool m_pressLost = false;
+    // A drop is being handed to the model; its changes are the drop's own.
+    bool m_dropping = false;
+    int m_takenPiece = -1;
 };
 
 } // namespace tolvera

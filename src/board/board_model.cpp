@@ -115,6 +115,19 @@ bool BoardModel::isWaitingForOpponent() const
         && !m_interactiveSides.contains(position().sideToMove());
 }
 
+std::optional<int> BoardModel::pieceIdAt(Square square) const
+{
+    for (const PlacedPiece& p : m_pieces)
+        if (p.square == square)
+            return p.id;
+    return std::nullopt;
+}
+
+std::optional<int> BoardModel::selectedPieceId() const
+{
+    return m_selectedSquare ? pieceIdAt(*m_selectedSquare) : std::nullopt;
+}
+
 QVariantList BoardModel::pieceList() const
 {
     QVariantList list;
@@ -170,14 +183,15 @@ void BoardModel::send(BoardEvent event)
 void BoardModel::apply(const Move& move)
 {
     const Position before = position();
+    const auto selectedId = selectedPieceId();
     try {
         m_game.play(move);
     } catch (const GameError&) {
         return;
     }
     emit gameChanged();
-    setSelectedSquare(std::nullopt);
     rebuildPieces();
+    settleSelection(selectedId);
     if (!m_feedback.expired()) {
         send(boardEventForMove(move, before, position()));
         if (m_game.isOver())
@@ -200,22 +214,24 @@ void BoardModel::applyExternalMove(const Move& move)
 
 void BoardModel::undo()
 {
+    const auto selectedId = selectedPieceId();
     setPremoveValue(std::nullopt);
     setPendingPromotion(std::nullopt);
-    setSelectedSquare(std::nullopt);
     if (m_game.undoLastMove())
         emit gameChanged();
     rebuildPieces();
+    settleSelection(selectedId);
 }
 
 void BoardModel::setGame(Game game)
 {
+    const auto selectedId = selectedPieceId();
     setPremoveValue(std::nullopt);
     setPendingPromotion(std::nullopt);
-    setSelectedSquare(std::nullopt);
     m_game = std::move(game);
     emit gameChanged();
     rebuildPieces();
+    settleSelection(selectedId);
 }
 
 void BoardModel::flip()

@@ -117,6 +117,8 @@ public:
     // Called after every move the board plays, the user's and outside ones.
     void setOnMove(MoveHook hook) { m_onMove = std::move(hook); }
     [[nodiscard]] int nextPieceId() const { return m_nextPieceId; }
+    // The identity of the placed piece on a square; none when the square is empty.
+    [[nodiscard]] std::optional<int> pieceIdAt(Square square) const;
 
     // Derived values, computed on every read.
     [[nodiscard]] const Position& position() const { return m_game.position(); }
@@ -196,6 +198,10 @@ private:
     void setSelectedSquare(std::optional<Square> square);
     void setPendingPromotion(std::optional<PendingPromotion> promotion);
     void setPremoveValue(std::optional<Premove> premove);
+    [[nodiscard]] std::optional<int> selectedPieceId() const;
+    // After the position changed: the selection stays while the piece it picked (by identity)
+    // stands on its square and may still be picked up, so a held piece survives a move elsewhere.
+    void settleSelection(std::optional<int> selectedId);
     void rebuildPieces();
     void send(BoardEvent event);
     void endGame(const std::function<void(Game&)>& change);

@@ -4,6 +4,9 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <optional>
+
 using namespace tolvera;
 using tolvera::test::gameFrom;
 using tolvera::test::mv;
@@ -414,6 +417,53 @@ TEST_F(BoardInputTest, PremoveWhileStillWaitingIsDroppedSilently)
     EXPECT_FALSE(board->premove());
     EXPECT_EQ(board->game().moves().size(), 2u);
     EXPECT_EQ(events(), std::vector<BoardEvent>{BoardEvent::move});
+}
+
+
+// The selection across a change of the position: it stays while its piece (by identity) stands on
+// its square and may still be picked up, with the targets of the new position.
+TEST_F(BoardInputTest, ASelectionOutlivesAPositionChangeOnlyWithItsPiece)
+{
+    struct Case {
+        const char* name;
+        Game game;
+        const char* selected;
+        std::function<void(BoardModel&)> change;
+        std::optional<SquareSet> kept; // the new targets, none when the selection ends
+    };
+    const auto external = [](const char* m) { return [m](BoardModel& b) { b.applyExternalMove(mv(m)); }; };
+    const auto replace = [](Game g) { return [g](BoardModel& b) { b.setGame(g); }; };
+    const Game e4e5d4 = startWith({"e2e4", "e7e5", "d2d4"});
+    const std::vector<Case> cases{
+        {"move elsewhere", e4e5d4, "d4", external("c7c5"), squares({"c5", "d5", "e5"})},
+        {"capture of the piece", e4e5d4, "d4", external("e5d4"), std::nullopt},
+        {"mate: still there, no longer movable", startWith({"f2f3", "e7e5", "g2g4"}), "b1", external("d8h4"),
+         std::nullopt},
+        {"same game one move on", e4e5d4, "d4", replace(startWith({"e2e4", "e7e5", "d2d4", "b8c6"})),
+         squares({"d5", "e5"})},
+        {"new game without the piece", e4e5d4, "d4", replace(Game()), std::nullopt},
+        {"new game with the piece", e4e5d4, "g1", replace(Game()), squares({"f3", "h3"})},
+        {"take-back of another move", startWith({"e2e4", "e7e5", "d2d4", "c7c5"}), "d4",
+         [](BoardModel& b) { b.undo(); }, squares({"d5", "e5"})},
+        {"take-back of the piece's move", e4e5d4, "d4", [](BoardModel& b) { b.undo(); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset(c.game);
+        board->setInteractiveSides(whiteOnly);
+        board->handleTap(sq(c.selected));
+        ASSERT_EQ(board->selectedSquare(), sq(c.selected));
+        QSignalSpy selection(board.get(), &BoardModel::selectedSquareChanged);
+        c.change(*board);
+        if (c.kept) {
+            EXPECT_EQ(board->selectedSquare(), sq(c.selected));
+            EXPECT_EQ(board->targets(), *c.kept);
+            EXPECT_EQ(selection.count(), 0);
+        } else {
+            EXPECT_FALSE(board->selectedSquare());
+            EXPECT_TRUE(board->targets().isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 using namespace tolvera;
 using tolvera::test::mv;
 using tolvera::test::sq;
+using tolvera::test::startWith;
 
 namespace {
 
@@ -100,6 +101,8 @@ TEST_F(BoardInteractionTest, RefusedAndOffBoardDropsReturnThePiece)
 
     gesture(at("e2"), at("e5"));
     EXPECT_TRUE(interaction.returning());
+    // The hover ring goes with the refused drop.
+    EXPECT_EQ(interaction.hovered(), -1);
     EXPECT_EQ(feedback->events, std::vector<BoardEvent>{BoardEvent::illegal});
     clock.advance(Millis(200));
     EXPECT_EQ(interaction.dragFrom(), -1);
@@ -192,6 +195,91 @@ TEST_F(BoardInteractionTest, TheGeometryHelpersForTheView)
     EXPECT_EQ(interaction.pieceColorAt(sq("d8").index()), int(PieceColor::black));
     EXPECT_EQ(interaction.pieceColorAt(sq("d4").index()), -1);
     EXPECT_EQ(interaction.accessibleName(sq("e4").index()), "e4, bo'sh");
+}
+
+// The opponent answers while the player holds a piece: after 1. e4 e5 2. d4 the d4 pawn is carried
+// over d5.
+class BoardInteractionUnderMovesTest : public BoardInteractionTest {
+protected:
+    BoardInteractionUnderMovesTest()
+    {
+        model.setInteractiveSides({PieceColor::white});
+        for (const auto* m : {"e2e4", "e7e5", "d2d4"})
+            model.applyExternalMove(mv(m));
+    }
+    void hold(std::string_view from, std::string_view over)
+    {
+        interaction.pointerChanged(at(from), at(from));
+        interaction.pointerChanged(at(from), at(from, 0, -0.2));
+        interaction.pointerChanged(at(from), at(over));
+    }
+};
+
+TEST_F(BoardInteractionUnderMovesTest, TakingTheHeldPieceEndsTheDragAndTheRestOfThePress)
+{
+    const int pawn = model.pieceIdAt(sq("d4")).value_or(-1);
+    hold("d4", "d5");
+    ASSERT_TRUE(interaction.isDragging());
+    EXPECT_EQ(interaction.liftedPiece(), pawn);
+    EXPECT_EQ(interaction.liftedColor(), int(PieceColor::white));
+    EXPECT_EQ(interaction.liftedKind(), int(PieceKind::pawn));
+    QSignalSpy instant(&interaction, &BoardInteraction::instantChanged);
+
+    model.applyExternalMove(mv("e5d4"));
+    EXPECT_FALSE(interaction.isDragging());
+    EXPECT_EQ(interaction.dragFrom(), -1);
+    EXPECT_EQ(interaction.liftedPiece(), -1);
+    EXPECT_EQ(interaction.liftedColor(), -1);
+    EXPECT_EQ(interaction.takenPiece(), pawn);
+    EXPECT_EQ(interaction.hovered(), -1);
+    EXPECT_FALSE(interaction.returning());
+    EXPECT_EQ(instant.count(), 2);
+
+    // The pointer is still down: moving and releasing it does nothing, not even a tap.
+    interaction.pointerChanged(at("d4"), at("d4"));
+    EXPECT_EQ(interaction.dragFrom(), -1);
+    interaction.pointerEnded(at("d4"), at("d4"));
+    EXPECT_EQ(model.game().moves().size(), 4u);
+    EXPECT_FALSE(model.selectedSquare());
+    clock.advance(Millis(200));
+
+    // The next press is an ordinary one.
+    gesture(at("g1"), at("f3"));
+    EXPECT_EQ(model.lastMove(), mv("g1f3"));
+}
+
+TEST_F(BoardInteractionUnderMovesTest, AMoveElsewhereLetsTheDragGoOnIntoTheNewPosition)
+{
+    const int pawn = model.pieceIdAt(sq("d4")).value_or(-1);
+    hold("d4", "d5");
+    model.applyExternalMove(mv("c7c5"));
+    EXPECT_TRUE(interaction.isDragging());
+    EXPECT_EQ(interaction.liftedPiece(), pawn);
+    EXPECT_EQ(interaction.hovered(), sq("d5").index());
+    EXPECT_EQ(interaction.takenPiece(), -1);
+    // Judged against the new position: a real capture, not a premove.
+    interaction.pointerChanged(at("d4"), at("c5"));
+    interaction.pointerEnded(at("d4"), at("c5"));
+    EXPECT_EQ(model.lastMove(), mv("d4c5"));
+    EXPECT_FALSE(model.premove());
+}
+
+TEST_F(BoardInteractionUnderMovesTest, AHeldPieceTheBoardNoLongerLetsMoveFliesHome)
+{
+    model.setGame(startWith({"f2f3", "e7e5", "g2g4"}));
+    hold("b1", "c3");
+    ASSERT_TRUE(interaction.isDragging());
+    model.applyExternalMove(mv("d8h4")); // mate
+    EXPECT_TRUE(interaction.returning());
+    EXPECT_EQ(interaction.location(), at("b1"));
+    EXPECT_EQ(interaction.hovered(), -1);
+    // The rest of the press no longer carries it.
+    interaction.pointerChanged(at("b1"), at("a3"));
+    EXPECT_EQ(interaction.location(), at("b1"));
+    clock.advance(Millis(200));
+    EXPECT_EQ(interaction.dragFrom(), -1);
+    interaction.pointerEnded(at("b1"), at("a3"));
+    EXPECT_EQ(model.game().moves().size(), 4u);
 }
 
 TEST(PlacedPieceModelTest, MovedPiecesKeepTheirRowsAndCapturedOnesLeave)

@@ -235,14 +235,15 @@ TEST_F(BoardModelTest, EndingsByAgreementAndOnTime)
     EXPECT_EQ(agreed.game().outcome(), (GameOutcome{GameResult::draw, GameTermination::agreement}));
 }
 
-TEST_F(BoardModelTest, UndoWithoutMovesOnlyClearsTheTransientState)
+TEST_F(BoardModelTest, UndoWithoutMovesChangesNoPiece)
 {
     BoardModel board(Game(), true, true);
     board.handleTap(sq("e2"));
     const auto pieces = board.pieces();
     QSignalSpy placed(&board, &BoardModel::piecesChanged);
     board.undo();
-    EXPECT_FALSE(board.selectedSquare());
+    // The selected pawn is still there to move.
+    EXPECT_EQ(board.selectedSquare(), sq("e2"));
     EXPECT_EQ(board.pieces(), pieces);
     EXPECT_EQ(placed.count(), 0);
     EXPECT_TRUE(board.game().moves().empty());
