@@ -319,6 +319,11 @@ void UCIEngine::handleLine(const QString& line)
         return;
     const std::string text = stdstr(line);
     UCIMessage message = UCIParser::parse(text);
+    if (m_searchActive && !m_searchHeardFrom) {
+        m_searchHeardFrom = true;
+        if (std::exchange(m_stopPending, false) && message.kind != UCIMessage::Kind::bestMove)
+            send(QStringLiteral("stop"));
+    }
     switch (message.kind) {
     case UCIMessage::Kind::id: {
         const QString name = qstr(message.name);
@@ -396,12 +401,30 @@ void UCIEngine::overrun(std::uint64_t searchID)
     if (!m_watchdogStopSent) {
         // The engine ignores its limit: its best move so far is the answer.
         m_watchdogStopSent = true;
-        send(QStringLiteral("stop"));
+        requestStop();
         if (m_watchdog)
             m_watchdog->start(m_replyTimeout);
         return;
     }
     kill();
+}
+
+void UCIEngine::requestStop()
+{
+    if (!m_searchActive)
+        return;
+    // Some engines lose a "stop" that arrives before their search has begun, and then never answer
+    // again; the first line of the search shows it has begun.
+    if (m_searchHeardFrom) {
+        send(QStringLiteral("stop"));
+        return;
+    }
+    if (std::exchange(m_stopPending, true))
+        return;
+    m_clock->singleShot(silentSearchStopDelay, this, [this, id = m_activeSearchID] {
+        if (m_searchActive && m_activeSearchID == id && std::exchange(m_stopPending, false))
+            send(QStringLiteral("stop"));
+    });
 }
 
 void UCIEngine::disarmWatchdog()
@@ -547,7 +570,7 @@ QCoro::Task<EngineUpdateStreamPtr> UCIEngine::search(SearchRequest request)
     // Another caller may have started a search while this one waited.
     while (m_searchActive) {
         auto done = enqueue(m_searchDoneWaiters, true);
-        send(QStringLiteral("stop"));
+        requestStop();
         const WaitResult result = co_await done;
         if (!self)
             throw EngineError::terminated();
@@ -567,9 +590,11 @@ QCoro::Task<EngineUpdateStreamPtr> UCIEngine::search(SearchRequest request)
     m_activeStream = stream.get();
     m_searchPosition = std::move(searched);
     m_lastMainLineMove.reset();
+    m_searchHeardFrom = false;
+    m_stopPending = false;
     stream->setCancelHandler([self, id] {
         if (self && self->m_searchActive && self->m_activeSearchID == id)
-            self->send(QStringLiteral("stop"));
+            self->requestStop();
     });
     send(*position);
     send(qstr(request.limit.goText()));
@@ -583,7 +608,7 @@ QCoro::Task<void> UCIEngine::stop()
     if (!m_searchActive)
         co_return;
     auto done = enqueue(m_searchDoneWaiters, true);
-    send(QStringLiteral("stop"));
+    requestStop();
     const WaitResult result = co_await done;
     if (self && result == WaitResult::timedOut)
         kill();

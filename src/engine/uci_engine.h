@@ -54,6 +54,8 @@ public:
     // Pause between "quit" and asking a still running process to terminate, then to die.
     static constexpr Millis quitGrace{200};
     static constexpr Millis terminateGrace{1000};
+    // A "stop" waits for the first output line of the search it ends, at most this long.
+    static constexpr Millis silentSearchStopDelay{250};
     // How long a limited search may run before it is stopped and answers its best move so far:
     // generous, so only an engine that ignores its limit meets it; nothing for an infinite search.
     [[nodiscard]] static std::optional<Millis> searchBudget(const SearchLimit& limit);
@@ -124,6 +126,8 @@ private:
     void armWatchdog(const SearchLimit& limit, std::uint64_t searchID);
     void overrun(std::uint64_t searchID);
     void disarmWatchdog();
+    // Sends "stop" once the running search has been heard from.
+    void requestStop();
 
     QString m_name = QStringLiteral("UCI engine");
     QString m_executablePath;
@@ -149,6 +153,8 @@ private:
     std::optional<Move> m_lastMainLineMove;    // first move of its latest multipv 1 line
     QPointer<ClockTimer> m_watchdog;
     bool m_watchdogStopSent = false;
+    bool m_searchHeardFrom = false; // a line has come since "go"
+    bool m_stopPending = false;     // "stop" waits for that line
 
     QHash<QString, QString> m_options;
     QHash<QString, AdvertisedOption> m_advertised; // keyed by simplified lower-case name: UCI names ignore case

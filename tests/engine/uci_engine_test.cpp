@@ -58,8 +58,9 @@ protected:
         device.commands.clear();
     }
 
-    // Starts a search whose MultiPV is already set; the stream is open once this returns.
-    EngineUpdateStreamPtr startSearch(SearchRequest r)
+    // Starts a search whose MultiPV is already set; the stream is open once this returns. A search
+    // that has begun prints something; one that has not yet cannot be stopped yet.
+    EngineUpdateStreamPtr startSearch(SearchRequest r, bool begun = true)
     {
         auto s = follow(engine->search(std::move(r)));
         drainEvents();
@@ -68,6 +69,10 @@ protected:
         }
         settle(s);
         EXPECT_TRUE(s.finished() && !*s.error);
+        if (begun) {
+            device.reply("info string searching\n");
+            drainEvents();
+        }
         return s.finished() && *s.value ? std::move(**s.value) : nullptr;
     }
 
@@ -284,6 +289,41 @@ TEST_F(UCIConversation, SecondSearchStopsTheFirstBeforeSendingItsPosition)
     const Collected c = collect(*first);
     ASSERT_EQ(c.updates.size(), 2u);
     EXPECT_EQ(c.updates.back(), EngineUpdate::makeBestMove(mv("d2d4")));
+}
+
+TEST_F(UCIConversation, StopWaitsForTheSearchToBegin)
+{
+    startEngine();
+    // An engine that has printed nothing since "go" is told to stop once it prints its first line.
+    auto stream = startSearch(request(SearchLimit::makeInfinite()), false);
+    device.commands.clear();
+    auto stopped = follow(engine->stop());
+    drainEvents();
+    EXPECT_TRUE(device.commands.isEmpty());
+    device.reply("info depth 1 score cp 9 pv e2e4\n");
+    drainEvents();
+    EXPECT_EQ(device.commands, QStringList{"stop"});
+    device.reply("bestmove e2e4\n");
+    ASSERT_TRUE(settle(stopped));
+
+    // One that stays silent is told after a short wait; a best move in between needs no stop.
+    stream = startSearch(request(SearchLimit::makeInfinite()), false);
+    device.commands.clear();
+    stopped = follow(engine->stop());
+    clock.advance(UCIEngine::silentSearchStopDelay - 1ms);
+    EXPECT_TRUE(device.commands.isEmpty());
+    clock.advance(1ms);
+    EXPECT_EQ(device.commands, QStringList{"stop"});
+    device.reply("bestmove e2e4\n");
+    ASSERT_TRUE(settle(stopped));
+
+    stream = startSearch(request(SearchLimit::makeDepth(2)), false);
+    device.commands.clear();
+    stopped = follow(engine->stop());
+    device.reply("bestmove e2e4\n");
+    ASSERT_TRUE(settle(stopped));
+    clock.advance(UCIEngine::silentSearchStopDelay);
+    EXPECT_TRUE(device.commands.isEmpty());
 }
 
 TEST_F(UCIConversation, SetOptionDuringASearchStopsItFirst)
