@@ -561,8 +561,9 @@ QCoro::Task<EngineUpdateStreamPtr> UCIEngine::search(SearchRequest request)
     co_await stop();
     if (!self)
         throw EngineError::terminated();
-    // Without the option the engine reports one line, which is all a single-line search asks for.
-    if (request.multiPV > 1 || advertises(QStringLiteral("MultiPV"))) {
+    // An engine without the option reports one line; callers take the lines that come (a review
+    // then goes without second-best scores) rather than lose the search.
+    if (advertises(QStringLiteral("MultiPV"))) {
         co_await setOption(QStringLiteral("MultiPV"), QString::number(request.multiPV));
         if (!self)
             throw EngineError::terminated();

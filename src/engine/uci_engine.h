@@ -72,10 +72,9 @@ public:
     // to case) is refused with unsupportedOption, as no engine reads it; a number for an option
     // advertised with a range is clamped to it.
     QCoro::Task<void> setOption(QString name, QString value) override;
-    // MultiPV is set only on an engine that offers it; asking more than one line of an engine
-    // without it throws unsupportedOption. A best move the engine gets wrong is replaced by the
-    // first move of its last main line when that is legal; otherwise the stream fails with
-    // invalidBestMove.
+    // MultiPV is set only on an engine that offers it; one without it reports a single line. A best
+    // move the engine gets wrong is replaced by the first move of its last main line when that is
+    // legal; otherwise the stream fails with invalidBestMove.
     QCoro::Task<EngineUpdateStreamPtr> search(SearchRequest request) override;
     QCoro::Task<void> stop() override;
     QCoro::Task<void> shutdown() override;

@@ -209,11 +209,15 @@ TEST_F(UCIConversation, EngineWithoutMultiPVSearchesOneLineOnly)
     device.reply("bestmove e2e4\n");
     EXPECT_EQ(collect(***single.value).last(), EngineUpdate::makeBestMove(mv("e2e4")));
 
+    // Asking for more lines than it can give gets the one line it has.
     device.commands.clear();
-    const auto multi = run(engine->search(request(SearchLimit::makeDepth(2), 3)));
-    ASSERT_TRUE(multi.failed(EngineError::Kind::unsupportedOption));
-    EXPECT_EQ((*multi.error)->text(), "MultiPV");
-    EXPECT_TRUE(device.commands.isEmpty());
+    auto multi = follow(engine->search(request(SearchLimit::makeDepth(2), 3)));
+    ASSERT_TRUE(settle(multi));
+    ASSERT_FALSE(*multi.error);
+    EXPECT_EQ(device.commands.last(), "go depth 2");
+    EXPECT_FALSE(device.commands.join(' ').contains("MultiPV"));
+    device.reply("info depth 2 score cp 7 pv d2d4\nbestmove d2d4\n");
+    EXPECT_EQ(collect(***multi.value).updates.size(), 2u);
 }
 
 TEST_F(UCIConversation, OptionTextsCannotCarryAnotherCommand)
