@@ -94,23 +94,33 @@ QCoro::Task<std::optional<Move>> chooseMove(Game game, BotStrength strength, Che
     const auto set = [&guard](const char* name, QString value) {
         return guard->setOption(QString::fromLatin1(name), std::move(value));
     };
+    // Resetting to full strength: an engine without the option already plays at full strength.
+    // A limit it cannot take is another matter, and its unsupportedOption reaches the caller.
+    const auto reset = [&guard](const char* name, QString value) -> QCoro::Task<void> {
+        try {
+            co_await guard->setOption(QString::fromLatin1(name), std::move(value));
+        } catch (const EngineError& e) {
+            if (e.kind() != EngineError::Kind::unsupportedOption)
+                throw;
+        }
+    };
     switch (strength.kind) {
     case BotStrength::Kind::humanLike:
-        co_await set("UCI_LimitStrength", QStringLiteral("false"));
+        co_await reset("UCI_LimitStrength", QStringLiteral("false"));
         alive();
-        co_await set("Skill Level", QStringLiteral("20"));
+        co_await reset("Skill Level", QStringLiteral("20"));
         break;
     case BotStrength::Kind::limited:
-        co_await set("Skill Level", QStringLiteral("20"));
+        co_await reset("Skill Level", QStringLiteral("20"));
         alive();
         co_await set("UCI_LimitStrength", QStringLiteral("true"));
         alive();
         co_await set("UCI_Elo", QString::number(std::clamp(strength.elo, 1320, 3190)));
         break;
     case BotStrength::Kind::full:
-        co_await set("Skill Level", QStringLiteral("20"));
+        co_await reset("Skill Level", QStringLiteral("20"));
         alive();
-        co_await set("UCI_LimitStrength", QStringLiteral("false"));
+        co_await reset("UCI_LimitStrength", QStringLiteral("false"));
         break;
     }
     alive();

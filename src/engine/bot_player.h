@@ -83,7 +83,9 @@ namespace BotMovePicker {
 namespace BotPlayer {
 
 // Sets the engine up for the strength, searches the game and answers the bot's move; nothing when
-// the side to move has no legal move. Engine errors pass through. The engine must outlive the call.
+// the side to move has no legal move. Engine errors pass through, among them unsupportedOption from
+// an engine that cannot limit its strength (options that only restore full strength may be missing).
+// The engine must outlive the call.
 QCoro::Task<std::optional<Move>> chooseMove(Game game, BotStrength strength, ChessEngine* engine, BotRandom random);
 
 } // namespace BotPlayer

@@ -100,6 +100,12 @@ EngineError::EngineError(Kind kind, std::string text) : m_kind(kind), m_text(std
     case Kind::unsupportedPlatform:
         m_what = "engine unsupported on this platform";
         break;
+    case Kind::unsupportedOption:
+        m_what = "engine has no option " + m_text;
+        break;
+    case Kind::invalidBestMove:
+        m_what = "engine named no legal move: " + m_text;
+        break;
     }
 }
 

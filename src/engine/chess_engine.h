@@ -90,6 +90,7 @@ struct EngineLine {
     int multipv = 1;
     int depth = 0;
     EngineScore score;
+    // Empty only in a depth-0 verdict on a position without legal moves.
     std::vector<Move> moves;
     std::optional<std::int64_t> nodes;
     std::optional<std::int64_t> nps;
@@ -119,9 +120,13 @@ struct EngineUpdate {
 };
 
 // The one error type of the engines.
+//
+// unsupportedOption: the engine does not offer the option named in text(), so setting it cannot take
+// effect (a strength limit on an engine without one); the caller decides what to do without it.
+// invalidBestMove: the engine named no legal move in a position that has one; text() holds its answer.
 class EngineError : public std::exception {
 public:
-    enum class Kind { failedToLaunch, notFound, terminated, unsupportedPlatform };
+    enum class Kind { failedToLaunch, notFound, terminated, unsupportedPlatform, unsupportedOption, invalidBestMove };
 
     explicit EngineError(Kind kind, std::string text = {});
 
@@ -132,9 +137,17 @@ public:
     [[nodiscard]] static EngineError notFound() { return EngineError(Kind::notFound); }
     [[nodiscard]] static EngineError terminated() { return EngineError(Kind::terminated); }
     [[nodiscard]] static EngineError unsupportedPlatform() { return EngineError(Kind::unsupportedPlatform); }
+    [[nodiscard]] static EngineError unsupportedOption(std::string name)
+    {
+        return EngineError(Kind::unsupportedOption, std::move(name));
+    }
+    [[nodiscard]] static EngineError invalidBestMove(std::string answer)
+    {
+        return EngineError(Kind::invalidBestMove, std::move(answer));
+    }
 
     [[nodiscard]] Kind kind() const { return m_kind; }
-    // Why launching failed; empty for the other kinds.
+    // Why launching failed, the option's name, or the engine's answer; empty for the other kinds.
     [[nodiscard]] const std::string& text() const { return m_text; }
     [[nodiscard]] const char* what() const noexcept override { return m_what.c_str(); }
 
@@ -216,8 +229,9 @@ public:
 
     // Makes the engine ready for searches. Throws EngineError.
     virtual QCoro::Task<void> start() = 0;
-    // Sets one option from text ("UCI_Elo" "1500", "Threads" "4"); unknown names are ignored by the
-    // engine. Throws EngineError.
+    // Sets one option from text ("UCI_Elo" "1500", "Threads" "4"). An engine either ignores names
+    // it does not know (the built-in one) or refuses them with unsupportedOption (the UCI one).
+    // Throws EngineError.
     virtual QCoro::Task<void> setOption(QString name, QString value) = 0;
     // Ends any running search, then starts this one. Throws EngineError when the engine cannot take a
     // search at all; a search that cannot run ends its stream with an EngineError instead.

@@ -54,12 +54,42 @@ bool isSafeOptionText(const QString& text)
     return true;
 }
 
+QString optionKey(const QString& name)
+{
+    return name.simplified().toLower();
+}
+
 bool isSafeOptionName(const QString& name)
 {
     if (!isSafeOptionText(name) || name.trimmed().isEmpty())
         return false;
     // A "value" word inside the name would move where the engine reads the value from.
     return !name.split(QChar(' '), Qt::SkipEmptyParts).contains(QStringLiteral("value"));
+}
+
+// Ends a search with a best move that is legal in its position, or with an error saying why not.
+void deliverBestMove(EngineUpdateStream& stream, const std::optional<Position>& position,
+                     std::optional<Move> answer, std::optional<Move> mainLineMove, const QString& answerText)
+{
+    if (!position) {
+        stream.fail(EngineError::invalidBestMove(stdstr(answerText)));
+        return;
+    }
+    // With no legal move the answer is known; engines differ in what they print here.
+    if (position->legalMoves().empty()) {
+        stream.push(EngineUpdate::makeBestMove(std::nullopt));
+        return;
+    }
+    if (answer && position->isLegal(*answer)) {
+        stream.push(EngineUpdate::makeBestMove(answer));
+        return;
+    }
+    // No move, or a move of another position: the engine's own main line is the next best word.
+    if (mainLineMove && position->isLegal(*mainLineMove)) {
+        stream.push(EngineUpdate::makeBestMove(mainLineMove));
+        return;
+    }
+    stream.fail(EngineError::invalidBestMove(stdstr(answerText)));
 }
 
 } // namespace
@@ -91,6 +121,31 @@ UCIEngine::~UCIEngine()
         connect(process, &QProcess::finished, process, &QObject::deleteLater);
         process->kill();
     }
+}
+
+std::optional<Millis> UCIEngine::searchBudget(const SearchLimit& limit)
+{
+    // Room for a slow start on a busy machine; nothing is allowed to run for more than a day.
+    constexpr std::int64_t slack = 10'000;
+    constexpr std::int64_t day = 86'400'000;
+    const auto within = [](std::int64_t v, std::int64_t most) { return std::clamp<std::int64_t>(v, 0, most); };
+    std::int64_t ms = 0;
+    switch (limit.kind) {
+    case SearchLimit::Kind::movetime:
+    case SearchLimit::Kind::depthWithin:
+        ms = slack + 2 * within(limit.milliseconds, day);
+        break;
+    case SearchLimit::Kind::nodes:
+        // At least ten thousand nodes a second, a pace even a weak engine on a loaded machine keeps.
+        ms = slack + within(limit.nodes, day * 10) / 10;
+        break;
+    case SearchLimit::Kind::depth:
+        ms = slack + 10'000 * within(limit.depth, 1'000);
+        break;
+    case SearchLimit::Kind::infinite:
+        return std::nullopt;
+    }
+    return Millis(std::min(ms, day));
 }
 
 std::optional<QString> UCIEngine::locateExecutable()
@@ -264,6 +319,11 @@ void UCIEngine::handleLine(const QString& line)
         return;
     const std::string text = stdstr(line);
     UCIMessage message = UCIParser::parse(text);
+    if (m_searchActive && !m_searchHeardFrom) {
+        m_searchHeardFrom = true;
+        if (std::exchange(m_stopPending, false) && message.kind != UCIMessage::Kind::bestMove)
+            send(QStringLiteral("stop"));
+    }
     switch (message.kind) {
     case UCIMessage::Kind::id: {
         const QString name = qstr(message.name);
@@ -280,28 +340,101 @@ void UCIEngine::handleLine(const QString& line)
         resolveAll(m_readyWaiters, WaitResult::done);
         break;
     case UCIMessage::Kind::line:
-        if (m_searchActive && m_activeStream)
+        if (!m_searchActive)
+            break;
+        if (message.line.multipv == 1 && !message.line.moves.empty())
+            m_lastMainLineMove = message.line.moves.front();
+        if (m_activeStream && isUsable(message.line))
             m_activeStream->push(EngineUpdate::makeLine(std::move(message.line)));
         break;
     case UCIMessage::Kind::bestMove: {
         QPointer<EngineUpdateStream> stream = m_searchActive ? m_activeStream : nullptr;
+        // Taken before anything is delivered: a reader may start the next search at once.
+        const std::optional<Position> position = std::exchange(m_searchPosition, std::nullopt);
+        const std::optional<Move> mainLineMove = std::exchange(m_lastMainLineMove, std::nullopt);
         m_searchActive = false;
         m_activeStream = nullptr;
+        disarmWatchdog();
         resolveAll(m_searchDoneWaiters, WaitResult::done);
-        // Some engines name a square to itself ("a1a1") when they have no move; that is no move.
-        std::optional<Move> move = message.move;
-        if (move && move->from == move->to)
-            move.reset();
         if (stream)
-            stream->push(EngineUpdate::makeBestMove(move));
+            deliverBestMove(*stream, position, message.move, mainLineMove, line);
         break;
     }
     case UCIMessage::Kind::other:
-        if (auto option = UCIParser::parseOption(text);
-            option && option->type == "spin" && option->min && option->max && *option->min <= *option->max)
-            m_spinRanges.insert(qstr(option->name).toLower(), SpinRange{*option->min, *option->max});
+        if (auto option = UCIParser::parseOption(text)) {
+            AdvertisedOption advertised{qstr(option->name), std::nullopt};
+            if (option->type == "spin" && option->min && option->max && *option->min <= *option->max)
+                advertised.range = SpinRange{*option->min, *option->max};
+            m_advertised.insert(optionKey(advertised.name), advertised);
+        }
         break;
     }
+}
+
+bool UCIEngine::isUsable(const EngineLine& line) const
+{
+    if (!m_searchPosition)
+        return false;
+    // An engine replaying an earlier search must not pass off its lines as this position's.
+    if (line.moves.empty())
+        return m_searchPosition->legalMoves().empty();
+    return m_searchPosition->isLegal(line.moves.front());
+}
+
+void UCIEngine::armWatchdog(const SearchLimit& limit, std::uint64_t searchID)
+{
+    disarmWatchdog();
+    const std::optional<Millis> budget = searchBudget(limit);
+    if (!budget)
+        return;
+    ClockTimer* timer = m_clock->createTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &ClockTimer::timeout, this, [this, searchID] { overrun(searchID); });
+    m_watchdog = timer;
+    timer->start(*budget);
+}
+
+void UCIEngine::overrun(std::uint64_t searchID)
+{
+    if (!m_searchActive || m_activeSearchID != searchID)
+        return;
+    if (!m_watchdogStopSent) {
+        // The engine ignores its limit: its best move so far is the answer.
+        m_watchdogStopSent = true;
+        requestStop();
+        if (m_watchdog)
+            m_watchdog->start(m_replyTimeout);
+        return;
+    }
+    kill();
+}
+
+void UCIEngine::requestStop()
+{
+    if (!m_searchActive)
+        return;
+    // Some engines lose a "stop" that arrives before their search has begun, and then never answer
+    // again; the first line of the search shows it has begun.
+    if (m_searchHeardFrom) {
+        send(QStringLiteral("stop"));
+        return;
+    }
+    if (std::exchange(m_stopPending, true))
+        return;
+    m_clock->singleShot(silentSearchStopDelay, this, [this, id = m_activeSearchID] {
+        if (m_searchActive && m_activeSearchID == id && std::exchange(m_stopPending, false))
+            send(QStringLiteral("stop"));
+    });
+}
+
+void UCIEngine::disarmWatchdog()
+{
+    if (m_watchdog) {
+        m_watchdog->stop();
+        m_watchdog->deleteLater();
+    }
+    m_watchdog = nullptr;
+    m_watchdogStopSent = false;
 }
 
 void UCIEngine::handleTermination()
@@ -315,6 +448,9 @@ void UCIEngine::handleTermination()
     QPointer<EngineUpdateStream> stream = m_searchActive ? m_activeStream : nullptr;
     m_searchActive = false;
     m_activeStream = nullptr;
+    m_searchPosition.reset();
+    m_lastMainLineMove.reset();
+    disarmWatchdog();
     resolveAll(m_searchDoneWaiters, WaitResult::done);
     if (stream)
         stream->fail(EngineError::terminated());
@@ -362,15 +498,19 @@ QCoro::Task<void> UCIEngine::synchronize()
     }
 }
 
-QString UCIEngine::clampToAdvertised(const QString& name, const QString& value) const
+QString UCIEngine::clampToRange(const AdvertisedOption& option, const QString& value)
 {
-    const auto range = m_spinRanges.constFind(name.toLower());
-    if (range == m_spinRanges.cend())
+    if (!option.range)
         return value;
     const auto number = UCIParser::parseInteger(stdstr(value));
     if (!number)
         return value;
-    return QString::number(std::clamp(*number, range->min, range->max));
+    return QString::number(std::clamp(*number, option.range->min, option.range->max));
+}
+
+bool UCIEngine::advertises(const QString& name) const
+{
+    return m_advertised.contains(optionKey(name));
 }
 
 QCoro::Task<void> UCIEngine::setOption(QString name, QString value)
@@ -378,7 +518,16 @@ QCoro::Task<void> UCIEngine::setOption(QString name, QString value)
     QPointer<UCIEngine> self(this);
     if (!isSafeOptionName(name) || !isSafeOptionText(value))
         throw EngineError::failedToLaunch("invalid option text");
-    value = clampToAdvertised(name, value);
+    // An option the engine never offered would be ignored by it, and a caller relying on it (a
+    // strength limit) would never learn; it must hear so now.
+    const auto advertised = m_advertised.constFind(optionKey(name));
+    if (advertised == m_advertised.cend()) {
+        if (m_terminated)
+            throw EngineError::terminated();
+        throw EngineError::unsupportedOption(stdstr(name));
+    }
+    name = advertised->name;
+    value = clampToRange(*advertised, value);
     if (const auto it = m_options.constFind(name); it != m_options.cend() && *it == value)
         co_return;
     co_await stop();
@@ -395,23 +544,34 @@ QCoro::Task<EngineUpdateStreamPtr> UCIEngine::search(SearchRequest request)
     if (m_terminated || !m_launched)
         throw EngineError::terminated();
 
+    // The position is played out here, so every answer can be checked against it.
+    std::optional<Position> searched;
     std::optional<QString> position;
     try {
+        Position p = Position::fromFen(request.startFEN);
+        for (const Move& m : request.moves)
+            p = p.applying(m);
         position = qstr(request.positionText());
+        searched = std::move(p);
     } catch (const FENError&) {
         // Reported on the stream, as an engine rejecting the position would.
+    } catch (const MoveError&) {
     }
 
     co_await stop();
     if (!self)
         throw EngineError::terminated();
-    co_await setOption(QStringLiteral("MultiPV"), QString::number(request.multiPV));
-    if (!self)
-        throw EngineError::terminated();
+    // An engine without the option reports one line; callers take the lines that come (a review
+    // then goes without second-best scores) rather than lose the search.
+    if (advertises(QStringLiteral("MultiPV"))) {
+        co_await setOption(QStringLiteral("MultiPV"), QString::number(request.multiPV));
+        if (!self)
+            throw EngineError::terminated();
+    }
     // Another caller may have started a search while this one waited.
     while (m_searchActive) {
         auto done = enqueue(m_searchDoneWaiters, true);
-        send(QStringLiteral("stop"));
+        requestStop();
         const WaitResult result = co_await done;
         if (!self)
             throw EngineError::terminated();
@@ -429,12 +589,17 @@ QCoro::Task<EngineUpdateStreamPtr> UCIEngine::search(SearchRequest request)
     const std::uint64_t id = ++m_activeSearchID;
     m_searchActive = true;
     m_activeStream = stream.get();
+    m_searchPosition = std::move(searched);
+    m_lastMainLineMove.reset();
+    m_searchHeardFrom = false;
+    m_stopPending = false;
     stream->setCancelHandler([self, id] {
         if (self && self->m_searchActive && self->m_activeSearchID == id)
-            self->send(QStringLiteral("stop"));
+            self->requestStop();
     });
     send(*position);
     send(qstr(request.limit.goText()));
+    armWatchdog(request.limit, id);
     co_return stream;
 }
 
@@ -444,7 +609,7 @@ QCoro::Task<void> UCIEngine::stop()
     if (!m_searchActive)
         co_return;
     auto done = enqueue(m_searchDoneWaiters, true);
-    send(QStringLiteral("stop"));
+    requestStop();
     const WaitResult result = co_await done;
     if (self && result == WaitResult::timedOut)
         kill();

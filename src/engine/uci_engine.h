@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
+#include "core/position.h"
 #include "engine/chess_engine.h"
 #include "engine/line_buffer.h"
 
@@ -22,6 +23,11 @@ namespace tolvera {
 
 // An external engine that speaks UCI: a child process found on this machine, or any open
 // QIODevice carrying the same conversation. Lives on the main thread; nothing here blocks.
+//
+// Any UCI engine may sit behind STOCKFISH_PATH, so its answers are checked, not trusted: a best
+// move is always legal in the searched position (none exactly when it has no legal move), lines
+// whose first move is not legal there are dropped, a limited search is stopped once it overruns
+// searchBudget(), and only options the engine advertised can be set.
 class UCIEngine final : public ChessEngine {
     Q_OBJECT
 public:
@@ -48,17 +54,27 @@ public:
     // Pause between "quit" and asking a still running process to terminate, then to die.
     static constexpr Millis quitGrace{200};
     static constexpr Millis terminateGrace{1000};
+    // A "stop" waits for the first output line of the search it ends, at most this long.
+    static constexpr Millis silentSearchStopDelay{250};
+    // How long a limited search may run before it is stopped and answers its best move so far:
+    // generous, so only an engine that ignores its limit meets it; nothing for an infinite search.
+    [[nodiscard]] static std::optional<Millis> searchBudget(const SearchLimit& limit);
 
     [[nodiscard]] QString executablePath() const { return m_executablePath; }
     [[nodiscard]] bool isTerminated() const { return m_terminated; }
-    // The last value sent for each option.
+    // The last value sent for each option, under the name the engine advertised it by.
     [[nodiscard]] const QHash<QString, QString>& options() const { return m_options; }
 
     [[nodiscard]] QString name() const override { return m_name; }
     QCoro::Task<void> start() override;
     // Names and values with line breaks or other control characters are refused with
-    // failedToLaunch; a number for an option the engine announced with a range is clamped to it.
+    // failedToLaunch. A name the engine did not advertise in its handshake (matched without regard
+    // to case) is refused with unsupportedOption, as no engine reads it; a number for an option
+    // advertised with a range is clamped to it.
     QCoro::Task<void> setOption(QString name, QString value) override;
+    // MultiPV is set only on an engine that offers it; one without it reports a single line. A best
+    // move the engine gets wrong is replaced by the first move of its last main line when that is
+    // legal; otherwise the stream fails with invalidBestMove.
     QCoro::Task<EngineUpdateStreamPtr> search(SearchRequest request) override;
     QCoro::Task<void> stop() override;
     QCoro::Task<void> shutdown() override;
@@ -85,6 +101,10 @@ private:
         std::int64_t min;
         std::int64_t max;
     };
+    struct AdvertisedOption {
+        QString name;
+        std::optional<SpinRange> range;
+    };
 
     WaitAwaiter enqueue(std::vector<WaiterPtr>& list, bool bounded);
     void resolve(const WaiterPtr& waiter, WaitResult result);
@@ -98,7 +118,15 @@ private:
     void send(const QString& command);
     // Ends an engine that stopped answering.
     void kill();
-    QString clampToAdvertised(const QString& name, const QString& value) const;
+    static QString clampToRange(const AdvertisedOption& option, const QString& value);
+    [[nodiscard]] bool advertises(const QString& name) const;
+
+    bool isUsable(const EngineLine& line) const;
+    void armWatchdog(const SearchLimit& limit, std::uint64_t searchID);
+    void overrun(std::uint64_t searchID);
+    void disarmWatchdog();
+    // Sends "stop" once the running search has been heard from.
+    void requestStop();
 
     QString m_name = QStringLiteral("UCI engine");
     QString m_executablePath;
@@ -120,9 +148,15 @@ private:
     bool m_searchActive = false;
     QPointer<EngineUpdateStream> m_activeStream;
     std::uint64_t m_activeSearchID = 0;
+    std::optional<Position> m_searchPosition;  // of the active search
+    std::optional<Move> m_lastMainLineMove;    // first move of its latest multipv 1 line
+    QPointer<ClockTimer> m_watchdog;
+    bool m_watchdogStopSent = false;
+    bool m_searchHeardFrom = false; // a line has come since "go"
+    bool m_stopPending = false;     // "stop" waits for that line
 
     QHash<QString, QString> m_options;
-    QHash<QString, SpinRange> m_spinRanges; // keyed by lower-cased name: UCI names ignore case
+    QHash<QString, AdvertisedOption> m_advertised; // keyed by simplified lower-case name: UCI names ignore case
 };
 
 } // namespace tolvera

@@ -119,7 +119,9 @@ std::optional<EngineLine> readInfo(const std::vector<std::string_view>& t)
             ++i;
         }
     }
-    if (!depth || !score || moves.empty())
+    // Depth 0 without moves is the engine's verdict on a position with no legal move ("score mate 0"
+    // when mated, "score cp 0" when stalemated): the only line such a position gets.
+    if (!depth || !score || (moves.empty() && *depth != 0))
         return std::nullopt;
     return EngineLine{multipv, *depth, *score, std::move(moves), nodes, nps};
 }

@@ -176,6 +176,46 @@ TEST(BotPlayerTest, OptionsAndRequests)
     EXPECT_EQ(few.requests[1].multiPV, 1);
 }
 
+TEST(BotPlayerTest, StrengthLimitTheEngineLacksIsAnError)
+{
+    const Game game = gameOf("e4 e5");
+    using Options = std::vector<std::pair<QString, QString>>;
+    const auto play = [&](BotStrength strength, std::vector<QString> missing) {
+        auto engine = std::make_unique<ScriptedEngine>(
+            [](EngineUpdateStream& s, const SearchRequest&) { s.push(EngineUpdate::makeBestMove(uci("g1f3"))); });
+        engine->missingOptions = std::move(missing);
+        std::mt19937_64 generator(1);
+        auto out = run(BotPlayer::chooseMove(game, strength, engine.get(), BotRandom(generator)));
+        return std::pair{out, std::move(engine)};
+    };
+    const std::vector<QString> none{"Skill Level", "UCI_LimitStrength", "UCI_Elo"};
+
+    // Full strength and the human-like bots only reset options: missing ones are already at full.
+    for (const BotStrength& strength : {BotStrength::makeFull(100), BotStrength::makeHumanLike(style(2, 1, 1, 0))}) {
+        const auto [out, engine] = play(strength, none);
+        ASSERT_TRUE(out.finished() && !*out.error);
+        ASSERT_TRUE(**out.value);
+        EXPECT_TRUE(legalAt(game).contains(***out.value));
+        EXPECT_TRUE(engine->options.empty());
+        EXPECT_EQ(engine->requests.size(), 1u);
+    }
+
+    // A limit the engine cannot take stops the bot with the option's name; it never plays unlimited.
+    struct Case {
+        std::vector<QString> missing;
+        const char* refused;
+        Options taken;
+    };
+    for (const Case& c : {Case{none, "UCI_LimitStrength", {}},
+                          Case{{"UCI_Elo"}, "UCI_Elo", {{"Skill Level", "20"}, {"UCI_LimitStrength", "true"}}}}) {
+        const auto [out, engine] = play(BotStrength::makeLimited(1500, 100), c.missing);
+        ASSERT_TRUE(out.failed(EngineError::Kind::unsupportedOption));
+        EXPECT_EQ((*out.error)->text(), c.refused);
+        EXPECT_EQ(engine->options, c.taken);
+        EXPECT_TRUE(engine->requests.empty());
+    }
+}
+
 TEST(BotPlayerTest, HumanLikeUsesTheLatestReportOfEachLine)
 {
     const Game game;

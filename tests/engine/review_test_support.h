@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ public:
     std::vector<std::pair<QString, QString>> options;
     std::vector<SearchRequest> requests;
     std::optional<EngineError> failOptions;
+    std::vector<QString> missingOptions; // refused as an engine without them would
     std::optional<EngineError> failSearch;
     int stops = 0;
     int cancels = 0;
@@ -36,6 +38,8 @@ public:
     {
         if (failOptions)
             throw *failOptions;
+        if (std::find(missingOptions.begin(), missingOptions.end(), name) != missingOptions.end())
+            throw EngineError::unsupportedOption(name.toStdString());
         options.emplace_back(std::move(name), std::move(value));
         co_return;
     }

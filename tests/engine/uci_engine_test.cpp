@@ -37,16 +37,19 @@ protected:
         engine->setClock(clock);
     }
 
+    static constexpr const char* someOptions = "option name UCI_Elo type spin default 1500 min 1350 max 2850\n"
+                                               "option name Threads type spin default 1 min 1 max 512\n"
+                                               "option name Hash type spin default 16\n"
+                                               "option name MultiPV type spin default 1 min 1 max 500\n"
+                                               "option name Debug Log File type string default\n";
+
     // Handshake with a small option list, then clears the command log.
-    void startEngine()
+    void startEngine(const char* options = someOptions)
     {
         auto started = follow(engine->start());
         drainEvents();
         ASSERT_EQ(device.commands, QStringList{"uci"});
-        device.reply("id name Motor  2\n"
-                     "option name UCI_Elo type spin default 1500 min 1350 max 2850\n"
-                     "option name Threads type spin default 1 min 1 max 512\n"
-                     "uciok\n");
+        device.reply(QByteArray("id name Motor  2\n") + options + "uciok\n");
         drainEvents();
         ASSERT_EQ(device.commands, (QStringList{"uci", "isready"}));
         device.reply("readyok\n");
@@ -55,8 +58,9 @@ protected:
         device.commands.clear();
     }
 
-    // Starts a search whose MultiPV is already set; the stream is open once this returns.
-    EngineUpdateStreamPtr startSearch(SearchRequest r)
+    // Starts a search whose MultiPV is already set; the stream is open once this returns. A search
+    // that has begun prints something; one that has not yet cannot be stopped yet.
+    EngineUpdateStreamPtr startSearch(SearchRequest r, bool begun = true)
     {
         auto s = follow(engine->search(std::move(r)));
         drainEvents();
@@ -65,6 +69,10 @@ protected:
         }
         settle(s);
         EXPECT_TRUE(s.finished() && !*s.error);
+        if (begun) {
+            device.reply("info string searching\n");
+            drainEvents();
+        }
         return s.finished() && *s.value ? std::move(**s.value) : nullptr;
     }
 
@@ -86,7 +94,7 @@ TEST_F(UCIConversation, HandshakeTakesTheEngineNameAndEchoesEveryLine)
     EXPECT_EQ(renamed.count(), 1);
     EXPECT_EQ(sent.count(), 2);
     EXPECT_EQ(sent.at(0).at(0).toString(), "uci");
-    ASSERT_EQ(received.count(), 5);
+    ASSERT_EQ(received.count(), 8);
     EXPECT_EQ(received.at(0).at(0).toString(), "id name Motor  2");
 }
 
@@ -162,17 +170,54 @@ TEST_F(UCIConversation, NumbersAreClampedToTheAdvertisedRange)
     struct Case {
         QString name, value, sent;
     };
-    for (const Case& c : {Case{"UCI_Elo", "3200", "2850"}, Case{"uci_elo", "-5", "1350"},
-                          Case{"UCI_Elo", "9223372036854775807999", "9223372036854775807999"},
-                          Case{"Threads", "2", "2"}, Case{"Hash", "999999", "999999"}}) {
+    // Names match the advertised ones whatever their case and spacing, and go out as advertised.
+    for (const Case& c : {Case{"UCI_Elo", "3200", "UCI_Elo value 2850"}, Case{"uci_elo", "-5", "UCI_Elo value 1350"},
+                          Case{"UCI_Elo", "9223372036854775807999", "UCI_Elo value 9223372036854775807999"},
+                          Case{"Threads", "2", "Threads value 2"}, Case{"Hash", "999999", "Hash value 999999"},
+                          Case{" debug  log file", "x", "Debug Log File value x"}}) {
         device.commands.clear();
         auto set = follow(engine->setOption(c.name, c.value));
         drainEvents();
         device.reply("readyok\n");
         ASSERT_TRUE(settle(set));
         ASSERT_FALSE(device.commands.isEmpty()) << c.name.toStdString();
-        EXPECT_EQ(device.commands.first(), "setoption name " + c.name + " value " + c.sent);
+        EXPECT_EQ(device.commands.first(), "setoption name " + c.sent);
     }
+    EXPECT_EQ(engine->options().value("UCI_Elo"), "9223372036854775807999");
+    EXPECT_FALSE(engine->options().contains("uci_elo"));
+}
+
+TEST_F(UCIConversation, OptionsTheEngineDidNotAdvertiseAreRefused)
+{
+    startEngine();
+    for (const QString name : {"UCI_LimitStrength", "Skill Level", "Thread", "Elo"}) {
+        const auto set = run(engine->setOption(name, "1"));
+        ASSERT_TRUE(set.failed(EngineError::Kind::unsupportedOption)) << name.toStdString();
+        EXPECT_EQ((*set.error)->text(), name.toStdString());
+    }
+    EXPECT_TRUE(device.commands.isEmpty());
+    EXPECT_TRUE(engine->options().isEmpty());
+}
+
+TEST_F(UCIConversation, EngineWithoutMultiPVSearchesOneLineOnly)
+{
+    startEngine("option name Hash type spin default 16\n");
+    auto single = follow(engine->search(request(SearchLimit::makeDepth(2))));
+    ASSERT_TRUE(settle(single));
+    ASSERT_FALSE(*single.error);
+    EXPECT_EQ(device.commands, (QStringList{"position fen " + QString::fromStdString(startFEN), "go depth 2"}));
+    device.reply("bestmove e2e4\n");
+    EXPECT_EQ(collect(***single.value).last(), EngineUpdate::makeBestMove(mv("e2e4")));
+
+    // Asking for more lines than it can give gets the one line it has.
+    device.commands.clear();
+    auto multi = follow(engine->search(request(SearchLimit::makeDepth(2), 3)));
+    ASSERT_TRUE(settle(multi));
+    ASSERT_FALSE(*multi.error);
+    EXPECT_EQ(device.commands.last(), "go depth 2");
+    EXPECT_FALSE(device.commands.join(' ').contains("MultiPV"));
+    device.reply("info depth 2 score cp 7 pv d2d4\nbestmove d2d4\n");
+    EXPECT_EQ(collect(***multi.value).updates.size(), 2u);
 }
 
 TEST_F(UCIConversation, OptionTextsCannotCarryAnotherCommand)
@@ -225,14 +270,12 @@ TEST_F(UCIConversation, SearchStreamsLinesThenTheBestMove)
 TEST_F(UCIConversation, NoLegalMoveGivesAnAbsentBestMove)
 {
     startEngine();
-    auto best = follow(engine->bestMove(request()));
-    drainEvents();
-    device.reply("readyok\n");
-    drainEvents();
+    const std::string mated = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3";
+    auto stream = startSearch(SearchRequest(mated, {}, SearchLimit::makeDepth(3)));
     device.reply("info depth 0 score mate 0\nbestmove (none)\n");
-    ASSERT_TRUE(settle(best));
-    ASSERT_FALSE(*best.error);
-    EXPECT_EQ(**best.value, std::nullopt);
+    const Collected c = collect(*stream);
+    EXPECT_EQ(c.updates, (std::vector{EngineUpdate::makeLine({1, 0, EngineScore::makeMate(0), {}, {}, {}}),
+                                      EngineUpdate::makeBestMove(std::nullopt)}));
 }
 
 TEST_F(UCIConversation, SecondSearchStopsTheFirstBeforeSendingItsPosition)
@@ -250,6 +293,41 @@ TEST_F(UCIConversation, SecondSearchStopsTheFirstBeforeSendingItsPosition)
     const Collected c = collect(*first);
     ASSERT_EQ(c.updates.size(), 2u);
     EXPECT_EQ(c.updates.back(), EngineUpdate::makeBestMove(mv("d2d4")));
+}
+
+TEST_F(UCIConversation, StopWaitsForTheSearchToBegin)
+{
+    startEngine();
+    // An engine that has printed nothing since "go" is told to stop once it prints its first line.
+    auto stream = startSearch(request(SearchLimit::makeInfinite()), false);
+    device.commands.clear();
+    auto stopped = follow(engine->stop());
+    drainEvents();
+    EXPECT_TRUE(device.commands.isEmpty());
+    device.reply("info depth 1 score cp 9 pv e2e4\n");
+    drainEvents();
+    EXPECT_EQ(device.commands, QStringList{"stop"});
+    device.reply("bestmove e2e4\n");
+    ASSERT_TRUE(settle(stopped));
+
+    // One that stays silent is told after a short wait; a best move in between needs no stop.
+    stream = startSearch(request(SearchLimit::makeInfinite()), false);
+    device.commands.clear();
+    stopped = follow(engine->stop());
+    clock.advance(UCIEngine::silentSearchStopDelay - 1ms);
+    EXPECT_TRUE(device.commands.isEmpty());
+    clock.advance(1ms);
+    EXPECT_EQ(device.commands, QStringList{"stop"});
+    device.reply("bestmove e2e4\n");
+    ASSERT_TRUE(settle(stopped));
+
+    stream = startSearch(request(SearchLimit::makeDepth(2)), false);
+    device.commands.clear();
+    stopped = follow(engine->stop());
+    device.reply("bestmove e2e4\n");
+    ASSERT_TRUE(settle(stopped));
+    clock.advance(UCIEngine::silentSearchStopDelay);
+    EXPECT_TRUE(device.commands.isEmpty());
 }
 
 TEST_F(UCIConversation, SetOptionDuringASearchStopsItFirst)
@@ -342,9 +420,13 @@ TEST_F(UCIConversation, EngineIgnoringStopIsEndedAfterTheTimeout)
 TEST_F(UCIConversation, InvalidPositionEndsTheStreamWithoutReachingTheEngine)
 {
     startEngine();
-    auto stream = startSearch(SearchRequest(startFEN + "\nquit", {}, SearchLimit::makeDepth(3)));
-    ASSERT_TRUE(stream);
-    EXPECT_EQ(collect(*stream).error, EngineError::failedToLaunch("invalid position"));
+    // A FEN that is not a position, and moves that cannot be played in it.
+    for (const SearchRequest& r : {SearchRequest(startFEN + "\nquit", {}, SearchLimit::makeDepth(3)),
+                                   SearchRequest(startFEN, {mv("e2e4"), mv("e2e4")}, SearchLimit::makeDepth(3))}) {
+        auto stream = startSearch(r);
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(collect(*stream).error, EngineError::failedToLaunch("invalid position"));
+    }
     for (const QString& c : device.commands)
         EXPECT_FALSE(c.startsWith("position") || c.startsWith("go") || c == "quit") << c.toStdString();
 }

@@ -92,6 +92,10 @@ TEST(UCIParser, ReadsInfoLines)
         {"info depth 9 score cp 20 pv e2e4 zz e7e5",
          UCIMessage::makeLine(line(1, 9, cp(20), mvs({"e2e4", "e7e5"})))},
         {"info depth 9 score cp 20 pv", UCIMessage::makeOther()},
+        // A position without legal moves: nothing to search, but the score stands.
+        {"info depth 0 score mate 0", UCIMessage::makeLine(line(1, 0, mate(0), {}))},
+        {"info depth 0 score cp 0", UCIMessage::makeLine(line(1, 0, cp(0), {}))},
+        {"info depth 0 currmove e2e4", UCIMessage::makeOther()},
         {"info depth 9 score cp +20 pv e2e4", UCIMessage::makeLine(line(1, 9, cp(20), mvs({"e2e4"})))},
         {"info", UCIMessage::makeOther()},
         // Toga writes the fields in another order and adds its own.
