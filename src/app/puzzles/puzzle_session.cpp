@@ -6,6 +6,7 @@
 #include "common/language.h"
 #include "core/errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -172,6 +173,11 @@ void PuzzleSession::viewAppeared()
 double PuzzleSession::shakeOffset(double travel, double shakes, double t)
 {
     return travel * std::sin(t * std::numbers::pi * shakes * 2);
+}
+
+double PuzzleSession::boardSide(double availableWidth, double availableHeight)
+{
+    return std::max(240.0, std::min(availableWidth, availableHeight - 76));
 }
 
 void PuzzleSession::schedule(Step step)

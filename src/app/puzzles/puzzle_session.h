@@ -111,6 +111,8 @@ public:
 
     // The board's sideways shake after a wrong move, at animated value t (wrongCount as it runs).
     Q_INVOKABLE static double shakeOffset(double travel, double shakes, double t);
+    // The side of the board in the wide column: as large as fits under the status line, never below 240.
+    Q_INVOKABLE static double boardSide(double availableWidth, double availableHeight);
 
     [[nodiscard]] QList<int> hintSquareIndexes() const;
     [[nodiscard]] bool hasSolutionArrow() const { return m_solutionArrow.has_value(); }

@@ -1,6 +1,7 @@
 #include "puzzle_trainer_controller.h"
 
 #include "app/puzzles/puzzle_path.h"
+#include "board/board_sounds.h"
 #include "common/clock.h"
 #include "common/language.h"
 #include "content/progress_store.h"
@@ -18,9 +19,10 @@ PuzzleTrainerController::PuzzleTrainerController(ProgressStore& store, Clock& cl
     : QObject(parent),
       m_store(store),
       m_clock(clock),
+      m_sounds(std::move(sounds)),
       m_library(library),
       m_initialPuzzle(std::move(initialPuzzle)),
-      m_session(new PuzzleSession(clock, std::move(sounds), this)),
+      m_session(new PuzzleSession(clock, m_sounds, this)),
       m_path(new PuzzlePathController(store, this)),
       m_wallClock([] { return QDateTime::currentSecsSinceEpoch(); }),
       m_solving(m_initialPuzzle.has_value())
@@ -202,6 +204,9 @@ void PuzzleTrainerController::setStageUp(std::optional<int> stage)
         return;
     m_stageUp = stage;
     emit stageUpChanged();
+    // The banner comes up with the great sound.
+    if (m_stageUp && m_sounds)
+        m_sounds->play(SoundEffect::great, stageUpSoundDelay);
 }
 
 void PuzzleTrainerController::syncPath()

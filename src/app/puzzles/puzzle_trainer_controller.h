@@ -53,6 +53,7 @@ public:
 
     static constexpr int catchUpDelayMs = 450;
     static constexpr int stageUpDelayMs = 700;
+    static constexpr double stageUpSoundDelay = 0.1;
 
     PuzzleTrainerController(ProgressStore& store, Clock& clock, std::shared_ptr<BoardSounds> sounds,
                             const PuzzleLibrary& library, std::optional<Puzzle> initialPuzzle = std::nullopt,
@@ -116,6 +117,7 @@ private:
 
     ProgressStore& m_store;
     Clock& m_clock;
+    std::shared_ptr<BoardSounds> m_sounds;
     const PuzzleLibrary& m_library;
     std::optional<Puzzle> m_initialPuzzle;
     PuzzleSession* m_session;

@@ -1,9 +1,12 @@
 #include "app/puzzles/puzzle_session.h"
 #include "board/board_model.h"
+#include "board/board_sounds.h"
+#include "common/settings.h"
 #include "puzzle_fixtures.h"
 #include "support/virtual_clock.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -256,11 +259,54 @@ TEST_F(PuzzleSessionTest, CancellingDropsThePendingStep)
     EXPECT_FALSE(session.hasPendingStep());
 }
 
+class LoggingLoader final : public SoundLoader {
+public:
+    explicit LoggingLoader(std::shared_ptr<std::vector<SoundEffect>> log) : m_log(std::move(log)) {}
+    std::vector<std::unique_ptr<SoundPlayer>> load(SoundEffect effect) override
+    {
+        struct Player final : SoundPlayer {
+            SoundEffect effect;
+            std::shared_ptr<std::vector<SoundEffect>> log;
+            void playFromStart() override { log->push_back(effect); }
+        };
+        auto player = std::make_unique<Player>();
+        player->effect = effect;
+        player->log = m_log;
+        std::vector<std::unique_ptr<SoundPlayer>> players;
+        players.push_back(std::move(player));
+        return players;
+    }
+
+private:
+    std::shared_ptr<std::vector<SoundEffect>> m_log;
+};
+
+TEST(PuzzleSessionSounds, TheSolvingMoveSoundsGreatAMomentLater)
+{
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("s.ini"));
+    VirtualClock clock;
+    auto log = std::make_shared<std::vector<SoundEffect>>();
+    auto sounds = std::make_shared<BoardSounds>(std::make_unique<LoggingLoader>(log), clock, settings);
+    PuzzleSession session(clock, sounds);
+    session.load(twoMates());
+    clock.advance(650ms);
+    EXPECT_EQ(log->size(), 1u) << "the opponent's move sounds";
+    const Move mate = uci("e1e8");
+    ASSERT_TRUE(session.model()->tryMove(mate.from, mate.to));
+    EXPECT_EQ(std::count(log->begin(), log->end(), SoundEffect::great), 0);
+    clock.advance(150ms);
+    EXPECT_EQ(std::count(log->begin(), log->end(), SoundEffect::great), 1);
+}
+
 TEST(PuzzleSessionShake, RestsAtWholeValuesAndSwingsBetween)
 {
     for (double t : {0.0, 1.0, 2.0})
         EXPECT_NEAR(PuzzleSession::shakeOffset(9, 3, t), 0, 1e-9);
     EXPECT_NEAR(PuzzleSession::shakeOffset(9, 3, 0.125), 6.364, 1e-3);
+    EXPECT_EQ(PuzzleSession::boardSide(800, 700), 624);
+    EXPECT_EQ(PuzzleSession::boardSide(500, 900), 500);
+    EXPECT_EQ(PuzzleSession::boardSide(100, 100), 240);
 }
 
 } // namespace
