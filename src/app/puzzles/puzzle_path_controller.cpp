@@ -55,6 +55,11 @@ double PuzzlePathController::stepOffset(int number, double pathWidth)
     return PuzzlePath::stepOffset(number, pathWidth);
 }
 
+bool PuzzlePathController::showsDecorations(double pathWidth)
+{
+    return pathWidth > 300;
+}
+
 double PuzzlePathController::pathWidth(double availableWidth)
 {
     return PuzzlePath::pathWidth(availableWidth);
@@ -75,10 +80,19 @@ QVariantList PuzzlePathController::stops() const
     using PuzzlePath::Stop;
     QVariantList rows;
     const int current = stage();
+    int r = 0;
     for (const Stop& stop : PuzzlePath::stops(current)) {
         QVariantMap row;
         row[QStringLiteral("scrollId")] = stop.scrollId();
         row[QStringLiteral("height")] = stop.height();
+        // Every third row from the second carries a piece on the side away from its stop.
+        const bool decorated = r % 3 == 1;
+        const bool stopOnRight = stop.kind == Stop::Kind::step && PuzzlePath::markerOnLeft(stop.value);
+        row[QStringLiteral("decorationPiece")] =
+            decorated ? int(PuzzlePath::decorationPieces[std::size_t((r / 3) % 6)]) : -1;
+        row[QStringLiteral("decorationWhite")] = r % 2 == 0;
+        row[QStringLiteral("decorationSide")] = stopOnRight ? -1 : 1;
+        ++r;
         if (stop.kind == Stop::Kind::step) {
             const int n = stop.value;
             row[QStringLiteral("kind")] = QStringLiteral("step");

@@ -24,7 +24,8 @@ class PuzzlePathController : public QObject {
     Q_PROPERTY(QString stageTitle READ stageTitle NOTIFY shownSolvedChanged)
     // One map per row, top first: kind ("step"/"trophy"), scrollId, height; a step adds number,
     // status ("done"/"current"/"locked"), markerOnLeft, preview (drawn at half opacity) and
-    // accessibleName; a trophy adds stage, piece (kind 0..5), earned and title.
+    // accessibleName; a trophy adds stage, piece (kind 0..5), earned and title. Every row has
+    // decorationPiece (kind, -1 for none), decorationWhite and decorationSide (-1 left, 1 right).
     Q_PROPERTY(QVariantList stops READ stops NOTIFY shownSolvedChanged)
     Q_PROPERTY(int currentScrollId READ currentScrollId NOTIFY shownSolvedChanged)
     Q_PROPERTY(int stagePiece READ stagePiece NOTIFY shownSolvedChanged)
@@ -55,6 +56,8 @@ public:
     Q_INVOKABLE void start() { emit solveRequested(); }
     Q_INVOKABLE static double stepOffset(int number, double pathWidth);
     Q_INVOKABLE static double pathWidth(double availableWidth);
+    // Narrow paths leave the decorations out.
+    Q_INVOKABLE static bool showsDecorations(double pathWidth);
 
     [[nodiscard]] int stage() const;
     [[nodiscard]] QString stageTitle() const;

@@ -104,6 +104,23 @@ TEST_F(PathControllerTest, StepStatesAndTheStagePanelFollowTheShownCount)
     EXPECT_EQ(row(12)["status"], "locked");
 }
 
+TEST_F(PathControllerTest, EveryThirdRowFromTheSecondIsDecoratedAwayFromItsStop)
+{
+    const QVariantList rows = path.stops();
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantMap row = rows[r].toMap();
+        SCOPED_TRACE(r);
+        EXPECT_EQ(row["decorationPiece"].toInt() >= 0, r % 3 == 1);
+        if (row["kind"] == "step")
+            EXPECT_EQ(row["decorationSide"].toInt() < 0, PuzzlePathController::stepOffset(row["number"].toInt(), 620) > 0);
+        else
+            EXPECT_EQ(row["decorationSide"], 1);
+    }
+    EXPECT_EQ(rows[1].toMap()["decorationPiece"], int(PieceKind::knight));
+    EXPECT_EQ(rows[4].toMap()["decorationPiece"], int(PieceKind::rook));
+    EXPECT_FALSE(PuzzlePathController::showsDecorations(300));
+}
+
 TEST_F(PathControllerTest, OnlyTheCurrentStepAndTheStartButtonAskForAPuzzle)
 {
     QSignalSpy solve(&path, &PuzzlePathController::solveRequested);
