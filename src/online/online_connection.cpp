@@ -142,7 +142,11 @@ void OnlineClient::teardown()
     m_unopenedFrames.clear();
     if (QWebSocket* socket = std::exchange(m_socket, nullptr)) {
         QObject::disconnect(socket, nullptr, this, nullptr);
-        socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+        // Only an open socket can say goodbye; one still opening is just dropped.
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+        else
+            socket->abort();
         socket->deleteLater();
     }
 }

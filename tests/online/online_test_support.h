@@ -78,3 +78,10 @@ protected:
 };
 
 } // namespace tolvera::test
+
+namespace tolvera {
+inline void PrintTo(const OnlineConnection& c, std::ostream* os)
+{
+    *os << "connection(" << int(c.state) << ", \"" << c.failure.toStdString() << "\")";
+}
+} // namespace tolvera
