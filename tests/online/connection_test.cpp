@@ -165,6 +165,8 @@ TEST_F(OnlineClientTest, LostSocketWithoutAccountFailsButAMatchReconnects)
     EXPECT_EQ(server.connectionCount(), 1);
 
     client->ensureConnected();
+    ASSERT_TRUE(server.waitForConnection(2));
+    ASSERT_TRUE(server.next());
     welcome();
     server.send(ServerMessage::GameStarted{snapshot(QStringLiteral("g1"), Side::white)});
     server.send(ServerMessage::OpponentConnection{QStringLiteral("g1"), false, 30});

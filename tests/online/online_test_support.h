@@ -26,15 +26,16 @@ protected:
     std::optional<ClientMessage> connectAndWelcome(const QString& token = QStringLiteral("conn-1"))
     {
         client->ensureConnected();
-        return welcome(token);
+        auto handshake = server.next();
+        welcome(token);
+        return handshake;
     }
 
-    std::optional<ClientMessage> welcome(const QString& token = QStringLiteral("conn-1"))
+    // Answers the current socket's handshake (already taken by the test).
+    void welcome(const QString& token = QStringLiteral("conn-1"))
     {
-        auto handshake = server.next();
         server.send(ServerMessage::Welcome{QStringLiteral("p1"), token, client->playerName()});
         EXPECT_TRUE(settle([&] { return client->isConnected(); }));
-        return handshake;
     }
 
     static AccountInfo account(bool admin = false)
