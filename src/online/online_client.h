@@ -168,7 +168,7 @@ public:
     void disconnect();
 
     // --- server engine ---
-    [[nodiscard]] bool canUseServerEngine() const { return isConnected() && m_account.has_value(); }
+    [[nodiscard]] bool canUseServerEngine() const { return isConnected() && m_account && m_socket; }
     // The engine lines of the server's analysis, or null when the server engine cannot be used.
     [[nodiscard]] ServerAnalysisStreamPtr analyze(const QString& fen, const QList<QString>& moves,
                                                   const EngineRequestLimit& limit, int multiPV);

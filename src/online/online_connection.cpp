@@ -132,7 +132,6 @@ void OnlineClient::connectSocket()
 void OnlineClient::teardown()
 {
     setLiveGameElsewhere(std::nullopt);
-    failEngineStreams({EngineSearchError::Kind::connectionLost, {}});
     if (m_connectTimer)
         m_connectTimer->stop();
     if (m_pingTimer)
@@ -149,6 +148,8 @@ void OnlineClient::teardown()
             socket->abort();
         socket->deleteLater();
     }
+    // Last, with the socket gone: a reader that reacts by asking again gets no stream.
+    failEngineStreams({EngineSearchError::Kind::connectionLost, {}});
 }
 
 ClientMessage OnlineClient::handshakeMessage() const

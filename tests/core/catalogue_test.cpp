@@ -53,9 +53,10 @@ std::string show(const TranslationEntry& entry)
 
 } // namespace
 
-TEST(CatalogueTest, SeventeenChunksOfCompleteEntries)
+TEST(CatalogueTest, EveryChunkHoldsCompleteEntries)
 {
-    EXPECT_EQ(Translations::all().size(), 17u);
+    // Chunks land from several branches; none may be empty or lose a language.
+    EXPECT_GE(Translations::all().size(), 18u);
     for (const auto chunk : Translations::all())
         EXPECT_FALSE(chunk.empty());
     for (const TranslationEntry& entry : allEntries()) {

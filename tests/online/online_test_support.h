@@ -15,6 +15,12 @@ namespace tolvera::test {
 class OnlineClientTest : public ::testing::Test {
 protected:
     void SetUp() override { client = makeClient(server.url()); }
+    void TearDown() override
+    {
+        // Sleeping reconnect loops wake, find their client gone and end.
+        client.reset();
+        clock.advance(std::chrono::hours(1));
+    }
 
     std::unique_ptr<OnlineClient> makeClient(const QUrl& url)
     {
