@@ -288,3 +288,21 @@ TEST_F(OnlineClientTest, RefusedSignInKeepsOrDropsTheStoredToken)
     ASSERT_TRUE(settle([&] { return !client->hasSavedSignIn(); }));
     EXPECT_EQ(client->connection().state, State::disconnected);
 }
+
+TEST_F(OnlineClientTest, DisconnectDropsTheQueueAndTheUnansweredSignIn)
+{
+    client->signIn(AuthRequest::EmailLogin{QStringLiteral("a@b.uz"), QStringLiteral("pw")});
+    client->findMatch(blitz());
+    ASSERT_TRUE(as<ClientMessage::SignIn>(server.next()));
+    client->disconnect();
+    EXPECT_FALSE(client->isSigningIn());
+    EXPECT_EQ(client->connection().state, State::disconnected);
+    clock.advance(60s);
+
+    client->ensureConnected();
+    ASSERT_TRUE(server.waitForConnection(2));
+    EXPECT_TRUE(as<ClientMessage::Hello>(server.next())) << "the cancelled sign-in is not sent again";
+    welcome();
+    EXPECT_TRUE(server.pending().isEmpty());
+    EXPECT_FALSE(client->account());
+}
