@@ -280,6 +280,18 @@ private:
         field = value;
         emit(this->*changed)();
     }
+    template <class T>
+    void assign(std::optional<T>& field, const std::optional<T>& value, void (OnlineClient::*changed)())
+    {
+        if (field == value)
+            return;
+        // Not a plain copy: GCC's sanitizer builds see an uninitialised payload in a copied nullopt.
+        if (value)
+            field.emplace(*value);
+        else
+            field.reset();
+        emit(this->*changed)();
+    }
 
     void setConnection(const OnlineConnection& value) { assign(m_connection, value, &OnlineClient::connectionChanged); }
     void setLobby(const OnlineLobby& value) { assign(m_lobby, value, &OnlineClient::lobbyChanged); }
