@@ -1,0 +1,60 @@
+#include "online/online_client.h"
+
+#include "common/clock.h"
+
+#include <QHostAddress>
+#include <QWebSocket>
+
+namespace tolvera {
+
+OnlineClient::OnlineClient(QUrl serverUrl, QString playerName, Millis connectTimeout, CredentialStoring& credentials,
+                           Clock& clock, QObject* parent)
+    : QObject(parent),
+      m_clock(clock),
+      m_credentials(credentials),
+      m_connectTimeout(connectTimeout),
+      m_playerName(std::move(playerName)),
+      m_serverUrl(std::move(serverUrl))
+{
+}
+
+OnlineClient::~OnlineClient()
+{
+    cancelReconnect();
+    teardown();
+}
+
+bool OnlineClient::isAllowedServerUrl(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"wss")
+        return true;
+    if (scheme != u"ws")
+        return false;
+    // Tokens and passwords travel in the clear over ws://, so only to this machine.
+    const QString host = url.host();
+    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+void OnlineClient::setDeclinedBy(const OptionalText& name)
+{
+    assign(m_declinedBy, name, &OnlineClient::declinedByChanged);
+}
+
+void OnlineClient::setMatch(const OptionalMatch& value)
+{
+    m_match = value;
+    emit matchChanged();
+}
+
+bool OnlineClient::hasSavedSignIn() const
+{
+    return m_credentials.string(CredentialStoring::signInTokenKey).has_value();
+}
+
+} // namespace tolvera

@@ -1,0 +1,354 @@
+#include "online/online_client.h"
+
+#include "common/clock.h"
+#include "common/language.h"
+#include "protocol/wire.h"
+
+#include <QLoggingCategory>
+#include <QUuid>
+#include <QWebSocket>
+
+namespace tolvera {
+
+Q_LOGGING_CATEGORY(lcOnline, "tolvera.online")
+
+void OnlineClient::signIn(const AuthRequest& auth, const OptionalText& name)
+{
+    setAuthError(std::nullopt);
+    setSigningIn(true);
+    if (name)
+        setPlayerName(*name);
+    m_pendingAuth = auth;
+    if (m_connection.state != OnlineConnection::State::disconnected) {
+        teardown();
+        setConnection({});
+    }
+    m_wantsConnection = true;
+    connectSocket();
+}
+
+void OnlineClient::signInAsGuest(const OptionalText& name)
+{
+    auto deviceId = m_credentials.string(CredentialStoring::guestDeviceIdKey);
+    if (!deviceId) {
+        deviceId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        m_credentials.set(deviceId, CredentialStoring::guestDeviceIdKey);
+    }
+    signIn(AuthRequest::Guest{*deviceId}, name);
+}
+
+bool OnlineClient::configure(const QUrl& serverUrl, const QString& name)
+{
+    if (!isAllowedServerUrl(serverUrl))
+        return false;
+    const bool sameServer = serverUrl == m_serverUrl;
+    if (sameServer && (m_account || name == m_playerName))
+        return true;
+    if (m_connection.state != OnlineConnection::State::disconnected)
+        disconnect();
+    if (!sameServer) {
+        // The sign-in token and the account belong to the server that issued them.
+        forgetServerAccount();
+        m_serverUrl = serverUrl;
+        emit serverUrlChanged();
+    }
+    if (!m_account)
+        setPlayerName(name);
+    return true;
+}
+
+void OnlineClient::forgetServerAccount()
+{
+    m_credentials.set(std::nullopt, CredentialStoring::signInTokenKey);
+    m_token.reset();
+    m_pendingAuth.reset();
+    m_pendingAccountData.reset();
+    setSigningIn(false);
+    setLiveGameElsewhere(std::nullopt);
+    setAccount(std::nullopt);
+    resetAccountState();
+}
+
+void OnlineClient::ensureConnected()
+{
+    using State = OnlineConnection::State;
+    if (m_connection.state == State::connecting || m_connection.state == State::connected)
+        return;
+    m_wantsConnection = true;
+    cancelReconnect();
+    connectSocket();
+}
+
+void OnlineClient::disconnect()
+{
+    m_wantsConnection = false;
+    cancelReconnect();
+    teardown();
+    setConnection({});
+    setLobby({});
+    m_queued.clear();
+    // A sign-in given up here must not complete on some later socket.
+    m_pendingAuth.reset();
+    setSigningIn(false);
+}
+
+void OnlineClient::connectSocket()
+{
+    teardown();
+    setConnection({OnlineConnection::State::connecting, {}});
+    if (!isAllowedServerUrl(m_serverUrl)) {
+        setConnection(OnlineConnection::failedWith(
+            qtr("Server manzili xavfsiz emas: {0}. Faqat wss:// manzillar ishlatiladi.", serverHostText())));
+        return;
+    }
+    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket->setMaxAllowedIncomingMessageSize(quint64(Wire::maxFrameBytes));
+    socket->setMaxAllowedIncomingFrameSize(quint64(Wire::maxFrameBytes));
+    m_socket = socket;
+    m_unopenedFrames.clear();
+    QObject::connect(socket, &QWebSocket::connected, this, [this, socket] { socketOpened(socket); });
+    QObject::connect(socket, &QWebSocket::textMessageReceived, this,
+                     [this, socket](const QString& text) { receive(socket, text.toUtf8()); });
+    QObject::connect(socket, &QWebSocket::binaryMessageReceived, this,
+                     [this, socket](const QByteArray& bytes) { receive(socket, bytes); });
+    QObject::connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
+        if (state == QAbstractSocket::UnconnectedState)
+            connectionLost(socket);
+    });
+    write(handshakeMessage());
+
+    m_connectTimer = m_clock.createTimer(socket);
+    m_connectTimer->setSingleShot(true);
+    QObject::connect(m_connectTimer, &ClockTimer::timeout, this, [this] { connectTimedOut(); });
+    m_connectTimer->start(m_connectTimeout);
+    m_lastHeard = m_clock.now();
+    m_pingTimer = m_clock.createTimer(socket);
+    QObject::connect(m_pingTimer, &ClockTimer::timeout, this, [this, socket] { pingTick(socket); });
+    m_pingTimer->start(pingPeriod);
+
+    socket->open(m_serverUrl);
+}
+
+void OnlineClient::teardown()
+{
+    setLiveGameElsewhere(std::nullopt);
+    if (m_connectTimer)
+        m_connectTimer->stop();
+    if (m_pingTimer)
+        m_pingTimer->stop();
+    m_connectTimer = nullptr;
+    m_pingTimer = nullptr;
+    m_unopenedFrames.clear();
+    if (QWebSocket* socket = std::exchange(m_socket, nullptr)) {
+        QObject::disconnect(socket, nullptr, this, nullptr);
+        // Only an open socket can say goodbye; one still opening is just dropped.
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+        else
+            socket->abort();
+        socket->deleteLater();
+    }
+    // Last, with the socket gone: a reader that reacts by asking again gets no stream.
+    failEngineStreams({EngineSearchError::Kind::connectionLost, {}});
+}
+
+ClientMessage OnlineClient::handshakeMessage() const
+{
+    if (m_pendingAuth)
+        return ClientMessage::SignIn{*m_pendingAuth, m_playerName, m_token};
+    if (const auto stored = m_credentials.string(CredentialStoring::signInTokenKey))
+        return ClientMessage::SignIn{AuthRequest::Resume{*stored}, m_playerName, m_token};
+    return ClientMessage::Hello{m_playerName, m_token};
+}
+
+void OnlineClient::send(const ClientMessage& message)
+{
+    if (isConnected()) {
+        write(message);
+        return;
+    }
+    m_queued.append(message);
+    ensureConnected();
+    if (m_backingOff)
+        scheduleReconnect(Millis(0));
+}
+
+bool OnlineClient::write(const ClientMessage& message)
+{
+    if (!m_socket)
+        return false;
+    const auto bytes = Wire::encode(message);
+    if (!bytes)
+        return false;
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        m_socket->sendTextMessage(QString::fromUtf8(*bytes));
+    else
+        m_unopenedFrames.append(*bytes);
+    return true;
+}
+
+void OnlineClient::socketOpened(QWebSocket* socket)
+{
+    if (socket != m_socket)
+        return;
+    for (const QByteArray& frame : std::exchange(m_unopenedFrames, {}))
+        socket->sendTextMessage(QString::fromUtf8(frame));
+}
+
+void OnlineClient::flushQueue()
+{
+    for (const ClientMessage& message : std::exchange(m_queued, {}))
+        write(message);
+}
+
+void OnlineClient::receive(QWebSocket* socket, QByteArrayView bytes)
+{
+    if (socket != m_socket)
+        return;
+    m_lastHeard = m_clock.now();
+    auto message = Wire::read<ServerMessage>(bytes);
+    if (!message) {
+        // The frame itself may carry tokens: log only that it was refused and why.
+        qCWarning(lcOnline) << "ignored a server frame that does not decode, kind"
+                            << int(message.error().kind());
+        return;
+    }
+    handle(message.value());
+}
+
+void OnlineClient::connectTimedOut()
+{
+    if (m_connection.state != OnlineConnection::State::connecting)
+        return;
+    teardown();
+    setConnection(OnlineConnection::failedWith(
+        qtr("Serverga ulanib bo'lmadi ({0}). Server ishlayaptimi?", serverHostText())));
+    setLobby({});
+    m_queued.clear();
+    if (m_isFindingUser || m_isSavingUsername) {
+        setFindingUser(false);
+        setSavingUsername(false);
+        setFriendError(qtr("Serverga ulanib bo'lmadi."));
+        setUsernameError(qtr("Serverga ulanib bo'lmadi."));
+    }
+    if (m_isSigningIn) {
+        setSigningIn(false);
+        setAuthError(qtr("Serverga ulanib bo'lmadi. Server manzilini tekshiring."));
+    }
+    // The failed sign-in is over: a later reconnect must not send its credentials.
+    m_pendingAuth.reset();
+}
+
+void OnlineClient::pingTick(QWebSocket* socket)
+{
+    if (socket != m_socket)
+        return;
+    if (isConnected() && m_lastHeard && m_clock.now() - *m_lastHeard > silenceLimit) {
+        connectionLost(socket);
+        return;
+    }
+    write(ClientMessage::Ping{});
+}
+
+void OnlineClient::connectionLost(QWebSocket* socket)
+{
+    if (!socket || socket != m_socket)
+        return;
+    teardown();
+    const bool matchRunning = m_match && !m_match->result;
+    setLobby({});
+    if (!m_wantsConnection) {
+        setConnection({});
+        return;
+    }
+    if (matchRunning) {
+        updateMatch([](OnlineMatch& match) { match.opponentConnected = true; });
+    } else if (!m_account && !hasSavedSignIn()) {
+        setConnection(OnlineConnection::failedWith(qtr("Server bilan aloqa uzildi.")));
+        if (m_isSigningIn) {
+            // Nothing will retry this sign-in: end it visibly instead of leaving it spinning.
+            m_pendingAuth.reset();
+            setSigningIn(false);
+            setAuthError(qtr("Server bilan aloqa uzildi."));
+        }
+        return;
+    }
+    setConnection({OnlineConnection::State::connecting, {}});
+    if (!m_reconnecting)
+        scheduleReconnect(lostSocketDelay);
+}
+
+void OnlineClient::cancelReconnect()
+{
+    ++m_reconnectGeneration;
+    m_reconnecting = false;
+    setBackingOff(false);
+}
+
+void OnlineClient::scheduleReconnect(Millis delay)
+{
+    cancelReconnect();
+    m_reconnecting = true;
+    reconnectLoop(delay, m_reconnectGeneration);
+}
+
+QCoro::Task<void> OnlineClient::reconnectLoop(Millis firstDelay, quint64 generation)
+{
+    QPointer<OnlineClient> self(this);
+    const auto current = [&] { return self && self->m_reconnectGeneration == generation; };
+    Millis delay = firstDelay;
+    int attempt = 0;
+    while (m_wantsConnection) {
+        setConnection({OnlineConnection::State::connecting, {}});
+        if (delay > Millis(0)) {
+            setBackingOff(true);
+            co_await m_clock.sleep(delay);
+            if (!current())
+                co_return;
+            setBackingOff(false);
+        }
+        if (!m_wantsConnection) {
+            m_reconnecting = false;
+            co_return;
+        }
+        connectSocket();
+        co_await m_clock.sleep(m_connectTimeout + reconnectSettle);
+        if (!current())
+            co_return;
+        if (isConnected()) {
+            m_reconnecting = false;
+            co_return;
+        }
+        delay = backoff[std::size_t(std::min(attempt, int(backoff.size()) - 1))];
+        if (++attempt >= reconnectAttempts)
+            break;
+    }
+    m_reconnecting = false;
+    if (m_wantsConnection && !isConnected())
+        setConnection(OnlineConnection::failedWith(qtr("Serverga qayta ulanib bo'lmadi.")));
+}
+
+void OnlineClient::resumeConnection()
+{
+    using State = OnlineConnection::State;
+    if (!m_wantsConnection && !hasSavedSignIn())
+        return;
+    if (m_connection.state == State::connecting)
+        return;
+    if (m_connection.state != State::connected) {
+        m_wantsConnection = true;
+        scheduleReconnect(Millis(0));
+        return;
+    }
+    const Millis aged = m_clock.now() - resumeAgeing;
+    m_lastHeard = m_lastHeard ? std::min(*m_lastHeard, aged) : aged;
+    write(ClientMessage::Ping{});
+}
+
+QString OnlineClient::serverHostText() const
+{
+    const QString host = m_serverUrl.host(QUrl::FullyEncoded);
+    return host.isEmpty() ? m_serverUrl.toString() : host;
+}
+
+} // namespace tolvera

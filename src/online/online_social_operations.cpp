@@ -1,0 +1,208 @@
+#include "online/online_client.h"
+
+#include "protocol/usernames.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+namespace tolvera {
+
+void OnlineClient::refreshFriends()
+{
+    if ((m_account && m_account->username) || hasSavedSignIn())
+        send(ClientMessage::FriendsList{});
+}
+
+void OnlineClient::findUser(const QString& username)
+{
+    setFriendError(std::nullopt);
+    setFoundUser(std::nullopt);
+    setFindingUser(true);
+    send(ClientMessage::FindUser{username});
+}
+
+void OnlineClient::clearFoundUser()
+{
+    setFoundUser(std::nullopt);
+    setFriendError(std::nullopt);
+    setFindingUser(false);
+}
+
+void OnlineClient::sendFriendRequest(const OptionalText& username, const OptionalText& gameID)
+{
+    setFriendError(std::nullopt);
+    send(ClientMessage::SendFriendRequest{username, gameID});
+}
+
+void OnlineClient::respondToFriendRequest(const QString& username, bool accept)
+{
+    setFriendError(std::nullopt);
+    send(ClientMessage::RespondFriendRequest{username, accept});
+}
+
+void OnlineClient::cancelFriendRequest(const QString& username)
+{
+    setFriendError(std::nullopt);
+    send(ClientMessage::CancelFriendRequest{username});
+}
+
+void OnlineClient::removeFriend(const QString& username)
+{
+    setFriendError(std::nullopt);
+    send(ClientMessage::RemoveFriend{username});
+}
+
+FriendRelation OnlineClient::relation(const QString& username) const
+{
+    const QString wanted = Usernames::canonical(username);
+    const auto holds = [&](const QList<FriendInfo>& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const FriendInfo& f) { return Usernames::canonical(f.username) == wanted; });
+    };
+    if (holds(m_friends.friends))
+        return FriendRelation::friends;
+    if (holds(m_friends.outgoing))
+        return FriendRelation::requestSent;
+    if (holds(m_friends.incoming))
+        return FriendRelation::requestReceived;
+    return FriendRelation::none;
+}
+
+void OnlineClient::openFeedback()
+{
+    if (!m_account)
+        return;
+    setFeedbackError(std::nullopt);
+    write(ClientMessage::FeedbackOpen{});
+}
+
+void OnlineClient::sendFeedback(const QString& text, const OptionalText& userID)
+{
+    const QString trimmed = text.trimmed();
+    if (!m_account || trimmed.isEmpty())
+        return;
+    setFeedbackError(std::nullopt);
+    FeedbackMessage message;
+    message.id = QStringLiteral("local-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    message.fromAdmin = userID.has_value();
+    message.text = trimmed;
+    message.sentAt = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    // Only a live connection takes it; otherwise the screen shows it as not sent.
+    if (!isConnected())
+        m_unsentFeedback.insert(message.id);
+    if (m_feedbackThread) {
+        if (!userID || *userID == m_feedbackThread->userID) {
+            FeedbackThread thread = *m_feedbackThread;
+            thread.messages.append(message);
+            m_feedbackThread = thread;
+            emit feedbackThreadChanged();
+        }
+    } else if (!userID) {
+        FeedbackThread thread;
+        thread.userID = m_account->userID;
+        thread.displayName = m_account->displayName;
+        thread.messages = {message};
+        setFeedbackThread(thread);
+    }
+    m_lastTypingSent.reset();
+    if (!isConnected())
+        return;
+    if (userID)
+        write(ClientMessage::ReplyFeedback{*userID, trimmed});
+    else
+        write(ClientMessage::SendFeedback{trimmed});
+}
+
+void OnlineClient::sendTyping(const OptionalText& userID)
+{
+    if (!m_account)
+        return;
+    const Millis now = m_clock.now();
+    if (m_lastTypingSent && now - *m_lastTypingSent <= typingInterval)
+        return;
+    m_lastTypingSent = now;
+    write(ClientMessage::FeedbackTyping{userID});
+}
+
+void OnlineClient::loadFeedbackInbox()
+{
+    if (isAdmin())
+        write(ClientMessage::FeedbackInbox{});
+}
+
+void OnlineClient::openFeedbackThread(const QString& userID)
+{
+    if (!isAdmin())
+        return;
+    m_openFeedbackUserID = userID;
+    setFeedbackPeerTyping(false);
+    if (!m_feedbackThread || m_feedbackThread->userID != userID) {
+        const auto it = std::find_if(m_feedbackInbox.begin(), m_feedbackInbox.end(),
+                                     [&](const FeedbackThread& t) { return t.userID == userID; });
+        setFeedbackThread(it == m_feedbackInbox.end() ? OptionalFeedbackThread{} : OptionalFeedbackThread{*it});
+    }
+    write(ClientMessage::FeedbackOpenThread{userID});
+}
+
+void OnlineClient::closeFeedbackThread()
+{
+    setFeedbackThread(std::nullopt);
+    m_openFeedbackUserID.reset();
+    setFeedbackPeerTyping(false);
+}
+
+void OnlineClient::deleteFeedbackThread(const QString& userID)
+{
+    if (!isAdmin())
+        return;
+    write(ClientMessage::DeleteFeedbackThread{userID});
+    m_feedbackInbox.removeIf([&](const FeedbackThread& t) { return t.userID == userID; });
+    emit feedbackInboxChanged();
+    if (m_feedbackThread && m_feedbackThread->userID == userID)
+        closeFeedbackThread();
+}
+
+void OnlineClient::showPeerTyping()
+{
+    setFeedbackPeerTyping(true);
+    const quint64 generation = ++m_typingClearGeneration;
+    m_clock.singleShot(peerTypingShown, this, [this, generation] {
+        if (generation == m_typingClearGeneration)
+            setFeedbackPeerTyping(false);
+    });
+}
+
+void OnlineClient::clearModerationNotice()
+{
+    setModerationNotice(std::nullopt);
+}
+
+void OnlineClient::reportPlayer(const OptionalText& gameID, const OptionalText& username, ReportReason reason,
+                                const OptionalText& details)
+{
+    setModerationNotice(std::nullopt);
+    send(ClientMessage::ReportPlayer{gameID, username, reason, details});
+}
+
+void OnlineClient::blockPlayer(const OptionalText& gameID, const OptionalText& username,
+                               const OptionalText& displayName)
+{
+    setModerationNotice(std::nullopt);
+    m_pendingBlockName = displayName;
+    send(ClientMessage::BlockPlayer{gameID, username});
+}
+
+void OnlineClient::unblockPlayer(const QString& id)
+{
+    send(ClientMessage::UnblockPlayer{id});
+}
+
+bool OnlineClient::isBlocked(const QString& username) const
+{
+    const QString wanted = Usernames::canonical(username);
+    return std::any_of(m_blockedPlayers.begin(), m_blockedPlayers.end(), [&](const BlockedPlayer& p) {
+        return p.username && Usernames::canonical(*p.username) == wanted;
+    });
+}
+
+} // namespace tolvera
