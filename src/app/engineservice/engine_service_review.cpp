@@ -17,7 +17,9 @@ QCoro::Task<std::optional<GameReview>> awaitRun(std::shared_ptr<EngineReviewRun>
 {
     if (!run->done)
         co_await qCoro(run.get(), &EngineReviewRun::finished);
-    co_return run->result;
+    // A copy: every caller of a shared run gets the whole answer.
+    std::optional<GameReview> answer = run->result;
+    co_return answer;
 }
 
 } // namespace
