@@ -114,7 +114,7 @@ QCoro::Task<EngineService::WebReviewAnswer> EngineService::runWebReview(
         setReviewProgress(0.0);
     }
     auto cancellation = run ? run->web : std::make_shared<WebReviewCancellation>();
-    const auto progress = [self, run](double value) {
+    std::function<void(double)> progress = [self, run](double value) {
         if (self && !(run && run->cancelled()))
             self->setReviewProgress(value);
     };
@@ -144,10 +144,11 @@ QCoro::Task<std::optional<std::vector<PositionEvaluation>>> EngineService::revie
     if (!self || !engine || run->cancelled())
         co_return std::nullopt;
     setReviewProgress(0.0);
-    const auto progress = [self, run](int done, int total) {
+    GameReviewer::Progress progress = [self, run](int done, int total) {
         if (self && !run->cancelled())
             self->setReviewProgress(double(done) / double(std::max(total, 1)));
     };
+    ReviewCancellationPtr cancellation = run->positions;
     std::optional<std::vector<PositionEvaluation>> evaluations;
     if (qobject_cast<NativeEngine*>(engine) || qobject_cast<RemoteFirstEngine*>(engine)) {
         co_await setMoveTimeCap(engine, 350);
@@ -155,7 +156,7 @@ QCoro::Task<std::optional<std::vector<PositionEvaluation>>> EngineService::revie
             co_return std::nullopt;
         try {
             evaluations = co_await GameReviewer::review(game, *engine, SearchLimit::makeDepth(depth), progress,
-                                                        run->positions);
+                                                        cancellation);
         } catch (const std::exception& error) {
             qCDebug(lcEngine) << "review failed:" << error.what();
         }
@@ -167,7 +168,7 @@ QCoro::Task<std::optional<std::vector<PositionEvaluation>>> EngineService::revie
         engines.insert(engines.begin(), engine.data());
         try {
             evaluations = co_await GameReviewer::review(game, engines, SearchLimit::makeDepthWithin(18, 4000), progress,
-                                                        run->positions, *m_clock);
+                                                        cancellation, *m_clock);
         } catch (const std::exception& error) {
             qCDebug(lcEngine) << "review failed:" << error.what();
         }

@@ -63,8 +63,9 @@ QCoro::Task<bool> WebUCIEngine::wait(Reply reply, std::optional<Millis> limit)
         co_return false;
     auto w = std::make_shared<EngineReplyWait>(int(reply));
     m_waits.push_back(w);
+    // The timer belongs to the wait, so a plain pointer is safe and makes no ownership cycle.
     if (limit)
-        m_clock->singleShot(*limit, w.get(), [w] { w->resolve(false); });
+        m_clock->singleShot(*limit, w.get(), [raw = w.get()] { raw->resolve(false); });
     if (!w->result)
         co_await qCoro(w.get(), &EngineReplyWait::resolved);
     co_return *w->result;
@@ -95,15 +96,16 @@ QCoro::Task<void> WebUCIEngine::start()
         co_return;
     m_started = true;
     QPointer<WebUCIEngine> self(this);
-    const auto worker = co_await m_host->createWorker(
-        [self](const QString& line) {
-            if (self)
-                self->handleLine(line);
-        },
-        [self] {
-            if (self)
-                self->handleTermination();
-        });
+    // Named, not temporaries inside the co_await: GCC 12 mishandles temporaries there.
+    std::function<void(const QString&)> onLine = [self](const QString& line) {
+        if (self)
+            self->handleLine(line);
+    };
+    std::function<void()> onEnd = [self] {
+        if (self)
+            self->handleTermination();
+    };
+    const auto worker = co_await m_host->createWorker(std::move(onLine), std::move(onEnd));
     if (!self)
         throw EngineError::terminated();
     if (!worker)
