@@ -68,6 +68,13 @@ TEST_F(WebPageTest, BotGameAndReviewThroughTheService)
     EXPECT_EQ(review.value->value()->moves.size(), game.moves().size());
     EXPECT_TRUE(qobject_cast<WebUCIEngine*>(service.engineInSlot(EngineService::Slot::analysis)));
     EXPECT_TRUE(cache.evals(game));
+    EXPECT_TRUE(cache.meta(game)); // the page's batch reviewer did the work
+
+    auto again = run(service.review(game, 13), std::chrono::seconds(60));
+    ASSERT_TRUE(again.finished());
+    ASSERT_TRUE(again.value->value());
+    EXPECT_EQ(again.value->value()->moves.size(), game.moves().size());
+    EXPECT_FALSE(service.reviewProgress());
     run(service.shutdownEngines());
 }
 
