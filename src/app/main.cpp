@@ -1,3 +1,4 @@
+#include "app/engineservice/web/web_engine_host.h"
 #include "common/language.h"
 #include "common/settings.h"
 
@@ -12,6 +13,8 @@ Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
 
 int main(int argc, char* argv[])
 {
+    // The engine page's scheme must be known before the application object exists.
+    tolvera::WebEngineHost::prepareProcess();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tolvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvera"));
