@@ -103,6 +103,14 @@ TEST_F(ServiceTest, ExternalStockfishFirstWithThreadsAndHash)
     EXPECT_EQ(EngineService::threadsFor(10), 5);
 }
 
+// The options a stockfish-like engine offers, so that only the scripted fault refuses a candidate.
+const QByteArray offersOptions = "uci: id name Fake Engine"
+                                 " | option name Threads type spin default 1 min 1 max 512"
+                                 " | option name Hash type spin default 16 min 1 max 33554432"
+                                 " | option name Skill Level type spin default 20 min 0 max 20"
+                                 " | option name UCI_LimitStrength type check default false"
+                                 " | option name UCI_Elo type spin default 1320 min 1320 max 3190 | uciok\n";
+
 TEST_F(ServiceTest, RefusedOptionsOrAFailedStartMoveOnToTheNextKind)
 {
     candidates->external = QStringLiteral(TOLVERA_FAKE_UCI_ENGINE);
@@ -114,7 +122,8 @@ TEST_F(ServiceTest, RefusedOptionsOrAFailedStartMoveOnToTheNextKind)
     for (const Case& c : {Case{"setoption: @exit 1", EngineService::Slot::analysis},
                           Case{"setoption: @sleep 1 | @exit 1", EngineService::Slot::bot},
                           Case{"uci: @exit 3", EngineService::Slot::analysis}}) {
-        qputenv("TOLVERA_FAKE_UCI_SCRIPT", c.script);
+        const QByteArray script(c.script);
+        qputenv("TOLVERA_FAKE_UCI_SCRIPT", script.startsWith("uci:") ? script : offersOptions + script);
         web.failingStarts = 1; // the first web engine fails, the second serves
         web.made.clear();
         auto& s = make();
@@ -131,7 +140,7 @@ TEST_F(ServiceTest, RefusedOptionsOrAFailedStartMoveOnToTheNextKind)
 TEST_F(ServiceTest, AnEngineThatEndedIsReplacedAtTheNextRequest)
 {
     candidates->external = QStringLiteral(TOLVERA_FAKE_UCI_ENGINE);
-    qputenv("TOLVERA_FAKE_UCI_SCRIPT", "go: @exit 1");
+    qputenv("TOLVERA_FAKE_UCI_SCRIPT", offersOptions + "go: @exit 1");
     auto& s = make();
     auto first = run(s.evaluate(Game(), 4));
     ASSERT_TRUE(first.finished());
