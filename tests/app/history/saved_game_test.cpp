@@ -1,4 +1,6 @@
 #include "app/history/saved_game.h"
+#include "content/game_importer.h"
+#include "content/import_servers.h"
 #include "common/text.h"
 #include "core/localizer.h"
 #include "core/pgn.h"
@@ -224,4 +226,24 @@ TEST(ReplayedGameTest, GoesOnPastAnUnclaimedRepetition)
     const Game copy = replayedGame(record.game, 9);
     EXPECT_EQ(copy.moves(), record.game.moves());
     EXPECT_EQ(copy.position(), record.game.position());
+}
+
+TEST(ReviewRequestTest, ImportedGameIsSeenFromWhiteWithBothSidesPractised)
+{
+    ImportedGame imported{gameFromSan({"e4", "e5"}), {QStringLiteral("Magnus"), 2830}, {QStringLiteral("Hikaru"), std::nullopt},
+                          {ImportSource::Kind::lichess, QStringLiteral("abcd1234")}, QStringLiteral("Titled Arena"),
+                          std::nullopt};
+    const ReviewRequest first = ReviewRequest::fromImported(imported, ImportServers::defaults());
+    EXPECT_EQ(first.caption, QStringLiteral("Lichess"));
+    EXPECT_EQ(first.white.name, QStringLiteral("Magnus"));
+    EXPECT_EQ(first.white.rating, 2830);
+    EXPECT_EQ(first.black.rating, 0);
+    EXPECT_EQ(first.userColor, PieceColor::white);
+    EXPECT_EQ(first.origin, ReviewRequest::Origin::imported);
+
+    imported.date = QStringLiteral("2024.01.31");
+    imported.source = {ImportSource::Kind::pgn, {}};
+    const ReviewRequest second = ReviewRequest::fromImported(imported, ImportServers::defaults());
+    EXPECT_EQ(second.caption, QStringLiteral("PGN · 2024.01.31"));
+    EXPECT_NE(second.id, first.id);
 }
