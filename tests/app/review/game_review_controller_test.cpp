@@ -366,7 +366,9 @@ TEST_F(GameReviewControllerTest, AGameWithoutMovesStaysAtTheStart)
     EXPECT_EQ(controller->ply(), -1);
     EXPECT_EQ(controller->board()->orientation(), PieceColor::black);
     controller->start();
-    source.answerReview(GameReview({}, EngineScore::makeCentipawns(20), std::nullopt));
+    GameReview empty;
+    empty.initialWhiteScore = EngineScore::makeCentipawns(20);
+    source.answerReview(empty);
     EXPECT_TRUE(sounds.empty());
     controller->stepForward();
     controller->stepBackward();

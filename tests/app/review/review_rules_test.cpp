@@ -34,7 +34,9 @@ GameReview reviewOf(std::vector<EngineScore> whiteScores)
         move.whiteScoreAfter = whiteScores[i];
         moves.push_back(move);
     }
-    return GameReview(std::move(moves), EngineScore::makeCentipawns(0), std::nullopt);
+    GameReview review;
+    review.moves = std::move(moves);
+    return review;
 }
 
 } // namespace
