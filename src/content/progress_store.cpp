@@ -1,5 +1,6 @@
 #include "progress_store.h"
 
+#include "common/keep_aside.h"
 #include "common/settings.h"
 #include "content/puzzle_rating.h"
 
@@ -23,13 +24,13 @@ ProgressStore::ProgressStore(Settings& defaults, Today today, QObject* parent)
 // version (or a person) can still recover them. An earlier aside copy is never overwritten.
 void ProgressStore::keepUnreadable(const QByteArray& data)
 {
-    QString aside = unreadableKey;
-    for (int n = 2; m_defaults.contains(aside); ++n) {
-        if (m_defaults.data(aside) == data)
-            return;
-        aside = unreadableKey + u'.' + QString::number(n);
-    }
-    m_defaults.setData(aside, data);
+    const auto aside = asideName(unreadableKey, data, [this](const QString& name) -> std::optional<QByteArray> {
+        if (!m_defaults.contains(name))
+            return std::nullopt;
+        return m_defaults.data(name).value_or(QByteArray());
+    });
+    if (aside)
+        m_defaults.setData(*aside, data);
 }
 
 int ProgressStore::puzzleRating() const

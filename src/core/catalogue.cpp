@@ -62,6 +62,9 @@ constexpr TranslationEntry chunk18[] = {
 constexpr TranslationEntry chunk19[] = {
 #include "core/catalogue_19.inc"
 };
+constexpr TranslationEntry chunk23[] = {
+#include "core/catalogue_23.inc"
+};
 constexpr TranslationEntry chunk25[] = {
 #include "core/catalogue_25.inc"
 };
@@ -73,10 +76,11 @@ constexpr TranslationEntry chunk25[] = {
 // reasons, account, recent games, 13 play hub, sign-in, matchmaking, 14 coach picker, openings,
 // PGN, puzzles, 15 engine and move classes, lessons, 16 lessons, import errors, time controls,
 // weekdays, 17 textured boards, 18 piece-set credits, 19 online client (keychain, server address),
-// 25 lessons.
+// 23 review practice, 25 lessons.
 constexpr std::span<const TranslationEntry> chunks[] = {
     chunk01, chunk02, chunk03, chunk04, chunk05, chunk06, chunk07, chunk08, chunk09, chunk10,
-    chunk11, chunk12, chunk13, chunk14, chunk15, chunk16, chunk17, chunk18, chunk19, chunk25,
+    chunk11, chunk12, chunk13, chunk14, chunk15, chunk16, chunk17, chunk18, chunk19, chunk23,
+    chunk25,
 };
 
 } // namespace

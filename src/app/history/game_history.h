@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/history/history_file.h"
+#include "app/history/saved_game.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tolvera {
+
+// The one store of finished games, newest first, written whole to its file after every change.
+// Main thread only. A file that could not be read in full is copied aside before the first write
+// replaces it, so one bad record costs that record and nothing else.
+class GameHistory : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY gamesChanged)
+    Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY gamesChanged)
+
+public:
+    static constexpr int limit = 300;
+
+    // "history.json" in the application's data folder (created when missing); nothing when the
+    // system gives no such folder.
+    [[nodiscard]] static std::optional<QString> defaultFilePath();
+
+    // Without a path the store lives in memory only. Loading never writes.
+    explicit GameHistory(std::optional<QString> filePath, QObject* parent = nullptr);
+
+    [[nodiscard]] const std::vector<SavedGame>& games() const { return m_games; }
+    [[nodiscard]] const std::optional<QString>& filePath() const { return m_filePath; }
+    [[nodiscard]] int count() const { return int(m_games.size()); }
+    [[nodiscard]] bool isEmpty() const { return m_games.empty(); }
+    [[nodiscard]] const SavedGame* find(const QUuid& id) const;
+
+    // Tells observers only when the list differs; does not save.
+    void setGames(std::vector<SavedGame> games);
+    // At the front whatever its date; the oldest beyond the limit go.
+    void record(const SavedGame& game);
+    // Adds the games whose id is not stored yet, sorts by date (newest first, stable) and cuts to the
+    // limit. A merge that adds nothing changes nothing and writes nothing.
+    void merge(const std::vector<SavedGame>& incoming);
+    // Removes every game with this id; always tells observers and saves.
+    void remove(const QUuid& id);
+    Q_INVOKABLE void remove(const QString& id);
+    Q_INVOKABLE void clear();
+
+signals:
+    void gamesChanged();
+
+private:
+    void save();
+    void trim();
+
+    std::optional<QString> m_filePath;
+    std::vector<SavedGame> m_games;
+    // The bytes of a file we could not read in full, kept aside before the first write.
+    std::optional<QByteArray> m_unreadBytes;
+    bool m_fileLocked = false;
+};
+
+} // namespace tolvera
