@@ -1,6 +1,7 @@
 #include "app/play/local_game_controller.h"
 
 #include "app/play/captured_pieces.h"
+#include "board/board_sounds.h"
 #include "board/outcome_text.h"
 #include "board/theme_settings.h"
 #include "common/language.h"
@@ -228,6 +229,20 @@ void LocalGameController::setPanelTab(int tab)
         return;
     m_panelTab = value;
     emit panelTabChanged();
+}
+
+bool LocalGameController::soundOn() const
+{
+    return Settings().boolean(BoardSounds::enabledKey, true);
+}
+
+void LocalGameController::setSoundOn(bool on)
+{
+    Settings settings;
+    if (settings.boolean(BoardSounds::enabledKey, true) == on && settings.contains(BoardSounds::enabledKey))
+        return;
+    settings.setBoolean(BoardSounds::enabledKey, on);
+    emit soundOnChanged();
 }
 
 QVariantMap LocalGameController::versusOpponent() const

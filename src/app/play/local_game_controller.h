@@ -113,6 +113,8 @@ class LocalGameController : public QObject {
     Q_PROPERTY(bool showVersus READ showVersus WRITE setShowVersus NOTIFY showVersusChanged)
     Q_PROPERTY(bool showsVersusOverlay READ showsVersusOverlay NOTIFY showVersusChanged)
     Q_PROPERTY(int panelTab READ panelTab WRITE setPanelTab NOTIFY panelTabChanged)
+    // Move sounds, stored at once where the board sounds read them.
+    Q_PROPERTY(bool soundOn READ soundOn WRITE setSoundOn NOTIFY soundOnChanged)
     Q_PROPERTY(QVariantMap versusOpponent READ versusOpponent CONSTANT)
     Q_PROPERTY(QVariantMap versusMe READ versusMe NOTIFY userSummaryChanged)
 
@@ -184,6 +186,8 @@ public:
     [[nodiscard]] bool showsVersusOverlay() const { return m_showVersus && m_opponent && moveCount() == 0; }
     [[nodiscard]] int panelTab() const { return int(m_panelTab); }
     void setPanelTab(int tab);
+    [[nodiscard]] bool soundOn() const;
+    void setSoundOn(bool on);
     [[nodiscard]] QVariantMap versusOpponent() const;
     [[nodiscard]] QVariantMap versusMe() const;
 
@@ -224,6 +228,7 @@ signals:
     void showSettingsChanged();
     void showVersusChanged();
     void panelTabChanged();
+    void soundOnChanged();
     void userSummaryChanged();
 
     // Callbacks out to the app shell.

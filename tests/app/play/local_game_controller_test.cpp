@@ -1,5 +1,7 @@
 #include "play_test_support.h"
 
+#include "board/board_sounds.h"
+#include "common/settings.h"
 #include "core/pgn.h"
 #include "common/text.h"
 
@@ -259,4 +261,16 @@ TEST(LocalGameControllerTest, RematchKeepsTheModeUnderANewId)
     EXPECT_EQ(next->mode, c.setup().mode);
     EXPECT_EQ(next->timeControl, c.setup().timeControl);
     EXPECT_EQ(c.timeLabel(), "3 daq");
+}
+
+TEST(LocalGameControllerTest, SoundSwitchIsStoredForTheBoardSounds)
+{
+    PlayFixture f;
+    auto& c = f.start(GameSetup());
+    EXPECT_TRUE(c.soundOn());
+    c.setSoundOn(false);
+    EXPECT_FALSE(c.soundOn());
+    EXPECT_EQ(Settings().boolean(BoardSounds::enabledKey), false);
+    c.setSoundOn(true);
+    EXPECT_TRUE(c.soundOn());
 }
