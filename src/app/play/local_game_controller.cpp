@@ -342,14 +342,16 @@ void LocalGameController::handleBoardMove()
     const Game& game = m_model->game();
     const PieceColor mover = opposite(game.position().sideToMove());
     if (m_setup.timeControl) {
-        if (!game.isOver()) {
-            // Nobody's time runs before the first move, and each side's first move earns no increment.
+        // Charging the mover may find its flag already down; then the game is over on time.
+        if (!game.isOver())
             m_clock->tick();
+        if (game.isOver()) {
+            m_clock->stop();
+        } else {
+            // Nobody's time runs before the first move, and each side's first move earns no increment.
             if (game.moves().size() >= 3)
                 m_clock->adjust(mover, m_clock->increment());
             m_clock->start(game.position().sideToMove());
-        } else {
-            m_clock->stop();
         }
     }
     if (m_coach && m_opponent && mover == m_opponent->userColor)

@@ -186,3 +186,23 @@ TEST(LocalGameClockTest, TakeBackLeavesOnlyTheSideToMoveRunning)
         EXPECT_EQ(f.recorder.records.size(), 1u);
     }
 }
+
+TEST(LocalGameClockTest, MoveMadeAfterTheFlagFellEndsTheGameOnTime)
+{
+    PlayFixture f;
+    auto& c = f.start(GameSetup(TimeControl{1, 5}));
+    f.play("e2e4");
+    f.play("e7e5");
+    f.play("g1f3");
+    f.play("b8c6");
+    // White's time runs out between two ticks; the move that comes then cannot earn an increment.
+    c.clock()->adjust(PieceColor::white, -c.clock()->white() + 0.05);
+    f.clock.advance(60ms); // no tick yet: ticks fall every 0.1 s from the first start
+    f.play("f1c4");
+    const auto& outcome = f.model->game().outcome();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->termination, GameTermination::timeout);
+    EXPECT_EQ(c.clock()->white(), 0.0);
+    EXPECT_FALSE(c.clock()->running());
+    EXPECT_EQ(f.recorder.records.size(), 1u);
+}
