@@ -48,6 +48,7 @@ LocalGameController::LocalGameController(GameSetup setup, BoardModel* model, Loc
     }
     m_seenPly = m_model->game().moves().size();
     connect(m_model, &BoardModel::gameChanged, this, &LocalGameController::handleGameChanged);
+    connect(m_model, &BoardModel::orientationChanged, this, &LocalGameController::gameStateChanged);
     if (m_setup.timeControl)
         connect(m_clock, &GameClock::flagFell, this, [this](PieceColor color) {
             if (m_model)
@@ -288,19 +289,44 @@ int LocalGameController::materialAdvantage(int color) const
     return tolvera::materialAdvantage(m_model->position(), colorFrom(color));
 }
 
-bool LocalGameController::coachOffersTakeBack(const QString& messageId) const
+QString LocalGameController::takeBackOfferId() const
 {
     if (!m_coach || isGameOver())
-        return false;
+        return {};
     const auto& messages = m_coach->messages();
     const auto latest = std::find_if(messages.rbegin(), messages.rend(), [](const auto& m) { return m.offersTakeback; });
-    if (latest == messages.rend() || latest->id.toString(QUuid::WithoutBraces) != messageId)
-        return false;
+    if (latest == messages.rend())
+        return {};
     // A take-back since (its encouragement is the only later message made at ply 0) has already
     // undone that move; offering it again would take back other moves.
     if (std::any_of(messages.rbegin(), latest, [](const auto& m) { return m.ply == 0; }))
-        return false;
-    return latest->ply + 1 >= moveCount();
+        return {};
+    if (latest->ply + 1 < moveCount())
+        return {};
+    return latest->id.toString(QUuid::WithoutBraces);
+}
+
+bool LocalGameController::coachOffersTakeBack(const QString& messageId) const
+{
+    const QString offered = takeBackOfferId();
+    return !offered.isEmpty() && offered == messageId;
+}
+
+int LocalGameController::hintFrom() const
+{
+    const auto hint = m_coach && !isGameOver() ? m_coach->hintMove() : std::nullopt;
+    return hint ? hint->from.index() : -1;
+}
+
+int LocalGameController::hintTo() const
+{
+    const auto hint = m_coach && !isGameOver() ? m_coach->hintMove() : std::nullopt;
+    return hint ? hint->to.index() : -1;
+}
+
+int LocalGameController::rotatedPieceColor() const
+{
+    return m_opponent ? -1 : int(opposite(m_model->orientation()));
 }
 
 void LocalGameController::setUp()
@@ -315,6 +341,8 @@ void LocalGameController::setUp()
         m_model->setOrientation(m_opponent->userColor);
         if (m_opponent->coach && !m_coach && m_services.evaluator) {
             m_coach = new CoachSession(*m_opponent->coach, *m_services.evaluator, this);
+            connect(m_coach, &CoachSession::hintMoveChanged, this, &LocalGameController::gameStateChanged);
+            connect(m_coach, &CoachSession::messagesChanged, this, &LocalGameController::gameStateChanged);
             emit coachChanged();
         }
     }

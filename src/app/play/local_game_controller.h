@@ -86,6 +86,13 @@ class LocalGameController : public QObject {
     Q_PROPERTY(bool canResign READ canResign NOTIFY gameStateChanged)
     Q_PROPERTY(bool canTakeBack READ canTakeBack NOTIFY gameStateChanged)
     Q_PROPERTY(bool canRequestHint READ canRequestHint NOTIFY gameStateChanged)
+    // The coach's hint arrow while the game runs; -1 without one.
+    Q_PROPERTY(int hintFrom READ hintFrom NOTIFY gameStateChanged)
+    Q_PROPERTY(int hintTo READ hintTo NOTIFY gameStateChanged)
+    // The id of the one coach message that shows a take-back button; empty for none.
+    Q_PROPERTY(QString takeBackOfferId READ takeBackOfferId NOTIFY gameStateChanged)
+    // On one board, the colour at the top, whose pieces are drawn turned for the far player; else -1.
+    Q_PROPERTY(int rotatedPieceColor READ rotatedPieceColor NOTIFY gameStateChanged)
     Q_PROPERTY(bool botThinking READ botThinking NOTIFY botThinkingChanged)
     Q_PROPERTY(bool botUnavailable READ botUnavailable NOTIFY botUnavailableChanged)
     Q_PROPERTY(QString botStatusText READ botStatusText NOTIFY botUnavailableChanged)
@@ -157,6 +164,10 @@ public:
     [[nodiscard]] bool canResign() const { return !isGameOver() && moveCount() > 0; }
     [[nodiscard]] bool canTakeBack() const { return !isGameOver() && moveCount() > 0 && !m_botThinking; }
     [[nodiscard]] bool canRequestHint() const { return m_coach && !isGameOver() && isUserTurn(); }
+    [[nodiscard]] int hintFrom() const;
+    [[nodiscard]] int hintTo() const;
+    [[nodiscard]] QString takeBackOfferId() const;
+    [[nodiscard]] int rotatedPieceColor() const;
     [[nodiscard]] bool botThinking() const { return m_botThinking; }
     [[nodiscard]] bool botUnavailable() const { return m_botUnavailable; }
     [[nodiscard]] QString botStatusText() const;

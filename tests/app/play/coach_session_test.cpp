@@ -137,12 +137,31 @@ TEST(CoachSessionTest, TakeBackOfferStaysUntilTheUserMovesAgain)
     ASSERT_TRUE(warning.offersTakeback);
     const QString id = warning.id.toString(QUuid::WithoutBraces);
     EXPECT_TRUE(c.coachOffersTakeBack(id)); // the bot's reply is on the board: still offered
+    EXPECT_EQ(c.takeBackOfferId(), id);
     c.takeBack();
     EXPECT_EQ(f.plies(), 2u);
     EXPECT_EQ(c.coach()->messages().back().ply, 0);
     EXPECT_FALSE(c.coachOffersTakeBack(id)); // already taken back
+    EXPECT_TRUE(c.takeBackOfferId().isEmpty());
     f.play("d2e3");
     f.wait(300ms);
     EXPECT_EQ(f.plies(), 4u);
     EXPECT_FALSE(c.coachOffersTakeBack(id));
+}
+
+TEST(CoachSessionTest, HintArrowShowsOnlyWhileTheGameRuns)
+{
+    PlayFixture f;
+    f.evaluator.delay = 0ms;
+    f.evaluator.fallback = evaluation(10, uci("e2e4"));
+    auto& c = f.start(GameSetup(std::nullopt, GameSetup::Coach{CoachProfile::all()[0], PieceColor::white}));
+    EXPECT_TRUE(c.canRequestHint());
+    c.requestCoachHint();
+    f.wait(100ms);
+    EXPECT_EQ(c.hintFrom(), Square::fromName("e2")->index());
+    EXPECT_EQ(c.hintTo(), Square::fromName("e4")->index());
+    c.agreeDraw();
+    EXPECT_EQ(c.hintFrom(), -1);
+    EXPECT_FALSE(c.canRequestHint());
+    EXPECT_EQ(c.rotatedPieceColor(), -1);
 }

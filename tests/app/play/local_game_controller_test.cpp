@@ -132,6 +132,10 @@ TEST(LocalGameControllerTest, OnOneBoardTheSideToMoveResigns)
     EXPECT_EQ(r.whiteRating, 0);
     EXPECT_EQ(r.blackRating, 0);
     EXPECT_TRUE(f.bots.requests.empty());
+    // The far player's pieces are the ones at the top, and follow a flip.
+    EXPECT_EQ(f.controller->rotatedPieceColor(), int(PieceColor::black));
+    f.controller->flipBoard();
+    EXPECT_EQ(f.controller->rotatedPieceColor(), int(PieceColor::white));
 }
 
 TEST(LocalGameControllerTest, AgreedDrawStopsTheClockAndIsSavedOnlyAfterAMove)
