@@ -65,6 +65,9 @@ constexpr TranslationEntry chunk19[] = {
 constexpr TranslationEntry chunk23[] = {
 #include "core/catalogue_23.inc"
 };
+constexpr TranslationEntry chunk24[] = {
+#include "core/catalogue_24.inc"
+};
 constexpr TranslationEntry chunk25[] = {
 #include "core/catalogue_25.inc"
 };
@@ -76,11 +79,11 @@ constexpr TranslationEntry chunk25[] = {
 // reasons, account, recent games, 13 play hub, sign-in, matchmaking, 14 coach picker, openings,
 // PGN, puzzles, 15 engine and move classes, lessons, 16 lessons, import errors, time controls,
 // weekdays, 17 textured boards, 18 piece-set credits, 19 online client (keychain, server address),
-// 23 review practice, 25 lessons.
+// 23 review practice, 24 local play, 25 lessons.
 constexpr std::span<const TranslationEntry> chunks[] = {
     chunk01, chunk02, chunk03, chunk04, chunk05, chunk06, chunk07, chunk08, chunk09, chunk10,
     chunk11, chunk12, chunk13, chunk14, chunk15, chunk16, chunk17, chunk18, chunk19, chunk23,
-    chunk25,
+    chunk24, chunk25,
 };
 
 } // namespace
