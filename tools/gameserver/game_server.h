@@ -87,7 +87,8 @@ private:
     bool createInvite(ClientConnection& c, Player& p, Invite invite);
     void joinInvite(ClientConnection& c, Player& p, const QString& code);
     void dropInvitesAndSearches(const QString& playerID);
-    void startGame(const QString& whiteID, const QString& blackID, const TimeSetting& time);
+    // The requester's connection takes its player's seat; the other player sits at its first connection.
+    void startGame(const QString& whiteID, const QString& blackID, const TimeSetting& time, ClientConnection& requester);
     [[nodiscard]] LiveGame* gameOf(const QString& playerID) const;
     [[nodiscard]] LiveGame* memberGame(ClientConnection& c, Player& p, const QString& gameID);
     [[nodiscard]] GameSnapshot snapshot(const LiveGame& game, Side side) const;
@@ -107,7 +108,7 @@ private:
     void sendFriends(Player& p);
     [[nodiscard]] FriendRelation relation(const Player& me, const Player& other) const;
     [[nodiscard]] static bool blockedEitherWay(const Player& a, const Player& b);
-    void sendBlocked(ClientConnection& c, const Player& p);
+    void sendBlocked(const Player& p);
     [[nodiscard]] FeedbackThread feedbackThread(const Player& p) const;
     void sendFeedbackUnread(Player& p);
     void sendAdministratorsUnread();

@@ -258,7 +258,7 @@ void GameServer::findMatch(ClientConnection& c, Player& p, const TimeSetting& ti
             continue;
         m_seekers.removeAt(i);
         const bool hostWhite = QRandomGenerator::system()->bounded(2) == 0;
-        startGame(hostWhite ? other->id : p.id, hostWhite ? p.id : other->id, time);
+        startGame(hostWhite ? other->id : p.id, hostWhite ? p.id : other->id, time, c);
         return;
     }
     m_seekers.append(Seeker{p.id, time});
@@ -317,7 +317,7 @@ void GameServer::joinInvite(ClientConnection& c, Player& p, const QString& typed
     bool hostWhite = invite.color == ColorPreference::white;
     if (invite.color == ColorPreference::random)
         hostWhite = QRandomGenerator::system()->bounded(2) == 0;
-    startGame(hostWhite ? host->id : p.id, hostWhite ? p.id : host->id, invite.time);
+    startGame(hostWhite ? host->id : p.id, hostWhite ? p.id : host->id, invite.time, c);
 }
 
 void GameServer::dropInvitesAndSearches(const QString& playerID)
@@ -330,7 +330,8 @@ void GameServer::dropInvitesAndSearches(const QString& playerID)
     m_invites.removeIf([&](const Invite& i) { return i.hostID == playerID || i.guestID == playerID; });
 }
 
-void GameServer::startGame(const QString& whiteID, const QString& blackID, const TimeSetting& time)
+void GameServer::startGame(const QString& whiteID, const QString& blackID, const TimeSetting& time,
+                           ClientConnection& requester)
 {
     dropInvitesAndSearches(whiteID);
     dropInvitesAndSearches(blackID);
@@ -348,9 +349,11 @@ void GameServer::startGame(const QString& whiteID, const QString& blackID, const
             finishGame(*game, [side](Game& g) { g.end(winFor(opposite(side), GameTermination::unspecified)); });
     });
     for (const Side side : {Side::white, Side::black}) {
-        const QList<ClientConnection*> connections = connectionsOf(game->playerID(side));
+        QList<ClientConnection*> connections = connectionsOf(game->playerID(side));
         if (connections.isEmpty())
             continue;
+        if (connections.removeOne(&requester))
+            connections.prepend(&requester);
         game->seats[sideIndex(side)] = connections.first();
         connections.first()->send(ServerMessage::GameStarted{snapshot(*game, side)});
         for (qsizetype i = 1; i < connections.size(); ++i)

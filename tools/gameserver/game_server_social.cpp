@@ -88,9 +88,8 @@ FriendRelation GameServer::relation(const Player& me, const Player& other) const
     return FriendRelation::none;
 }
 
-void GameServer::sendBlocked(ClientConnection& c, const Player& p)
+void GameServer::sendBlocked(const Player& p)
 {
-    Q_UNUSED(c);
     QList<const Player*> blocked;
     for (const QString& id : p.blocked) {
         if (const Player* other = m_players.find(id))
@@ -269,15 +268,15 @@ bool GameServer::handleSocial(ClientConnection& c, Player& p, const ClientMessag
             sendFriends(p);
             sendFriends(*other);
         }
-        sendBlocked(c, p);
+        sendBlocked(p);
     } else if (const auto* m = message.as<ClientMessage::UnblockPlayer>()) {
         if (!p.blocked.remove(m->id)) {
             moderationFailed(QStringLiteral("This player is not blocked."));
             return true;
         }
-        sendBlocked(c, p);
+        sendBlocked(p);
     } else if (message.as<ClientMessage::BlockedList>()) {
-        sendBlocked(c, p);
+        sendBlocked(p);
     } else if (message.as<ClientMessage::FeedbackOpen>()) {
         p.unreadByUser = 0;
         c.send(ServerMessage::FeedbackThread{feedbackThread(p)});
