@@ -58,9 +58,8 @@ LiveGame* GameServer::gameOf(const QString& playerID) const
 
 GameSnapshot GameServer::snapshot(const LiveGame& game, Side side) const
 {
-    auto* self = const_cast<GameServer*>(this);
-    const Player* white = self->m_players.find(game.playerID(Side::white));
-    const Player* black = self->m_players.find(game.playerID(Side::black));
+    const Player* white = m_players.find(game.playerID(Side::white));
+    const Player* black = m_players.find(game.playerID(Side::black));
     const RatingCategory category = ratingCategory(game.time().baseMs, game.time().incrementMs);
     GameSnapshot s;
     s.gameID = game.id();

@@ -71,6 +71,12 @@ Player* PlayerStore::find(const QString& id)
     return it == m_players.end() ? nullptr : &it->second;
 }
 
+const Player* PlayerStore::find(const QString& id) const
+{
+    const auto it = m_players.find(id);
+    return it == m_players.end() ? nullptr : &it->second;
+}
+
 Player* PlayerStore::findByEmail(const QString& email)
 {
     for (auto& [id, player] : m_players) {

@@ -62,6 +62,7 @@ public:
     void remove(const QString& id);
 
     [[nodiscard]] Player* find(const QString& id);
+    [[nodiscard]] const Player* find(const QString& id) const;
     [[nodiscard]] Player* findByEmail(const QString& email);
     [[nodiscard]] Player* findByDevice(const QString& deviceID);
     [[nodiscard]] Player* findByUsername(QStringView username);
