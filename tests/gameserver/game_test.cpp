@@ -232,6 +232,26 @@ TEST_F(GameServerTest, AReconnectRestoresTheGameAndAnAbsenceLosesIt)
     ASSERT_TRUE(over);
     EXPECT_EQ(over->result, QStringLiteral("0-1"));
     EXPECT_EQ(over->reason, EndReason::abandonment);
+
+    // Coming back later, the absent player learns how the game ended, once.
+    second->close();
+    auto late = connect();
+    ASSERT_TRUE(signIn(*late, AuthRequest(AuthRequest::Resume{white.account.signInToken})));
+    const auto last = late->take<ServerMessage::Resync>();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->snapshot.moves.size(), 3);
+    EXPECT_FALSE(last->snapshot.clocks.running);
+    const auto ending = late->take<ServerMessage::GameOver>();
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(ending->reason, EndReason::abandonment);
+    const auto rating = late->take<ServerMessage::RatingChanged>();
+    ASSERT_TRUE(rating);
+    EXPECT_LT(rating->delta, 0);
+    auto again = connect();
+    ASSERT_TRUE(signIn(*again, AuthRequest(AuthRequest::Resume{white.account.signInToken})));
+    again->send(ClientMessage::Ping{});
+    ASSERT_TRUE(again->take<ServerMessage::Pong>());
+    EXPECT_FALSE(again->holds<ServerMessage::GameOver>());
 }
 
 TEST_F(GameServerTest, InviteCodesStartGamesWithTheHostsColour)

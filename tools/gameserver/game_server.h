@@ -96,6 +96,8 @@ private:
     void playMove(LiveGame& game, Side side, const QString& uci, ClientConnection& c);
     void finishGame(LiveGame& game, const std::function<void(Game&)>& ending);
     void settleRatingsAndLeague(LiveGame& game);
+    // The end of a game reaches a player without a seat when they come back.
+    void tellAtSeat(const LiveGame& game, Side side, const ServerMessage& message);
     void seatPlayer(ClientConnection& c, Player& p);
     void leaveSeat(ClientConnection& c);
 
@@ -142,6 +144,8 @@ private:
     QList<Analysis> m_analyses;
     // Who played every game, finished ones too: a report or friend request may name a game.
     std::map<QString, std::array<QString, 2>> m_gamePlayers;
+    // What a player missed of a game that ended while they had no seat: its last snapshot and ending.
+    std::map<QString, QList<ServerMessage>> m_missedEndings;
     quint64 m_nextGameID = 1;
     quint64 m_nextMessageID = 1;
 };

@@ -259,6 +259,7 @@ void GameServer::deleteAccount(Player& p)
         c->playerID.clear();
         c->signInToken.clear();
     }
+    m_missedEndings.erase(id);
     m_players.remove(id);
 }
 

@@ -386,16 +386,22 @@ void GameServer::playMove(LiveGame& game, Side side, const QString& uci, ClientC
 
 void GameServer::finishGame(LiveGame& game, const std::function<void(Game&)>& ending)
 {
-    const QPointer<LiveGame> guard(&game);
     game.finish(ending);
     const auto outcome = game.game().outcome();
     if (!outcome)
         return;
     m_games.erase(game.id());
     game.drawOfferedBy.reset();
-    sendToSeats(game, ServerMessage::GameOver{game.id(), QString::fromLatin1(toString(outcome->result).data(),
-                                                                             qsizetype(toString(outcome->result).size())),
-                                              endReason(outcome->termination), game.clocks()});
+    game.takebackOfferedBy.reset();
+    const std::string_view result = toString(outcome->result);
+    const ServerMessage over = ServerMessage::GameOver{
+        game.id(), QString::fromLatin1(result.data(), qsizetype(result.size())), endReason(outcome->termination),
+        game.clocks()};
+    for (const Side side : {Side::white, Side::black}) {
+        if (!game.seats[sideIndex(side)])
+            m_missedEndings[game.playerID(side)] = {ServerMessage::Resync{snapshot(game, side)}};
+        tellAtSeat(game, side, over);
+    }
     settleRatingsAndLeague(game);
     game.deleteLater();
 }
@@ -417,8 +423,10 @@ void GameServer::settleRatingsAndLeague(LiveGame& game)
         const RatingUpdate blackAfter = blackBefore.updated(whiteBefore.rating, 1.0 - whiteScore);
         white->ratings.insert(rawText(category), whiteAfter.record);
         black->ratings.insert(rawText(category), blackAfter.record);
-        sendToPlayer(white->id, ServerMessage::RatingChanged{game.id(), category, whiteAfter.record, whiteAfter.change});
-        sendToPlayer(black->id, ServerMessage::RatingChanged{game.id(), category, blackAfter.record, blackAfter.change});
+        tellAtSeat(game, Side::white,
+                   ServerMessage::RatingChanged{game.id(), category, whiteAfter.record, whiteAfter.change});
+        tellAtSeat(game, Side::black,
+                   ServerMessage::RatingChanged{game.id(), category, blackAfter.record, blackAfter.change});
     }
     // Both judged against the tiers they had before this game.
     const Player whiteBefore = *white;
@@ -427,19 +435,36 @@ void GameServer::settleRatingsAndLeague(LiveGame& game)
     const double now = wallSeconds();
     if (white->hasAccount()) {
         const auto o = applyLeagueGame(*white, blackBefore, whiteScore == 1.0, plies, game.id(), now, m_settings);
-        sendToPlayer(white->id, ServerMessage::LeagueResult{game.id(), white->league, o.counted, o.skip, o.promoted});
+        tellAtSeat(game, Side::white,
+                   ServerMessage::LeagueResult{game.id(), white->league, o.counted, o.skip, o.promoted});
     }
     if (black->hasAccount()) {
         const auto o = applyLeagueGame(*black, whiteBefore, whiteScore == 0.0, plies, game.id(), now, m_settings);
-        sendToPlayer(black->id, ServerMessage::LeagueResult{game.id(), black->league, o.counted, o.skip, o.promoted});
+        tellAtSeat(game, Side::black,
+                   ServerMessage::LeagueResult{game.id(), black->league, o.counted, o.skip, o.promoted});
     }
+}
+
+void GameServer::tellAtSeat(const LiveGame& game, Side side, const ServerMessage& message)
+{
+    if (const auto& seat = game.seats[sideIndex(side)])
+        seat->send(message);
+    else if (const auto missed = m_missedEndings.find(game.playerID(side)); missed != m_missedEndings.end())
+        missed->second.append(message);
 }
 
 void GameServer::seatPlayer(ClientConnection& c, Player& p)
 {
     LiveGame* game = gameOf(p.id);
-    if (!game)
+    if (!game) {
+        const auto missed = m_missedEndings.find(p.id);
+        if (missed != m_missedEndings.end()) {
+            for (const ServerMessage& message : missed->second)
+                c.send(message);
+            m_missedEndings.erase(missed);
+        }
         return;
+    }
     const Side side = *game->sideOfPlayer(p.id);
     auto& seat = game->seats[sideIndex(side)];
     if (seat && seat != &c && seat->isOpen()) {
