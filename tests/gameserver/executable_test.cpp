@@ -41,7 +41,7 @@ TEST(GameServerExecutableTest, PrintsItsPortAndSpeaksTheProtocol)
 TEST(GameServerExecutableTest, FlagsSwitchFaultModesAndBadValuesStopIt)
 {
     ServerProcess refusing;
-    const quint16 port = startServer(refusing, {QStringLiteral("--refuse-sign-in")});
+    const quint16 port = startServer(refusing, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--refuse-sign-in")});
     ASSERT_NE(port, 0);
     WireClient client(port);
     client.send(ClientMessage::Hello{QStringLiteral("x"), std::nullopt});

@@ -15,8 +15,9 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in game server on 127.0.0.1 with its state in memory."));
     parser.addHelpOption();
+    // 8765 is the port the client assumes for an address typed without one.
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
-                                  QStringLiteral("port"), QStringLiteral("0"));
+                                  QStringLiteral("port"), QStringLiteral("8765"));
     const QCommandLineOption admin(QStringLiteral("admin"),
                                    QStringLiteral("E-mail of the account with administrator rights."),
                                    QStringLiteral("email"));
