@@ -32,12 +32,6 @@ bool ClientConnection::isOpen() const
     return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
-void ClientConnection::close()
-{
-    if (m_socket)
-        m_socket->close(QWebSocketProtocol::CloseCodeGoingAway);
-}
-
 void ClientConnection::onText(const QString& text)
 {
     const auto message = Wire::decode<ClientMessage>(text.toUtf8());

@@ -28,7 +28,6 @@ public:
     void send(const ServerMessage& message);
     // Raw text frames for the fault modes; they bypass the codec but not the delay and drop rules.
     void sendRaw(const QString& text);
-    void close();
 
     [[nodiscard]] bool isOpen() const;
     [[nodiscard]] bool isGreeted() const { return m_greeted; }
@@ -38,7 +37,6 @@ public:
     // in the account it is sent, never stored in the clear elsewhere).
     QString playerID;
     QString signInToken;
-    int analyses = 0;
 
 signals:
     void received(const tolvera::ClientMessage& message);
