@@ -3,6 +3,8 @@
 #include "engine/uci_engine.h"
 #include "protocol/wire.h"
 
+#include <QTest>
+
 namespace tolvera::test {
 namespace {
 
@@ -103,9 +105,13 @@ TEST_F(GameServerTest, FaultModesMisbehaveOnRequest)
 
     only([](ServerFaults& f) { f.silent = true; });
     auto silent = connect();
+    const auto serverRead = [this](int frames) {
+        return QTest::qWaitFor([&] { return server.framesReceived() >= frames; }, 5000);
+    };
+    int read = server.framesReceived();
     silent->send(hello);
     silent->send(ClientMessage::Ping{});
-    silent->settle();
+    ASSERT_TRUE(serverRead(read + 2));
     server.setFaults({});
     silent->send(ClientMessage::Ping{});
     EXPECT_TRUE(silent->take<ServerMessage::Pong>());
@@ -113,7 +119,9 @@ TEST_F(GameServerTest, FaultModesMisbehaveOnRequest)
 
     only([](ServerFaults& f) { f.delay = Millis(800); });
     auto slow = connect();
+    read = server.framesReceived();
     slow->send(hello);
+    ASSERT_TRUE(serverRead(read + 1));
     slow->settle();
     EXPECT_EQ(slow->frames(), 0);
     clock.advance(Millis(799));

@@ -136,8 +136,8 @@ TEST_F(GameServerTest, FeedbackChatRunsBothWaysWithTheAdministrator)
     EXPECT_EQ(mine->thread.messages[0].text, QStringLiteral("The clock froze."));
     EXPECT_FALSE(mine->thread.messages[0].fromAdmin);
     ASSERT_TRUE(admin->take<ServerMessage::FeedbackThread>());
-    auto unread = admin->take<ServerMessage::FeedbackUnread>();
-    while (unread && admin->holds<ServerMessage::FeedbackUnread>())
+    auto unread = admin->take<ServerMessage::FeedbackUnread>(); // the count at sign-in came first
+    while (unread && unread->count == 0)
         unread = admin->take<ServerMessage::FeedbackUnread>();
     ASSERT_TRUE(unread);
     EXPECT_EQ(unread->count, 1);

@@ -61,7 +61,8 @@ void GameServer::onNewConnection()
         m_connections.append(connection);
         connect(connection, &ClientConnection::received, this,
                 [this, connection](const ClientMessage& message) { onMessage(connection, message); });
-        connect(connection, &ClientConnection::unreadable, this, [connection] {
+        connect(connection, &ClientConnection::unreadable, this, [this, connection] {
+            ++m_framesReceived;
             connection->send(ServerMessage::Error{QStringLiteral("The server could not read that message.")});
         });
         connect(connection, &ClientConnection::closed, this, [this, connection] { onClosed(connection); });
@@ -92,6 +93,7 @@ void GameServer::onClosed(ClientConnection* connection)
 
 void GameServer::onMessage(ClientConnection* connection, const ClientMessage& message)
 {
+    ++m_framesReceived;
     ClientConnection& c = *connection;
     if (!c.isGreeted()) {
         if (const auto* hello = message.as<ClientMessage::Hello>())

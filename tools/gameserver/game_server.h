@@ -47,6 +47,8 @@ public:
     void sendOversizedFrame();
 
     [[nodiscard]] int connectionCount() const { return int(m_connections.size()); }
+    // Frames read so far, readable or not: lets a test know the server has seen what it sent.
+    [[nodiscard]] int framesReceived() const { return m_framesReceived; }
     [[nodiscard]] int runningGameCount() const { return int(m_games.size()); }
 
 private:
@@ -147,6 +149,7 @@ private:
     // What a player missed of a game that ended while they had no seat: its last snapshot and ending.
     std::map<QString, QList<ServerMessage>> m_missedEndings;
     quint64 m_nextGameID = 1;
+    int m_framesReceived = 0;
     quint64 m_nextMessageID = 1;
 };
 
