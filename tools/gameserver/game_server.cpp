@@ -1,0 +1,162 @@
+#include "game_server.h"
+
+#include "server_analysis.h"
+
+#include "protocol/wire.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+namespace tolvera {
+
+GameServer::GameServer(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock),
+      m_server(new QWebSocketServer(QStringLiteral("tolvera-gameserver"), QWebSocketServer::NonSecureMode, this))
+{
+    connect(m_server, &QWebSocketServer::newConnection, this, &GameServer::onNewConnection);
+}
+
+GameServer::~GameServer()
+{
+    for (const auto& a : std::as_const(m_analyses)) {
+        if (a.run)
+            a.run->stop();
+    }
+}
+
+bool GameServer::listen(quint16 port)
+{
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+quint16 GameServer::port() const
+{
+    return m_server->serverPort();
+}
+
+void GameServer::setAdministratorEmail(const QString& email)
+{
+    m_settings.administratorEmail = email.trimmed().toLower();
+}
+
+void GameServer::sendMalformedFrame()
+{
+    for (auto* c : std::as_const(m_connections))
+        c->sendRaw(QStringLiteral("{\"moveMade\":{\"gameID\":"));
+}
+
+void GameServer::sendOversizedFrame()
+{
+    const QString filler(Wire::maxFrameBytes, QLatin1Char('x'));
+    for (auto* c : std::as_const(m_connections))
+        c->sendRaw(QStringLiteral("{\"error\":{\"message\":\"%1\"}}").arg(filler));
+}
+
+void GameServer::onNewConnection()
+{
+    while (QWebSocket* socket = m_server->nextPendingConnection()) {
+        auto* connection = new ClientConnection(socket, m_clock, m_faults, this);
+        m_connections.append(connection);
+        connect(connection, &ClientConnection::received, this,
+                [this, connection](const ClientMessage& message) { onMessage(connection, message); });
+        connect(connection, &ClientConnection::unreadable, this, [this, connection] {
+            ++m_framesReceived;
+            connection->send(ServerMessage::Error{QStringLiteral("The server could not read that message.")});
+        });
+        connect(connection, &ClientConnection::closed, this, [this, connection] { onClosed(connection); });
+    }
+}
+
+void GameServer::onClosed(ClientConnection* connection)
+{
+    m_connections.removeAll(connection);
+    for (const auto& a : std::as_const(m_analyses)) {
+        if (a.owner == connection && a.run)
+            a.run->stop();
+    }
+    if (!connection->playerID.isEmpty()) {
+        const QString playerID = connection->playerID;
+        leaveSeat(*connection);
+        if (!isOnline(playerID)) {
+            m_seekers.removeIf([&](const Seeker& s) { return s.playerID == playerID; });
+            for (const Invite& invite : std::as_const(m_invites)) {
+                if (invite.hostID == playerID && !invite.guestID.isEmpty())
+                    sendToPlayer(invite.guestID, ServerMessage::GameInviteCancelled{invite.code});
+            }
+            m_invites.removeIf([&](const Invite& i) { return i.hostID == playerID; });
+        }
+    }
+    connection->deleteLater();
+}
+
+void GameServer::onMessage(ClientConnection* connection, const ClientMessage& message)
+{
+    ++m_framesReceived;
+    ClientConnection& c = *connection;
+    if (!c.isGreeted()) {
+        if (const auto* hello = message.as<ClientMessage::Hello>())
+            handleHello(c, *hello);
+        else if (const auto* signIn = message.as<ClientMessage::SignIn>())
+            handleSignIn(c, *signIn);
+        else
+            c.send(ServerMessage::Error{QStringLiteral("Say hello first.")});
+        return;
+    }
+    if (message.as<ClientMessage::Ping>()) {
+        c.send(ServerMessage::Pong{});
+        return;
+    }
+    if (message.as<ClientMessage::Hello>() || message.as<ClientMessage::SignIn>()) {
+        c.send(ServerMessage::Error{QStringLiteral("This connection is already open; connect again to sign in.")});
+        return;
+    }
+    Player* player = m_players.find(c.playerID);
+    if (!player) {
+        c.send(ServerMessage::Error{QStringLiteral("Please sign in.")});
+        return;
+    }
+    if (handlePlay(c, *player, message))
+        return;
+    // Everything below needs an account.
+    if (!player->hasAccount()) {
+        c.send(ServerMessage::Error{QStringLiteral("Please sign in.")});
+        return;
+    }
+    if (const auto* analyze = message.as<ClientMessage::Analyze>()) {
+        this->analyze(c, *analyze);
+        return;
+    }
+    if (const auto* stop = message.as<ClientMessage::StopAnalysis>()) {
+        stopAnalysis(c, stop->id);
+        return;
+    }
+    if (!handleAccount(c, *player, message))
+        handleSocial(c, *player, message);
+}
+
+QList<ClientConnection*> GameServer::connectionsOf(const QString& playerID) const
+{
+    QList<ClientConnection*> result;
+    if (playerID.isEmpty())
+        return result;
+    for (auto* c : m_connections) {
+        if (c->playerID == playerID && c->isOpen())
+            result.append(c);
+    }
+    return result;
+}
+
+void GameServer::sendToPlayer(const QString& playerID, const ServerMessage& message)
+{
+    for (auto* c : connectionsOf(playerID))
+        c->send(message);
+}
+
+double GameServer::wallSeconds() const
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+} // namespace tolvera

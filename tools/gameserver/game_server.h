@@ -1,0 +1,156 @@
+#pragma once
+
+#include "client_connection.h"
+#include "common/clock.h"
+#include "live_game.h"
+#include "player_store.h"
+#include "protocol/client_message.h"
+#include "protocol/server_message.h"
+#include "server_settings.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <map>
+#include <optional>
+
+class QWebSocketServer;
+
+namespace tolvera {
+
+class ServerAnalysis;
+
+// The stand-in game server: speaks the whole wire protocol on 127.0.0.1 with its state in memory.
+// Everything runs on the thread that owns it; time goes through the injected Clock.
+class GameServer : public QObject {
+    Q_OBJECT
+public:
+    explicit GameServer(Clock& clock = Clock::system(), QObject* parent = nullptr);
+    ~GameServer() override;
+
+    // Listens on 127.0.0.1 only; port 0 picks a free one. False when the port cannot be had.
+    bool listen(quint16 port = 0);
+    [[nodiscard]] quint16 port() const;
+
+    [[nodiscard]] ServerSettings& settings() { return m_settings; }
+    void setAdministratorEmail(const QString& email);
+
+    // Takes effect at once, for open connections too (dropAfterFrames counts each connection's frames).
+    void setFaults(const ServerFaults& faults) { m_faults = faults; }
+    [[nodiscard]] const ServerFaults& faults() const { return m_faults; }
+    // One-off frames to every open connection, now.
+    void sendMalformedFrame();
+    void sendOversizedFrame();
+
+    [[nodiscard]] int connectionCount() const { return int(m_connections.size()); }
+    // Frames read so far, readable or not: lets a test know the server has seen what it sent.
+    [[nodiscard]] int framesReceived() const { return m_framesReceived; }
+    [[nodiscard]] int runningGameCount() const { return int(m_games.size()); }
+
+private:
+    struct Invite
+    {
+        QString code;
+        QString hostID;
+        TimeSetting time;
+        ColorPreference color = ColorPreference::random;
+        QString guestID; // a friend invitation names its guest
+    };
+    struct Seeker
+    {
+        QString playerID;
+        TimeSetting time;
+    };
+
+    void onNewConnection();
+    void onClosed(ClientConnection* connection);
+    void onMessage(ClientConnection* connection, const ClientMessage& message);
+
+    // Handshake and account (game_server_account.cpp).
+    void handleHello(ClientConnection& c, const ClientMessage::Hello& m);
+    void handleSignIn(ClientConnection& c, const ClientMessage::SignIn& m);
+    [[nodiscard]] Player* authenticate(const AuthRequest& auth, const QString& name, QString& token,
+                                       QString& failure);
+    void greet(ClientConnection& c, Player& player, const QString& connectionToken);
+    bool handleAccount(ClientConnection& c, Player& p, const ClientMessage& message);
+    void deleteAccount(Player& p);
+    [[nodiscard]] AccountInfo accountInfo(const Player& p, const QString& signInToken) const;
+    void sendAccountUpdated(Player& p);
+    [[nodiscard]] bool isAdministrator(const Player& p) const;
+
+    // Lobby and games (game_server_play.cpp).
+    bool handlePlay(ClientConnection& c, Player& p, const ClientMessage& message);
+    void findMatch(ClientConnection& c, Player& p, const TimeSetting& time);
+    // False when refused (the client has been told why).
+    bool createInvite(ClientConnection& c, Player& p, Invite invite);
+    void joinInvite(ClientConnection& c, Player& p, const QString& code);
+    void dropInvitesAndSearches(const QString& playerID);
+    // The requester's connection takes its player's seat; the other player sits at its first connection.
+    void startGame(const QString& whiteID, const QString& blackID, const TimeSetting& time, ClientConnection& requester);
+    [[nodiscard]] LiveGame* gameOf(const QString& playerID) const;
+    [[nodiscard]] LiveGame* memberGame(ClientConnection& c, Player& p, const QString& gameID);
+    [[nodiscard]] GameSnapshot snapshot(const LiveGame& game, Side side) const;
+    void sendToSeats(const LiveGame& game, const ServerMessage& message);
+    void playMove(LiveGame& game, Side side, const QString& uci, ClientConnection& c);
+    void finishGame(LiveGame& game, const std::function<void(Game&)>& ending);
+    void settleRatingsAndLeague(LiveGame& game);
+    // The end of a game reaches a player without a seat when they come back.
+    void tellAtSeat(const LiveGame& game, Side side, const ServerMessage& message);
+    void seatPlayer(ClientConnection& c, Player& p);
+    void leaveSeat(ClientConnection& c);
+
+    // Friends, moderation and feedback (game_server_social.cpp).
+    bool handleSocial(ClientConnection& c, Player& p, const ClientMessage& message);
+    [[nodiscard]] Player* namedPlayer(Player& me, const std::optional<QString>& gameID,
+                                      const std::optional<QString>& username);
+    [[nodiscard]] FriendInfo friendInfo(const Player& p) const;
+    [[nodiscard]] FriendsSnapshot friendsSnapshot(const Player& p);
+    void sendFriends(Player& p);
+    [[nodiscard]] FriendRelation relation(const Player& me, const Player& other) const;
+    [[nodiscard]] static bool blockedEitherWay(const Player& a, const Player& b);
+    void sendBlocked(const Player& p);
+    [[nodiscard]] FeedbackThread feedbackThread(const Player& p) const;
+    void sendFeedbackUnread(Player& p);
+    void sendAdministratorsUnread();
+    [[nodiscard]] QList<ClientConnection*> administratorConnections();
+    void postFeedback(Player& owner, bool fromAdmin, const QString& text, ClientConnection& c);
+
+    // Server analysis (game_server_analysis.cpp).
+    void analyze(ClientConnection& c, const ClientMessage::Analyze& m);
+    void stopAnalysis(ClientConnection& c, const QString& requestID);
+
+    // Every open connection of the player.
+    [[nodiscard]] QList<ClientConnection*> connectionsOf(const QString& playerID) const;
+    void sendToPlayer(const QString& playerID, const ServerMessage& message);
+    [[nodiscard]] bool isOnline(const QString& playerID) const { return !connectionsOf(playerID).isEmpty(); }
+    [[nodiscard]] double wallSeconds() const;
+
+    Clock& m_clock;
+    QWebSocketServer* m_server = nullptr;
+    ServerSettings m_settings;
+    ServerFaults m_faults;
+    PlayerStore m_players;
+    QList<ClientConnection*> m_connections;
+    std::map<QString, QPointer<LiveGame>> m_games; // running games by id
+    QList<Invite> m_invites;
+    QList<Seeker> m_seekers;
+    struct Analysis
+    {
+        QPointer<ClientConnection> owner;
+        QPointer<ServerAnalysis> run;
+    };
+    QList<Analysis> m_analyses;
+    // Who played every game, finished ones too: a report or friend request may name a game.
+    std::map<QString, std::array<QString, 2>> m_gamePlayers;
+    // What a player missed of a game that ended while they had no seat: its last snapshot and ending.
+    std::map<QString, QList<ServerMessage>> m_missedEndings;
+    quint64 m_nextGameID = 1;
+    int m_framesReceived = 0;
+    quint64 m_nextMessageID = 1;
+};
+
+} // namespace tolvera
