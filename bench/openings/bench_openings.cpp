@@ -1,9 +1,11 @@
 // What the opening explorer asks of the shipped book each time the board or the search text
 // changes, and what building the book costs once: figures to hold against one 16 ms frame.
+#include "app/analysis/opening_explorer_controller.h"
 #include "engine/opening_book.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QString>
 
 using namespace tolvera;
@@ -62,6 +64,39 @@ BENCHMARK_CAPTURE(search, eco, "b90")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(search, apostrophe, "king's gambit")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(search, noMatch, "zzzz")->Unit(benchmark::kMicrosecond);
 
+// What the explorer redoes for one new position: opening, book moves and their list model.
+void BM_ExplorerPerPosition(benchmark::State& state)
+{
+    OpeningExplorerController explorer(book());
+    for (const std::string& san : najdorfLine)
+        explorer.playBookMove(QString::fromStdString(san));
+    for (auto _ : state) {
+        explorer.playBookMove(QStringLiteral("Be3"));
+        explorer.undo();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_ExplorerPerPosition)->Unit(benchmark::kMicrosecond);
+
+// One keystroke in the search field: the search and its list model.
+void BM_ExplorerPerKeystroke(benchmark::State& state)
+{
+    OpeningExplorerController explorer(book());
+    for (auto _ : state) {
+        explorer.setSearchQuery(QStringLiteral("king's gambit"));
+        explorer.setSearchQuery(QStringLiteral("king's gambi"));
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_ExplorerPerKeystroke)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
