@@ -168,6 +168,14 @@ void GameImportController::acceptText(const QString& text)
         load(text);
 }
 
+void GameImportController::clearText()
+{
+    if (m_text.isEmpty())
+        load({});
+    else
+        setText({});
+}
+
 void GameImportController::analyze()
 {
     if (!canAnalyze())

@@ -71,7 +71,8 @@ public:
     Q_INVOKABLE void pasteText(const QString& text);
     // A local file picked in the view's file dialog; a refused file says why.
     Q_INVOKABLE void openFile(const QUrl& file);
-    Q_INVOKABLE void clearText() { setText({}); load({}); }
+    // Empties the editor, which also forgets the loaded game and resets the board.
+    Q_INVOKABLE void clearText();
     // Fetches a link and hands it to the review, or hands over the loaded game or the board's line.
     Q_INVOKABLE void analyze();
     // Drops the answer of a link import under way (the screen is leaving).
