@@ -69,6 +69,14 @@ OpeningBook::OpeningBook(std::vector<Opening> openings) : m_openings(std::move(o
         }
         node->opening = o;
     }
+    m_searchStarts.reserve(m_openings.size());
+    for (const Opening& o : m_openings) {
+        m_searchStarts.push_back(m_searchText.size());
+        for (const std::string* text : {&o.eco, &o.name}) {
+            m_searchText += stdstr(lowered(*text));
+            m_searchText += '\0';
+        }
+    }
 }
 
 OpeningBook::~OpeningBook() = default;
@@ -226,12 +234,24 @@ std::vector<BookContinuation> OpeningBook::continuations(const std::vector<std::
 std::vector<Opening> OpeningBook::search(std::string_view query, std::size_t limit) const
 {
     std::vector<Opening> out;
-    const QString needle = qstr(query).trimmed().toLower();
-    for (const Opening& o : m_openings) {
-        if (out.size() >= limit)
+    const std::string needle = stdstr(qstr(query).trimmed().toLower());
+    if (needle.empty()) {
+        for (std::size_t i = 0; i < m_openings.size() && out.size() < limit; ++i)
+            out.push_back(m_openings[i]);
+        return out;
+    }
+    // The NUL ends every key, so no match spans two keys; no name holds one either.
+    if (needle.find('\0') != std::string::npos)
+        return out;
+    const std::string_view haystack(m_searchText);
+    std::size_t at = haystack.find(needle);
+    while (at != std::string_view::npos && out.size() < limit) {
+        const auto next = std::upper_bound(m_searchStarts.begin(), m_searchStarts.end(), at);
+        const std::size_t index = std::size_t(next - m_searchStarts.begin()) - 1;
+        out.push_back(m_openings[index]);
+        if (next == m_searchStarts.end())
             break;
-        if (needle.isEmpty() || lowered(o.eco).contains(needle) || lowered(o.name).contains(needle))
-            out.push_back(o);
+        at = haystack.find(needle, *next);
     }
     return out;
 }

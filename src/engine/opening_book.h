@@ -81,6 +81,11 @@ private:
 
     std::vector<Opening> m_openings;
     std::unique_ptr<Node> m_root;
+    // Lower-cased ECO codes and names of the list, in list order, each ending in a NUL, so a search
+    // is one pass over one buffer instead of case-folding every opening per keystroke.
+    std::string m_searchText;
+    // Where each opening's ECO code starts in m_searchText.
+    std::vector<std::size_t> m_searchStarts;
 };
 
 } // namespace tolvera

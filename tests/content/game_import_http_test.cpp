@@ -1,12 +1,11 @@
 #include "common/settings.h"
 #include "content/game_importer.h"
+#include "support/loopback_http_server.h"
 #include "support/virtual_clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,49 +17,7 @@ using Kind = GameImportError::Kind;
 
 namespace {
 
-// A loopback HTTP server of our own: one canned answer per path, or no answer at all.
-class FakeServer : public QObject {
-public:
-    struct Reply {
-        int status = 200;
-        QByteArray body;
-        bool stall = false;
-    };
-
-    FakeServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
-        });
-    }
-
-    int port() const { return m_server.serverPort(); }
-    std::map<QByteArray, Reply> replies;
-    QList<QByteArray> requests;
-
-private:
-    void serve(QTcpSocket* socket)
-    {
-        QByteArray& buffer = m_buffers[socket];
-        buffer += socket->readAll();
-        if (!buffer.contains("\r\n\r\n"))
-            return;
-        requests << buffer;
-        const QByteArray target = buffer.split(' ').value(1);
-        const auto it = replies.find(target);
-        const Reply reply = it == replies.end() ? Reply{404, "missing"} : it->second;
-        if (reply.stall)
-            return;
-        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Length: "
-                      + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    std::map<QTcpSocket*, QByteArray> m_buffers;
-};
+using FakeServer = test::LoopbackHttpServer;
 
 struct Outcome {
     std::optional<ImportedGame> game;

@@ -110,6 +110,30 @@ TEST(OpeningBookTest, Search)
     EXPECT_EQ(book.search("gr\u00FCnfeld", 40).size(), 1u);
 }
 
+// The indexed search answers what a plain case-folding scan of the shipped list answers.
+TEST(OpeningBookTest, SearchOfTheShippedListMatchesAPlainScan)
+{
+    const auto& book = OpeningBook::shared();
+    ASSERT_GT(book.all().size(), 1000u);
+    const auto scan = [&](const QString& query, std::size_t limit) {
+        std::vector<Opening> out;
+        const QString needle = query.trimmed().toLower();
+        for (const Opening& o : book.all()) {
+            if (out.size() >= limit)
+                break;
+            if (needle.isEmpty() || QString::fromStdString(o.eco).toLower().contains(needle)
+                || QString::fromStdString(o.name).toLower().contains(needle))
+                out.push_back(o);
+        }
+        return out;
+    };
+    for (const char* query : {"najdorf", "B90", "b9", "king's", "KING'S GAMBIT", "  french ", "   ", "gr\u00FCnfeld",
+                              "r\u00E9ti", "e99", "a00", "zzzz", "s ", "s\nd", ": ", "9"})
+        for (const std::size_t limit : {std::size_t(40), std::size_t(3), std::size_t(100000)})
+            EXPECT_EQ(book.search(query, limit), scan(QString::fromUtf8(query), limit)) << query << " " << limit;
+    EXPECT_TRUE(book.search(std::string_view("a\0b", 3), 40).empty());
+}
+
 TEST(OpeningBookTest, LaterOpeningOnTheSameLineWins)
 {
     const OpeningBook book({{"A", "first", "e4"}, {"B", "second", "e4"}, {"C", "root", ""}});
