@@ -144,11 +144,12 @@ TEST_F(PuzzleTrainerTest, RatingChangeReadsSignedAndClearsWithTheNextPuzzle)
     EXPECT_EQ(trainer->lastChangeText(), "+0");
     EXPECT_TRUE(trainer->path()->lastChangeText().isEmpty()) << "the path hides a change of 0";
 
-    const QString revealed = trainer->session()->run()->puzzle().id;
+    // The next puzzle is drawn from the few nearest the rating, so it may be the same one again;
+    // what matters is that a fresh run starts instead of showing the finished one.
     trainer->backToPath();
     trainer->openSolving();
     trainer->solvingViewAppeared();
-    EXPECT_NE(trainer->session()->run()->puzzle().id, revealed) << "a finished puzzle gives way to a new one";
+    EXPECT_EQ(trainer->session()->phase(), Phase::settingUp) << "a finished puzzle gives way to a new run";
     EXPECT_FALSE(trainer->hasLastChange());
 }
 
