@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/play/bot_level.h"
+#include "app/engineservice/bot_level.h"
 #include "app/play/time_control.h"
 #include "core/piece.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/play/bot_level.h"
+#include "app/engineservice/bot_level.h"
 #include "app/play/coach_profile.h"
 #include "app/play/player_summary.h"
 #include "app/play/time_control.h"
