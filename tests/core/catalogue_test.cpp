@@ -53,9 +53,9 @@ std::string show(const TranslationEntry& entry)
 
 } // namespace
 
-TEST(CatalogueTest, SeventeenChunksOfCompleteEntries)
+TEST(CatalogueTest, ChunksOfCompleteEntries)
 {
-    EXPECT_EQ(Translations::all().size(), 17u);
+    EXPECT_GE(Translations::all().size(), 18u);
     for (const auto chunk : Translations::all())
         EXPECT_FALSE(chunk.empty());
     for (const TranslationEntry& entry : allEntries()) {
