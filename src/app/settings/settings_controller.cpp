@@ -30,8 +30,11 @@ SettingsController::SettingsController(std::unique_ptr<Settings> settings, QObje
 
 SettingsController::~SettingsController()
 {
-    if (m_engineProbe)
+    if (m_engineProbe) {
+        m_engineProbe->disconnect(this);
         m_engineProbe->kill();
+        m_engineProbe->waitForFinished(1000);
+    }
 }
 
 QString SettingsController::boardTheme() const

@@ -64,13 +64,18 @@ Rectangle {
             anchors.right: parent.right
             anchors.leftMargin: 18
             anchors.rightMargin: 18
-            y: root.shell.showsTabBar ? parent.height - height - 4 : parent.height + 8
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 4
+            visible: opacity > 0
             opacity: root.shell.showsTabBar ? 1 : 0
+            transform: Translate {
+                y: root.shell.showsTabBar ? 0 : tabBar.height + 12
+                Behavior on y { enabled: !DS.Motion.reduced; SpringAnimation { spring: 3.5; damping: 0.35; epsilon: 0.5 } }
+            }
             items: ["home", "play", "league", "practice", "analysis"]
             selection: root.shell.compactTab
             leagueTier: root.shell.online.leagueTier
             onSelect: tab => root.shell.selectTab(tab)
-            Behavior on y { enabled: !DS.Motion.reduced; SpringAnimation { spring: 3.5; damping: 0.35; epsilon: 0.5 } }
             Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: 200 } }
         }
     }
