@@ -16,7 +16,9 @@ Row {
         height: root.size
         anchors.verticalCenter: parent.verticalCenter
 
+        DropShadow { anchors.fill: mark; source: mark; color: Qt.rgba(0, 0, 0, 0.2); radius: 4; samples: 9; verticalOffset: 2 }
         Rectangle {
+            id: mark
             anchors.fill: parent
             radius: 0.29 * root.size
             gradient: Gradient {
@@ -26,8 +28,6 @@ Row {
             }
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.12)
-            layer.enabled: true
-            layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.2); radius: 4; samples: 9; verticalOffset: 2 }
         }
         Image {
             anchors.fill: parent

@@ -25,35 +25,19 @@ DS.PressScaleButton {
             width: root.width
             height: width
 
-            Item {
+            DropShadow {
+                anchors.fill: picture
+                source: picture
+                color: Qt.rgba(0, 0, 0, root.isSelected ? 0.22 : 0.08)
+                radius: root.isSelected ? 7 : 3
+                samples: 15
+                verticalOffset: 2
+            }
+            DS.BoardSwatchPicture {
                 id: picture
                 anchors.fill: parent
-                layer.enabled: true
-                layer.effect: OpacityMask {
-                    maskSource: Rectangle { width: mini.width; height: mini.height; radius: 12 }
-                }
-                Image {
-                    visible: root.theme.textureSource.toString().length > 0
-                    width: parent.width * 2
-                    height: parent.height * 2
-                    source: root.theme.textureSource
-                    sourceSize: Qt.size(256, 256)
-                    smooth: true
-                }
-                Grid {
-                    visible: root.theme.textureSource.toString().length === 0
-                    anchors.fill: parent
-                    columns: 4
-                    Repeater {
-                        model: 16
-                        Rectangle {
-                            required property int index
-                            width: mini.width / 4
-                            height: mini.height / 4
-                            color: (Math.floor(index / 4) + index % 4) % 2 === 0 ? root.theme.lightSquare : root.theme.darkSquare
-                        }
-                    }
-                }
+                radius: 12
+                themeId: root.theme.id
             }
             Rectangle {
                 anchors.fill: parent

@@ -13,18 +13,19 @@ Item {
     implicitWidth: inner.childrenRect.width + 2 * padding
     implicitHeight: inner.childrenRect.height + 2 * padding
 
+    DropShadow {
+        anchors.fill: surface
+        source: surface
+        color: Qt.rgba(0, 0, 0, 0.05)
+        radius: 10
+        samples: 21
+        verticalOffset: 4
+    }
     Rectangle {
         id: surface
         anchors.fill: parent
         radius: DS.Radius.large
         color: DS.Palette.surface
-        layer.enabled: true
-        layer.effect: DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.05)
-            radius: 10
-            samples: 21
-            verticalOffset: 4
-        }
     }
     Rectangle {
         anchors.fill: parent

@@ -55,8 +55,6 @@ Item {
             color: root.tint
             Behavior on x { enabled: !root.reduceMotion; SpringAnimation { spring: 4; damping: 0.3; epsilon: 0.05 } }
             Behavior on y { enabled: !root.reduceMotion; SpringAnimation { spring: 4; damping: 0.3; epsilon: 0.05 } }
-            layer.enabled: root.size >= 20
-            layer.effect: Glow { color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.45); radius: 0.25 * root.cell; samples: 13 }
         }
 
         SequentialAnimation on opacity {

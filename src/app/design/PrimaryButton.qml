@@ -43,18 +43,20 @@ DS.PressableButton {
     }
 
     background: Item {
+        DropShadow {
+            visible: root.enabled
+            anchors.fill: fill
+            source: fill
+            color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, root.pressed ? 0.15 : 0.35)
+            radius: root.pressed ? 4 : 10
+            samples: 21
+            verticalOffset: root.pressed ? 2 : 5
+        }
         Rectangle {
             id: fill
             anchors.fill: parent
             radius: 12
             color: root.tint
-            layer.enabled: root.enabled
-            layer.effect: DropShadow {
-                color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, root.pressed ? 0.15 : 0.35)
-                radius: root.pressed ? 4 : 10
-                samples: 17
-                verticalOffset: root.pressed ? 2 : 5
-            }
         }
         Rectangle {
             anchors.fill: parent

@@ -158,8 +158,6 @@ Item {
                 Behavior on scale { enabled: !root.reduceMotion; SpringAnimation { spring: 3; damping: 0.22; epsilon: 0.005 } }
                 Behavior on rotation { enabled: !root.reduceMotion; SpringAnimation { spring: 3; damping: 0.22; epsilon: 0.05 } }
                 Behavior on opacity { enabled: !root.reduceMotion; NumberAnimation { duration: 350 } }
-                layer.enabled: root.logoIn
-                layer.effect: DropShadow { color: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0.55); radius: 26; samples: 41 }
             }
         }
 

@@ -67,6 +67,7 @@ Item {
     }
 
     // The bar's glass: a translucent capsule with a soft shadow.
+    DropShadow { anchors.fill: glass; source: glass; color: Qt.rgba(0, 0, 0, 0.12); radius: 16; samples: 33; verticalOffset: 6 }
     Rectangle {
         id: glass
         anchors.fill: parent
@@ -74,8 +75,6 @@ Item {
         color: Qt.rgba(DS.Palette.surface.r, DS.Palette.surface.g, DS.Palette.surface.b, 0.86)
         border.width: 0.8
         border.color: DS.Palette.dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0, 0, 0, 0.06)
-        layer.enabled: true
-        layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.12); radius: 16; samples: 33; verticalOffset: 6 }
     }
 
     Item {

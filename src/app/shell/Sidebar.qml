@@ -38,12 +38,10 @@ Item {
                 height: 28 + 26
                 Accessible.name: Lang.translate(SectionInfo.titleSource(modelData))
                 Accessible.checked: selected
-                background: Rectangle {
+                background: Item {
                     visible: row.selected
-                    radius: 13
-                    color: DS.Palette.surface
-                    layer.enabled: visible
-                    layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.06); radius: 5; samples: 11; verticalOffset: 2 }
+                    DropShadow { anchors.fill: plate; source: plate; color: Qt.rgba(0, 0, 0, 0.06); radius: 5; samples: 11; verticalOffset: 2 }
+                    Rectangle { id: plate; anchors.fill: parent; radius: 13; color: DS.Palette.surface }
                 }
                 contentItem: Item {
                     SectionIcon {
