@@ -1,6 +1,7 @@
 // The shell's surfaces in the wide (1440 x 900) and compact (700 x 900) layouts, light and dark,
 // Uzbek and Russian: every section page, settings, the alerts, the required sheet, the promotion
 // overlay, the loader and the launch intro's last frame.
+#include "app/design/appearance.h"
 #include "app/design/appearance_mode.h"
 #include "app/design/design_fonts.h"
 #include "app/shell/app_section.h"
@@ -48,6 +49,7 @@ int renderShell(const QString& folder)
         setCurrentAppLanguage(settings, language);
         for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
             storeAppearance(settings, mode);
+            Appearance::reloadStored();
             for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
                 const QString prefix = QStringLiteral("shell-%1-%2-%3-").arg(qstr(rawValue(language)), rawValue(mode),
                                                                              size.width() < 720 ? "compact" : "wide");
@@ -90,7 +92,7 @@ int renderShell(const QString& folder)
                     QTest::qWait(AppShell::promotionDelayMs + 100);
                     rest(view);
                 }, shellImports);
-                renderer.render(prefix + "intro-end", "LaunchIntro { reduceMotion: true }\n", {}, size,
+                renderer.render(prefix + "intro-end", "LaunchIntro { reduceMotion: true; leaves: false }\n", {}, size,
                                 [](QQuickWindow&, QQuickItem& view) { QTest::qWait(200); snapshots::Renderer::settle(view); },
                                 shellImports);
             }

@@ -17,9 +17,10 @@ DS.PressableButton {
     leftPadding: 14
     rightPadding: 14
 
-    contentItem: Row {
+    contentItem: Item {
+      Row {
+        anchors.centerIn: parent
         spacing: 8
-        Item { width: 0; height: 1 }
         DS.Icon {
             visible: root.iconName.length > 0
             name: root.iconName
@@ -39,7 +40,7 @@ DS.PressableButton {
             elide: Text.ElideRight
             maximumLineCount: 1
         }
-        anchors.centerIn: parent
+      }
     }
 
     background: Item {

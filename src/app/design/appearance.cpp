@@ -39,6 +39,11 @@ Appearance* Appearance::create(QQmlEngine* engine, QJSEngine*)
     return new Appearance(std::make_unique<Settings>(), &ColorSchemePortal::shared());
 }
 
+void Appearance::reloadStored()
+{
+    emit AppearanceSignals::instance().changed();
+}
+
 QString Appearance::mode() const
 {
     return rawValue(m_mode);

@@ -31,6 +31,8 @@ public:
     ~Appearance() override;
 
     static Appearance* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+    // Tells every instance to read the stored mode again (after a write that did not go through one).
+    static void reloadStored();
 
     [[nodiscard]] QString mode() const;
     // Stores a raw text; anything but "system", "light" and "dark" is ignored.

@@ -11,6 +11,8 @@ Item {
     id: root
 
     property bool reduceMotion: DS.Motion.reduced
+    // False holds the finished picture instead of leaving (for pictures of the last frame).
+    property bool leaves: true
     signal finished()
 
     property bool logoIn: false
@@ -204,6 +206,7 @@ Item {
     function runNext() {
         if (stepIndex >= steps.length) return
         const step = steps[stepIndex++]
+        if (!leaves && stepIndex >= steps.length - 1) return
         step[1]()
         if (stepIndex < steps.length) {
             clock.interval = Math.max(1, steps[stepIndex][0])
