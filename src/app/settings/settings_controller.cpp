@@ -127,8 +127,10 @@ QString SettingsController::puzzleCredit() const
 
 QString SettingsController::artworkCredit() const
 {
-    return qtr("Figuralar, taxtalar va ovozlar: pychess mualliflari (GPL-3+), Colin M. L. Burnett (CC BY-SA 3.0). "
-               "Shriftlar: Comfortaa, Inter (SIL OFL 1.1). Belgilar: Phosphor (MIT).");
+    // One literal, so that the catalogue check sees the whole text.
+    // clang-format off
+    return qtr("Figuralar, taxtalar va ovozlar: pychess mualliflari (GPL-3+), Colin M. L. Burnett (CC BY-SA 3.0). Shriftlar: Comfortaa, Inter (SIL OFL 1.1). Belgilar: Phosphor (MIT).");
+    // clang-format on
 }
 
 QString SettingsController::engineSourceUrl() const
