@@ -188,3 +188,39 @@ TEST(ShellViewTest, LaunchIntroFinishesOnceAndTheLoaderStillsWithReducedMotion)
     EXPECT_EQ(highlight->x(), 0);
     EXPECT_EQ(highlight->y(), 0);
 }
+
+TEST(ShellViewTest, ProfileMenuListsSixPagesAndCountsUnreadFeedback)
+{
+    ViewHarness harness(QSize(400, 500));
+    QQuickItem* view = harness.load("import QtQuick\nimport Tolvera.App\n"
+                                    "Item { property alias online: state; property string picked\n"
+                                    " OnlineState { id: state }\n"
+                                    " ProfileMenuButton { x: 20; y: 20; online: state; onPick: item => parent.picked = item } }\n");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(harness.findItem(QStringLiteral("unreadDot"))->isVisible());
+    view->property("online").value<QObject*>()->setProperty("feedbackUnread", 3);
+    harness.settle();
+    EXPECT_TRUE(harness.findItem(QStringLiteral("unreadDot"))->isVisible());
+    clickItem(harness, QStringLiteral("profileMenuButton"));
+    harness.settle(300);
+    QQuickItem* feedback = nullptr;
+    // The menu opens in the window's overlay, outside the loaded item.
+    QList<QQuickItem*> pending{harness.window().contentItem()};
+    QStringList entries;
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName().startsWith(u"menu-")) {
+            entries.push_back(item->objectName());
+            if (item->objectName() == u"menu-feedback")
+                feedback = item;
+        }
+        pending.append(item->childItems());
+    }
+    EXPECT_EQ(entries, (QStringList{"menu-friends", "menu-stats", "menu-notifications", "menu-account", "menu-feedback",
+                                    "menu-settings"}));
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_TRUE(feedback->property("text").toString().endsWith(QStringLiteral(" (3)")));
+    harness.click(QPointF(feedback->width() / 2, feedback->height() / 2), feedback);
+    harness.settle(100);
+    EXPECT_EQ(view->property("picked").toString(), QStringLiteral("feedback"));
+}
