@@ -228,7 +228,8 @@ Flickable {
                 }
                 BoardView {
                     objectName: "previewBoard"
-                    width: parent.width
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(parent.width, 360)
                     height: width
                     model: root.settings.previewModel
                     theme: BoardThemes.board(root.settings.boardTheme)
