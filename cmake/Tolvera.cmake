@@ -38,3 +38,13 @@ function(tolvera_add_test name)
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# tolvera_app_qml(<files>): a feature folder's QML files for the Tolvera.App module. Qt 6.4 gives
+# only the first folder that calls qt_target_qml_sources its compiled QML, so the folders list
+# their files here and src/app adds them all in one call.
+function(tolvera_app_qml)
+  foreach(file IN LISTS ARGN)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/src/app ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    set_property(GLOBAL APPEND PROPERTY TOLVERA_APP_QML_FILES ${relative})
+  endforeach()
+endfunction()

@@ -1,14 +1,21 @@
+#include "app/design/design_fonts.h"
 #include "app/engineservice/web/web_engine_host.h"
+#include "app/shell/app_services.h"
+#include "app/shell/single_instance.h"
+#include "board/brand_images.h"
 #include "common/language.h"
 #include "common/settings.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_CommonPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_BoardPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
 
 int main(int argc, char* argv[])
@@ -18,14 +25,32 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tolvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvera"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("uz.zentavo.tolvera"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
+    // A second start shows the running window instead of opening the stores a second time.
+    tolvera::SingleInstance instance;
+    if (!instance.claim())
+        return 0;
+
+    tolvera::installAppIcon();
+    tolvera::loadDesignFonts();
     tolvera::Settings settings;
     tolvera::loadAppLanguage(settings);
+    tolvera::AppServices::install();
 
     QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Tolvera/App/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Tolvera/App/shell/Main.qml")));
+    QObject::connect(&instance, &tolvera::SingleInstance::activationRequested, &engine, [&engine] {
+        for (QObject* root : engine.rootObjects())
+            if (auto* window = qobject_cast<QQuickWindow*>(root)) {
+                window->show();
+                window->raise();
+                window->requestActivate();
+            }
+    });
     return QGuiApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "common/language.h"
 #include "common/settings.h"
 #include "core/move.h"
+#include "renderer.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -27,17 +28,13 @@ Q_IMPORT_QML_PLUGIN(Tolvera_CommonPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_BoardPlugin)
 
 using namespace tolvera;
+using snapshots::Renderer;
+using snapshots::warnings;
+using snapshots::collect;
+
+int renderShell(const QString& folder);
 
 namespace {
-
-QStringList warnings;
-
-void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        warnings.push_back(message);
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 Game gameOf(std::string_view fen, std::initializer_list<std::string_view> moves)
 {
@@ -51,80 +48,6 @@ int idx(std::string_view name)
 {
     return Square::fromName(name)->index();
 }
-
-class Renderer {
-public:
-    explicit Renderer(QString folder) : m_folder(std::move(folder))
-    {
-        m_engine.addImportPath(QStringLiteral("qrc:/"));
-        m_engine.addImportPath(QStringLiteral(TOLVERA_BINARY_DIR "/qml"));
-        QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
-            for (const QQmlError& error : errors)
-                collect(QtWarningMsg, {}, error.toString());
-        });
-        m_engine.setOutputWarningsToStandardError(false);
-    }
-
-    // Loads a component of the board module, lets it settle, runs `act` on it and saves the window.
-    void render(const QString& name, const QByteArray& qml, const QVariantMap& properties, QSize size,
-                const std::function<void(QQuickWindow&, QQuickItem&)>& act = {})
-    {
-        QQuickWindow window;
-        window.resize(size);
-        window.setColor(QColor(0xF4, 0xF5, 0xF7));
-        QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nimport Tolvera.Board\n" + qml, QUrl(QStringLiteral("qrc:/snapshots/") + name + ".qml"));
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(properties, m_engine.rootContext()));
-        auto* item = qobject_cast<QQuickItem*>(object.get());
-        if (!item) {
-            warnings.push_back(name + QStringLiteral(": ") + component.errorString());
-            return;
-        }
-        item->setParentItem(window.contentItem());
-        item->setSize(size);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            warnings.push_back(name + QStringLiteral(": window not exposed"));
-        settle(*item);
-        if (act) {
-            act(window, *item);
-            settle(*item);
-        }
-        const QImage image = window.grabWindow();
-        const QString path = QDir(m_folder).filePath(name + QStringLiteral(".png"));
-        if (image.isNull() || !image.save(path))
-            warnings.push_back(QStringLiteral("could not write ") + path);
-        else
-            std::printf("%s\n", qPrintable(path));
-    }
-
-private:
-    static void collectItems(QQuickItem* item, QList<QQuickItem*>& out)
-    {
-        out.push_back(item);
-        for (QQuickItem* child : item->childItems())
-            collectItems(child, out);
-    }
-    // Waits for animations to end and every image to load.
-    static void settle(QQuickItem& root)
-    {
-        QTest::qWait(400);
-        for (int i = 0; i < 300; ++i) {
-            QList<QQuickItem*> items;
-            collectItems(&root, items);
-            const bool loading = std::any_of(items.begin(), items.end(), [](QQuickItem* item) {
-                return item->inherits("QQuickImageBase") && item->property("status").toInt() == 2;
-            });
-            if (!loading)
-                break;
-            QTest::qWait(10);
-        }
-        QTest::qWait(20);
-    }
-
-    QString m_folder;
-    QQmlEngine m_engine;
-};
 
 QPointF squarePoint(QQuickItem& view, int square, double dx = 0, double dy = 0)
 {
@@ -147,12 +70,14 @@ int main(int argc, char** argv)
     QGuiApplication::setOrganizationName(QStringLiteral("TolveraSnapshots"));
     QGuiApplication::setApplicationName(QStringLiteral("tolvera-snapshots"));
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: tolvera_snapshots <output folder>\n");
+    if (args.size() != 2 && !(args.size() == 3 && args[2] == u"shell")) {
+        std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [shell]\n");
         return 2;
     }
     QDir().mkpath(args[1]);
     qInstallMessageHandler(collect);
+    if (args.size() == 3)
+        return renderShell(args[1]);
     {
         Settings settings;
         setCurrentAppLanguage(settings, AppLanguage::uz);

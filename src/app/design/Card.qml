@@ -1,0 +1,42 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Tolvera.DesignNative as DS
+import "." as DS
+
+// A rounded surface with a soft shadow and a hairline; children sit inside the padding.
+Item {
+    id: root
+
+    property real padding: 18
+    default property alias content: inner.data
+
+    implicitWidth: inner.childrenRect.width + 2 * padding
+    implicitHeight: inner.childrenRect.height + 2 * padding
+
+    DropShadow {
+        anchors.fill: surface
+        source: surface
+        color: Qt.rgba(0, 0, 0, 0.05)
+        radius: 10
+        samples: 21
+        verticalOffset: 4
+    }
+    Rectangle {
+        id: surface
+        anchors.fill: parent
+        radius: DS.Radius.large
+        color: DS.Palette.surface
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: DS.Radius.large
+        color: "transparent"
+        border.width: 1
+        border.color: DS.Palette.hairline
+    }
+    Item {
+        id: inner
+        anchors.fill: parent
+        anchors.margins: root.padding
+    }
+}

@@ -1,0 +1,35 @@
+import QtQuick
+import Tolvera.DesignNative as DS
+import "." as DS
+
+// A quiet filled action; onDark for buttons on a dark picture or gradient.
+DS.PressableButton {
+    id: root
+
+    property bool onDark: false
+
+    implicitWidth: 160
+    implicitHeight: 44
+    leftPadding: 10
+    rightPadding: 10
+
+    contentItem: Text {
+        text: root.text
+        color: root.onDark ? "white" : DS.Palette.textPrimary
+        font: DS.Font.make(true, 600, 15)
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 10
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+
+    background: Rectangle {
+        radius: 12
+        color: root.onDark ? Qt.rgba(1, 1, 1, root.pressed ? 0.2 : 0.11)
+                           : (root.pressed ? DS.Palette.surfaceTertiary : DS.Palette.surfaceSecondary)
+        border.width: 1
+        border.color: root.onDark ? Qt.rgba(1, 1, 1, 0.14) : DS.Palette.hairline
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvera.DesignNative as DS
+import "." as DS
+
+// An on/off switch with its label on the left; the label may carry a second line.
+Switch {
+    id: root
+
+    property string detail
+
+    implicitHeight: Math.max(32, labels.implicitHeight)
+    padding: 0
+    spacing: 12
+
+    indicator: Rectangle {
+        x: root.width - width
+        anchors.verticalCenter: parent.verticalCenter
+        width: 44
+        height: 26
+        radius: 13
+        color: root.checked ? DS.Palette.accent : DS.Palette.surfaceTertiary
+        Behavior on color { enabled: !DS.Motion.reduced; ColorAnimation { duration: 150 } }
+        Rectangle {
+            x: root.checked ? parent.width - width - 2 : 2
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            radius: 11
+            color: "white"
+            Behavior on x { enabled: !DS.Motion.reduced; NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+        }
+    }
+    contentItem: Column {
+        id: labels
+        rightPadding: 56
+        spacing: 2
+        Text {
+            width: root.width - 56
+            text: root.text
+            font: DS.Font.bodyEmphasis
+            color: DS.Palette.textPrimary
+            wrapMode: Text.Wrap
+        }
+        Text {
+            width: root.width - 56
+            visible: root.detail.length > 0
+            text: root.detail
+            font: DS.Font.caption
+            color: DS.Palette.textSecondary
+            wrapMode: Text.Wrap
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#include "app/design/symbol_icons.h"
+#include "app/design/design_fonts.h"
+
+#include <QDir>
+#include <QFontDatabase>
+
+#include <algorithm>
+#include <mutex>
+
+namespace tolvera {
+
+bool loadDesignFonts()
+{
+    static bool loaded = false;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        loaded = true;
+        const QStringList files = QDir(QStringLiteral(":/fonts")).entryList({QStringLiteral("Tolvera*")}, QDir::Files);
+        for (const QString& file : files)
+            loaded = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file) >= 0 && loaded;
+        loaded = loaded && files.size() >= 2;
+    });
+    return loaded;
+}
+
+QFont designFont(const QString& family, int weight, double pixelSize)
+{
+    loadDesignFonts();
+    QFont font(family);
+    font.setWeight(QFont::Weight(weight));
+    font.setPixelSize(std::max(1, qRound(pixelSize)));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+DesignFont* DesignFont::create(QQmlEngine* engine, QJSEngine*)
+{
+    installSymbolProvider(engine);
+    loadDesignFonts();
+    return new DesignFont();
+}
+
+QFont DesignFont::make(bool rounded, int weight, double pixelSize) const
+{
+    return designFont(rounded ? roundedFamily : sansFamily, weight, pixelSize);
+}
+
+} // namespace tolvera
+
+namespace tolvera {
+
+QFont DesignFont::tracked(QFont font, double spacing) const
+{
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    return font;
+}
+
+} // namespace tolvera

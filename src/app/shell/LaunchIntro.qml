@@ -1,0 +1,236 @@
+import QtQuick
+import Tolvera.App
+import Qt5Compat.GraphicalEffects
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// The launch splash: a rippling checkerboard, the logo springing in with a glow and a ring, the
+// name letter by letter, the tagline, then a zoom and fade. With reduced motion the finished
+// picture shows at once and only fades. finished() is emitted exactly once.
+Item {
+    id: root
+
+    property bool reduceMotion: DS.Motion.reduced
+    // False holds the finished picture instead of leaving (for pictures of the last frame).
+    property bool leaves: true
+    signal finished()
+
+    property bool logoIn: false
+    property bool glow: false
+    property bool ring: false
+    property bool wave: false
+    property int lettersIn: 0
+    property bool taglineIn: false
+    property bool leaving: false
+    property bool done: false
+
+    readonly property color navy: "#141D33"
+    readonly property color mint: "#5CFAC5"
+    readonly property real side: Math.min(width, height)
+    readonly property real logoSize: 0.34 * side
+    readonly property real boardSide: 1.15 * side
+    readonly property real cellSize: 0.125 * boardSide
+    readonly property var letters: Lang.translate("Tolvera").split("")
+
+    opacity: leaving ? 0 : 1
+    Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? 300 : 420; easing.type: root.reduceMotion ? Easing.OutQuad : Easing.InOutQuad } }
+    Accessible.role: Accessible.Graphic
+    Accessible.name: Lang.translate("Tolvera")
+
+    function finish() {
+        if (done) return
+        done = true
+        finished()
+    }
+    Component.onDestruction: finish()
+
+    MouseArea { anchors.fill: parent; enabled: !root.leaving }
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.navy
+        RadialGradient {
+            anchors.fill: parent
+            horizontalRadius: 520
+            verticalRadius: 520
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(DS.Palette.indigo.r, DS.Palette.indigo.g, DS.Palette.indigo.b, 0.9) }
+                GradientStop { position: 1; color: Qt.rgba(root.navy.r, root.navy.g, root.navy.b, 0) }
+            }
+        }
+    }
+
+    Item {
+        id: board
+        width: root.boardSide
+        height: root.boardSide
+        anchors.centerIn: parent
+        rotation: -12
+        opacity: root.leaving ? 0 : 1
+        layer.enabled: true
+        layer.effect: OpacityMask {
+            maskSource: RadialGradient {
+                width: board.width
+                height: board.height
+                horizontalRadius: 0.55 * board.width
+                verticalRadius: 0.55 * board.width
+                gradient: Gradient {
+                    GradientStop { position: 0.18; color: "black" }
+                    GradientStop { position: 1; color: "transparent" }
+                }
+            }
+        }
+        Repeater {
+            model: 64
+            Rectangle {
+                required property int index
+                readonly property int column: index % 8
+                readonly property int row: Math.floor(index / 8)
+                visible: (column + row) % 2 === 0
+                x: column * root.cellSize
+                y: row * root.cellSize
+                width: 0.92 * root.cellSize
+                height: width
+                radius: 0.12 * root.cellSize
+                color: root.mint
+                opacity: root.wave ? 0.07 : 0
+                Behavior on opacity {
+                    SequentialAnimation {
+                        PauseAnimation { duration: 35 * (column + row) }
+                        NumberAnimation { duration: 500; easing.type: Easing.OutQuad }
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 26
+        scale: root.leaving ? 1.12 : 1
+        opacity: root.leaving ? 0 : 1
+        Behavior on scale { NumberAnimation { duration: 420; easing.type: Easing.InOutQuad } }
+
+        Item {
+            objectName: "introLogo"
+            width: root.logoSize
+            height: root.logoSize
+            anchors.horizontalCenter: parent.horizontalCenter
+
+            RadialGradient {
+                anchors.centerIn: parent
+                width: 2 * root.logoSize
+                height: width
+                scale: root.glow ? 1 : 0.4
+                opacity: root.glow ? 1 : 0
+                Behavior on scale { SequentialAnimation { PauseAnimation { duration: 100 } NumberAnimation { duration: 900; easing.type: Easing.OutQuad } } }
+                Behavior on opacity { SequentialAnimation { PauseAnimation { duration: 100 } NumberAnimation { duration: 900; easing.type: Easing.OutQuad } } }
+                horizontalRadius: 0.95 * root.logoSize
+                verticalRadius: 0.95 * root.logoSize
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0.55) }
+                    GradientStop { position: 1; color: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0) }
+                }
+            }
+            Rectangle {
+                objectName: "introRing"
+                anchors.centerIn: parent
+                width: 1.25 * root.logoSize
+                height: width
+                radius: width / 2
+                color: "transparent"
+                border.width: 2
+                border.color: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0.7)
+                scale: root.ring ? 1.9 : 0.8
+                opacity: root.ring ? 0 : (root.logoIn ? 0.9 : 0)
+                Behavior on scale { NumberAnimation { duration: 800; easing.type: Easing.OutQuad } }
+                Behavior on opacity { NumberAnimation { duration: root.ring ? 800 : 300; easing.type: Easing.OutQuad } }
+            }
+            Image {
+                anchors.fill: parent
+                source: "qrc:/images/AppLogo.png"
+                sourceSize: Qt.size(root.logoSize * 2, root.logoSize * 2)
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+                mipmap: true
+                scale: root.logoIn ? 1 : 0.55
+                rotation: root.logoIn ? 0 : -14
+                transform: Translate { y: root.logoIn ? 0 : 24 }
+                opacity: root.logoIn ? 1 : 0
+                Behavior on scale { enabled: !root.reduceMotion; SpringAnimation { spring: 3; damping: 0.22; epsilon: 0.005 } }
+                Behavior on rotation { enabled: !root.reduceMotion; SpringAnimation { spring: 3; damping: 0.22; epsilon: 0.05 } }
+                Behavior on opacity { enabled: !root.reduceMotion; NumberAnimation { duration: 350 } }
+            }
+        }
+
+        Column {
+            spacing: 10
+            anchors.horizontalCenter: parent.horizontalCenter
+            Row {
+                objectName: "introTitle"
+                spacing: 1
+                anchors.horizontalCenter: parent.horizontalCenter
+                Repeater {
+                    model: root.letters
+                    Text {
+                        required property string modelData
+                        required property int index
+                        readonly property bool shown: index < root.lettersIn
+                        text: modelData
+                        color: "white"
+                        font: DS.Font.make(true, 800, 44)
+                        opacity: shown ? 1 : 0
+                        transform: Translate { y: shown ? 0 : 16 }
+                        Behavior on opacity { enabled: !root.reduceMotion; NumberAnimation { duration: 300 } }
+                    }
+                }
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: Lang.translate("O'ynang · O'rganing · G'alaba qiling")
+                font: DS.Font.make(true, 500, 15)
+                color: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0.85)
+                opacity: root.taglineIn ? 1 : 0
+                Behavior on opacity { enabled: !root.reduceMotion; NumberAnimation { duration: 450; easing.type: Easing.OutQuad } }
+            }
+        }
+    }
+
+    // The timeline: a list of [wait in ms, step] run one after another.
+    property var steps: []
+    property int stepIndex: 0
+    Timer {
+        id: clock
+        onTriggered: root.runNext()
+    }
+    function runNext() {
+        if (stepIndex >= steps.length) return
+        const step = steps[stepIndex++]
+        if (!leaves && stepIndex >= steps.length - 1) return
+        step[1]()
+        if (stepIndex < steps.length) {
+            clock.interval = Math.max(1, steps[stepIndex][0])
+            clock.start()
+        }
+    }
+    Component.onCompleted: {
+        const n = letters.length
+        let list = []
+        if (reduceMotion) {
+            list = [[0, () => { logoIn = true; glow = true; taglineIn = true; lettersIn = n }],
+                    [700, () => leaving = true],
+                    [320, () => finish()]]
+        } else {
+            list = [[80, () => { wave = true; logoIn = true; glow = true }],
+                    [380, () => ring = true]]
+            for (let i = 1; i <= n; ++i)
+                list.push([i === 1 ? 0 : 55, (k => () => lettersIn = k)(i)])
+            list.push([55, () => taglineIn = true])
+            list.push([750, () => leaving = true])
+            list.push([430, () => finish()])
+        }
+        steps = list
+        clock.interval = Math.max(1, steps[0][0])
+        clock.start()
+    }
+}

@@ -1,0 +1,48 @@
+import QtQuick
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// The main area: a review, the online game, the local game, else the selected section. The
+// section's screen is built anew when the language changes.
+Item {
+    id: root
+
+    required property AppShell shell
+    property bool compact: false
+    property bool active: true
+    property real bottomInset: 0
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        anchors.bottomMargin: root.bottomInset
+        active: root.active
+        readonly property string key: root.shell.mainContent + "|" + root.shell.section + "|" + Lang.language
+        onKeyChanged: reload()
+        Component.onCompleted: reload()
+        function reload() {
+            sourceComponent = null
+            sourceComponent = root.shell.mainContent === "section" ? sectionComponent : coverComponent
+        }
+    }
+
+    Component {
+        id: sectionComponent
+        SectionContent {
+            shell: root.shell
+            compact: root.compact
+        }
+    }
+    // Games and reviews get their screens from their own features; until then the page says
+    // what covers the window.
+    Component {
+        id: coverComponent
+        SectionPage {
+            objectName: "cover-" + root.shell.mainContent
+            compact: root.compact
+            title: Lang.translate(root.shell.mainContent === "review" ? "Tahlil" : "O'ynash")
+            onClose: root.shell.mainContent === "review" ? root.shell.closeReview() : root.shell.exitGame()
+        }
+    }
+}

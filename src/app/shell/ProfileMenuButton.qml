@@ -1,0 +1,62 @@
+import QtQuick
+import Tolvera.App
+import QtQuick.Controls.Basic
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// The round menu button: a pull-down of the six profile pages, with a red dot while the feedback
+// chat has unread messages. It only reports the chosen item.
+DS.IconButton {
+    id: root
+
+    required property OnlineState online
+    signal pick(string item)
+
+    objectName: "profileMenuButton"
+    size: 44
+    glass: true
+    iconName: "line.3.horizontal"
+    Accessible.name: Lang.translate("Menyu")
+    onClicked: menu.open()
+
+    Rectangle {
+        objectName: "unreadDot"
+        visible: root.online.feedbackUnread >= 1
+        x: root.width / 2 + 6
+        y: root.height / 2 - 5 - 9
+        width: 9
+        height: 9
+        radius: 4.5
+        color: DS.Palette.danger
+    }
+
+    Menu {
+        id: menu
+        y: root.height + 6
+        padding: 6
+        background: Rectangle {
+            implicitWidth: 240
+            radius: DS.Radius.medium
+            color: DS.Palette.surface
+            border.width: 1
+            border.color: DS.Palette.hairline
+        }
+        Repeater {
+            model: SectionInfo.menuItems()
+            delegate: MenuItem {
+                id: entry
+                required property var modelData
+                objectName: "menu-" + modelData.item
+                text: Lang.translate(modelData.title)
+                      + (modelData.item === "feedback" && root.online.feedbackUnread >= 1 ? " (" + root.online.feedbackUnread + ")" : "")
+                contentItem: Row {
+                    spacing: 10
+                    DS.Icon { name: entry.modelData.icon; size: 16; color: DS.Palette.textSecondary; anchors.verticalCenter: parent.verticalCenter }
+                    Text { text: entry.text; font: DS.Font.body; color: DS.Palette.textPrimary; anchors.verticalCenter: parent.verticalCenter }
+                }
+                background: Rectangle { radius: 8; color: entry.highlighted ? DS.Palette.surfaceSecondary : "transparent" }
+                onTriggered: root.pick(modelData.item)
+            }
+        }
+    }
+}

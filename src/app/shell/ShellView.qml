@@ -1,0 +1,104 @@
+import QtQuick
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// What the window shows: the sidebar or the compact tabs around the main content, the alerts,
+// the required sheets, the promotion overlay and, at start, the launch intro.
+Rectangle {
+    id: root
+
+    required property AppShell shell
+    property bool showsIntro: false
+    readonly property bool compact: width < 720
+    readonly property EngineState engine: EngineState {}
+
+    color: DS.Palette.background
+
+    Row {
+        anchors.fill: parent
+        visible: !root.compact
+
+        Rectangle {
+            id: sidebarColumn
+            width: 272
+            height: parent.height
+            color: DS.Palette.sidebar
+            Sidebar {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                shell: root.shell
+                engine: root.engine
+            }
+        }
+        Rectangle {
+            width: 1
+            height: parent.height
+            color: DS.Palette.hairline
+        }
+        MainContentView {
+            width: parent.width - 273
+            height: parent.height
+            shell: root.shell
+            compact: false
+            active: !root.compact
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: root.compact
+
+        MainContentView {
+            anchors.fill: parent
+            shell: root.shell
+            compact: true
+            active: root.compact
+            bottomInset: root.shell.showsTabBar ? 62 + 4 : 0
+        }
+        LiquidTabBar {
+            id: tabBar
+            objectName: "tabBar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 18
+            anchors.rightMargin: 18
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 4
+            visible: opacity > 0
+            opacity: root.shell.showsTabBar ? 1 : 0
+            transform: Translate {
+                y: root.shell.showsTabBar ? 0 : tabBar.height + 12
+                Behavior on y { enabled: !DS.Motion.reduced; SpringAnimation { spring: 3.5; damping: 0.35; epsilon: 0.5 } }
+            }
+            items: ["home", "play", "league", "practice", "analysis"]
+            selection: root.shell.compactTab
+            leagueTier: root.shell.online.leagueTier
+            onSelect: tab => root.shell.selectTab(tab)
+            Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: 200 } }
+        }
+    }
+
+    RequiredSheets {
+        anchors.fill: parent
+        shell: root.shell
+    }
+    Alerts {
+        anchors.fill: parent
+        shell: root.shell
+    }
+    PromotionOverlay {
+        anchors.fill: parent
+        z: 10
+        shell: root.shell
+    }
+    Loader {
+        anchors.fill: parent
+        z: 20
+        active: root.showsIntro
+        sourceComponent: LaunchIntro {
+            onFinished: root.showsIntro = false
+        }
+    }
+}

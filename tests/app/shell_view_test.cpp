@@ -1,0 +1,226 @@
+#include "app/design/appearance_mode.h"
+#include "app/shell/app_section.h"
+#include "app/shell/app_shell.h"
+#include "board/theme_settings.h"
+#include "common/language.h"
+#include "common/settings.h"
+#include "support/view_harness.h"
+
+#include <QQmlContext>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
+
+using namespace tolvera;
+using tolvera::test::ViewHarness;
+
+namespace {
+// Scrolls the page that holds an item until the item is in view, then clicks its centre.
+void clickItem(ViewHarness& harness, const QString& name)
+{
+    QQuickItem* item = harness.findItem(name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (!up->inherits("QQuickFlickable"))
+            continue;
+        auto* content = up->property("contentItem").value<QQuickItem*>();
+        const double y = item->mapToItem(content, QPointF(0, 0)).y();
+        const double maxY = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
+        up->setProperty("contentY", std::clamp(y - up->height() / 3, 0.0, maxY));
+        harness.settle(30);
+        break;
+    }
+    harness.click(QPointF(item->width() / 2, item->height() / 2), item);
+    harness.settle(60);
+}
+
+QByteArray shellQml()
+{
+    return "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
+}
+} // namespace
+
+TEST(ShellViewTest, KitComponentsLoad)
+{
+    ViewHarness harness(QSize(400, 300));
+    for (const char* type : {"Avatar", "AppLogo", "PrimaryButton", "SecondaryButton", "DestructiveButton", "IconButton",
+                             "ChessLoader", "BoardThemeGrid", "GoogleLogo", "TelegramLogo", "TelegramPlane",
+                             "LanguagePicker", "Toggle", "Card", "CardHeader", "ScreenTitle", "StatPill", "ProgressBar"}) {
+        EXPECT_NE(harness.loadType("Tolvera.Design", type), nullptr) << type;
+        harness.checkWarnings();
+    }
+}
+
+// Every section by its sidebar row or by AppShell in the wide layout, and through the tabs in the
+// compact one, in light and dark.
+TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
+{
+    for (const char* mode : {"light", "dark"}) {
+        Settings settings;
+        storeAppearance(settings, *appearanceModeFromRaw(QString::fromLatin1(mode)));
+        for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+            ViewHarness harness(size);
+            QQuickItem* view = harness.load(shellQml());
+            ASSERT_NE(view, nullptr);
+            auto* shell = view->property("appShell").value<AppShell*>();
+            ASSERT_NE(shell, nullptr);
+            const bool compact = size.width() < 720;
+            EXPECT_EQ(view->property("compact").toBool(), compact);
+            if (!compact) {
+                for (const AppSection section : sidebarSections) {
+                    clickItem(harness, QStringLiteral("row-") + rawValue(section));
+                    EXPECT_EQ(shell->section(), rawValue(section)) << mode;
+                }
+            } else {
+                clickItem(harness, QStringLiteral("tab-practice"));
+                EXPECT_EQ(shell->section(), shell->lastPracticeRaw());
+                clickItem(harness, QStringLiteral("tab-analysis"));
+                EXPECT_EQ(shell->section(), QStringLiteral("analysis"));
+            }
+            for (const AppSection section : allAppSections) {
+                shell->select(section);
+                harness.settle(40);
+                const QString page = section == AppSection::settings ? QStringLiteral("settingsScreen")
+                                                                      : QStringLiteral("page-") + rawValue(section);
+                EXPECT_NE(harness.findItem(page), nullptr) << page.toStdString() << " " << mode;
+            }
+            // A game hides the tabs; leaving it brings home back.
+            shell->startLocalGame(3, 2);
+            harness.settle(40);
+            EXPECT_NE(harness.findItem(QStringLiteral("cover-localGame")), nullptr);
+            EXPECT_FALSE(shell->showsTabBar());
+            shell->exitGame();
+            harness.settle(40);
+            EXPECT_NE(harness.findItem(QStringLiteral("page-home")), nullptr);
+            harness.checkWarnings();
+        }
+    }
+    Settings settings;
+    settings.remove(appearanceStorageKey);
+}
+
+TEST(ShellViewTest, ATapOnTheSelectedHomeTabLeavesAPageOpenedUnderIt)
+{
+    ViewHarness harness(QSize(600, 800));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    shell->openMenuPage(QStringLiteral("settings"));
+    harness.settle(40);
+    EXPECT_EQ(shell->compactTabRaw(), QStringLiteral("home"));
+    clickItem(harness, QStringLiteral("tab-home"));
+    EXPECT_EQ(shell->section(), QStringLiteral("home"));
+}
+
+TEST(ShellViewTest, RequiredCountrySheetShowsItsErrorAndOffersSignOut)
+{
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    OnlineState* online = shell->online();
+    online->setProperty("hasAccount", true);
+    online->setProperty("accountMethod", QStringLiteral("email"));
+    online->setProperty("accountError", QStringLiteral("Mamlakat kodi noto'g'ri."));
+    harness.settle(300);
+    QQuickItem* sheet = harness.findItem(QStringLiteral("countrySheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(harness.findItem(QStringLiteral("sheetError"))->isVisible());
+    bool signedOut = false;
+    QObject::connect(online, &OnlineState::signOutRequested, [&] { signedOut = true; });
+    clickItem(harness, QStringLiteral("sheetSignOut"));
+    EXPECT_TRUE(signedOut);
+}
+
+TEST(ShellViewTest, SettingsTakeEffectAtOnceAndSurviveARestart)
+{
+    {
+        ViewHarness harness(QSize(1440, 900));
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        view->property("appShell").value<AppShell*>()->select(QStringLiteral("settings"));
+        harness.settle(100);
+        clickItem(harness, QStringLiteral("swatch-walnut"));
+        clickItem(harness, QStringLiteral("segment-dark"));
+        clickItem(harness, QStringLiteral("segment-ru"));
+        clickItem(harness, QStringLiteral("legalMovesToggle"));
+        QQuickItem* preview = harness.findItem(QStringLiteral("previewBoard"));
+        ASSERT_NE(preview, nullptr);
+        EXPECT_FALSE(preview->property("model").value<QObject*>()->property("showsLegalMoves").toBool());
+        EXPECT_EQ(preview->property("theme").value<BoardTheme>().id, QStringLiteral("walnut"));
+        harness.checkWarnings();
+    }
+    Settings settings;
+    EXPECT_EQ(ThemeSettings(settings).boardTheme().id, QStringLiteral("walnut"));
+    EXPECT_FALSE(ThemeSettings(settings).showsLegalMoves());
+    EXPECT_EQ(storedAppearance(settings), AppearanceMode::dark);
+    EXPECT_EQ(currentAppLanguage(settings), AppLanguage::ru);
+    {
+        ViewHarness harness(QSize(1440, 900));
+        QQuickItem* view = harness.load(shellQml());
+        view->property("appShell").value<AppShell*>()->select(QStringLiteral("settings"));
+        harness.settle(100);
+        EXPECT_FALSE(harness.findItem(QStringLiteral("legalMovesToggle"))->property("checked").toBool());
+        EXPECT_EQ(harness.findItem(QStringLiteral("appearancePicker"))->property("value").toString(), QStringLiteral("dark"));
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+TEST(ShellViewTest, LaunchIntroFinishesOnceAndTheLoaderStillsWithReducedMotion)
+{
+    ViewHarness harness(QSize(800, 600));
+    QQuickItem* intro = harness.load("import QtQuick\nimport Tolvera.App\n"
+                                     "LaunchIntro { property int finishes: 0; reduceMotion: true; onFinished: finishes++ }\n");
+    ASSERT_NE(intro, nullptr);
+    harness.settle(1300);
+    EXPECT_EQ(intro->property("finishes").toInt(), 1);
+    EXPECT_EQ(intro->property("lettersIn").toInt(), 7);
+
+    QQuickItem* loader = harness.load("import QtQuick\nimport Tolvera.Design\nChessLoader { size: 40; reduceMotion: true }\n");
+    ASSERT_NE(loader, nullptr);
+    harness.settle(800);
+    QQuickItem* highlight = harness.findItem(QStringLiteral("loaderHighlight"));
+    EXPECT_EQ(highlight->x(), 0);
+    EXPECT_EQ(highlight->y(), 0);
+}
+
+TEST(ShellViewTest, ProfileMenuListsSixPagesAndCountsUnreadFeedback)
+{
+    ViewHarness harness(QSize(400, 500));
+    QQuickItem* view = harness.load("import QtQuick\nimport Tolvera.App\n"
+                                    "Item { property alias online: state; property string picked\n"
+                                    " OnlineState { id: state }\n"
+                                    " ProfileMenuButton { x: 20; y: 20; online: state; onPick: item => parent.picked = item } }\n");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(harness.findItem(QStringLiteral("unreadDot"))->isVisible());
+    view->property("online").value<QObject*>()->setProperty("feedbackUnread", 3);
+    harness.settle();
+    EXPECT_TRUE(harness.findItem(QStringLiteral("unreadDot"))->isVisible());
+    clickItem(harness, QStringLiteral("profileMenuButton"));
+    harness.settle(300);
+    QQuickItem* feedback = nullptr;
+    // The menu opens in the window's overlay, outside the loaded item.
+    QList<QQuickItem*> pending{harness.window().contentItem()};
+    QStringList entries;
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName().startsWith(u"menu-")) {
+            entries.push_back(item->objectName());
+            if (item->objectName() == u"menu-feedback")
+                feedback = item;
+        }
+        pending.append(item->childItems());
+    }
+    EXPECT_EQ(entries, (QStringList{"menu-friends", "menu-stats", "menu-notifications", "menu-account", "menu-feedback",
+                                    "menu-settings"}));
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_TRUE(feedback->property("text").toString().endsWith(QStringLiteral(" (3)")));
+    harness.click(QPointF(feedback->width() / 2, feedback->height() / 2), feedback);
+    harness.settle(100);
+    EXPECT_EQ(view->property("picked").toString(), QStringLiteral("feedback"));
+}

@@ -1,0 +1,108 @@
+#pragma once
+// Renders QML components to PNG files and collects every warning Qt or QML prints meanwhile.
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace snapshots {
+
+inline QStringList warnings;
+
+inline void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings.push_back(message);
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+class Renderer {
+public:
+    explicit Renderer(QString folder) : m_folder(std::move(folder))
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+        m_engine.addImportPath(QStringLiteral(TOLVERA_BINARY_DIR "/qml"));
+        QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
+            for (const QQmlError& error : errors)
+                collect(QtWarningMsg, {}, error.toString());
+        });
+        m_engine.setOutputWarningsToStandardError(false);
+    }
+
+    // Loads a component of the board module, lets it settle, runs `act` on it and saves the window.
+    // `imports` precede the component text; the board module's by default.
+    void render(const QString& name, const QByteArray& qml, const QVariantMap& properties, QSize size,
+                const std::function<void(QQuickWindow&, QQuickItem&)>& act = {},
+                const QByteArray& imports = "import QtQuick\nimport Tolvera.Board\n")
+    {
+        QQuickWindow window;
+        window.resize(size);
+        window.setColor(QColor(0xF4, 0xF5, 0xF7));
+        QQmlComponent component(&m_engine);
+        component.setData(imports + qml, QUrl(QStringLiteral("qrc:/snapshots/") + name + ".qml"));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(properties, m_engine.rootContext()));
+        auto* item = qobject_cast<QQuickItem*>(object.get());
+        if (!item) {
+            warnings.push_back(name + QStringLiteral(": ") + component.errorString());
+            return;
+        }
+        item->setParentItem(window.contentItem());
+        item->setSize(size);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            warnings.push_back(name + QStringLiteral(": window not exposed"));
+        settle(*item);
+        if (act) {
+            act(window, *item);
+            settle(*item);
+        }
+        const QImage image = window.grabWindow();
+        const QString path = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+        if (image.isNull() || !image.save(path))
+            warnings.push_back(QStringLiteral("could not write ") + path);
+        else
+            std::printf("%s\n", qPrintable(path));
+    }
+
+private:
+    static void collectItems(QQuickItem* item, QList<QQuickItem*>& out)
+    {
+        out.push_back(item);
+        for (QQuickItem* child : item->childItems())
+            collectItems(child, out);
+    }
+    // Waits for animations to end and every image to load.
+public:
+    static void settle(QQuickItem& root)
+    {
+        QTest::qWait(400);
+        for (int i = 0; i < 300; ++i) {
+            QList<QQuickItem*> items;
+            collectItems(&root, items);
+            const bool loading = std::any_of(items.begin(), items.end(), [](QQuickItem* item) {
+                return item->inherits("QQuickImageBase") && item->property("status").toInt() == 2;
+            });
+            if (!loading)
+                break;
+            QTest::qWait(10);
+        }
+        QTest::qWait(20);
+    }
+
+    QString m_folder;
+    QQmlEngine m_engine;
+
+public:
+    QQmlEngine& engine() { return m_engine; }
+};
+
+
+} // namespace snapshots
