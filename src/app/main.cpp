@@ -1,7 +1,9 @@
 #include "app/design/design_fonts.h"
 #include "app/shell/app_services.h"
 #include "app/shell/single_instance.h"
+#include "board/artwork_cache.h"
 #include "board/brand_images.h"
+#include "board/theme_settings.h"
 #include "common/language.h"
 #include "common/settings.h"
 
@@ -35,6 +37,10 @@ int main(int argc, char* argv[])
     tolvera::Settings settings;
     tolvera::loadAppLanguage(settings);
     tolvera::AppServices::install();
+    // The first board draws from a warm cache: the stored set on the stored board, baked off the
+    // main thread.
+    const tolvera::ThemeSettings themes(settings);
+    tolvera::PieceImageCache::shared().prewarm(themes.pieceTheme(), themes.boardTheme());
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
