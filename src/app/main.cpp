@@ -2,7 +2,9 @@
 #include "app/engineservice/web/web_engine_host.h"
 #include "app/shell/app_services.h"
 #include "app/shell/single_instance.h"
+#include "board/artwork_cache.h"
 #include "board/brand_images.h"
+#include "board/theme_settings.h"
 #include "common/language.h"
 #include "common/settings.h"
 
@@ -38,6 +40,10 @@ int main(int argc, char* argv[])
     tolvera::Settings settings;
     tolvera::loadAppLanguage(settings);
     tolvera::AppServices::install();
+    // The first board draws from a warm cache: the stored set on the stored board, baked off the
+    // main thread.
+    const tolvera::ThemeSettings themes(settings);
+    tolvera::PieceImageCache::shared().prewarm(themes.pieceTheme(), themes.boardTheme());
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
