@@ -62,6 +62,9 @@ constexpr TranslationEntry chunk18[] = {
 constexpr TranslationEntry chunk25[] = {
 #include "core/catalogue_25.inc"
 };
+constexpr TranslationEntry chunk27[] = {
+#include "core/catalogue_27.inc"
+};
 
 // Subjects: 1 reporting and blocking, 2 welcome and chat, 3 feedback chat, 4 puzzle path, 5 friend
 // games, sign-in, leaderboard, league and vocabulary, 6 game-server errors, 7 connection errors,
@@ -69,11 +72,11 @@ constexpr TranslationEntry chunk25[] = {
 // history, review, 10 review, coach, home, profile, 11 online game, bots, statistics, 12 end
 // reasons, account, recent games, 13 play hub, sign-in, matchmaking, 14 coach picker, openings,
 // PGN, puzzles, 15 engine and move classes, lessons, 16 lessons, import errors, time controls,
-// weekdays, 17 textured boards, 18 piece-set credits, 25 lessons.
+// weekdays, 17 textured boards, 18 piece-set credits, 25 lessons, 27 account and sign-in.
 constexpr std::span<const TranslationEntry> chunks[] = {
     chunk01, chunk02, chunk03, chunk04, chunk05, chunk06, chunk07, chunk08, chunk09,
     chunk10, chunk11, chunk12, chunk13, chunk14, chunk15, chunk16, chunk17, chunk18,
-    chunk25,
+    chunk25, chunk27,
 };
 
 } // namespace
