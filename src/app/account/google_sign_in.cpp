@@ -25,7 +25,7 @@ QString shortDetail(const QString& text)
 
 GoogleSignIn::GoogleSignIn(GoogleSignInSettings settings, BrowserLauncher& browser, QNetworkAccessManager& network,
                            Clock& clock, QObject* parent)
-    : QObject(parent), m_settings(std::move(settings)), m_browser(browser), m_network(network),
+    : ProviderSignIn(parent), m_settings(std::move(settings)), m_browser(browser), m_network(network),
       m_listener(new LoopbackRedirectListener(this)), m_timer(clock.createTimer(this))
 {
     m_timer->setSingleShot(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/provider_sign_in.h"
 #include "app/account/provider_settings.h"
 #include "app/account/sign_in_failure.h"
 #include "common/clock.h"
@@ -22,7 +23,7 @@ class LoopbackRedirectListener;
 // the code coming back to a loopback redirect, exchanged for the id token at the token endpoint.
 // Ends with exactly one of succeeded (an AuthRequest holding only the id token) or failed.
 // No value of the attempt (verifier, state, code, token) is logged or stored.
-class GoogleSignIn : public QObject {
+class GoogleSignIn : public ProviderSignIn {
     Q_OBJECT
 public:
     static constexpr Millis redirectTimeout{10 * 60 * 1000};
@@ -33,10 +34,10 @@ public:
                  Clock& clock, QObject* parent = nullptr);
     ~GoogleSignIn() override;
 
-    void start();
+    void start() override;
     // The user gave up (the panel's back or cancel): ends as cancelled.
-    void cancel();
-    [[nodiscard]] bool isRunning() const { return m_running; }
+    void cancel() override;
+    [[nodiscard]] bool isRunning() const override { return m_running; }
 
     // The authorization page address of this attempt (valid once started).
     [[nodiscard]] const QUrl& authorizationUrl() const { return m_authorizationUrl; }
@@ -47,10 +48,6 @@ public:
     [[nodiscard]] static std::variant<QString, SignInFailure> readTokenReply(const QByteArray& body);
     // The form body, every value percent-encoded ("+" included).
     [[nodiscard]] static QByteArray formBody(const QList<std::pair<QString, QString>>& fields);
-
-signals:
-    void succeeded(const tolvera::AuthRequest& request);
-    void failed(const tolvera::SignInFailure& failure);
 
 private:
     void redirected(const QUrl& url);

@@ -38,7 +38,7 @@ QString memberText(const QJsonValue& value)
 
 TelegramSignIn::TelegramSignIn(TelegramSignInSettings settings, BrowserLauncher& browser, Clock& clock,
                                QObject* parent)
-    : QObject(parent), m_settings(std::move(settings)), m_browser(browser),
+    : ProviderSignIn(parent), m_settings(std::move(settings)), m_browser(browser),
       m_listener(new LoopbackRedirectListener(this)), m_timer(clock.createTimer(this))
 {
     m_timer->setSingleShot(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/provider_sign_in.h"
 #include "app/account/provider_settings.h"
 #include "app/account/sign_in_failure.h"
 #include "common/clock.h"
@@ -21,7 +22,7 @@ class LoopbackRedirectListener;
 // "d", the login fields as base64url JSON. A callback without this attempt's state is refused, so
 // another local program cannot slip in fields of its own. The fields are handed on unjudged: the
 // game server checks them.
-class TelegramSignIn : public QObject {
+class TelegramSignIn : public ProviderSignIn {
     Q_OBJECT
 public:
     static constexpr Millis redirectTimeout{10 * 60 * 1000};
@@ -31,9 +32,9 @@ public:
     TelegramSignIn(TelegramSignInSettings settings, BrowserLauncher& browser, Clock& clock,
                    QObject* parent = nullptr);
 
-    void start();
-    void cancel();
-    [[nodiscard]] bool isRunning() const { return m_running; }
+    void start() override;
+    void cancel() override;
+    [[nodiscard]] bool isRunning() const override { return m_running; }
     [[nodiscard]] const QUrl& loginPageUrl() const { return m_pageUrl; }
 
     using Fields = QMap<QString, QString>;
@@ -42,10 +43,6 @@ public:
     [[nodiscard]] static std::variant<Fields, SignInFailure> readCallback(const QUrl& callback, const QString& state);
     // The "d" value: base64url (padding optional) of a JSON object, each member turned into text.
     [[nodiscard]] static std::variant<Fields, SignInFailure> decodeLoginData(const QString& data);
-
-signals:
-    void succeeded(const tolvera::AuthRequest& request);
-    void failed(const tolvera::SignInFailure& failure);
 
 private:
     void redirected(const QUrl& url);
