@@ -1,4 +1,6 @@
 #include "app/account/country_list.h"
+#include "app/account/country_picker_model.h"
+#include "common/language.h"
 
 #include "protocol/country_codes.h"
 
@@ -42,4 +44,22 @@ TEST(CountryPicker, SearchesNamesAndCodes)
     EXPECT_FALSE(CountryPicker::suggested(list, u" "_qs, uzbek)) << "a blank query hides the suggestion";
     EXPECT_FALSE(CountryPicker::suggested(list, u""_qs, QLocale(QLocale::French, QLocale::France)));
     EXPECT_FALSE(CountryPicker::suggested(list, u""_qs, QLocale::c()));
+}
+
+TEST(CountryPickerModel, RowsWithFlagsSuggestionAndSectionTitle)
+{
+    const QList<CountryList::Country> list{{u"DE"_qs, u"Germaniya"_qs}, {u"UZ"_qs, u"Oʻzbekiston"_qs}};
+    CountryPickerModel model(list, QLocale(QLocale::Uzbek, QLocale::LatinScript, QLocale::Uzbekistan));
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(1), CountryPickerModel::FlagRole).toString(), u"🇺🇿"_qs);
+    EXPECT_EQ(model.suggestedCode(), u"UZ"_qs);
+    model.setQuery(u"  "_qs);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_FALSE(model.hasSuggestion());
+    model.setQuery(u"de"_qs);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0), CountryPickerModel::CodeRole).toString(), u"DE"_qs);
+    EXPECT_EQ(model.sectionTitle(), qtr("Barcha mamlakatlar"));
+    model.setRequired(true);
+    EXPECT_EQ(model.sectionTitle(), qtr("Mamlakatingizni aniqlab bo'lmadi — tanlang"));
 }
