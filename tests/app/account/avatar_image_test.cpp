@@ -1,3 +1,4 @@
+#include "app/account/avatar_crop_state.h"
 #include "app/account/avatar_image.h"
 
 #include <QBuffer>
@@ -113,4 +114,35 @@ TEST(AvatarImage, Initials)
     EXPECT_EQ(AvatarImage::initials(u"   zafar"_qs), u"Z"_qs);
     EXPECT_EQ(AvatarImage::initials(u""_qs), u"?"_qs);
     EXPECT_EQ(AvatarImage::initials(u"    "_qs), u"?"_qs);
+}
+
+TEST(AvatarCropState, GesturesKeepTheFrameCovered)
+{
+    AvatarCropState square(QSize(500, 500));
+    square.dragChanged({50, 50});
+    EXPECT_EQ(square.offset(), QPointF(0, 0)) << "a square at zoom 1 does not move";
+
+    AvatarCropState crop(QSize(1600, 900));
+    crop.pinchChanged(0.5);
+    EXPECT_EQ(crop.zoom(), 1);
+    crop.pinchChanged(9);
+    EXPECT_EQ(crop.zoom(), 6);
+    crop.pinchEnded();
+    crop.dragChanged({-5000, -5000});
+    crop.dragEnded();
+    EXPECT_NEAR(crop.offset().y(), -700, 1e-9);
+    EXPECT_EQ(crop.cropRect().bottom(), 899) << "dragged to the bottom-right corner";
+
+    crop.pinchChanged(0.5); // zoom 3: pulled back to cover the frame
+    EXPECT_EQ(crop.zoom(), 3);
+    EXPECT_NEAR(crop.offset().y(), -(3 * 280.0 / 900 * 900 - 280) / 2, 1e-9);
+    crop.pinchEnded();
+    crop.dragChanged({0, 0});
+    EXPECT_NEAR(crop.offset().y(), -280, 1e-9) << "the committed offset followed the pinch";
+
+    crop.sliderSet(1);
+    EXPECT_EQ(crop.offset().y(), 0);
+    EXPECT_EQ(crop.cropRect(), QRect(700, 0, 900, 900)) << "the dragged side is kept as far as zoom 1 allows";
+    crop.sliderSet(7);
+    EXPECT_EQ(crop.zoom(), 6);
 }
