@@ -84,6 +84,8 @@ void ProfileEditController::pickPicture(const QByteArray& bytes)
     }
     setLocalError(std::nullopt);
     m_cropSource = *image;
+    delete m_crop;
+    m_crop = new AvatarCropState(m_cropSource.size(), 280, this);
     emit changed();
 }
 
@@ -99,9 +101,9 @@ void ProfileEditController::pickFile(const QString& localPath)
     pickPicture(file.readAll());
 }
 
-void ProfileEditController::cropAt(double frame, double zoom, QPointF offset)
+void ProfileEditController::cut()
 {
-    const QRect rect = AvatarImage::cropRect(m_cropSource.size(), frame, zoom, offset);
+    const QRect rect = m_crop ? m_crop->cropRect() : QRect();
     applyCrop(rect.isEmpty() ? std::nullopt : std::optional<QImage>(m_cropSource.copy(rect)));
 }
 
@@ -116,6 +118,9 @@ void ProfileEditController::applyCrop(const std::optional<QImage>& cut)
         }
     }
     m_cropSource = QImage();
+    if (m_crop)
+        m_crop->deleteLater();
+    m_crop = nullptr;
     emit changed();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/account/account_client.h"
+#include "app/account/avatar_crop_state.h"
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QtQmlIntegration>
 
 #include <optional>
@@ -22,6 +24,7 @@ class ProfileEditController : public QObject {
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool cropping READ cropping NOTIFY changed)
+    Q_PROPERTY(tolvera::AvatarCropState* cropState READ cropState NOTIFY changed)
 public:
     static constexpr int maxNameLength = 20;
 
@@ -47,8 +50,10 @@ public:
     // The crop sheet's result: the cut picture, or none for a cancel.
     void applyCrop(const std::optional<QImage>& cut);
     Q_INVOKABLE void cancelCrop() { applyCrop(std::nullopt); }
-    // The crop sheet's "Kesish" with its frame, zoom and offset.
-    Q_INVOKABLE void cropAt(double frame, double zoom, QPointF offset);
+    // The crop sheet's state while cropping, none otherwise.
+    [[nodiscard]] AvatarCropState* cropState() const { return m_crop; }
+    // The crop sheet's "Kesish": the square the frame shows.
+    Q_INVOKABLE void cut();
     Q_INVOKABLE void removeAvatar();
     Q_INVOKABLE void save();
 
@@ -67,6 +72,7 @@ private:
     bool m_wasSaving = false;
     std::optional<QString> m_localError;
     QImage m_cropSource;
+    QPointer<AvatarCropState> m_crop;
 };
 
 } // namespace tolvera

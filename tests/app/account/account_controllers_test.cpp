@@ -266,9 +266,13 @@ TEST(ProfileEdit, PictureErrorsAndTheCrop)
     edit.removeAvatar();
     EXPECT_TRUE(edit.shownAvatar().isEmpty());
     edit.pickPicture(png);
-    edit.cropAt(280, 1, {});
+    ASSERT_TRUE(edit.cropState());
+    edit.cropState()->sliderSet(6);
+    EXPECT_EQ(edit.cropState()->cropRect(), QRect(725, 375, 150, 150));
+    edit.cut();
     ASSERT_TRUE(edit.newAvatar());
     EXPECT_FALSE(edit.newAvatar()->isEmpty());
     EXPECT_LE(edit.newAvatar()->size(), 38000);
     EXPECT_FALSE(edit.cropping());
+    EXPECT_FALSE(edit.cropState());
 }
