@@ -1,0 +1,100 @@
+#include "app/account/push_registrar.h"
+
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusMessage>
+
+namespace tolvera {
+
+namespace {
+
+constexpr auto interfaceName = u"org.freedesktop.Notifications";
+
+// Servers that read markup would otherwise take outside text (names, messages) as markup.
+QString plain(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+PushRegistrar::PushRegistrar(QDBusConnection bus, QObject* parent) : QObject(parent), m_bus(std::move(bus))
+{
+    // Bound to the service's name, so only its current owner's signals arrive.
+    m_bus.connect(service.toString(), path.toString(), QString::fromUtf16(interfaceName), u"ActionInvoked"_qs, this,
+                  SLOT(actionInvoked(uint, QString)));
+    m_bus.connect(service.toString(), path.toString(), QString::fromUtf16(interfaceName), u"NotificationClosed"_qs,
+                  this, SLOT(notificationClosed(uint, uint)));
+}
+
+QString PushRegistrar::consumeRoute()
+{
+    const QString route = m_route;
+    setRoute({});
+    return route;
+}
+
+void PushRegistrar::setShowingFeedback(bool showing)
+{
+    if (showing == m_showingFeedback)
+        return;
+    m_showingFeedback = showing;
+    emit showingFeedbackChanged();
+}
+
+bool PushRegistrar::shouldPresent(const QVariantMap& payload) const
+{
+    const QVariant route = payload.value(u"route"_qs);
+    const bool feedback = route.typeId() == QMetaType::QString && route.toString() == u"feedback";
+    return !(feedback && m_showingFeedback);
+}
+
+QString PushRegistrar::routeOf(const QVariantMap& payload)
+{
+    const QVariant route = payload.value(u"route"_qs);
+    return route.typeId() == QMetaType::QString ? route.toString() : u"home"_qs;
+}
+
+bool PushRegistrar::present(const QString& title, const QString& body, const QVariantMap& payload)
+{
+    if (!shouldPresent(payload) || !m_bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(service.toString(), path.toString(),
+                                                       QString::fromUtf16(interfaceName), u"Notify"_qs);
+    call << u"Tolvera"_qs << uint(0) << QString() << plain(title) << plain(body)
+         << QStringList{u"default"_qs, QString()} << QVariantMap{{u"desktop-entry"_qs, u"tolvera"_qs}} << int(-1);
+    const QString route = routeOf(payload);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, route] {
+        const QDBusPendingReply<uint> reply = *watcher;
+        if (reply.isValid())
+            m_routes.insert(reply.value(), route);
+        watcher->deleteLater();
+    });
+    return true;
+}
+
+void PushRegistrar::actionInvoked(uint id, const QString& action)
+{
+    Q_UNUSED(action); // which action was chosen does not change where it leads
+    const auto it = m_routes.constFind(id);
+    if (it == m_routes.constEnd())
+        return;
+    setRoute(it.value());
+}
+
+void PushRegistrar::notificationClosed(uint id, uint reason)
+{
+    Q_UNUSED(reason);
+    m_routes.remove(id);
+}
+
+void PushRegistrar::setRoute(const QString& route)
+{
+    if (route == m_route)
+        return;
+    m_route = route;
+    emit routeChanged();
+}
+
+} // namespace tolvera

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQmlIntegration>
+
+namespace tolvera {
+
+// Notifications on the desktop: there is no remote push on Linux, so the program shows its own
+// through the freedesktop Notifications service and never registers a device token with the game
+// server. Opening one publishes its route ("notifications", "feedback", else "home") for the app
+// shell, which consumes it.
+class PushRegistrar : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The app shell owns the registrar")
+    Q_PROPERTY(QString route READ route NOTIFY routeChanged)
+    Q_PROPERTY(bool showingFeedback READ showingFeedback WRITE setShowingFeedback NOTIFY showingFeedbackChanged)
+public:
+    static constexpr QStringView service = u"org.freedesktop.Notifications";
+    static constexpr QStringView path = u"/org/freedesktop/Notifications";
+
+    explicit PushRegistrar(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+
+    // The route of the last opened notification not yet consumed; empty when none.
+    [[nodiscard]] const QString& route() const { return m_route; }
+    // Returns the pending route and clears it.
+    Q_INVOKABLE QString consumeRoute();
+
+    [[nodiscard]] bool showingFeedback() const { return m_showingFeedback; }
+    void setShowingFeedback(bool showing);
+
+    // Whether a notification with this payload is shown now: not a "feedback" one while the
+    // feedback chat is on screen.
+    [[nodiscard]] bool shouldPresent(const QVariantMap& payload) const;
+    // Shows the notification unless shouldPresent says no; the title and body are plain text.
+    // False when it was held back or the service is missing.
+    bool present(const QString& title, const QString& body, const QVariantMap& payload);
+
+    // The payload's "route" when it is text, else "home".
+    [[nodiscard]] static QString routeOf(const QVariantMap& payload);
+
+signals:
+    void routeChanged();
+    void showingFeedbackChanged();
+
+private slots:
+    // Connected by name: QtDBus delivers bus signals only to slots.
+    void actionInvoked(uint id, const QString& action);
+    void notificationClosed(uint id, uint reason);
+
+private:
+    void setRoute(const QString& route);
+
+    QDBusConnection m_bus;
+    QHash<uint, QString> m_routes; // ids the service gave our notifications
+    QString m_route;
+    bool m_showingFeedback = false;
+};
+
+} // namespace tolvera

@@ -1,0 +1,278 @@
+#include "app/account/account_card_controller.h"
+#include "app/account/profile_edit_controller.h"
+#include "app/account/sign_in_panel_controller.h"
+#include "app/account/welcome_gate.h"
+
+#include "common/language.h"
+#include "common/settings.h"
+#include "fake_account_client.h"
+#include "protocol/usernames.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tolvera;
+using test::FakeAccountClient;
+
+namespace {
+
+// A provider attempt the test ends by hand.
+class ScriptedProvider final : public ProviderSignIn {
+public:
+    using ProviderSignIn::ProviderSignIn;
+    void start() override { running = true; }
+    void cancel() override
+    {
+        if (!running)
+            return;
+        running = false;
+        emit failed(SignInFailure::cancelled());
+    }
+    bool isRunning() const override { return running; }
+    bool running = false;
+};
+
+struct PanelFixture {
+    QTemporaryDir dir;
+    Settings settings{dir.filePath(u"s.ini"_qs)};
+    FakeAccountClient client;
+    QPointer<ScriptedProvider> provider;
+    SignInPanelController panel{client, settings,
+                                [](const QString& text) -> std::optional<QUrl> {
+                                    if (text.trimmed().isEmpty() || text.contains(u"ftp"_qs))
+                                        return std::nullopt;
+                                    return QUrl(u"ws://"_qs + text.trimmed() + u":8765"_qs);
+                                },
+                                [this](SignInProvider, QObject* parent) {
+                                    provider = new ScriptedProvider(parent);
+                                    return provider.data();
+                                }};
+    PanelFixture() { panel.setServer(u"127.0.0.1"_qs); }
+};
+
+AccountInfo account(AuthMethod method = AuthMethod::google)
+{
+    AccountInfo info;
+    info.displayName = u"Ali Valiyev"_qs;
+    info.method = method;
+    return info;
+}
+
+} // namespace
+
+TEST(SignInPanel, ProviderSuccessSignsInWithTheNameTakenAfterwards)
+{
+    PanelFixture f;
+    f.panel.signInWithGoogle();
+    ASSERT_TRUE(f.provider && f.provider->running);
+    EXPECT_EQ(f.client.calls, QStringList{u"configure ws://127.0.0.1:8765 "_qs + qtr("O'yinchi")});
+    f.panel.setName(u"  Zafar\t"_qs);
+    emit f.provider->succeeded(AuthRequest(AuthRequest::Google{u"tok"_qs}));
+    ASSERT_TRUE(f.client.lastRequest);
+    EXPECT_EQ(std::get<AuthRequest::Google>(f.client.lastRequest->value).idToken, u"tok"_qs);
+    EXPECT_EQ(f.client.lastName, u"Zafar"_qs);
+    EXPECT_TRUE(f.panel.isSigningIn());
+}
+
+TEST(SignInPanel, ErrorsShownInPlace)
+{
+    PanelFixture f;
+    f.client.authErrorValue = u"server says no"_qs;
+    EXPECT_EQ(f.panel.errorText(), u"server says no"_qs);
+
+    f.panel.signInWithTelegram();
+    emit f.provider->failed(SignInFailure::failed(u"javob noto'g'ri"_qs));
+    EXPECT_EQ(f.panel.errorText(), qtr("Telegram bilan kirib bo'lmadi: {0}", u"javob noto'g'ri"_qs))
+        << "the panel's own error wins";
+
+    f.panel.signInWithGoogle();
+    emit f.provider->failed(SignInFailure::cancelled());
+    EXPECT_EQ(f.panel.errorText(), u"server says no"_qs) << "a cancel shows nothing of its own";
+
+    f.panel.setServer(u"ftp://x"_qs);
+    f.panel.continueAsGuest();
+    EXPECT_EQ(f.panel.errorText(), qtr("Server manzili noto'g'ri. Masalan: ws://192.168.1.10:8765"));
+    EXPECT_FALSE(f.client.calls.contains(u"guest"_qs));
+}
+
+TEST(SignInPanel, BackLeavesNothingSigningIn)
+{
+    PanelFixture f;
+    f.panel.signInWithGoogle();
+    QPointer<ScriptedProvider> attempt = f.provider;
+    f.client.signingIn = true;
+    QSignalSpy back(&f.panel, &SignInPanelController::backRequested);
+    f.panel.back();
+    EXPECT_FALSE(attempt && attempt->running) << "the browser attempt ends and stops listening";
+    EXPECT_FALSE(f.panel.isSigningIn());
+    EXPECT_TRUE(f.panel.errorText().isEmpty());
+    EXPECT_EQ(f.client.calls.mid(1), (QStringList{u"cancelSignIn"_qs, u"disconnect"_qs}));
+    EXPECT_EQ(back.size(), 1);
+}
+
+TEST(SignInPanel, EmailFormRules)
+{
+    PanelFixture f;
+    f.panel.setEmail(u" a@b.uz "_qs);
+    f.panel.setPassword(u"1234567"_qs);
+    f.panel.setUsername(u"  "_qs);
+    EXPECT_FALSE(f.panel.canSubmit()) << "registration needs a user name";
+    f.panel.setUsername(u"@ali_07 "_qs);
+    EXPECT_TRUE(f.panel.canSubmit());
+    f.panel.submitEmail();
+    EXPECT_EQ(f.panel.errorText(), qtr("Parol kamida 8 belgidan iborat bo'lsin."));
+    f.panel.setUsername(u"7ali"_qs);
+    f.panel.setPassword(u"12345678"_qs);
+    f.panel.submitEmail();
+    EXPECT_EQ(f.panel.errorText(), qtr(stdstr(Usernames::rule)));
+    f.panel.setUsername(u"@ali_07 "_qs);
+    f.panel.submitEmail();
+    ASSERT_TRUE(f.client.lastRequest);
+    const auto& registration = std::get<AuthRequest::EmailRegister>(f.client.lastRequest->value);
+    EXPECT_EQ(registration.email, u" a@b.uz "_qs);
+    EXPECT_EQ(registration.username, u"ali_07"_qs);
+    EXPECT_EQ(f.settings.text(u"online.name"_qs), qtr("O'yinchi"));
+
+    f.client.lastRequest.reset();
+    f.panel.submitEmail();
+    EXPECT_FALSE(f.client.lastRequest) << "nothing while signing in";
+    f.client.signingIn = false;
+    f.panel.setEmailMode(SignInPanelController::EmailMode::login);
+    f.panel.setPassword(u"x"_qs);
+    f.panel.submitEmail();
+    ASSERT_TRUE(f.client.lastRequest);
+    EXPECT_EQ(std::get<AuthRequest::EmailLogin>(f.client.lastRequest->value).password, u"x"_qs);
+}
+
+TEST(WelcomeGate, Decision)
+{
+    using M = WelcomeGate::Mode;
+    EXPECT_EQ(WelcomeGate::mode(true, true, false, false), std::nullopt);
+    EXPECT_EQ(WelcomeGate::mode(false, true, true, true), M::registration);
+    EXPECT_EQ(WelcomeGate::mode(false, false, true, false), std::nullopt);
+    EXPECT_EQ(WelcomeGate::mode(false, false, false, true), std::nullopt);
+    EXPECT_EQ(WelcomeGate::mode(false, false, false, false), M::welcome);
+    QTemporaryDir dir;
+    Settings settings(dir.filePath(u"s.ini"_qs));
+    EXPECT_FALSE(WelcomeGate::guestChosen(settings));
+    WelcomeGate::chooseGuest(settings);
+    EXPECT_TRUE(WelcomeGate::guestChosen(settings));
+}
+
+TEST(AccountCard, ShowsTheAccountAndSendsItsActions)
+{
+    FakeAccountClient client;
+    AccountCardController card(client);
+    EXPECT_EQ(card.subtitle(), qtr("Multiplayer uchun"));
+    EXPECT_FALSE(card.showsForgetSignIn());
+    client.savedSignIn = true;
+    EXPECT_TRUE(card.showsForgetSignIn());
+    EXPECT_EQ(card.hint(), qtr("Hisobingiz eslab qolingan: O'ynash → Onlayn'ga kirganingizda ulanadi."));
+
+    AccountInfo info = account();
+    info.email = u"ali@example.invalid"_qs;
+    info.country = u"zz"_qs;
+    client.accountValue = info;
+    EXPECT_EQ(card.subtitle(), qtr("Server bilan aloqa yo'q"));
+    EXPECT_EQ(card.methodLabel(), u"ali@example.invalid"_qs);
+    EXPECT_EQ(card.methodMark(), u"google"_qs);
+    EXPECT_EQ(card.countryText(), u"zz"_qs);
+    EXPECT_EQ(card.countryFlag(), u"🇿🇿"_qs);
+    EXPECT_EQ(card.usernameText(), qtr("Username tanlanmagan"));
+    EXPECT_EQ(card.usernameAction(), qtr("Tanlash"));
+
+    client.accountValue = account(AuthMethod::guest);
+    client.connected = true;
+    EXPECT_EQ(card.subtitle(), qtr("Serverga ulangan"));
+    EXPECT_EQ(card.methodLabel(), qtr("Mehmon hisob"));
+    EXPECT_FALSE(card.showsUsernameRow());
+    EXPECT_EQ(card.countryText(), qtr("Mamlakat tanlanmagan"));
+    EXPECT_TRUE(card.countryFlag().isEmpty());
+
+    card.setPickingCountry(true);
+    card.applyCountry(u"UZ"_qs);
+    EXPECT_FALSE(card.pickingCountry());
+    card.signOut();
+    card.deleteAccount();
+    EXPECT_EQ(client.calls, (QStringList{u"setCountry UZ"_qs, u"signOut"_qs, u"deleteAccount"_qs}));
+}
+
+TEST(ProfileEdit, NameLimitAndWhatTheSaveSends)
+{
+    FakeAccountClient client;
+    AccountInfo info = account();
+    info.displayName = u"Abdurashidxon Karimov uly"_qs; // 25 characters
+    client.accountValue = info;
+    ProfileEditController edit(client);
+    edit.appeared();
+    EXPECT_EQ(edit.name(), u"Abdurashidxon Karimo"_qs);
+    edit.setName(u"👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧 ali vali karimov xyz"_qs);
+    EXPECT_EQ(edit.name(), u"👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧 ali vali karimov"_qs) << "grapheme clusters count as one";
+
+    edit.appeared();
+    edit.save();
+    EXPECT_EQ(client.sentDisplayName, u"Abdurashidxon Karimo"_qs);
+    EXPECT_FALSE(client.sentAvatar);
+    EXPECT_TRUE(edit.waiting());
+    EXPECT_FALSE(edit.canSave());
+
+    QSignalSpy dismissed(&edit, &ProfileEditController::dismissRequested);
+    client.finishSave(u"refused"_qs);
+    EXPECT_FALSE(edit.waiting());
+    EXPECT_EQ(edit.errorText(), u"refused"_qs);
+    EXPECT_TRUE(dismissed.isEmpty());
+
+    client.accountValue->displayName = u"Ali"_qs;
+    edit.setName(u"  Ali\t"_qs);
+    edit.removeAvatar();
+    edit.save();
+    EXPECT_FALSE(client.sentDisplayName) << "unchanged name is left out";
+    EXPECT_EQ(client.sentAvatar, QString());
+    client.finishSave(std::nullopt);
+    EXPECT_EQ(dismissed.size(), 1);
+
+    edit.setName(u" \t "_qs);
+    EXPECT_FALSE(edit.canSave());
+}
+
+TEST(ProfileEdit, PictureErrorsAndTheCrop)
+{
+    FakeAccountClient client;
+    client.accountValue = account();
+    client.accountValue->avatar = u"old"_qs;
+    ProfileEditController edit(client);
+    edit.pickPicture("no picture");
+    EXPECT_EQ(edit.errorText(), qtr("Rasmni o'qib bo'lmadi."));
+    EXPECT_FALSE(edit.cropping());
+
+    QImage image(1600, 900, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    edit.pickPicture(png);
+    EXPECT_TRUE(edit.cropping());
+    EXPECT_TRUE(edit.errorText().isEmpty());
+    edit.cancelCrop();
+    EXPECT_FALSE(edit.cropping());
+    EXPECT_FALSE(edit.newAvatar());
+    EXPECT_EQ(edit.shownAvatar(), u"old"_qs);
+
+    edit.removeAvatar();
+    EXPECT_TRUE(edit.shownAvatar().isEmpty());
+    edit.pickPicture(png);
+    ASSERT_TRUE(edit.cropState());
+    edit.cropState()->sliderSet(6);
+    EXPECT_EQ(edit.cropState()->cropRect(), QRect(725, 375, 150, 150));
+    edit.cut();
+    ASSERT_TRUE(edit.newAvatar());
+    EXPECT_FALSE(edit.newAvatar()->isEmpty());
+    EXPECT_LE(edit.newAvatar()->size(), 38000);
+    EXPECT_FALSE(edit.cropping());
+    EXPECT_FALSE(edit.cropState());
+}

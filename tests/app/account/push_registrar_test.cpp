@@ -1,0 +1,137 @@
+#include "app/account/push_registrar.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tolvera;
+
+namespace {
+
+// A notification service on a private bus: records what it was asked to show and can "open" one.
+class FakeNotificationService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Shown {
+        QString summary;
+        QString body;
+        QStringList actions;
+    };
+    QList<Shown> shown;
+
+public slots:
+    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
+                const QStringList& actions, const QVariantMap&, int)
+    {
+        shown.append({summary, body, actions});
+        return uint(shown.size() + 40);
+    }
+
+signals:
+    void ActionInvoked(uint id, const QString& action);
+    void NotificationClosed(uint id, uint reason);
+};
+
+// A session bus of the test's own, so no desktop's notification service is touched.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_qs);
+        if (daemon.isEmpty())
+            return;
+        m_process.start(daemon, {u"--session"_qs, u"--nofork"_qs, u"--print-address=1"_qs});
+        if (!m_process.waitForStarted(5000))
+            return;
+        for (int i = 0; i < 100 && !m_process.canReadLine(); ++i)
+            m_process.waitForReadyRead(50);
+        address = QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        QDBusConnection::disconnectFromBus(u"service"_qs);
+        QDBusConnection::disconnectFromBus(u"app"_qs);
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    QString address;
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+TEST(PushRegistrar, PresentationAndRoutesFollowThePayload)
+{
+    PushRegistrar registrar(QDBusConnection(u"none"_qs));
+    EXPECT_EQ(PushRegistrar::routeOf({{u"route"_qs, u"notifications"_qs}}), u"notifications"_qs);
+    EXPECT_EQ(PushRegistrar::routeOf({{u"route"_qs, 7}}), u"home"_qs);
+    EXPECT_EQ(PushRegistrar::routeOf({}), u"home"_qs);
+
+    const QVariantMap feedback{{u"route"_qs, u"feedback"_qs}};
+    EXPECT_TRUE(registrar.shouldPresent(feedback));
+    registrar.setShowingFeedback(true);
+    EXPECT_FALSE(registrar.shouldPresent(feedback));
+    EXPECT_TRUE(registrar.shouldPresent({{u"route"_qs, u"notifications"_qs}}));
+    EXPECT_FALSE(registrar.present(u"t"_qs, u"b"_qs, {})) << "no bus: nothing shown, nothing thrown";
+}
+
+TEST(PushRegistrar, OpeningANotificationOnTheBusPublishesItsRoute)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "no dbus-daemon to start a private bus";
+    QDBusConnection serviceBus = QDBusConnection::connectToBus(bus.address, u"service"_qs);
+    QDBusConnection appBus = QDBusConnection::connectToBus(bus.address, u"app"_qs);
+    ASSERT_TRUE(serviceBus.isConnected() && appBus.isConnected());
+    FakeNotificationService service;
+    ASSERT_TRUE(serviceBus.registerObject(PushRegistrar::path.toString(), &service,
+                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    ASSERT_TRUE(serviceBus.registerService(PushRegistrar::service.toString()));
+
+    PushRegistrar registrar(appBus);
+    QSignalSpy routeChanged(&registrar, &PushRegistrar::routeChanged);
+    ASSERT_TRUE(registrar.present(u"<b>Ali</b>"_qs, u"Salom & xush"_qs, {{u"route"_qs, u"feedback"_qs}}));
+    ASSERT_TRUE(registrar.present(u"Yangi"_qs, u"x"_qs, {{u"route"_qs, 3}}));
+    for (int i = 0; i < 100 && service.shown.size() < 2; ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(service.shown.size(), 2);
+    EXPECT_EQ(service.shown[0].summary, u"&lt;b&gt;Ali&lt;/b&gt;"_qs) << "outside text is never markup";
+    EXPECT_EQ(service.shown[0].body, u"Salom &amp; xush"_qs);
+    EXPECT_TRUE(service.shown[0].actions.contains(u"default"_qs));
+    QTest::qWait(50); // the ids come back asynchronously
+
+    emit service.ActionInvoked(999, u"default"_qs); // not ours
+    emit service.ActionInvoked(41, u"default"_qs);
+    ASSERT_TRUE(routeChanged.wait(5000));
+    EXPECT_EQ(registrar.route(), u"feedback"_qs);
+    emit service.ActionInvoked(41, u"default"_qs);
+    QTest::qWait(50);
+    EXPECT_EQ(routeChanged.size(), 1) << "the same unconsumed route notifies once";
+    EXPECT_EQ(registrar.consumeRoute(), u"feedback"_qs);
+    EXPECT_TRUE(registrar.route().isEmpty());
+
+    emit service.ActionInvoked(42, u"default"_qs);
+    for (int i = 0; i < 100 && registrar.route().isEmpty(); ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(registrar.route(), u"home"_qs);
+
+    emit service.NotificationClosed(42, 2);
+    registrar.consumeRoute();
+    QTest::qWait(50);
+    emit service.ActionInvoked(42, u"default"_qs);
+    QTest::qWait(50);
+    EXPECT_TRUE(registrar.route().isEmpty()) << "a closed notification leads nowhere";
+
+    registrar.setShowingFeedback(true);
+    EXPECT_FALSE(registrar.present(u"t"_qs, u"b"_qs, {{u"route"_qs, u"feedback"_qs}}));
+}
+
+#include "push_registrar_test.moc"
