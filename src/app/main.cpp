@@ -4,7 +4,6 @@
 #include "app/shell/single_instance.h"
 #include "board/artwork_cache.h"
 #include "board/brand_images.h"
-#include "board/theme_settings.h"
 #include "common/language.h"
 #include "common/settings.h"
 
@@ -42,8 +41,8 @@ int main(int argc, char* argv[])
     tolvera::AppServices::install();
     // The first board draws from a warm cache: the stored set on the stored board, baked off the
     // main thread.
-    const tolvera::ThemeSettings themes(settings);
-    tolvera::PieceImageCache::shared().prewarm(themes.pieceTheme(), themes.boardTheme());
+    tolvera::PieceImageCache::shared().prewarm(settings);
+    tolvera::AppServices::launch();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/engineservice/engine_service.h"
+#include "app/history/game_history.h"
 #include "content/progress_store.h"
+#include "online/online_client.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -13,21 +16,33 @@ class QJSEngine;
 
 namespace tolvera {
 
+class Clock;
 class Settings;
 
 // The long-lived objects of the process, created once and handed to QML as singletons whose
-// create() returns them. The saved games (GameHistory over its default file), the engine service
-// (idle) and the online client join the learning progress here when their libraries land; each
-// gets a member, a create() below and its line in install().
+// create() returns them: the learning progress, the saved games (GameHistory over its default
+// file), the engine service (idle until first asked) and the online client.
 class AppServices {
 public:
     // Builds the objects over the application's settings; once per process.
     static void install();
-    // Builds them over given settings, for tests; replaces what was installed.
-    static void install(std::unique_ptr<Settings> settings);
+    // Builds them over given settings, for tests; replaces what was installed. A test passes its
+    // own history file (none keeps the games in memory only).
+    static void install(std::unique_ptr<Settings> settings, std::optional<QString> historyFile = std::nullopt);
     [[nodiscard]] static bool installed();
+    // Reads the keychain, then connects when a sign-in is stored; returns at once.
+    static void launch();
 
+    [[nodiscard]] static Settings& settings();
+    [[nodiscard]] static Clock& clock();
     [[nodiscard]] static ProgressStore& progress();
+    [[nodiscard]] static GameHistory& history();
+    [[nodiscard]] static EngineService& engine();
+    [[nodiscard]] static OnlineClient& online();
+
+    // The game server's address: TOLVERA_SERVER_URL in the environment (scripts/run --local-server),
+    // else the address built in; empty when none is configured.
+    [[nodiscard]] static QUrl serverUrl();
 
 private:
     AppServices() = default;
@@ -42,6 +57,36 @@ struct ProgressStoreForeign {
 
 public:
     static ProgressStore* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+};
+
+struct GameHistoryForeign {
+    Q_GADGET
+    QML_FOREIGN(tolvera::GameHistory)
+    QML_NAMED_ELEMENT(GameHistory)
+    QML_SINGLETON
+
+public:
+    static GameHistory* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+};
+
+struct EngineServiceForeign {
+    Q_GADGET
+    QML_FOREIGN(tolvera::EngineService)
+    QML_NAMED_ELEMENT(EngineService)
+    QML_SINGLETON
+
+public:
+    static EngineService* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+};
+
+struct OnlineClientForeign {
+    Q_GADGET
+    QML_FOREIGN(tolvera::OnlineClient)
+    QML_NAMED_ELEMENT(OnlineClient)
+    QML_SINGLETON
+
+public:
+    static OnlineClient* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 };
 
 } // namespace tolvera
