@@ -32,7 +32,7 @@ QList<RatingTile> ratingTiles(const std::optional<AccountInfo>& account)
         RatingTile tile{category, qtr(name), QStringLiteral("—"), !account};
         if (account) {
             const RatingInfo rating = account->rating(category);
-            tile.value = QString::number(rating.rating) + (rating.games < 5 ? QStringLiteral("?") : QString());
+            tile.value = QString::number(rating.rating) + (rating.games < RatingInfo::provisionalGames ? QStringLiteral("?") : QString());
         }
         tiles.append(tile);
     }
