@@ -229,3 +229,47 @@ TEST(Promotion, ShareImageIsExactlyTheCardSize)
 
 } // namespace
 } // namespace tolvera
+
+#include "app/league/league_ring.h"
+#include "app/league/league_sheets.h"
+
+namespace tolvera {
+namespace {
+
+TEST(LeagueRing, SegmentsGapsAndTheNextSegment)
+{
+    EXPECT_TRUE(leagueRingSegments(0, 0).isEmpty());
+    const auto ring = leagueRingSegments(9, 10);
+    ASSERT_EQ(ring.size(), 10);
+    EXPECT_DOUBLE_EQ(ring[0].start, 0.009);
+    EXPECT_DOUBLE_EQ(ring[9].end, 1 - 0.009);
+    EXPECT_TRUE(ring[8].filled);
+    EXPECT_FALSE(ring[9].filled);
+    EXPECT_TRUE(ring[9].isNext);
+    EXPECT_TRUE(ringPulses(9, 10));
+    EXPECT_FALSE(ringPulses(8, 10));
+    for (const auto& segment : leagueRingSegments(12, 10)) {
+        EXPECT_TRUE(segment.filled);
+        EXPECT_FALSE(segment.isNext);
+    }
+    EXPECT_FALSE(ringPulses(12, 10));
+}
+
+TEST(LeagueSheets, RulesAndTierSheets)
+{
+    const auto rules = leagueRules();
+    ASSERT_EQ(rules.size(), 7);
+    EXPECT_EQ(rules.first().symbol, QStringLiteral("person.2.fill"));
+    EXPECT_EQ(rules.last().text, qtr("Shohdan keyin har 10 g'alaba — bitta toj."));
+    const auto king = leagueTierSheet(LeagueTier::king);
+    EXPECT_EQ(king.level, qtr("{0}-daraja", 6));
+    EXPECT_EQ(king.description,
+              qtr("Eng yuqori daraja. Shohdan keyin har 10 g'alaba toj beradi va siz Shohlar zaliga kirasiz."));
+    const auto pawn = leagueTierSheet(LeagueTier::pawn);
+    EXPECT_EQ(pawn.level, qtr("{0}-daraja", 1));
+    EXPECT_EQ(pawn.description, qtr("{0} darajasiga yetish uchun undan oldingi har bir darajada 10 xil raqibni yenging.",
+                                    tierTitle(LeagueTier::pawn)));
+}
+
+} // namespace
+} // namespace tolvera
