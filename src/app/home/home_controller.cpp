@@ -123,6 +123,16 @@ int HomeController::recentGameCount() const
     return int(std::min<std::size_t>(m_history.games().size(), recentGamesShown));
 }
 
+QList<RecentGameRow> HomeController::recentGames() const
+{
+    return recentGameRows(m_history.games(), QDateTime::currentDateTime());
+}
+
+QString HomeController::recentGamesActionTitle() const
+{
+    return tolvera::recentGamesActionTitle(m_history.games().size());
+}
+
 void HomeController::loadDailyPuzzles()
 {
     const QSet<QString> solved = m_progress.progress().solvedPuzzleIDs;

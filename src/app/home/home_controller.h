@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/home/home_navigation.h"
+#include "app/home/recent_games.h"
 #include "app/play/time_control.h"
 #include "content/puzzle.h"
 #include "protocol/account_info.h"
@@ -79,6 +80,9 @@ public:
     [[nodiscard]] const QList<Puzzle>& dailyPuzzles() const { return m_dailyPuzzles; }
     [[nodiscard]] QString dailyPuzzleID() const { return m_dailyPuzzle ? m_dailyPuzzle->id : QString(); }
     [[nodiscard]] int recentGameCount() const;
+    // The recent-games card's rows (ages as of now), its header action title and whether it is empty.
+    [[nodiscard]] QList<RecentGameRow> recentGames() const;
+    [[nodiscard]] QString recentGamesActionTitle() const;
 
     // Loads today's puzzles; a load overtaken by a newer one is dropped when it finishes.
     Q_INVOKABLE void loadDailyPuzzles();

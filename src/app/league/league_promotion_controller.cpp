@@ -3,6 +3,7 @@
 #include "app/league/league_tier_style.h"
 #include "app/league/promotion_share_image.h"
 #include "common/language.h"
+#include "online/online_client.h"
 
 #include <algorithm>
 
@@ -124,6 +125,14 @@ void PromotionScheduler::resultArrived(const LeagueInfo& league, bool promoted)
         return;
     m_pending = league;
     m_timer->start(delay);
+}
+
+void PromotionScheduler::watch(const OnlineClient& online)
+{
+    connect(&online, &OnlineClient::lastLeagueResultChanged, this, [this, client = &online] {
+        if (const auto& result = client->lastLeagueResult())
+            resultArrived(result->league, result->promoted);
+    });
 }
 
 void PromotionScheduler::cancel()

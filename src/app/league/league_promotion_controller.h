@@ -13,6 +13,7 @@
 namespace tolvera {
 
 class ClockTimer;
+class OnlineClient;
 
 // The promotion celebration's reveal: phases 0 to 3 on the injected clock, the texts of the new tier
 // and the share picture. Its timers belong to it, so nothing fires once it is gone.
@@ -93,6 +94,8 @@ public:
 
     PromotionScheduler(Clock& clock, QObject* parent = nullptr);
 
+    // Follows the client's league results.
+    void watch(const OnlineClient& online);
     // A league result arrived; only a promoted one is shown.
     void resultArrived(const LeagueInfo& league, bool promoted);
     void cancel();

@@ -132,6 +132,8 @@ TEST_F(HomeTest, EveryCardActionReachesItsNavigationCall)
                            QStringLiteral("history"), QStringLiteral("menu 1"), QStringLiteral("menu 2"),
                            QStringLiteral("register"), QStringLiteral("league")}));
     EXPECT_EQ(home->recentGameCount(), 5);
+    EXPECT_EQ(home->recentGames().size(), 5);
+    EXPECT_EQ(home->recentGamesActionTitle(), qtr("Barchasi ({0})", 7));
 }
 
 TEST_F(HomeTest, OlderDailyPuzzleLoadNeverOverwritesANewerOne)
