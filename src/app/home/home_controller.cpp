@@ -123,6 +123,43 @@ int HomeController::recentGameCount() const
     return int(std::min<std::size_t>(m_history.games().size(), recentGamesShown));
 }
 
+QString HomeController::playOnlineLabel() const
+{
+    return qtr("Onlayn o'ynash · {0}", m_timeControl.label());
+}
+
+QString HomeController::leagueNudgeTitle() const
+{
+    if (const auto next = nextTier(leagueTier()))
+        return qtr("{0} darajasiga bitta g'alaba qoldi", tierTitle(*next));
+    return qtr("Yangi tojga bitta g'alaba qoldi");
+}
+
+QString HomeController::dailyPuzzleSubtitle() const
+{
+    if (!m_dailyPuzzle)
+        return {};
+    const auto colour = m_dailyPuzzle->playerColor();
+    if (!colour)
+        return {};
+    return qtr("{0} yuradi · eng yaxshi yurishni toping", *colour == PieceColor::white ? qtr("Oq") : qtr("Qora"));
+}
+
+QString HomeController::dailyPuzzleCaption() const
+{
+    if (m_dailyPuzzle)
+        return qtr("Qiyinlik: {0} · {1} yurish", m_dailyPuzzle->rating, m_dailyPuzzle->solutionLength());
+    if (!m_dailyPuzzles.isEmpty())
+        return qtr("Bugungi masalalar hammasi yechilgan");
+    return {};
+}
+
+QString HomeController::streakTitle() const
+{
+    const int streak = m_progress.currentStreak();
+    return streak >= 1 ? qtr("{0} kunlik seriya", streak) : qtr("Seriya hali boshlanmagan");
+}
+
 QList<RecentGameRow> HomeController::recentGames() const
 {
     return recentGameRows(m_history.games(), QDateTime::currentDateTime());
@@ -149,10 +186,9 @@ void HomeController::loadDailyPuzzles()
                 break;
             }
         }
-        const bool changed = next.has_value() != m_dailyPuzzle.has_value() || (next && next->id != m_dailyPuzzle->id);
         m_dailyPuzzle = std::move(next);
-        if (changed)
-            emit dailyPuzzleChanged();
+        // The caption changes with the list too, so every finished load notifies.
+        emit dailyPuzzleChanged();
         if (m_dailyPuzzle)
             emit puzzleBoardChanged();
     });

@@ -56,6 +56,11 @@ class HomeController final : public QObject {
     Q_PROPERTY(QString timeLabel READ timeLabel NOTIFY timeControlChanged)
     Q_PROPERTY(QString dailyPuzzleID READ dailyPuzzleID NOTIFY dailyPuzzleChanged)
     Q_PROPERTY(int recentGameCount READ recentGameCount NOTIFY historyChanged)
+    Q_PROPERTY(QString playOnlineLabel READ playOnlineLabel NOTIFY timeControlChanged)
+    Q_PROPERTY(QString leagueNudgeTitle READ leagueNudgeTitle NOTIFY onlineChanged)
+    Q_PROPERTY(QString dailyPuzzleSubtitle READ dailyPuzzleSubtitle NOTIFY dailyPuzzleChanged)
+    Q_PROPERTY(QString dailyPuzzleCaption READ dailyPuzzleCaption NOTIFY dailyPuzzleChanged)
+    Q_PROPERTY(QString streakTitle READ streakTitle NOTIFY progressChanged)
 
 public:
     static constexpr int dailyPuzzleCount = 3;
@@ -80,6 +85,15 @@ public:
     [[nodiscard]] const QList<Puzzle>& dailyPuzzles() const { return m_dailyPuzzles; }
     [[nodiscard]] QString dailyPuzzleID() const { return m_dailyPuzzle ? m_dailyPuzzle->id : QString(); }
     [[nodiscard]] int recentGameCount() const;
+    // "Onlayn o'ynash · 3+2".
+    [[nodiscard]] QString playOnlineLabel() const;
+    // The nudge row's title: one win to the next tier or to the next crown.
+    [[nodiscard]] QString leagueNudgeTitle() const;
+    // Who moves in today's puzzle; empty before one is loaded.
+    [[nodiscard]] QString dailyPuzzleSubtitle() const;
+    // Difficulty and length, or that every puzzle of today is solved; empty before the load.
+    [[nodiscard]] QString dailyPuzzleCaption() const;
+    [[nodiscard]] QString streakTitle() const;
     // The recent-games card's rows (ages as of now), its header action title and whether it is empty.
     [[nodiscard]] QList<RecentGameRow> recentGames() const;
     [[nodiscard]] QString recentGamesActionTitle() const;

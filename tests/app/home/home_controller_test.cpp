@@ -111,6 +111,8 @@ TEST_F(HomeTest, EveryCardActionReachesItsNavigationCall)
     held.pending[0]({puzzle("p1"), puzzle("p2")});
 
     home->chooseTime(QStringLiteral("5+0"));
+    EXPECT_EQ(home->playOnlineLabel(), qtr("Onlayn o'ynash · {0}", QStringLiteral("5+0")));
+    EXPECT_EQ(home->streakTitle(), qtr("Seriya hali boshlanmagan"));
     home->playOnOneBoard();
     home->playOnline();
     const BotLevel level = BotLevel::all().front();
@@ -154,6 +156,14 @@ TEST_F(HomeTest, OlderDailyPuzzleLoadNeverOverwritesANewerOne)
     // Held: coming on screen again asks for no load.
     home->appeared();
     EXPECT_EQ(held.pending.size(), 2u);
+
+    EXPECT_EQ(home->dailyPuzzleCaption(), qtr("Qiyinlik: {0} · {1} yurish", 0, 0));
+    solved.solvedPuzzleIDs.insert(QStringLiteral("p2"));
+    progress.merge(solved);
+    ASSERT_EQ(held.pending.size(), 3u);
+    held.pending[2]({puzzle("p1"), puzzle("p2")});
+    EXPECT_TRUE(home->dailyPuzzleID().isEmpty());
+    EXPECT_EQ(home->dailyPuzzleCaption(), qtr("Bugungi masalalar hammasi yechilgan"));
 }
 
 TEST_F(HomeTest, SignedOutInvitesSignedInShowsRatingsAndLeague)
