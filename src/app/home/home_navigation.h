@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/history/review_request.h"
+#include "app/play/bot_level.h"
+#include "app/play/time_control.h"
+#include "content/puzzle.h"
+#include "core/piece.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tolvera {
+
+// The profile menu's pages, in menu order; each opens the section of the same name.
+enum class ProfileMenuItem { friends, stats, notifications, account, feedback, settings };
+
+// Every way out of the home screen; the app shell answers each with its navigation action.
+class HomeNavigation {
+public:
+    virtual ~HomeNavigation() = default;
+    virtual void startLocalGame(const TimeControl& timeControl) = 0;
+    virtual void searchOnline(const TimeControl& timeControl) = 0;
+    virtual void startBotGame(const BotLevel& level, PieceColor userColor, std::optional<TimeControl> time) = 0;
+    virtual void openPuzzle(const std::optional<Puzzle>& puzzle) = 0;
+    virtual void openLesson(const std::optional<QString>& lessonID) = 0;
+    virtual void openReview(const ReviewRequest& request) = 0;
+    virtual void openHistory() = 0;
+    virtual void openMenuPage(ProfileMenuItem item) = 0;
+    virtual void showRegister() = 0;
+    virtual void openLeague() = 0;
+};
+
+} // namespace tolvera

@@ -1,0 +1,81 @@
+#include "app/league/leaderboard_view.h"
+
+#include "app/league/league_tier_style.h"
+#include "common/language.h"
+
+#include <algorithm>
+
+namespace tolvera {
+
+std::optional<QColor> medalColor(qint64 rank)
+{
+    switch (rank) {
+    case 1:
+        return QColor(0xF2, 0xB8, 0x4B);
+    case 2:
+        return QColor(0xC3, 0xCA, 0xD6);
+    case 3:
+        return QColor(0xD0, 0x8A, 0x55);
+    default:
+        return std::nullopt;
+    }
+}
+
+QString standingText(const LeagueEntry& entry)
+{
+    if (entry.crowns >= 1)
+        return QString::number(entry.crowns);
+    return QString::number(entry.progress) + QLatin1Char('/') + QString::number(opponentsPerTier);
+}
+
+LeaderboardView leaderboardView(const std::optional<AccountInfo>& account,
+                                const std::optional<OnlineLeaderboard>& board, bool connected, BoardScope scope,
+                                int limit)
+{
+    LeaderboardView view;
+    if (!account) {
+        view.state = LeaderboardView::State::signedOut;
+        view.text = qtr("Reyting jadvalini ko'rish uchun hisobga kiring.");
+        return view;
+    }
+    if (!board) {
+        // A request sent without a connection is lost, so the loader would spin for ever.
+        view.state = connected ? LeaderboardView::State::loading : LeaderboardView::State::offline;
+        if (!connected)
+            view.text = qtr("Serverga ulanmagan: reyting jadvali ulangandan keyin ko'rinadi.");
+        return view;
+    }
+    const QList<LeagueEntry>& list = scope == BoardScope::all ? board->top : board->friends;
+    const QList<LeagueEntry> shown = list.mid(0, std::max(0, limit));
+    if (shown.isEmpty() || (scope == BoardScope::friends && shown.size() == 1)) {
+        view.state = LeaderboardView::State::hint;
+        if (scope == BoardScope::all) {
+            view.text = qtr("Hali hech kim ligada o'ynamagan. Birinchi bo'ling!");
+        } else {
+            view.text = qtr("Do'stlaringizni qo'shing — ular bilan kim oldinda ekanini shu yerda ko'rasiz.");
+            // The friends list's only member is the player.
+            if (shown.size() == 1)
+                view.rows.append({shown.first(), true});
+        }
+        return view;
+    }
+    view.state = LeaderboardView::State::rows;
+    bool meShown = false;
+    for (const LeagueEntry& entry : shown) {
+        const bool isMe = entry.userID == account->userID;
+        meShown = meShown || (board->me && entry.userID == board->me->userID);
+        view.rows.append({entry, isMe});
+    }
+    if (scope == BoardScope::all && board->me && !meShown)
+        view.ownRowBelow = LeaderboardRowView{*board->me, true};
+    return view;
+}
+
+bool offersFullBoard(const std::optional<OnlineLeaderboard>& board, BoardScope scope, int previewLimit)
+{
+    if (!board)
+        return false;
+    return board->top.size() > previewLimit || (scope == BoardScope::friends && board->friends.size() > previewLimit);
+}
+
+} // namespace tolvera

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "common/clock.h"
+#include "protocol/league_info.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace tolvera {
+
+class ClockTimer;
+class OnlineClient;
+
+// The promotion celebration's reveal: phases 0 to 3 on the injected clock, the texts of the new tier
+// and the share picture. Its timers belong to it, so nothing fires once it is gone.
+class LeaguePromotionController final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The shell creates the promotion with its league result")
+    Q_PROPERTY(int phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(bool spin READ spin NOTIFY spinChanged)
+    Q_PROPERTY(bool isCrown READ isCrown CONSTANT)
+    Q_PROPERTY(int tier READ tierValue CONSTANT)
+    Q_PROPERTY(int previousTier READ previousTierValue CONSTANT) // -1: none shown
+    Q_PROPERTY(QString kicker READ kicker CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString subline READ subline CONSTANT)
+    Q_PROPERTY(QString shareTitle READ shareTitle CONSTANT)
+    Q_PROPERTY(bool canShare READ canShare NOTIFY shareImageChanged)
+
+public:
+    static constexpr Millis firstStep{250};
+    static constexpr Millis secondStep{320};
+    static constexpr Millis thirdStep{600};
+
+    LeaguePromotionController(LeagueInfo league, QString playerName, Clock& clock, QObject* parent = nullptr);
+
+    [[nodiscard]] int phase() const { return m_phase; }
+    [[nodiscard]] bool spin() const { return m_spin; }
+    [[nodiscard]] bool isCrown() const;
+    [[nodiscard]] LeagueTier tier() const { return m_league.tier; }
+    // The medallion that shrinks away: none at pawn and for a crown.
+    [[nodiscard]] std::optional<LeagueTier> previousTier() const;
+    [[nodiscard]] QString kicker() const;
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString subline() const;
+    [[nodiscard]] QString shareTitle() const;
+    [[nodiscard]] bool canShare() const { return !m_shareImage.isNull(); }
+    [[nodiscard]] const QImage& shareImage() const { return m_shareImage; }
+
+    // The view came on screen: render the share picture, then play the reveal (or, with reduced
+    // motion, go straight to the last phase without sound).
+    Q_INVOKABLE void start(bool reduceMotion);
+    // A tap anywhere: straight to the last phase.
+    Q_INVOKABLE void skipToEnd();
+    // "Davom etish": the owner removes the view.
+    Q_INVOKABLE void close() { emit closeRequested(); }
+    // Writes the share picture to a PNG file the user chose; false when it cannot be written.
+    Q_INVOKABLE bool saveShareImage(const QString& path) const;
+
+signals:
+    void phaseChanged();
+    void spinChanged();
+    void shareImageChanged();
+    // The new medallion springs in: play the "brilliant" sound and the haptic.
+    void revealed();
+    void closeRequested();
+
+private:
+    [[nodiscard]] int tierValue() const { return int(m_league.tier); }
+    [[nodiscard]] int previousTierValue() const;
+    void setPhase(int phase);
+    void advance();
+
+    LeagueInfo m_league;
+    QString m_playerName;
+    ClockTimer* m_timer = nullptr;
+    int m_phase = 0;
+    bool m_spin = false;
+    QImage m_shareImage;
+};
+
+// Shows the promotion 1.4 s after a promoted league result. A newer result replaces a waiting one,
+// and the delay dies with its owner.
+class PromotionScheduler final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr Millis delay{1'400};
+
+    PromotionScheduler(Clock& clock, QObject* parent = nullptr);
+
+    // Follows the client's league results.
+    void watch(const OnlineClient& online);
+    // A league result arrived; only a promoted one is shown.
+    void resultArrived(const LeagueInfo& league, bool promoted);
+    void cancel();
+    [[nodiscard]] bool isWaiting() const;
+
+signals:
+    void promotionDue(const tolvera::LeagueInfo& league);
+
+private:
+    ClockTimer* m_timer = nullptr;
+    LeagueInfo m_pending;
+};
+
+} // namespace tolvera

@@ -1,0 +1,61 @@
+#include "app/league/league_tier_style.h"
+
+#include "common/language.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tolvera {
+
+namespace {
+
+// The pawn's symbol is followed by the text-presentation selector so no emoji font takes it.
+const std::array<LeagueTierStyle, 6>& styles()
+{
+    static const std::array<LeagueTierStyle, 6> table{{
+        {LeagueTier::pawn, QColor(0x9A, 0xA3, 0xB2), "Piyoda", QStringLiteral("\u265F\uFE0E")},
+        {LeagueTier::knight, QColor(0x3D, 0xDB, 0xA8), "Ot", QStringLiteral("\u265E")},
+        {LeagueTier::bishop, QColor(0x4F, 0x9B, 0xFF), "Fil", QStringLiteral("\u265D")},
+        {LeagueTier::rook, QColor(0x7C, 0x6C, 0xF2), "Rux", QStringLiteral("\u265C")},
+        {LeagueTier::queen, QColor(0xFF, 0x7A, 0x3D), "Farzin", QStringLiteral("\u265B")},
+        {LeagueTier::king, QColor(0xF2, 0xB8, 0x4B), "Shoh", QStringLiteral("\u265A")},
+    }};
+    return table;
+}
+
+} // namespace
+
+const LeagueTierStyle& tierStyle(LeagueTier tier)
+{
+    return styles()[std::size_t(tierIndex(tier))];
+}
+
+QColor tierColor(LeagueTier tier)
+{
+    return tierStyle(tier).color;
+}
+
+QString tierTitle(LeagueTier tier)
+{
+    return qtr(tierStyle(tier).nameSource);
+}
+
+QString tierGlyph(LeagueTier tier)
+{
+    return tierStyle(tier).glyph;
+}
+
+QString tierLevelText(LeagueTier tier)
+{
+    return qtr("{0}-daraja", tierIndex(tier) + 1);
+}
+
+QString nextGoalText(const LeagueInfo& league)
+{
+    const qint64 remaining = std::max<qint64>(0, opponentsPerTier - league.progress());
+    if (const auto next = nextTier(league.tier))
+        return qtr("{0} darajasiga yana {1} xil raqib", tierTitle(*next), remaining);
+    return qtr("Keyingi tojga yana {0} xil raqib", remaining);
+}
+
+} // namespace tolvera

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "protocol/league_info.h"
+
+#include <QColor>
+#include <QString>
+
+#include <string_view>
+
+namespace tolvera {
+
+// Opponents a tier asks for; every league view shows this number.
+inline constexpr int opponentsPerTier = 10;
+
+// The fixed look of one league tier.
+struct LeagueTierStyle {
+    LeagueTier tier = LeagueTier::pawn;
+    QColor color;
+    std::string_view nameSource; // untranslated catalogue key
+    QString glyph;               // the chess symbol drawn for the tier
+};
+
+[[nodiscard]] const LeagueTierStyle& tierStyle(LeagueTier tier);
+[[nodiscard]] QColor tierColor(LeagueTier tier);
+// The tier's name in the interface language.
+[[nodiscard]] QString tierTitle(LeagueTier tier);
+[[nodiscard]] QString tierGlyph(LeagueTier tier);
+// "2-daraja": the tier's level counted from 1.
+[[nodiscard]] QString tierLevelText(LeagueTier tier);
+
+// The caption naming the league's next goal.
+[[nodiscard]] QString nextGoalText(const LeagueInfo& league);
+
+} // namespace tolvera
