@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/history/review_request.h"
-#include "app/play/bot_level.h"
+#include "app/engineservice/bot_level.h"
 #include "app/play/time_control.h"
 #include "content/puzzle.h"
 #include "core/piece.h"
