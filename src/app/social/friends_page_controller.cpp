@@ -259,7 +259,7 @@ void FriendsPageController::sendInvite(qint64 baseMs, qint64 incrementMs)
     m_client->inviteFriend(m_inviting.value(QStringLiteral("username")).toString(), TimeSetting{baseMs, incrementMs},
                            ColorPreference::random);
     cancelInvite();
-    emit inviteSent();
+    emit playWithFriendRequested();
 }
 
 void FriendsPageController::cancelInvite()

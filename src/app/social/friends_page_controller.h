@@ -84,7 +84,7 @@ public:
     Q_INVOKABLE void sendInvite(qint64 baseMs, qint64 incrementMs);
     Q_INVOKABLE void cancelInvite();
     // "Do'st bilan o'ynash": straight to the Play section's friend route.
-    Q_INVOKABLE void playWithFriend() { emit inviteSent(); }
+    Q_INVOKABLE void playWithFriend() { emit playWithFriendRequested(); }
     Q_INVOKABLE void signIn() { emit signInRequested(); }
 
 signals:
@@ -97,7 +97,8 @@ signals:
     void removingChanged();
     void invitingChanged();
     void pickingUsernameChanged();
-    void inviteSent();
+    // Leave for the Play section's friend route: after an invitation, or straight from the list.
+    void playWithFriendRequested();
     void signInRequested();
 
 private:

@@ -150,7 +150,7 @@ TEST_F(FriendsPageTest, InvitationWithATimeControlStartsAGame)
     sheet.setFriendName(page->inviting().value(QStringLiteral("displayName")).toString());
     EXPECT_EQ(sheet.title(), qtr("{0} bilan o'ynash", QStringLiteral("Bob")));
     QObject::connect(&sheet, &InviteTimeSheetController::picked, page.get(), &FriendsPageController::sendInvite);
-    QSignalSpy left(page.get(), &FriendsPageController::inviteSent);
+    QSignalSpy left(page.get(), &FriendsPageController::playWithFriendRequested);
     sheet.pick(15, 10);
     EXPECT_EQ(left.size(), 1);
     EXPECT_TRUE(page->inviting().isEmpty());
