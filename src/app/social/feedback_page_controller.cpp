@@ -5,6 +5,13 @@
 
 namespace tolvera {
 
+namespace {
+QString requestKey(const FeedbackThread& thread)
+{
+    return thread.userID + QLatin1Char('\n') + (thread.messages.isEmpty() ? QString() : thread.messages.last().id);
+}
+} // namespace
+
 FeedbackPageController::FeedbackPageController(QObject* parent) : QObject(parent)
 {
 }
@@ -182,8 +189,14 @@ void FeedbackPageController::typed()
 
 void FeedbackPageController::openConversation(const QString& userID)
 {
-    if (m_client)
-        m_client->openFeedbackThread(userID);
+    if (!m_client)
+        return;
+    // The inbox copy shown at once still counts its unread messages; this open request covers them.
+    for (const FeedbackThread& t : m_client->feedbackInbox()) {
+        if (t.userID == userID)
+            m_requestedFor = requestKey(t);
+    }
+    m_client->openFeedbackThread(userID);
 }
 
 void FeedbackPageController::setConfirmDelete(const QString& userID)
@@ -232,8 +245,7 @@ void FeedbackPageController::threadChanged()
     const qint64 unread = m_client->isAdmin() ? thread->unreadByAdmin : thread->unreadByUser;
     if (unread <= 0)
         return;
-    const QString newest = thread->messages.isEmpty() ? QString() : thread->messages.last().id;
-    const QString key = thread->userID + QLatin1Char('\n') + newest;
+    const QString key = requestKey(*thread);
     if (key == m_requestedFor)
         return;
     m_requestedFor = key;

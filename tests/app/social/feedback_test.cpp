@@ -105,7 +105,8 @@ TEST_F(FeedbackTest, ConversationBothWaysWithInboxUnreadTypingAndDeletion)
     QTest::qWait(100);
     EXPECT_FALSE(desk.page->peerTypingShown());
 
-    desk.page->openConversation(row.value(QStringLiteral("userID")).toString());
+    // One open request, though the inbox copy shown at once is still unread.
+    EXPECT_EQ(framesAfter([&] { desk.page->openConversation(row.value(QStringLiteral("userID")).toString()); }), 1);
     ASSERT_EQ(desk.page->content(), Content::chat);
     EXPECT_EQ(desk.page->title(), QStringLiteral("Ali"));
     EXPECT_EQ(desk.page->subtitle(), qtr("Mehmon"));
