@@ -80,6 +80,9 @@ constexpr TranslationEntry chunk26[] = {
 constexpr TranslationEntry chunk27[] = {
 #include "core/catalogue_27.inc"
 };
+constexpr TranslationEntry chunk28[] = {
+#include "core/catalogue_28.inc"
+};
 constexpr TranslationEntry chunk29[] = {
 #include "core/catalogue_29.inc"
 };
@@ -96,7 +99,7 @@ constexpr TranslationEntry chunk29[] = {
 constexpr std::span<const TranslationEntry> chunks[] = {
     chunk01, chunk02, chunk03, chunk04, chunk05, chunk06, chunk07, chunk08, chunk09, chunk10,
     chunk11, chunk12, chunk13, chunk14, chunk15, chunk16, chunk17, chunk18, chunk19, chunk21,
-    chunk23, chunk24, chunk25, chunk26, chunk27, chunk29,
+    chunk23, chunk24, chunk25, chunk26, chunk27, chunk28, chunk29,
 };
 
 } // namespace

@@ -1,0 +1,125 @@
+#include "app/social/feedback_chat_controller.h"
+
+#include "app/social/social_rows.h"
+#include "common/language.h"
+
+#include <QTextBoundaryFinder>
+
+namespace tolvera {
+
+FeedbackChatController::FeedbackChatController(QObject* parent) : QObject(parent)
+{
+}
+
+void FeedbackChatController::setClient(OnlineClient* client)
+{
+    if (m_client == client)
+        return;
+    if (m_client)
+        QObject::disconnect(m_client, nullptr, this, nullptr);
+    m_client = client;
+    if (m_client) {
+        connect(m_client, &OnlineClient::feedbackThreadChanged, this, &FeedbackChatController::threadChanged);
+        connect(m_client, &OnlineClient::feedbackErrorChanged, this, &FeedbackChatController::errorTextChanged);
+        const auto& thread = m_client->feedbackThread();
+        m_lastMessageID = thread && !thread->messages.isEmpty() ? thread->messages.last().id : QString();
+    }
+    emit clientChanged();
+    emit messagesChanged();
+    emit errorTextChanged();
+}
+
+void FeedbackChatController::setViewerIsAdmin(bool value)
+{
+    if (m_viewerIsAdmin == value)
+        return;
+    m_viewerIsAdmin = value;
+    emit messagesChanged();
+}
+
+void FeedbackChatController::setDraft(const QString& text)
+{
+    if (m_draft == text)
+        return;
+    m_draft = text;
+    emit draftChanged();
+    if (!text.isEmpty())
+        emit typing();
+}
+
+bool FeedbackChatController::canSendText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);
+    int count = 0;
+    while (finder.toNextBoundary() != -1) {
+        if (++count > Feedback::maxLength)
+            return false;
+    }
+    return true;
+}
+
+bool FeedbackChatController::canSend() const
+{
+    return canSendText(m_draft);
+}
+
+QString FeedbackChatController::placeholder() const
+{
+    return m_viewerIsAdmin ? qtr("Javob yozing…") : qtr("Xabar yozing…");
+}
+
+QVariantList FeedbackChatController::messages() const
+{
+    QVariantList rows;
+    if (!m_client || !m_client->feedbackThread())
+        return rows;
+    for (const FeedbackMessage& m : m_client->feedbackThread()->messages) {
+        const bool mine = m.fromAdmin == m_viewerIsAdmin;
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), m.id},
+            {QStringLiteral("mine"), mine},
+            {QStringLiteral("adminBadge"), !mine && m.fromAdmin},
+            {QStringLiteral("text"), m.text},
+            {QStringLiteral("timeLabel"), feedbackTimestamp(m.sentAt)},
+            {QStringLiteral("unsent"), m_client->isUnsentFeedback(m.id)},
+        });
+    }
+    return rows;
+}
+
+bool FeedbackChatController::isEmpty() const
+{
+    return !m_client || !m_client->feedbackThread() || m_client->feedbackThread()->messages.isEmpty();
+}
+
+QString FeedbackChatController::errorText() const
+{
+    return m_client ? m_client->feedbackError().value_or(QString()) : QString();
+}
+
+void FeedbackChatController::submit()
+{
+    if (!canSend())
+        return;
+    const QString text = m_draft;
+    emit sendRequested(text);
+    // Emptying the field is not typing.
+    m_draft.clear();
+    emit draftChanged();
+}
+
+void FeedbackChatController::threadChanged()
+{
+    emit messagesChanged();
+    const auto& thread = m_client->feedbackThread();
+    const QString last = thread && !thread->messages.isEmpty() ? thread->messages.last().id : QString();
+    if (last == m_lastMessageID)
+        return;
+    m_lastMessageID = last;
+    emit lastMessageIDChanged();
+}
+
+} // namespace tolvera

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "online/online_client.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace tolvera {
+
+// One feedback conversation as bubbles, and its composer. Sending and typing are the page's
+// business: the chat only says when they happen.
+class FeedbackChatController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(tolvera::OnlineClient* client READ client WRITE setClient NOTIFY clientChanged REQUIRED)
+    Q_PROPERTY(bool viewerIsAdmin READ viewerIsAdmin WRITE setViewerIsAdmin NOTIFY messagesChanged)
+    Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY draftChanged)
+    Q_PROPERTY(QString placeholder READ placeholder NOTIFY messagesChanged)
+    Q_PROPERTY(QVariantList messages READ messages NOTIFY messagesChanged)
+    Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY messagesChanged)
+    Q_PROPERTY(QString lastMessageID READ lastMessageID NOTIFY lastMessageIDChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+
+public:
+    explicit FeedbackChatController(QObject* parent = nullptr);
+
+    [[nodiscard]] OnlineClient* client() const { return m_client; }
+    void setClient(OnlineClient* client);
+    [[nodiscard]] bool viewerIsAdmin() const { return m_viewerIsAdmin; }
+    void setViewerIsAdmin(bool value);
+    [[nodiscard]] const QString& draft() const { return m_draft; }
+    void setDraft(const QString& text);
+    [[nodiscard]] bool canSend() const;
+    [[nodiscard]] QString placeholder() const;
+    // id, mine, adminBadge, text, timeLabel, unsent (written while offline: never shown as sent).
+    [[nodiscard]] QVariantList messages() const;
+    [[nodiscard]] bool isEmpty() const;
+    // The list scrolls to a new last message; empty when there is none.
+    [[nodiscard]] const QString& lastMessageID() const { return m_lastMessageID; }
+    [[nodiscard]] QString errorText() const;
+
+    Q_INVOKABLE void submit();
+
+    // The send limit in user-perceived characters.
+    [[nodiscard]] static bool canSendText(const QString& text);
+
+signals:
+    void clientChanged();
+    void draftChanged();
+    void messagesChanged();
+    void lastMessageIDChanged();
+    void errorTextChanged();
+    void typing();
+    void sendRequested(const QString& text);
+
+private:
+    void threadChanged();
+
+    QPointer<OnlineClient> m_client;
+    bool m_viewerIsAdmin = false;
+    QString m_draft;
+    QString m_lastMessageID;
+};
+
+} // namespace tolvera

@@ -1,0 +1,67 @@
+#include "app/social/incoming_requests_controller.h"
+
+#include "app/social/social_rows.h"
+#include "common/language.h"
+#include "protocol/usernames.h"
+
+namespace tolvera {
+
+IncomingRequestsController::IncomingRequestsController(QObject* parent) : QObject(parent)
+{
+}
+
+void IncomingRequestsController::setClient(OnlineClient* client)
+{
+    if (m_client == client)
+        return;
+    if (m_client)
+        QObject::disconnect(m_client, nullptr, this, nullptr);
+    m_client = client;
+    if (m_client)
+        connect(m_client, &OnlineClient::friendsChanged, this, &IncomingRequestsController::rowsChanged);
+    emit clientChanged();
+    emit rowsChanged();
+}
+
+QVariantList IncomingRequestsController::rows() const
+{
+    return m_client ? friendRows(m_client->friends().incoming) : QVariantList{};
+}
+
+QString IncomingRequestsController::subtitle() const
+{
+    return qtr("{0} ta do'stlik taklifi", qint64(m_client ? m_client->friends().incoming.size() : 0));
+}
+
+void IncomingRequestsController::respond(const QString& username, bool accept)
+{
+    if (!m_client)
+        return;
+    // Answer with the server's own spelling of a listed request, and nothing for an unknown name.
+    const QString wanted = Usernames::canonical(username);
+    for (const FriendInfo& f : m_client->friends().incoming) {
+        if (Usernames::canonical(f.username) == wanted) {
+            m_client->respondToFriendRequest(f.username, accept);
+            return;
+        }
+    }
+}
+
+void NotificationsPageController::setClient(OnlineClient* client)
+{
+    if (m_client == client)
+        return;
+    m_client = client;
+    emit clientChanged();
+}
+
+void NotificationsPageController::refresh()
+{
+    if (!m_client)
+        return;
+    if (!m_client->account() && m_client->hasSavedSignIn())
+        m_client->ensureConnected();
+    m_client->refreshFriends();
+}
+
+} // namespace tolvera
