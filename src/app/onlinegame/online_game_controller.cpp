@@ -94,7 +94,13 @@ void OnlineGameController::detach()
 
 bool OnlineGameController::submitMove(const Move& move)
 {
-    return m_services.client->sendMove(move);
+    // The board plays an accepted move itself once the filter answers; syncing meanwhile would play it twice.
+    m_submitting = true;
+    const bool accepted = m_services.client->sendMove(move);
+    m_submitting = false;
+    if (accepted)
+        QMetaObject::invokeMethod(this, [this] { syncBoard(); }, Qt::QueuedConnection);
+    return accepted;
 }
 
 void OnlineGameController::onMatchChanged()
@@ -107,7 +113,7 @@ void OnlineGameController::onMatchChanged()
         m_showVersus = true;
         emit showVersusChanged();
     }
-    if (m_attached)
+    if (m_attached && !m_submitting)
         syncBoard();
     if (result != m_lastResult) {
         m_lastResult = result;

@@ -202,6 +202,7 @@ private:
     BoardModel* m_board;
     ClockTimer* m_clockTimer;
     bool m_attached = false;
+    bool m_submitting = false;
     std::optional<OnlineMatch::Result> m_lastResult;
     std::optional<QString> m_lastMatchId;
     bool m_showVersus = true;
