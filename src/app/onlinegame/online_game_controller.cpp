@@ -172,27 +172,26 @@ void OnlineGameController::handleResult()
     const OnlineMatch* m = match();
     if (!m || !m->result || m->result->reason == EndReason::aborted)
         return;
-    if (!m_services.recorded->claim(m->id))
-        return;
     const OnlineMatch ended = *m;
+    if (!recordOnce(ended))
+        return;
     const Game finished = finishedGame(ended);
-    const QDateTime now = QDateTime::currentDateTime();
-    m_services.history->record(SavedGame::make(finished, ended.whiteName, ended.blackName, 0, 0,
-                                               ended.result->result, QStringLiteral("Onlayn"), now,
-                                               ended.side == Side::white));
-    if (const auto feedback = m_services.feedback)
+    // A game the position ended has had its sound from the board's last move already.
+    if (const auto feedback = m_services.feedback; feedback && !ended.game.outcome())
         feedback->handle(BoardEvent::gameOver);
     setGameOverModalShown(true);
     startReview(finished, pieceColor(ended.side));
 }
 
-void OnlineGameController::recordOnce(const OnlineMatch& m)
+bool OnlineGameController::recordOnce(const OnlineMatch& m)
 {
     if (!m_services.recorded->claim(m.id))
-        return;
+        return false;
+    // One moment for the record's date and its PGN Date tag.
     const QDateTime now = QDateTime::currentDateTime();
     m_services.history->record(SavedGame::make(finishedGame(m), m.whiteName, m.blackName, 0, 0, m.result->result,
                                                QStringLiteral("Onlayn"), now, m.side == Side::white));
+    return true;
 }
 
 void OnlineGameController::startReview(const Game& game, PieceColor userColor)

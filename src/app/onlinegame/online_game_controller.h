@@ -192,7 +192,8 @@ private:
     void onMatchChanged();
     void syncBoard();
     void handleResult();
-    void recordOnce(const OnlineMatch& match);
+    // False when this match was recorded before.
+    bool recordOnce(const OnlineMatch& match);
     void startReview(const Game& game, PieceColor userColor);
     QCoro::Task<> runReview(Game game, PieceColor userColor, quint64 generation);
     void cancelReview();

@@ -1,5 +1,7 @@
 #include "online_game_fixture.h"
 
+#include "app/play/game_clock.h"
+#include "app/onlinegame/live_game_card_controller.h"
 #include "common/language.h"
 
 namespace tolvera::test {
@@ -20,6 +22,30 @@ TEST_F(OnlineGameTest, MovesGoThroughTheClientAndBothBoardsFollowTheMatch)
     EXPECT_EQ(white.screen->model()->game().moves(), black->match()->game.moves());
     EXPECT_EQ(white.screen->runningClock(), 1);
     EXPECT_EQ(white.screen->whiteClockText(), QStringLiteral("5:00"));
+}
+
+TEST_F(OnlineGameTest, ClockPillCountsDownFromTheLastServerReadingEveryTenthOfASecond)
+{
+    startGame();
+    play({{"e2", "e4"}});
+    ASSERT_TRUE(waitUntil([&] { return white.screen->runningClock() == 1; }));
+    const double start = white.screen->blackSeconds();
+    QSignalSpy ticks(white.screen.get(), &OnlineGameController::clocksChanged);
+    clock.advance(Millis(1'500));
+    EXPECT_GE(ticks.size(), 15);
+    EXPECT_NEAR(white.screen->blackSeconds(), start - 1.5, 0.001);
+    EXPECT_EQ(white.screen->whiteSeconds(), 300.0);
+    EXPECT_EQ(white.screen->blackClockText(), GameClock::format(start - 1.5));
+
+    // Once the game is over the clocks stand still at the server's last values.
+    black.screen->resign();
+    ASSERT_TRUE(waitUntil([&] { return white.screen->hasResult(); }));
+    const double frozen = white.screen->blackSeconds();
+    ticks.clear();
+    clock.advance(Millis(1'000));
+    EXPECT_EQ(ticks.size(), 0);
+    EXPECT_EQ(white.screen->blackSeconds(), frozen);
+    EXPECT_EQ(white.screen->runningClock(), -1);
 }
 
 TEST_F(OnlineGameTest, DrawOfferedAndAcceptedEndsTheGameSavedOnce)
@@ -47,6 +73,24 @@ TEST_F(OnlineGameTest, DrawOfferedAndAcceptedEndsTheGameSavedOnce)
     attachScreen(white);
     EXPECT_EQ(history->games().size(), 1u);
     EXPECT_TRUE(GameHistory(dir.filePath(QStringLiteral("history.json"))).games().size() == 1u);
+}
+
+TEST_F(OnlineGameTest, AResultThatArrivedWithoutAScreenIsSavedWhenTheScreenAppearsOnce)
+{
+    startGame();
+    play({{"e2", "e4"}, {"e7", "e5"}});
+    white.screen.reset();
+    black.screen.reset();
+    white->resign();
+    ASSERT_TRUE(waitUntil([&] { return white->match()->result.has_value(); }));
+    EXPECT_TRUE(history->games().empty());
+    attachScreen(white);
+    ASSERT_EQ(history->games().size(), 1u);
+    EXPECT_EQ(history->games().front().result, QStringLiteral("0-1"));
+    EXPECT_EQ(history->games().front().userIsWhite, true);
+    EXPECT_FALSE(white.screen->showGameOverModal());
+    attachScreen(white);
+    EXPECT_EQ(history->games().size(), 1u);
 }
 
 TEST_F(OnlineGameTest, DeclinedDrawOfferDisappears)
@@ -192,7 +236,14 @@ TEST_F(OnlineGameTest, LiveGameCardMovesTheGameToThisDevice)
     signIn(spare, QStringLiteral("Ali"), white.store.get());
     ASSERT_TRUE(waitUntil([&] { return spare->liveGameElsewhere().has_value(); }));
     EXPECT_FALSE(spare->match().has_value());
-    spare->followLiveGame();
+    LiveGameCardController card(*spare.client);
+    EXPECT_TRUE(card.isVisible());
+    EXPECT_EQ(card.title(), qtr("{0} bilan · {1}", QStringLiteral("Vali"), QStringLiteral("5+0")));
+    EXPECT_EQ(card.subtitle(), qtr("{0} yurish o'ynaldi. Shu qurilmada davom ettirishingiz mumkin.", QStringLiteral("1")));
+    EXPECT_EQ(card.model()->game().moves().size(), 1u);
+    EXPECT_TRUE(card.model()->interactiveSides().isEmpty());
+    card.continueHere();
+    EXPECT_FALSE(card.isVisible());
     ASSERT_TRUE(waitUntil([&] { return spare->match().has_value(); }));
     attachScreen(spare);
     EXPECT_EQ(boardPlies(spare), 1u);
@@ -200,6 +251,15 @@ TEST_F(OnlineGameTest, LiveGameCardMovesTheGameToThisDevice)
     ASSERT_TRUE(waitUntil([&] { return boardPlies(spare) == 2; }));
     ASSERT_TRUE(move(spare, "g1", "f3"));
     ASSERT_TRUE(waitUntil([&] { return boardPlies(black) == 3; }));
+}
+
+TEST(LiveGameCard, ReplaysTheSnapshotUpToAMalformedMove)
+{
+    GameSnapshot snapshot;
+    snapshot.moves = {QStringLiteral("e2e4"), QStringLiteral("e7e5"), QStringLiteral("zz99"), QStringLiteral("g1f3")};
+    EXPECT_EQ(LiveGameCardController::replayed(snapshot).moves().size(), 2u);
+    snapshot.moves = {QStringLiteral("e2e4"), QStringLiteral("e2e4")};
+    EXPECT_EQ(LiveGameCardController::replayed(snapshot).moves().size(), 1u);
 }
 
 FriendInfo request(const char* username, const char* displayName)
