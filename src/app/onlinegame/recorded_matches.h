@@ -12,7 +12,13 @@ public:
     [[nodiscard]] static RecordedMatches& shared();
 
     // True the first time for an id, false ever after.
-    bool claim(const QString& matchId) { return !matchId.isEmpty() && !contains(matchId) && (m_ids.insert(matchId), true); }
+    bool claim(const QString& matchId)
+    {
+        if (matchId.isEmpty() || contains(matchId))
+            return false;
+        m_ids.insert(matchId);
+        return true;
+    }
     [[nodiscard]] bool contains(const QString& matchId) const { return m_ids.contains(matchId); }
 
 private:
