@@ -4,11 +4,30 @@
 
 namespace tolvera {
 
-PlayerSummary::PlayerSummary(QString name, std::int64_t rating, QString flag, std::optional<QColor> tint,
+PlayerSummary::PlayerSummary(QString name, std::int64_t rating, QString flag, std::optional<Tint> tint,
                              std::optional<QString> avatar)
     : name(std::move(name)), rating(rating), flag(std::move(flag)), avatar(std::move(avatar))
 {
     this->tint = tint ? *tint : tintFor(this->name);
+}
+
+QString PlayerSummary::initials() const
+{
+    QString joined;
+    int taken = 0;
+    for (const QString& piece : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const char32_t first = piece.toUcs4().value(0);
+        if (!QChar::isLetter(first))
+            continue;
+        joined += QString::fromUcs4(&first, 1);
+        if (++taken == 2)
+            break;
+    }
+    if (joined.isEmpty() && !name.isEmpty()) {
+        const char32_t first = name.toUcs4().value(0);
+        joined = QString::fromUcs4(&first, 1);
+    }
+    return joined.toUpper();
 }
 
 std::int64_t PlayerSummary::nameHash(const QString& name)

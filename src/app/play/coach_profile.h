@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/play/player_summary.h"
+#include "app/history/player_summary.h"
 #include "engine/bot_player.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "app/engineservice/bot_level.h"
 #include "app/play/coach_profile.h"
-#include "app/play/player_summary.h"
+#include "app/history/player_summary.h"
 #include "app/play/time_control.h"
 #include "core/piece.h"
 

@@ -7,7 +7,7 @@
 #include "app/play/game_recorder.h"
 #include "app/play/game_review_source.h"
 #include "app/play/game_setup.h"
-#include "app/play/player_summary.h"
+#include "app/history/player_summary.h"
 #include "app/play/position_evaluator.h"
 #include "board/board_feedback.h"
 #include "board/board_model.h"

@@ -1,0 +1,173 @@
+#include "app/hub/friend_panel_controller.h"
+
+#include "app/hub/online_panel_controller.h"
+#include "app/hub/server_address.h"
+#include "common/language.h"
+#include "online/online_client.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace tolvera {
+
+FriendPanelController::FriendPanelController(OnlineClient& client, QObject* parent) : QObject(parent), m_client(client)
+{
+    connect(&client, &OnlineClient::lobbyChanged, this, &FriendPanelController::stateChanged);
+    connect(&client, &OnlineClient::connectionChanged, this, &FriendPanelController::stateChanged);
+    connect(&client, &OnlineClient::inviteErrorChanged, this, &FriendPanelController::stateChanged);
+}
+
+void FriendPanelController::setServer(const QString& server)
+{
+    if (m_server == server)
+        return;
+    m_server = server;
+    emit serverChanged();
+}
+
+void FriendPanelController::setName(const QString& name)
+{
+    if (m_name == name)
+        return;
+    m_name = name;
+    emit nameChanged();
+}
+
+void FriendPanelController::setMode(int mode)
+{
+    mode = std::clamp(mode, 0, 1);
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    emit formChanged();
+}
+
+void FriendPanelController::setTimeIndex(int index)
+{
+    index = std::clamp(index, 0, int(TimeControl::presets().size()) - 1);
+    if (m_timeIndex == index)
+        return;
+    m_timeIndex = index;
+    emit formChanged();
+}
+
+void FriendPanelController::setColorIndex(int index)
+{
+    index = std::clamp(index, 0, 2);
+    if (m_colorIndex == index)
+        return;
+    m_colorIndex = index;
+    emit formChanged();
+}
+
+ColorPreference FriendPanelController::color() const
+{
+    return m_colorIndex == 0 ? ColorPreference::white : m_colorIndex == 2 ? ColorPreference::black
+                                                                          : ColorPreference::random;
+}
+
+void FriendPanelController::setCode(const QString& code)
+{
+    if (m_code == code)
+        return;
+    m_code = code;
+    emit formChanged();
+}
+
+bool FriendPanelController::canJoin() const
+{
+    qsizetype begin = 0;
+    qsizetype end = m_code.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(m_code[begin]))
+        ++begin;
+    while (end > begin && blank(m_code[end - 1]))
+        --end;
+    return end - begin >= 4;
+}
+
+QString FriendPanelController::localGameTitle() const
+{
+    return qtr("Bir taxtada o'ynash · {0}", time().label());
+}
+
+bool FriendPanelController::isHosting() const
+{
+    return m_client.lobby().state == OnlineLobby::State::hosting;
+}
+
+QString FriendPanelController::hostCode() const
+{
+    return isHosting() ? m_client.lobby().code : QString();
+}
+
+QString FriendPanelController::invalidAddressText() const
+{
+    return tolvera::invalidAddressText();
+}
+
+QString FriendPanelController::connectionError() const
+{
+    const OnlineConnection& c = m_client.connection();
+    return c.state == OnlineConnection::State::failed ? c.failure : QString();
+}
+
+QString FriendPanelController::inviteError() const
+{
+    return m_client.inviteError().value_or(QString());
+}
+
+bool FriendPanelController::configure()
+{
+    const bool valid = configureOnlineClient(m_client, m_server, m_name);
+    if (m_invalidAddress != !valid) {
+        m_invalidAddress = !valid;
+        emit stateChanged();
+    }
+    return valid;
+}
+
+void FriendPanelController::createInvite()
+{
+    if (configure())
+        m_client.createInvite(timeSetting(time()), color());
+}
+
+void FriendPanelController::joinInvite()
+{
+    if (canJoin() && configure())
+        m_client.joinInvite(m_code);
+}
+
+void FriendPanelController::cancelInvite()
+{
+    m_client.cancelInvite();
+    m_copied = false;
+    emit stateChanged();
+}
+
+void FriendPanelController::copyCode()
+{
+    if (!isHosting())
+        return;
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(hostCode());
+    m_copied = true;
+    emit stateChanged();
+}
+
+void FriendPanelController::startLocal()
+{
+    emit localGameRequested(time().minutes, time().increment);
+}
+
+void FriendPanelController::leave()
+{
+    if (isHosting())
+        m_client.cancelInvite();
+    emit back();
+}
+
+} // namespace tolvera
