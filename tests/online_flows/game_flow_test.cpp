@@ -169,3 +169,30 @@ TEST_F(FlowTest, MoveQueuedWhileTheSocketIsDownIsSentOnceAfterWelcome)
 
 } // namespace
 } // namespace tolvera::test
+
+namespace tolvera::test {
+namespace {
+
+TEST(ServerUrlFromEnvironment, OnlyAnAllowedAddressReplacesTheBuiltInOne)
+{
+    const QUrl builtIn(QStringLiteral("wss://play.example.org/ws"));
+    const struct {
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        {"ws://127.0.0.1:40123", "ws://127.0.0.1:40123"},
+        {"wss://staging.example.org/ws", "wss://staging.example.org/ws"},
+        {"ws://staging.example.org:8765", "wss://play.example.org/ws"}, // clear text leaves no machine
+        {"not a url", "wss://play.example.org/ws"},
+        {"", "wss://play.example.org/ws"},
+    };
+    for (const auto& c : cases) {
+        qputenv("TOLVERA_SERVER_URL", c.value);
+        EXPECT_EQ(OnlineClient::serverUrlFromEnvironment(builtIn), QUrl(QString::fromLatin1(c.expected))) << c.value;
+    }
+    qunsetenv("TOLVERA_SERVER_URL");
+    EXPECT_EQ(OnlineClient::serverUrlFromEnvironment(builtIn), builtIn);
+}
+
+} // namespace
+} // namespace tolvera::test
