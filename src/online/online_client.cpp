@@ -24,6 +24,12 @@ OnlineClient::~OnlineClient()
     teardown();
 }
 
+QUrl OnlineClient::serverUrlFromEnvironment(const QUrl& builtIn)
+{
+    const QUrl url(qEnvironmentVariable("TOLVERA_SERVER_URL"), QUrl::StrictMode);
+    return isAllowedServerUrl(url) ? url : builtIn;
+}
+
 bool OnlineClient::isAllowedServerUrl(const QUrl& url)
 {
     if (!url.isValid() || url.host().isEmpty())

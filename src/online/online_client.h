@@ -111,6 +111,9 @@ public:
     ~OnlineClient() override;
 
     [[nodiscard]] static bool isAllowedServerUrl(const QUrl& url);
+    // The address the app shell creates the client with: TOLVERA_SERVER_URL when it is set and
+    // allowed (scripts/run --local-server points it at the stand-in), the built-in one otherwise.
+    [[nodiscard]] static QUrl serverUrlFromEnvironment(const QUrl& builtIn);
 
     // --- state ---
     [[nodiscard]] const OnlineConnection& connection() const { return m_connection; }

@@ -3,6 +3,8 @@
 #include <QCoroSignal>
 #include <QPointer>
 
+#include <utility>
+
 namespace tolvera {
 
 ServerAnalysisStream::ServerAnalysisStream(QString id, QObject* parent) : QObject(parent), m_id(std::move(id))
@@ -20,8 +22,10 @@ ServerAnalysisStream::~ServerAnalysisStream()
 QCoro::Task<std::optional<QString>> ServerAnalysisStream::next()
 {
     QPointer self(this);
-    while (self && m_lines.empty() && m_open)
+    while (self && m_lines.empty() && m_open) {
+        m_readerWaiting = true;
         co_await qCoro(this, &ServerAnalysisStream::linesAvailable);
+    }
     if (!self || m_lines.empty())
         co_return std::nullopt;
     QString line = std::move(m_lines.front());
@@ -34,7 +38,15 @@ void ServerAnalysisStream::push(const QString& line)
     if (!m_open)
         return;
     m_lines.push_back(line);
-    emit linesAvailable();
+    wakeReader();
+}
+
+// The awaiter resumes through a queued call: a second signal before it ran would resume a reader
+// that has moved on, so only a waiting reader is signalled, once.
+void ServerAnalysisStream::wakeReader()
+{
+    if (std::exchange(m_readerWaiting, false))
+        emit linesAvailable();
 }
 
 void ServerAnalysisStream::finish()
@@ -56,7 +68,7 @@ void ServerAnalysisStream::close()
         return;
     m_open = false;
     m_onCancel = nullptr;
-    emit linesAvailable();
+    wakeReader();
 }
 
 } // namespace tolvera

@@ -44,11 +44,13 @@ signals:
 
 private:
     void close();
+    void wakeReader();
 
     QString m_id;
     std::deque<QString> m_lines;
     std::optional<EngineSearchError> m_error;
     bool m_open = true;
+    bool m_readerWaiting = false;
     std::function<void()> m_onCancel;
 };
 

@@ -50,6 +50,14 @@ public:
     // Frames read so far, readable or not: lets a test know the server has seen what it sent.
     [[nodiscard]] int framesReceived() const { return m_framesReceived; }
     [[nodiscard]] int runningGameCount() const { return int(m_games.size()); }
+    // The moves of a running or finished game with its ending ("1-0 checkmate"), so tests can hold
+    // the clients' record against ours; none for an unknown id.
+    struct GameRecord
+    {
+        QList<QString> moves;
+        QString ending; // empty while the game runs
+    };
+    [[nodiscard]] std::optional<GameRecord> gameRecord(const QString& gameID) const;
 
 private:
     struct Invite
@@ -148,6 +156,7 @@ private:
     std::map<QString, std::array<QString, 2>> m_gamePlayers;
     // What a player missed of a game that ended while they had no seat: its last snapshot and ending.
     std::map<QString, QList<ServerMessage>> m_missedEndings;
+    std::map<QString, GameRecord> m_finishedGames;
     quint64 m_nextGameID = 1;
     int m_framesReceived = 0;
     quint64 m_nextMessageID = 1;

@@ -12,8 +12,9 @@ void GameServer::analyze(ClientConnection& c, const ClientMessage::Analyze& m)
 {
     const auto refuse = [&](const QString& why) { c.send(ServerMessage::EngineError{m.id, why}); };
     m_analyses.removeIf([](const Analysis& a) { return !a.run || !a.owner; });
+    // A stopped run may still wait for its engine; it no longer counts against the client.
     const auto open = std::count_if(m_analyses.cbegin(), m_analyses.cend(),
-                                    [&](const Analysis& a) { return a.owner == &c; });
+                                    [&](const Analysis& a) { return a.owner == &c && !a.run->isStopped(); });
     if (open >= m_settings.maxAnalysesPerConnection) {
         refuse(QStringLiteral("Server band, keyinroq urinib ko'ring."));
         return;

@@ -397,6 +397,10 @@ void GameServer::finishGame(LiveGame& game, const std::function<void(Game&)>& en
     const ServerMessage over = ServerMessage::GameOver{
         game.id(), QString::fromLatin1(result.data(), qsizetype(result.size())), endReason(outcome->termination),
         game.clocks()};
+    const std::string_view reason = wireNames(EndReason{})[std::size_t(endReason(outcome->termination))];
+    m_finishedGames[game.id()] = {game.uciMoves(),
+                                  QString::fromLatin1(result.data(), qsizetype(result.size())) + QLatin1Char(' ')
+                                      + QString::fromLatin1(reason.data(), qsizetype(reason.size()))};
     for (const Side side : {Side::white, Side::black}) {
         if (!game.seats[sideIndex(side)])
             m_missedEndings[game.playerID(side)] = {ServerMessage::Resync{snapshot(game, side)}};
@@ -404,6 +408,15 @@ void GameServer::finishGame(LiveGame& game, const std::function<void(Game&)>& en
     }
     settleRatingsAndLeague(game);
     game.deleteLater();
+}
+
+std::optional<GameServer::GameRecord> GameServer::gameRecord(const QString& gameID) const
+{
+    if (const auto running = m_games.find(gameID); running != m_games.end() && running->second)
+        return GameRecord{running->second->uciMoves(), {}};
+    if (const auto finished = m_finishedGames.find(gameID); finished != m_finishedGames.end())
+        return finished->second;
+    return std::nullopt;
 }
 
 void GameServer::settleRatingsAndLeague(LiveGame& game)

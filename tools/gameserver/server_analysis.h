@@ -20,6 +20,7 @@ public:
     ServerAnalysis(QString requestID, const QString& enginePath, SearchRequest request, QObject* parent = nullptr);
 
     [[nodiscard]] const QString& requestID() const { return m_requestID; }
+    [[nodiscard]] bool isStopped() const { return m_stopped; }
     void start();
     // No further lines; the engine is stopped and quits.
     void stop();

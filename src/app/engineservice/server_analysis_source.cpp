@@ -27,6 +27,7 @@ QCoro::Task<std::optional<QString>> ServerLineStream::next()
 {
     QPointer<ServerLineStream> self(this);
     while (m_queue.empty() && m_open) {
+        m_readerWaiting = true;
         co_await qCoro(this, &ServerLineStream::changed);
         if (!self)
             co_return std::nullopt;
@@ -76,9 +77,13 @@ void ServerLineStream::cancel()
     wake();
 }
 
-// The reader resumes from the event loop, never inside the producer's call.
+// The reader resumes from the event loop, never inside the producer's call. The awaiter resumes
+// through a queued call, so a second signal before it ran would resume a reader that has moved on:
+// only a waiting reader is signalled, once.
 void ServerLineStream::wake()
 {
+    if (!std::exchange(m_readerWaiting, false))
+        return;
     QMetaObject::invokeMethod(this, [this] { emit changed(); }, Qt::QueuedConnection);
 }
 

@@ -63,6 +63,7 @@ private:
     std::deque<QString> m_queue;
     std::optional<ServerAnalysisError> m_error;
     bool m_open = true;
+    bool m_readerWaiting = false;
     std::function<void()> m_onCancel;
 };
 

@@ -1,0 +1,129 @@
+// Figures of the stand-in game server under load: CLIENTS online clients on loopback (two per game)
+// play random legal games at once, every game to PLIES half-moves and then a resignation. Prints the
+// moves per second over the whole run and the median and 99th-percentile move round trip (from the
+// client sending its move to the server's echo of it reaching that client).
+//
+// Usage: bench_online [--clients N] [--plies P]
+#include "game_server.h"
+#include "online/credential_store.h"
+#include "online/online_client.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <vector>
+
+using namespace tolvera;
+
+namespace {
+
+// One client that plays a random legal move on its turn and times each move's echo.
+struct Seat
+{
+    MemoryCredentialStore store;
+    std::unique_ptr<OnlineClient> client;
+    QRandomGenerator random;
+    std::optional<qint64> sentAt;
+    bool scheduled = false;
+};
+
+int argument(const QStringList& args, const QString& name, int fallback)
+{
+    const auto at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int clients = std::max(2, argument(args, QStringLiteral("--clients"), 200)) / 2 * 2;
+    const int plies = std::max(1, argument(args, QStringLiteral("--plies"), 60));
+
+    GameServer server;
+    if (!server.listen(0)) {
+        std::fprintf(stderr, "cannot listen on loopback\n");
+        return 1;
+    }
+    const QUrl url(QStringLiteral("ws://127.0.0.1:%1").arg(server.port()));
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> roundTrips;
+    int moves = 0;
+
+    std::deque<Seat> seats;
+    for (int i = 0; i < clients; ++i) {
+        Seat& s = seats.emplace_back();
+        s.random.seed(quint32(i + 1));
+        s.client = std::make_unique<OnlineClient>(url, QStringLiteral("P%1").arg(i), OnlineClient::defaultConnectTimeout,
+                                                  s.store, Clock::system());
+        s.client->signInAsGuest();
+    }
+    if (!QTest::qWaitFor([&] { return std::all_of(seats.begin(), seats.end(), [](const Seat& s) { return s.client->account().has_value(); }); }, 30000)) {
+        std::fprintf(stderr, "not every client signed in\n");
+        return 1;
+    }
+
+    for (Seat& s : seats) {
+        OnlineClient* c = s.client.get();
+        QObject::connect(c, &OnlineClient::matchChanged, c, [&s, c, &clock, &roundTrips, &moves, plies] {
+            const auto& match = c->match();
+            if (!match)
+                return;
+            if (s.sentAt && (match->result || match->clocks.running != match->side)) {
+                roundTrips.push_back(clock.nsecsElapsed() / 1000 - *s.sentAt);
+                s.sentAt.reset();
+            }
+            if (s.scheduled || !match->isMyTurn())
+                return;
+            s.scheduled = true;
+            QMetaObject::invokeMethod(c, [&s, c, &clock, &moves, plies] {
+                s.scheduled = false;
+                const auto& m = c->match();
+                if (!m || !m->isMyTurn())
+                    return;
+                if (int(m->game.moves().size()) >= plies) {
+                    c->resign();
+                    return;
+                }
+                const auto legal = m->game.position().legalMoves();
+                if (legal.empty())
+                    return;
+                s.sentAt = clock.nsecsElapsed() / 1000;
+                if (c->sendMove(legal[std::size_t(s.random.bounded(quint32(legal.size())))]))
+                    ++moves;
+                else
+                    s.sentAt.reset();
+            }, Qt::QueuedConnection);
+        });
+    }
+
+    QElapsedTimer play;
+    play.start();
+    for (int i = 0; i < clients; ++i)
+        seats[std::size_t(i)].client->findMatch({600000 + qint64(i / 2) * 1000, 0});
+    const bool done = QTest::qWaitFor([&] {
+        return std::all_of(seats.begin(), seats.end(), [](const Seat& s) { return s.client->match() && s.client->match()->result; });
+    }, 120000);
+    const double seconds = double(play.nsecsElapsed()) / 1e9;
+
+    std::sort(roundTrips.begin(), roundTrips.end());
+    const auto percentile = [&](double p) {
+        return roundTrips.empty() ? 0.0 : double(roundTrips[std::size_t(p * double(roundTrips.size() - 1))]) / 1000.0;
+    };
+    std::printf("clients %d, games %d%s, moves %d in %.2f s\n", clients, clients / 2, done ? "" : " (not all finished)",
+                moves, seconds);
+    std::printf("moves per second %.0f\n", double(moves) / seconds);
+    std::printf("move round trip: median %.2f ms, p99 %.2f ms (%zu moves timed)\n", percentile(0.5), percentile(0.99),
+                roundTrips.size());
+    seats.clear();
+    return done ? 0 : 1;
+}
