@@ -1,6 +1,7 @@
 #include "app/shell/app_services.h"
 
 #include "app/engineservice/engine_service.h"
+#include "app/engineservice/online_analysis_source.h"
 #include "app/engineservice/web/web_engine_host.h"
 #include "app/engineservice/web/web_stockfish_route.h"
 #include "app/history/game_history.h"
@@ -19,12 +20,15 @@ namespace tolvera {
 
 namespace {
 
+// Members are destroyed in reverse order: the engine service before the server analysis and the
+// client it reads from.
 struct Objects {
     std::unique_ptr<Settings> settings;
     std::unique_ptr<ProgressStore> progress;
     std::unique_ptr<GameHistory> history;
     std::unique_ptr<KeychainCredentialStore> credentials;
     std::unique_ptr<OnlineClient> online;
+    std::unique_ptr<OnlineAnalysisSource> serverAnalysis;
     std::unique_ptr<WebStockfishRoute> webRoute;
     std::unique_ptr<EngineService> engine;
 };
@@ -69,7 +73,9 @@ void AppServices::install(std::unique_ptr<Settings> settings, std::optional<QStr
     made->webRoute = std::make_unique<WebStockfishRoute>(WebEngineHost::shared());
     made->engine = std::make_unique<EngineService>();
     made->engine->setWebRoute(made->webRoute.get());
-    // Engine objects go before the client they may be reading from.
+    made->serverAnalysis = std::make_unique<OnlineAnalysisSource>(*made->online);
+    made->engine->setServerEngineClient(made->serverAnalysis.get());
+    // The old set goes first: two sets must never write the same files at once.
     objects().reset();
     objects() = std::move(made);
 }
@@ -121,8 +127,7 @@ OnlineClient& AppServices::online()
 
 QUrl AppServices::serverUrl()
 {
-    const QString configured = qEnvironmentVariable("TOLVERA_SERVER_URL", QStringLiteral(TOLVERA_DEFAULT_SERVER_URL));
-    return QUrl(configured);
+    return OnlineClient::serverUrlFromEnvironment(QUrl(QStringLiteral(TOLVERA_DEFAULT_SERVER_URL)));
 }
 
 ProgressStore* ProgressStoreForeign::create(QQmlEngine*, QJSEngine*)

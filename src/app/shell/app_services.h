@@ -40,8 +40,8 @@ public:
     [[nodiscard]] static EngineService& engine();
     [[nodiscard]] static OnlineClient& online();
 
-    // The game server's address: TOLVERA_SERVER_URL in the environment (scripts/run --local-server),
-    // else the address built in; empty when none is configured.
+    // The game server's address: TOLVERA_SERVER_URL in the environment when it is wss:// or loopback
+    // ws:// (scripts/run --local-server), else the address built in; empty when none is configured.
     [[nodiscard]] static QUrl serverUrl();
 
 private:
