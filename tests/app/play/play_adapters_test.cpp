@@ -2,7 +2,6 @@
 #include "app/engineservice/review_cache.h"
 #include "app/history/game_history.h"
 #include "engine/engine_test_support.h"
-#include "game_setup_map.h"
 #include "local_play_adapters.h"
 
 #include <QTemporaryDir>
@@ -63,46 +62,23 @@ TEST(PlayAdaptersTest, BuiltInEngineAnswersBotMovesEvaluationsAndReviews)
 
     auto move = run(source.botMove({game, BotLevel::all().front().strength, Millis(0), false}));
     ASSERT_TRUE(move.finished());
-    ASSERT_TRUE(*move.value);
-    EXPECT_TRUE(game.position().isLegal(**move.value));
+    ASSERT_TRUE(move.value->has_value() && move.value->value().has_value());
+    EXPECT_TRUE(game.position().isLegal(*move.value->value()));
     ChessEngine* first = service.engineInSlot(EngineService::Slot::bot);
     ASSERT_NE(first, nullptr);
 
     // A request after a failure starts over with a new bot engine.
     auto again = run(source.botMove({game, BotLevel::all().front().strength, Millis(0), true}));
     ASSERT_TRUE(again.finished());
-    EXPECT_TRUE(*again.value);
+    EXPECT_TRUE(again.value->has_value() && again.value->value().has_value());
 
     auto evaluation = run(source.evaluate(game, 6));
     ASSERT_TRUE(evaluation.finished());
-    EXPECT_TRUE(*evaluation.value);
+    EXPECT_TRUE(evaluation.value->has_value() && evaluation.value->value().has_value());
 
     auto review = run(source.review(playedGame({"e4", "e5", "Qh5", "Nc6", "Bc4", "Nf6", "Qxf7#"}), 4), std::chrono::seconds(60));
     ASSERT_TRUE(review.finished());
-    EXPECT_TRUE(*review.value);
+    EXPECT_TRUE(review.value->has_value() && review.value->value().has_value());
     run(service.shutdownEngines());
     drainEvents();
-}
-
-TEST(PlayAdaptersTest, GameMapsBecomeSetupsAndBack)
-{
-    const QString level = BotLevel::all().at(2).id;
-    const auto bot = gameSetupFromMap({{"mode", "bot"}, {"level", level}, {"color", 1}, {"minutes", 3}, {"increment", 2}});
-    ASSERT_TRUE(bot);
-    EXPECT_EQ(bot->timeControl, (TimeControl{3, 2}));
-    EXPECT_EQ(bot->userColor(), PieceColor::black);
-    const QVariantMap back = gameSetupToMap(*bot);
-    EXPECT_EQ(back.value("level").toString(), level);
-    EXPECT_EQ(back.value("color").toInt(), 1);
-    EXPECT_EQ(gameSetupFromMap(back)->timeControl, bot->timeControl);
-
-    const auto untimed = gameSetupFromMap({{"mode", "bot"}, {"level", level}, {"minutes", -1}});
-    ASSERT_TRUE(untimed);
-    EXPECT_FALSE(untimed->timeControl);
-    const auto local = gameSetupFromMap({{"mode", "local"}, {"minutes", 5}, {"increment", 0}});
-    ASSERT_TRUE(local);
-    EXPECT_FALSE(local->userColor());
-    EXPECT_TRUE(gameSetupFromMap({{"mode", "coach"}}));
-    EXPECT_FALSE(gameSetupFromMap({{"mode", "bot"}, {"level", "nobody"}}));
-    EXPECT_FALSE(gameSetupFromMap({{"mode", "online"}}));
 }

@@ -106,8 +106,9 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         QQuickItem* board = f.harness.findItem("gameBoard");
         ASSERT_NE(board, nullptr);
         const bool white = game->property("userColor").toInt() == 0;
-        if (!white)
+        if (!white) {
             ASSERT_TRUE(waitUntil(f.harness, [&] { return f.moves() == 1; }));
+        }
         const int before = f.moves();
         f.harness.tapSquare(board, white ? e2 : e7);
         f.harness.settle(30);

@@ -44,7 +44,8 @@ void GameScreenModel::dropController()
 
 void GameScreenModel::setSetup(const QVariantMap& setup)
 {
-    if (setup == m_setup)
+    // The shell empties its game before the screen goes: keep what is shown until then.
+    if (setup == m_setup || (setup.isEmpty() && m_controller))
         return;
     m_setup = setup;
     dropController();
