@@ -53,15 +53,29 @@ bool waitUntil(ViewHarness& harness, const std::function<bool()>& done, int mill
     return done();
 }
 
+// The services live for the whole run, as in the app: an engine service never goes while its
+// engines start. Each fixture starts from an empty history.
+void installServicesOnce()
+{
+    static QTemporaryDir dir;
+    static bool installed = false;
+    if (!installed) {
+        AppServices::install(std::make_unique<Settings>(dir.filePath("settings.ini")), dir.filePath("history.json"));
+        installed = true;
+    }
+    AppServices::history().clear();
+}
+
 struct ShellFixture {
-    QTemporaryDir dir;
     ViewHarness harness;
     QQuickItem* view = nullptr;
     AppShell* shell = nullptr;
 
     explicit ShellFixture(QSize size) : harness(size)
     {
-        AppServices::install(std::make_unique<Settings>(dir.filePath("settings.ini")), dir.filePath("history.json"));
+        harness.ignoreWarning(QStringLiteral("PulseAudioService"));
+        harness.ignoreWarning(QStringLiteral("No audio device"));
+        installServicesOnce();
         view = harness.load(shellQml());
         shell = view ? view->property("appShell").value<AppShell*>() : nullptr;
     }

@@ -48,7 +48,9 @@ void GameScreenModel::setSetup(const QVariantMap& setup)
     if (setup == m_setup || (setup.isEmpty() && m_controller))
         return;
     m_setup = setup;
-    dropController();
+    // The new game is in place before the old one goes, so the views never see none between.
+    QPointer<LocalGameController> previous = controller();
+    m_controller = nullptr;
     if (const std::optional<GameSetup> game = gameSetupFromMap(setup)) {
         const ThemeSettings themes(localPlaySettings());
         auto* board = new BoardModel(Game(), themes.showsLegalMoves(), themes.premoveEnabled());
@@ -65,6 +67,12 @@ void GameScreenModel::setSetup(const QVariantMap& setup)
         });
     }
     emit controllerChanged();
+    if (previous) {
+        previous->tearDown();
+        previous->disconnect(this);
+        previous->setParent(nullptr);
+        previous->deleteLater();
+    }
 }
 
 } // namespace tolvera
