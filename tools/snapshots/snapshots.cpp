@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     QGuiApplication::setOrganizationName(QStringLiteral("TolveraSnapshots"));
     QGuiApplication::setApplicationName(QStringLiteral("tolvera-snapshots"));
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2 && !(args.size() == 3 && args[2] == u"shell")) {
+    if (args.size() != 2 && !(args.size() == 3 && (args[2] == u"shell" || args[2] == u"play"))) {
         std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [shell|play]\n");
         return 2;
     }
