@@ -35,11 +35,13 @@ Flickable {
             spacing: 10
             DS.SecondaryButton {
                 objectName: "startLocal"
+                width: 260
                 text: Lang.translate("Do'st bilan bitta taxtada")
                 onClicked: root.shell.startGame({ mode: "local" })
             }
             DS.SecondaryButton {
                 objectName: "startCoach"
+                width: 260
                 text: Lang.translate("Ustoz bilan o'ynash")
                 onClicked: root.shell.startGame({ mode: "coach", color: 0 })
             }
