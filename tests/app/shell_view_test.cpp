@@ -85,13 +85,14 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
                 shell->select(section);
                 harness.settle(40);
                 const QString page = section == AppSection::settings ? QStringLiteral("settingsScreen")
-                                                                      : QStringLiteral("page-") + rawValue(section);
+                                     : section == AppSection::play   ? QStringLiteral("playPage")
+                                                                     : QStringLiteral("page-") + rawValue(section);
                 EXPECT_NE(harness.findItem(page), nullptr) << page.toStdString() << " " << mode;
             }
             // A game hides the tabs; leaving it brings home back.
             shell->startLocalGame(3, 2);
             harness.settle(40);
-            EXPECT_NE(harness.findItem(QStringLiteral("cover-localGame")), nullptr);
+            EXPECT_NE(harness.findItem(QStringLiteral("gameScreen")), nullptr);
             EXPECT_FALSE(shell->showsTabBar());
             shell->exitGame();
             harness.settle(40);

@@ -87,6 +87,12 @@ QCoro::Task<void> EngineService::discard(ChessEngine* engine)
         guard->deleteLater();
 }
 
+void EngineService::dropEngine(Slot slot)
+{
+    if (ChessEngine*& current = slotRef(slot))
+        discard(std::exchange(current, nullptr));
+}
+
 QCoro::Task<ChessEngine*> EngineService::engine(Slot slot)
 {
     QPointer<EngineService> self(this);

@@ -84,6 +84,8 @@ public:
 
     // The slot's engine, made and started first when the slot is empty or its engine has ended.
     QCoro::Task<ChessEngine*> engine(Slot slot);
+    // Empties the slot (a dead or stuck engine); the next ask makes a new one.
+    void dropEngine(Slot slot);
     // The current position's best score, best move, second-best score and line; nothing when no
     // engine answers. Finished positions are answered without an engine.
     QCoro::Task<std::optional<PositionEvaluation>> evaluate(Game game, int depth);

@@ -23,13 +23,21 @@ Item {
         Component.onCompleted: reload()
         function reload() {
             sourceComponent = null
-            sourceComponent = root.shell.mainContent === "section" ? sectionComponent : coverComponent
+            sourceComponent = root.shell.mainContent === "section" ? sectionComponent
+                : root.shell.mainContent === "localGame" ? gameComponent : coverComponent
         }
     }
 
     Component {
         id: sectionComponent
         SectionContent {
+            shell: root.shell
+            compact: root.compact
+        }
+    }
+    Component {
+        id: gameComponent
+        GameScreen {
             shell: root.shell
             compact: root.compact
         }

@@ -1,0 +1,144 @@
+// Local play through the shell: the bot picker, the versus intro's last frame, a coach game under
+// way, the game's settings sheet, the promotion picker and the result modal for a win, a loss and a
+// draw; wide and compact, light and dark, Uzbek and Russian.
+#include "app/design/appearance.h"
+#include "app/design/appearance_mode.h"
+#include "app/design/design_fonts.h"
+#include "app/shell/app_services.h"
+#include "app/shell/app_shell.h"
+#include "common/language.h"
+#include "common/settings.h"
+#include "renderer.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace tolvera;
+
+namespace {
+
+const QByteArray imports = "import QtQuick\nimport Tolvera.App\nimport Tolvera.Design\n";
+const QByteArray shellQml = "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
+
+AppShell* shellOf(QQuickItem& view)
+{
+    return view.property("appShell").value<AppShell*>();
+}
+
+QQuickItem* find(QQuickItem& view, const char* name)
+{
+    return view.findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+
+QObject* gameOf(QQuickItem& view)
+{
+    QQuickItem* screen = find(view, "gameScreen");
+    return screen ? screen->property("game").value<QObject*>() : nullptr;
+}
+
+void rest(QQuickItem& view, int millis = 700)
+{
+    QTest::qWait(millis);
+    snapshots::Renderer::settle(view);
+}
+
+// Plays moves given as square pairs on the game's board, both sides.
+void play(QObject* game, std::initializer_list<std::pair<int, int>> moves)
+{
+    auto* board = game->property("model").value<QObject*>();
+    for (const auto& [from, to] : moves)
+        QMetaObject::invokeMethod(board, "handleDrop", Q_ARG(int, from), Q_ARG(int, to));
+}
+
+void startLocal(QQuickItem& view)
+{
+    shellOf(view)->startLocalGame(10, 0);
+    rest(view, 100);
+}
+
+} // namespace
+
+int renderPlay(const QString& folder)
+{
+    loadDesignFonts();
+    QTemporaryDir dir;
+    AppServices::install(std::make_unique<Settings>(dir.filePath("settings.ini")), dir.filePath("history.json"));
+    snapshots::Renderer renderer(folder);
+    Settings settings;
+    settings.setBoolean(AppShell::guestChosenKey, true);
+    using Act = std::function<void(QQuickItem&)>;
+    const std::vector<std::pair<QString, Act>> states{
+        {"bot-picker", [](QQuickItem& view) { shellOf(view)->select(QStringLiteral("play")); rest(view); }},
+        {"versus-end", [](QQuickItem& view) {
+             shellOf(view)->startBotGame(QStringLiteral("club"), 0, 5, 0);
+             QTest::qWait(50);
+             if (QQuickItem* intro = find(view, "versusIntro")) {
+                 intro->setProperty("holdLastFrame", true);
+                 intro->setProperty("progress", 1.0);
+             }
+             rest(view, 300);
+         }},
+        {"coach-game", [](QQuickItem& view) {
+             shellOf(view)->startGame({{"mode", "coach"}, {"color", 0}});
+             rest(view, 100);
+             QObject* game = gameOf(view);
+             game->setProperty("showVersus", false);
+             play(game, {{12, 28}});
+             rest(view, 2500);
+         }},
+        {"settings-sheet", [](QQuickItem& view) {
+             startLocal(view);
+             gameOf(view)->setProperty("showSettings", true);
+             rest(view);
+         }},
+        {"promotion", [](QQuickItem& view) {
+             startLocal(view);
+             play(gameOf(view), {{8, 24}, {49, 33}, {24, 33}, {48, 40}, {33, 40}, {58, 49}, {40, 49}, {57, 42}, {49, 56}});
+             rest(view);
+         }},
+        {"result-win", [](QQuickItem& view) {
+             startLocal(view);
+             play(gameOf(view), {{12, 28}});
+             QMetaObject::invokeMethod(gameOf(view), "resign");
+             rest(view, 1500);
+         }},
+        {"result-loss", [](QQuickItem& view) {
+             shellOf(view)->startBotGame(QStringLiteral("beginner"), 0, -1, 0);
+             rest(view, 100);
+             QObject* game = gameOf(view);
+             game->setProperty("showVersus", false);
+             play(game, {{12, 28}});
+             rest(view, 1500);
+             QMetaObject::invokeMethod(game, "resign");
+             rest(view, 1500);
+         }},
+        {"result-draw", [](QQuickItem& view) {
+             startLocal(view);
+             play(gameOf(view), {{12, 28}, {52, 36}});
+             QMetaObject::invokeMethod(gameOf(view), "agreeDraw");
+             rest(view, 1500);
+         }},
+    };
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
+        setCurrentAppLanguage(settings, language);
+        for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+            storeAppearance(settings, mode);
+            Appearance::reloadStored();
+            for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+                const QString prefix = QStringLiteral("play-%1-%2-%3-").arg(qstr(rawValue(language)), rawValue(mode),
+                                                                            size.width() < 720 ? "compact" : "wide");
+                for (const auto& [name, act] : states)
+                    renderer.render(prefix + name, shellQml, {}, size,
+                                    [act](QQuickWindow&, QQuickItem& view) { act(view); }, imports);
+            }
+        }
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+    settings.remove(appearanceStorageKey);
+    if (!snapshots::warnings.isEmpty()) {
+        std::fprintf(stderr, "%lld warning(s) while rendering\n", qlonglong(snapshots::warnings.size()));
+        return 1;
+    }
+    return 0;
+}
