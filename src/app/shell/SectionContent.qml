@@ -16,6 +16,9 @@ Loader {
         case "settings": return settingsComponent
         case "stats": return statsComponent
         case "account": return accountComponent
+        case "practice": return shell.lastPractice === "learn" ? lessonsComponent : puzzlesComponent
+        case "puzzles": return puzzlesComponent
+        case "learn": return lessonsComponent
         default: return pageComponent
         }
     }
@@ -39,6 +42,25 @@ Loader {
         AccountPage {
             compact: root.compact
             onClose: root.shell.closePage()
+        }
+    }
+    Component {
+        id: puzzlesComponent
+        PuzzleTrainerScreen {
+            compact: root.compact
+            section: root.shell.section
+            initialPuzzle: root.shell.puzzleToOpen
+            onPick: section => root.shell.select(section)
+        }
+    }
+    Component {
+        id: lessonsComponent
+        LessonsScreen {
+            compact: root.compact
+            section: root.shell.section
+            lessonId: root.shell.lessonToOpen
+            startPracticing: root.shell.startPracticing
+            onPick: section => root.shell.select(section)
         }
     }
     Component {
