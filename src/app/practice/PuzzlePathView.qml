@@ -169,20 +169,20 @@ Flickable {
         id: stepComponent
         Item {
             id: step
-            readonly property var data: parent ? parent.stopData : ({})
-            readonly property bool current: data.status === "current"
-            readonly property bool done: data.status === "done"
+            readonly property var info: parent ? parent.stopData : ({})
+            readonly property bool current: info.status === "current"
+            readonly property bool done: info.status === "done"
             readonly property real side: current ? 72 : 58
 
-            opacity: data.preview ? 0.5 : 1
+            opacity: info.preview ? 0.5 : 1
 
             DS.PressScaleButton {
-                objectName: "step-" + step.data.number
+                objectName: "step-" + step.info.number
                 width: step.side
                 height: step.side
                 anchors.verticalCenter: parent.verticalCenter
-                x: step.width / 2 + root.path.stepOffset(step.data.number, step.width) - width / 2
-                Accessible.name: step.data.accessibleName
+                x: step.width / 2 + root.path.stepOffset(step.info.number, step.width) - width / 2
+                Accessible.name: step.info.accessibleName
                 background: Rectangle {
                     radius: width / 2
                     color: step.done ? DS.Palette.success : step.current ? DS.Palette.accent : DS.Palette.surfaceTertiary
@@ -200,12 +200,12 @@ Flickable {
                     Text {
                         visible: !step.done
                         anchors.centerIn: parent
-                        text: step.data.number
+                        text: step.info.number
                         font: DS.Font.make(true, 700, step.current ? 24 : 19)
                         color: step.current ? DS.Palette.forest : DS.Palette.textSecondary
                     }
                 }
-                onClicked: root.path.pressStep(step.data.number)
+                onClicked: root.path.pressStep(step.info.number)
             }
         }
     }
@@ -213,8 +213,8 @@ Flickable {
         id: trophyComponent
         Item {
             id: trophy
-            readonly property var data: parent ? parent.stopData : ({})
-            objectName: "trophy-" + data.stage
+            readonly property var info: parent ? parent.stopData : ({})
+            objectName: "trophy-" + info.stage
 
             Column {
                 anchors.centerIn: parent
@@ -224,22 +224,22 @@ Flickable {
                     width: 76
                     height: 76
                     radius: 38
-                    color: trophy.data.earned ? DS.Palette.gold : DS.Palette.surfaceTertiary
-                    opacity: trophy.data.earned ? 1 : 0.7
+                    color: trophy.info.earned ? DS.Palette.gold : DS.Palette.surfaceTertiary
+                    opacity: trophy.info.earned ? 1 : 0.7
                     PieceView {
                         anchors.fill: parent
                         anchors.margins: 12
-                        pieceKind: Math.max(0, trophy.data.piece)
-                        pieceColor: trophy.data.earned ? 0 : 1
+                        pieceKind: Math.max(0, trophy.info.piece)
+                        pieceColor: trophy.info.earned ? 0 : 1
                         theme: BoardThemes.storedBoard
                         pieceTheme: BoardThemes.storedPieceSet
                     }
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: trophy.data.title
+                    text: trophy.info.title
                     font: DS.Font.caption
-                    color: trophy.data.earned ? DS.Palette.textPrimary : DS.Palette.textSecondary
+                    color: trophy.info.earned ? DS.Palette.textPrimary : DS.Palette.textSecondary
                 }
             }
         }
