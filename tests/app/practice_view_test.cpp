@@ -156,7 +156,7 @@ TEST(PracticeViewTest, StageBannerShowsTheNewStageAndCloses)
     clickNamed(harness, QStringLiteral("startSolving"));
     solveByTaps(harness, *trainer->session());
     ASSERT_TRUE(settleUntil(harness, [&] { return trainer->session()->isFinished(); }));
-    clickNamed(harness, QStringLiteral("backToPath"));
+    trainer->backToPath();
     ASSERT_TRUE(settleUntil(harness, [&] { return trainer->showsStageUp(); }));
     harness.settle(400);
     QQuickItem* banner = harness.findItem(QStringLiteral("stageBanner"));
