@@ -159,7 +159,7 @@ Flickable {
                 DS.SecondaryButton {
                     objectName: "lessonHint"
                     visible: !root.lesson.session.isFinished
-                    enabled: root.lesson.session.canHint
+                    enabled: root.lesson.session.actionsEnabled && root.lesson.session.canHint
                     width: parent.width
                     text: root.lesson.session.hintTitle
                     onClicked: root.lesson.session.hint()

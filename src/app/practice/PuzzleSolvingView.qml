@@ -117,7 +117,7 @@ Item {
                 DS.SecondaryButton {
                     objectName: "hintButton"
                     visible: !root.session.isFinished
-                    enabled: root.session.canHint
+                    enabled: root.session.actionsEnabled && root.session.canHint
                     width: parent.width
                     text: root.session.hintTitle
                     onClicked: root.session.hint()
