@@ -70,7 +70,7 @@ Flickable {
                     objectName: "lesson-" + modelData.id
                     width: grid.cardWidth
                     height: 148
-                    Accessible.name: modelData.title
+                    Accessible.name: modelData.numberText + " " + modelData.title
                     onClicked: root.list.selectLesson(modelData.id)
                     background: DS.Card {}
                     contentItem: Item {
@@ -88,7 +88,7 @@ Flickable {
                                     color: card.modelData.complete ? DS.Palette.success : DS.Palette.surfaceSecondary
                                     Text {
                                         anchors.centerIn: parent
-                                        text: card.modelData.numberText
+                                        text: card.modelData.number
                                         font: DS.Font.make(true, 700, 14)
                                         color: card.modelData.complete ? DS.Palette.forest : DS.Palette.textPrimary
                                     }
