@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -67,6 +68,17 @@ void clickNamed(ViewHarness& harness, const QString& name)
 {
     QQuickItem* item = harness.findItem(name);
     ASSERT_NE(item, nullptr) << name.toStdString();
+    // Scrolls the page holding the item until it is in view.
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (!up->inherits("QQuickFlickable"))
+            continue;
+        auto* content = up->property("contentItem").value<QQuickItem*>();
+        const double y = item->mapToItem(content, QPointF(0, 0)).y();
+        const double maxY = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
+        up->setProperty("contentY", std::clamp(y - up->height() / 3, 0.0, maxY));
+        harness.settle(30);
+        break;
+    }
     harness.click(QPointF(item->width() / 2, item->height() / 2), item);
     harness.settle(60);
 }

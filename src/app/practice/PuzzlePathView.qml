@@ -23,7 +23,26 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-    Component.onCompleted: trainer.pathAppeared()
+    // The current step sits in the middle of the view.
+    function scrollToCurrent() {
+        let offset = 0
+        for (const stop of path.stops) {
+            if (stop.scrollId === path.currentScrollId)
+                break
+            offset += stop.height
+        }
+        const target = page.y + track.y + offset - height / 2 + 60
+        contentY = Math.max(0, Math.min(target, contentHeight - height))
+    }
+
+    Component.onCompleted: {
+        trainer.pathAppeared()
+        Qt.callLater(scrollToCurrent)
+    }
+    Connections {
+        target: root.path
+        function onShownSolvedChanged() { Qt.callLater(root.scrollToCurrent) }
+    }
     Keys.onReturnPressed: path.start()
 
     Column {
