@@ -84,9 +84,17 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
             for (const AppSection section : allAppSections) {
                 shell->select(section);
                 harness.settle(40);
-                const QString page = section == AppSection::settings ? QStringLiteral("settingsScreen")
-                                     : section == AppSection::play   ? QStringLiteral("playPage")
-                                                                     : QStringLiteral("page-") + rawValue(section);
+                QString page = QStringLiteral("page-") + rawValue(section);
+                if (section == AppSection::settings)
+                    page = QStringLiteral("settingsScreen");
+                else if (section == AppSection::play)
+                    page = QStringLiteral("playPage");
+                else if (section == AppSection::learn)
+                    page = QStringLiteral("lessonsScreen");
+                else if (section == AppSection::puzzles || section == AppSection::practice)
+                    page = shell->lastPracticeRaw() == QLatin1String("learn") && section == AppSection::practice
+                               ? QStringLiteral("lessonsScreen")
+                               : QStringLiteral("puzzleTrainerScreen");
                 EXPECT_NE(harness.findItem(page), nullptr) << page.toStdString() << " " << mode;
             }
             // A game hides the tabs; leaving it brings home back.

@@ -17,6 +17,9 @@ Loader {
         case "stats": return statsComponent
         case "account": return accountComponent
         case "play": return playComponent
+        case "practice": return shell.lastPractice === "learn" ? lessonsComponent : puzzlesComponent
+        case "puzzles": return puzzlesComponent
+        case "learn": return lessonsComponent
         default: return pageComponent
         }
     }
@@ -47,6 +50,25 @@ Loader {
         PlayPage {
             shell: root.shell
             compact: root.compact
+        }
+    }
+    Component {
+        id: puzzlesComponent
+        PuzzleTrainerScreen {
+            compact: root.compact
+            section: root.shell.section
+            initialPuzzle: root.shell.puzzleToOpen
+            onPick: section => root.shell.select(section)
+        }
+    }
+    Component {
+        id: lessonsComponent
+        LessonsScreen {
+            compact: root.compact
+            section: root.shell.section
+            lessonId: root.shell.lessonToOpen
+            startPracticing: root.shell.startPracticing
+            onPick: section => root.shell.select(section)
         }
     }
     Component {

@@ -1,0 +1,69 @@
+import QtQuick
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// The puzzles section: the path of stages or the solving view, and the stage banner over both.
+Item {
+    id: root
+
+    property bool compact: false
+    // A puzzle map to open first; nothing starts with the next puzzle by rating.
+    property var initialPuzzle
+    property string section: "puzzles"
+    signal pick(string section)
+
+    readonly property PuzzleTrainerModel screenModel: PuzzleTrainerModel { initialPuzzle: root.initialPuzzle }
+    readonly property PuzzleTrainerController trainer: screenModel.trainer
+    readonly property PracticeFrame frame: PracticeFrame {
+        section: root.section
+        compact: root.compact
+        onPicked: section => root.pick(section)
+    }
+    readonly property real inset: compact ? 16 : 28
+
+    objectName: "puzzleTrainerScreen"
+    Component.onCompleted: trainer.screenAppeared()
+
+    Rectangle {
+        anchors.fill: parent
+        color: DS.Palette.background
+    }
+
+    PracticeHeader {
+        id: header
+        x: root.inset
+        y: root.inset
+        width: root.width - 2 * root.inset
+        frame: root.frame
+        title: Lang.translate("Masalalar")
+        visible: !root.trainer.solving || !root.compact
+    }
+
+    Loader {
+        id: content
+        anchors.fill: parent
+        anchors.topMargin: header.visible ? header.y + header.height + 12 : 0
+        sourceComponent: root.trainer.solving ? solvingComponent : pathComponent
+    }
+
+    Component {
+        id: pathComponent
+        PuzzlePathView {
+            trainer: root.trainer
+            compact: root.compact
+        }
+    }
+    Component {
+        id: solvingComponent
+        PuzzleSolvingView {
+            trainer: root.trainer
+            compact: root.compact
+        }
+    }
+
+    PuzzleStageBanner {
+        anchors.fill: parent
+        trainer: root.trainer
+    }
+}

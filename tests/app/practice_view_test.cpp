@@ -1,0 +1,221 @@
+#include "app/design/appearance_mode.h"
+#include "app/lessons/lesson_list_controller.h"
+#include "app/puzzles/puzzle_trainer_controller.h"
+#include "app/shell/app_services.h"
+#include "common/settings.h"
+#include "content/curriculum.h"
+#include "content/learning_progress.h"
+#include "content/puzzle_library.h"
+#include "support/view_harness.h"
+
+#include <QTemporaryDir>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
+
+using namespace tolvera;
+using tolvera::test::ViewHarness;
+
+namespace {
+// Fresh services with the given puzzles already solved, in the given appearance.
+void installServices(const QString& mode, int seededSolved = 0)
+{
+    auto settings = std::make_unique<Settings>();
+    storeAppearance(*settings, *appearanceModeFromRaw(mode));
+    settings->remove(ProgressStore::key);
+    AppServices::install(std::move(settings));
+    LearningProgress seeded;
+    const QList<Puzzle>& trainer = PuzzleLibrary::shared().trainer;
+    for (int i = 0; i < seededSolved && i < trainer.size(); ++i)
+        seeded.solvedPuzzleIDs.insert(trainer[i].id);
+    AppServices::progress().merge(seeded);
+}
+
+// The session's waits run on the app's clock: the event loop runs until the condition holds.
+bool settleUntil(ViewHarness& harness, const std::function<bool()>& done, int maxMillis = 4000)
+{
+    for (int waited = 0; waited < maxMillis && !done(); waited += 50)
+        harness.settle(50);
+    return done();
+}
+
+// The sounds look for an audio device, which a headless run has none of.
+void ignoreAudio(ViewHarness& harness)
+{
+    harness.ignoreWarning(QStringLiteral("audio device"));
+    harness.ignoreWarning(QStringLiteral("PulseAudio"));
+}
+
+QByteArray trainerQml()
+{
+    return "import QtQuick\nimport Tolvera.App\nPuzzleTrainerScreen {}\n";
+}
+
+PuzzleTrainerController* trainerOf(QQuickItem* screen)
+{
+    return screen->property("trainer").value<PuzzleTrainerController*>();
+}
+
+void clickNamed(ViewHarness& harness, const QString& name)
+{
+    QQuickItem* item = harness.findItem(name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    // Scrolls the page holding the item until it is in view.
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (!up->inherits("QQuickFlickable"))
+            continue;
+        auto* content = up->property("contentItem").value<QQuickItem*>();
+        const double y = item->mapToItem(content, QPointF(0, 0)).y();
+        const double maxY = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
+        up->setProperty("contentY", std::clamp(y - up->height() / 3, 0.0, maxY));
+        harness.settle(30);
+        break;
+    }
+    harness.click(QPointF(item->width() / 2, item->height() / 2), item);
+    harness.settle(60);
+}
+
+// Plays the solver's moves of the loaded puzzle by tapping the board's squares.
+void solveByTaps(ViewHarness& harness, PuzzleSession& session)
+{
+    QQuickItem* board = harness.findItem(QStringLiteral("puzzleBoard"));
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(settleUntil(harness, [&] { return session.phase() == PuzzleSession::Phase::solving; }));
+    const Puzzle puzzle = session.run()->puzzle();
+    for (std::size_t i = 1; i < puzzle.moves.size(); i += 2) {
+        ASSERT_EQ(session.phase(), PuzzleSession::Phase::solving);
+        harness.tapSquare(board, puzzle.moves[i].from.index());
+        harness.tapSquare(board, puzzle.moves[i].to.index());
+        if (puzzle.moves[i].promotion) {
+            harness.settle(60);
+            session.model()->completePromotion(int(*puzzle.moves[i].promotion));
+        }
+        settleUntil(harness, [&] { return session.phase() != PuzzleSession::Phase::solving || !session.hasPendingStep(); });
+    }
+}
+} // namespace
+
+// The trainer in both layouts and appearances: the path at the start and half done, then a puzzle
+// solved on the board by taps and the next one given up.
+TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
+{
+    for (const char* mode : {"light", "dark"}) {
+        for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+            for (const int seeded : {0, 5}) {
+                installServices(QString::fromLatin1(mode), seeded);
+                ViewHarness harness(size);
+                ignoreAudio(harness);
+                QQuickItem* screen = harness.load(trainerQml(), {{QStringLiteral("compact"), size.width() < 720}});
+                ASSERT_NE(screen, nullptr);
+                PuzzleTrainerController* trainer = trainerOf(screen);
+                ASSERT_NE(trainer, nullptr);
+                harness.settle(100);
+                ASSERT_NE(harness.findItem(QStringLiteral("puzzlePath")), nullptr);
+                EXPECT_EQ(harness.findItem(QStringLiteral("practiceSwitch"))->isVisible(), size.width() < 720);
+                settleUntil(harness, [&] { return trainer->path()->shownSolved() == seeded; });
+                EXPECT_EQ(trainer->path()->shownSolved(), seeded);
+                EXPECT_NE(harness.findItem(QStringLiteral("step-") + QString::number(seeded + 1)), nullptr);
+                harness.checkWarnings();
+                if (seeded > 0)
+                    continue;
+
+                clickNamed(harness, QStringLiteral("startSolving"));
+                EXPECT_TRUE(trainer->isSolving());
+                PuzzleSession& session = *trainer->session();
+                solveByTaps(harness, session);
+                ASSERT_TRUE(settleUntil(harness, [&] { return session.phase() == PuzzleSession::Phase::solved; }));
+                harness.settle(100);
+                EXPECT_TRUE(harness.findItem(QStringLiteral("nextPuzzle"))->isVisible());
+                EXPECT_TRUE(harness.findItem(QStringLiteral("ratingChange"))->isVisible());
+                EXPECT_FALSE(trainer->lastChangeIsLoss());
+                EXPECT_EQ(AppServices::progress().puzzlesSolvedToday(), 1);
+
+                clickNamed(harness, QStringLiteral("nextPuzzle"));
+                ASSERT_TRUE(settleUntil(harness, [&] { return session.phase() == PuzzleSession::Phase::solving; }));
+                clickNamed(harness, QStringLiteral("revealButton"));
+                ASSERT_TRUE(settleUntil(harness, [&] { return session.phase() == PuzzleSession::Phase::revealed; }));
+                harness.settle(100);
+                EXPECT_TRUE(harness.findItem(QStringLiteral("solutionText"))->isVisible());
+                EXPECT_FALSE(harness.findItem(QStringLiteral("puzzleCredit"))->property("text").toString().isEmpty());
+
+                clickNamed(harness, QStringLiteral("backToPath"));
+                EXPECT_FALSE(trainer->isSolving());
+                harness.settle(100);
+                harness.checkWarnings();
+            }
+        }
+    }
+}
+
+// Reaching the end of a stage raises the banner; its button puts it away.
+TEST(PracticeViewTest, StageBannerShowsTheNewStageAndCloses)
+{
+    installServices(QStringLiteral("light"), 9);
+    ViewHarness harness(QSize(1440, 900));
+    ignoreAudio(harness);
+    QQuickItem* screen = harness.load(trainerQml());
+    ASSERT_NE(screen, nullptr);
+    PuzzleTrainerController* trainer = trainerOf(screen);
+    harness.settle(100);
+    clickNamed(harness, QStringLiteral("startSolving"));
+    solveByTaps(harness, *trainer->session());
+    ASSERT_TRUE(settleUntil(harness, [&] { return trainer->session()->isFinished(); }));
+    trainer->backToPath();
+    ASSERT_TRUE(settleUntil(harness, [&] { return trainer->showsStageUp(); }));
+    harness.settle(400);
+    QQuickItem* banner = harness.findItem(QStringLiteral("stageBanner"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_FALSE(harness.findItem(QStringLiteral("stageBannerTitle"))->property("text").toString().isEmpty());
+    clickNamed(harness, QStringLiteral("stageBannerClose"));
+    EXPECT_FALSE(trainer->showsStageUp());
+    harness.checkWarnings();
+}
+
+// The lesson list, one lesson opened from it, its introduction, then practice with the coach beside.
+TEST(PracticeViewTest, LessonListOpensALessonThatPractisesWithTheCoach)
+{
+    for (const char* mode : {"light", "dark"}) {
+        for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+            installServices(QString::fromLatin1(mode));
+            ViewHarness harness(size);
+            ignoreAudio(harness);
+            QQuickItem* screen = harness.load("import QtQuick\nimport Tolvera.App\nLessonsScreen {}\n",
+                                              {{QStringLiteral("compact"), size.width() < 720}});
+            ASSERT_NE(screen, nullptr);
+            auto* list = screen->property("list").value<LessonListController*>();
+            ASSERT_NE(list, nullptr);
+            harness.settle(100);
+            const QList<Lesson> lessons = Curriculum::lessons();
+            ASSERT_FALSE(lessons.isEmpty());
+            EXPECT_NE(harness.findItem(QStringLiteral("lessonList")), nullptr);
+            clickNamed(harness, QStringLiteral("lesson-") + lessons.front().id);
+            ASSERT_NE(list->openLesson(), nullptr);
+            harness.settle(100);
+            EXPECT_TRUE(harness.findItem(QStringLiteral("lessonIntro"))->isVisible());
+            clickNamed(harness, QStringLiteral("lessonStart"));
+            LessonPracticeController* lesson = list->openLesson();
+            EXPECT_TRUE(lesson->isPracticing());
+            PuzzleSession& session = *lesson->session();
+            solveByTaps(harness, session);
+            ASSERT_TRUE(settleUntil(harness, [&] { return session.phase() == PuzzleSession::Phase::solved; }));
+            harness.settle(100);
+            EXPECT_EQ(lesson->solvedCount(), 1);
+            const QString coach = harness.findItem(QStringLiteral("coachMessage"))->property("text").toString();
+            EXPECT_FALSE(coach.isEmpty());
+            EXPECT_TRUE(harness.findItem(QStringLiteral("lessonNext"))->isVisible());
+            clickNamed(harness, QStringLiteral("lessonBack"));
+            EXPECT_EQ(list->openLesson(), nullptr);
+            harness.settle(60);
+            harness.checkWarnings();
+        }
+    }
+}
