@@ -84,8 +84,9 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
             for (const AppSection section : allAppSections) {
                 shell->select(section);
                 harness.settle(40);
-                const QString page = section == AppSection::settings ? QStringLiteral("settingsScreen")
-                                                                      : QStringLiteral("page-") + rawValue(section);
+                const QString page = section == AppSection::settings   ? QStringLiteral("settingsScreen")
+                                     : section == AppSection::analysis ? QStringLiteral("analysisScreen")
+                                                                       : QStringLiteral("page-") + rawValue(section);
                 EXPECT_NE(harness.findItem(page), nullptr) << page.toStdString() << " " << mode;
             }
             // A game hides the tabs; leaving it brings home back.

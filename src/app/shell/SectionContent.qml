@@ -16,6 +16,7 @@ Loader {
         case "settings": return settingsComponent
         case "stats": return statsComponent
         case "account": return accountComponent
+        case "analysis": return analysisComponent
         default: return pageComponent
         }
     }
@@ -39,6 +40,13 @@ Loader {
         AccountPage {
             compact: root.compact
             onClose: root.shell.closePage()
+        }
+    }
+    Component {
+        id: analysisComponent
+        AnalysisScreen {
+            shell: root.shell
+            compact: root.compact
         }
     }
     Component {
