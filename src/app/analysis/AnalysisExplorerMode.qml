@@ -127,7 +127,7 @@ Flickable {
                         width: parent.width
                         text: root.explorer.hasLine ? root.explorer.numberedLine : root.explorer.invitationText
                         textFormat: Text.PlainText
-                        font: root.explorer.hasLine ? DS.Font.figure : DS.Font.caption
+                        font: root.explorer.hasLine ? DS.Font.body : DS.Font.caption
                         color: DS.Palette.textSecondary
                         wrapMode: Text.Wrap
                     }
