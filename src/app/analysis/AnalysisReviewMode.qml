@@ -28,9 +28,9 @@ Flickable {
 
     Grid {
         id: layout
-        x: root.inset
+        x: (root.width - width) / 2
         y: root.inset
-        width: root.width - 2 * root.inset
+        width: root.sideBySide ? root.width - 2 * root.inset : root.boardWidth
         columns: root.sideBySide ? 2 : 1
         columnSpacing: 24
         rowSpacing: 20
