@@ -87,6 +87,8 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
                 QString page = QStringLiteral("page-") + rawValue(section);
                 if (section == AppSection::settings)
                     page = QStringLiteral("settingsScreen");
+                else if (section == AppSection::analysis)
+                    page = QStringLiteral("analysisScreen");
                 else if (section == AppSection::play)
                     page = QStringLiteral("playPage");
                 else if (section == AppSection::learn)

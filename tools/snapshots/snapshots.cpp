@@ -34,6 +34,7 @@ using snapshots::collect;
 
 int renderShell(const QString& folder);
 int renderPlay(const QString& folder);
+int renderAnalysis(const QString& folder);
 
 namespace {
 
@@ -71,12 +72,15 @@ int main(int argc, char** argv)
     QGuiApplication::setOrganizationName(QStringLiteral("TolveraSnapshots"));
     QGuiApplication::setApplicationName(QStringLiteral("tolvera-snapshots"));
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2 && !(args.size() == 3 && (args[2] == u"shell" || args[2] == u"play"))) {
-        std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [shell|play]\n");
+    if (args.size() != 2
+        && !(args.size() == 3 && (args[2] == u"shell" || args[2] == u"play" || args[2] == u"analysis"))) {
+        std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [shell|play|analysis]\n");
         return 2;
     }
     QDir().mkpath(args[1]);
     qInstallMessageHandler(collect);
+    if (args.size() == 3 && args[2] == u"analysis")
+        return renderAnalysis(args[1]);
     if (args.size() == 3)
         return args[2] == QLatin1String("play") ? renderPlay(args[1]) : renderShell(args[1]);
     {

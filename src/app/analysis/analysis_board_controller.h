@@ -14,7 +14,7 @@ namespace tolvera {
 // The review mode's board: the game last loaded (if any), the ply shown of it, the player rows and
 // the step controls. Without a loaded game the board's own line, which the user may play by hand,
 // is what the steps walk through.
-class AnalysisBoardController final : public QObject {
+class AnalysisBoardController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The analysis screen creates its review board")

@@ -16,7 +16,7 @@ namespace tolvera {
 // The analysis screen: its mode (game review or opening explorer) and the controllers of both
 // modes, which keep their state across mode switches. Every hand-off to the engine review, from
 // either mode, leaves through reviewRequested.
-class AnalysisScreenController final : public QObject {
+class AnalysisScreenController : public QObject {
     Q_OBJECT
     QML_ELEMENT
 

@@ -12,7 +12,7 @@ namespace tolvera {
 // The book's next moves after the explorer's line, most travelled first. Roles: san, label (the
 // move with its number, "1. e4" or "1... c5"), openingName (empty when no opening lies ahead),
 // hasOpening, count.
-class BookMoveListModel final : public QAbstractListModel {
+class BookMoveListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The opening explorer owns its book-move list")

@@ -16,7 +16,7 @@ namespace tolvera {
 // The review mode's import panel: the editor text (PGN or a game link), reading it into the review
 // board on every edit, paste and file import, the failure banner, and the hand-off to the engine
 // review. A link is fetched only when the review is asked for, and only through the GameImporter.
-class GameImportController final : public QObject {
+class GameImportController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The analysis screen creates its import panel")

@@ -18,7 +18,7 @@ class OpeningBook;
 // The opening explorer: a board of its own, the opening its line reaches, the book's next moves
 // and a search of the book by name or ECO code. Everything shown follows the board's game and the
 // search text; the book comes from OpeningBookLoader unless one is given.
-class OpeningExplorerController final : public QObject {
+class OpeningExplorerController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The analysis screen creates its opening explorer")

@@ -11,7 +11,7 @@ namespace tolvera {
 
 // Openings found by the explorer's search, in book order. Roles: openingId, eco, name, moves (the
 // line as the book stores it).
-class OpeningListModel final : public QAbstractListModel {
+class OpeningListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The opening explorer owns its search results")

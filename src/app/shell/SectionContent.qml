@@ -20,6 +20,7 @@ Loader {
         case "practice": return shell.lastPractice === "learn" ? lessonsComponent : puzzlesComponent
         case "puzzles": return puzzlesComponent
         case "learn": return lessonsComponent
+        case "analysis": return analysisComponent
         default: return pageComponent
         }
     }
@@ -48,6 +49,13 @@ Loader {
     Component {
         id: playComponent
         PlayPage {
+            shell: root.shell
+            compact: root.compact
+        }
+    }
+    Component {
+        id: analysisComponent
+        AnalysisScreen {
             shell: root.shell
             compact: root.compact
         }

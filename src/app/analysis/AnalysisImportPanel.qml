@@ -1,0 +1,200 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Dialogs
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// The review mode's import panel: paste, open or type a game, see why it failed or what was read,
+// and hand it to the engine review.
+Column {
+    id: root
+
+    required property GameImportController panel
+    readonly property AnalysisBoardController board: panel.board
+
+    objectName: "importPanel"
+    spacing: 14
+
+    DS.Card {
+        width: parent.width
+        padding: 14
+        Column {
+            width: parent.width
+            spacing: 4
+            Text { text: Lang.translate("PGN biriktirish"); font: DS.Font.headline; color: DS.Palette.textPrimary }
+            Text {
+                width: parent.width
+                text: Lang.translate("Tolvera o'yini PGN matnini qo'ying yoki .pgn faylini yuklang")
+                font: DS.Font.caption
+                color: DS.Palette.textSecondary
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Row {
+        width: parent.width
+        spacing: 8
+        readonly property real buttonWidth: (width - (root.panel.hasText ? 56 : 0) - 8) / 2
+        DS.SecondaryButton {
+            objectName: "pasteButton"
+            width: parent.buttonWidth
+            text: Lang.translate("Buferdan qo'yish")
+            onClicked: root.panel.pasteFromClipboard()
+        }
+        DS.SecondaryButton {
+            objectName: "openFileButton"
+            width: parent.buttonWidth
+            text: Lang.translate("Fayldan")
+            onClicked: fileDialog.open()
+        }
+        DS.IconButton {
+            objectName: "clearButton"
+            visible: root.panel.hasText
+            size: 44
+            iconName: "xmark"
+            Accessible.name: Lang.translate("Tozalash")
+            onClicked: root.panel.clearText()
+        }
+    }
+
+    DS.Card {
+        width: parent.width
+        padding: 0
+        ScrollView {
+            width: parent.width
+            height: Math.max(140, Math.min(220, editor.implicitHeight))
+            TextArea {
+                id: editor
+                objectName: "pgnEditor"
+                text: root.panel.text
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                font.family: "monospace"
+                font.pixelSize: 12
+                color: DS.Palette.textPrimary
+                selectByMouse: true
+                padding: 12
+                background: null
+                onTextChanged: if (text !== root.panel.text) root.panel.text = text
+            }
+        }
+        Text {
+            visible: !root.panel.hasText
+            x: 16
+            y: 16
+            width: parent.width - 32
+            text: root.panel.placeholderText
+            textFormat: Text.PlainText
+            font.family: "monospace"
+            font.pixelSize: 13
+            color: DS.Palette.textSecondary
+            opacity: 0.6
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Rectangle {
+        objectName: "failureBanner"
+        visible: root.panel.hasFailure
+        width: parent.width
+        height: visible ? failure.implicitHeight + 28 : 0
+        radius: DS.Radius.medium
+        color: Qt.rgba(DS.Palette.danger.r, DS.Palette.danger.g, DS.Palette.danger.b, 0.12)
+        border.width: 1
+        border.color: Qt.rgba(DS.Palette.danger.r, DS.Palette.danger.g, DS.Palette.danger.b, 0.35)
+        Row {
+            x: 14
+            y: 14
+            width: parent.width - 28
+            spacing: 12
+            Rectangle {
+                width: 20; height: 20; radius: 10
+                color: DS.Palette.danger
+                Text { anchors.centerIn: parent; text: "!"; font: DS.Font.bodyEmphasis; color: DS.Palette.surface }
+            }
+            Text {
+                id: failure
+                objectName: "failureMessage"
+                width: parent.width - 32
+                text: root.panel.failureMessage
+                textFormat: Text.PlainText
+                font: DS.Font.body
+                color: DS.Palette.textPrimary
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    DS.Card {
+        objectName: "loadedGameCard"
+        visible: root.board.hasLoadedGame
+        width: parent.width
+        padding: 12
+        Column {
+            width: parent.width
+            spacing: 6
+            Item {
+                width: parent.width
+                height: ready.implicitHeight
+                Row {
+                    spacing: 6
+                    DS.Icon { name: "checkmark.circle.fill"; size: 16; color: DS.Palette.success; anchors.verticalCenter: parent.verticalCenter }
+                    Text { id: ready; text: Lang.translate("PGN tayyor"); font: DS.Font.bodyEmphasis; color: DS.Palette.success }
+                }
+                Text {
+                    objectName: "loadedMoveCount"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Lang.translate("{0} yurish", [root.board.loadedMoveCount])
+                    font: DS.Font.caption
+                    color: DS.Palette.textSecondary
+                }
+            }
+            Text {
+                objectName: "loadedPlayers"
+                width: parent.width
+                text: root.board.whiteName + " \u2013 " + root.board.blackName
+                textFormat: Text.PlainText
+                font: DS.Font.body
+                color: DS.Palette.textPrimary
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "loadedEvent"
+                visible: root.board.loadedEvent.length > 0
+                width: parent.width
+                text: Lang.translate("Musobaqa: {0}", [root.board.loadedEvent])
+                textFormat: Text.PlainText
+                font: DS.Font.caption
+                color: DS.Palette.textSecondary
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    DS.PrimaryButton {
+        objectName: "analyzeButton"
+        width: parent.width
+        large: true
+        enabled: root.panel.canAnalyze
+        opacity: enabled ? 1 : 0.5
+        text: root.panel.analyzeLabel
+        onClicked: root.panel.analyze()
+        DS.ChessLoader {
+            visible: root.panel.isLoading
+            size: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    FileDialog {
+        id: fileDialog
+        title: Lang.translate("PGN faylini tanlang")
+        nameFilters: ["PGN (*.pgn)", "* (*)"]
+        onAccepted: root.panel.openFile(selectedFile)
+    }
+}

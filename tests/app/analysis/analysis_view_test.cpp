@@ -1,0 +1,247 @@
+#include "app/analysis/analysis_screen_controller.h"
+#include "app/design/appearance_mode.h"
+#include "app/shell/app_shell.h"
+#include "common/language.h"
+#include "common/settings.h"
+#include "support/view_harness.h"
+
+#include <QClipboard>
+#include <algorithm>
+#include <QGuiApplication>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
+
+using namespace tolvera;
+using tolvera::test::ViewHarness;
+
+namespace {
+
+// A club game as the content importer's own tests hold it: tags, ratings, a comment, a result.
+const char* const clubGame = "[Event \"Club Championship\"]\n[Date \"2024.05.12\"]\n[White \"Ann\"]\n"
+                             "[WhiteElo \"1500\"]\n[Black \"Bo\"]\n[BlackElo \"1420\"]\n\n"
+                             "1. e4 e5 2. Nf3 Nc6 3. Bc4 {Italian} Nf6 4. Ng5 d5 5. exd5 Na5 1-0\n";
+
+int sq(const char* name)
+{
+    return (name[0] - 'a') + 8 * (name[1] - '1');
+}
+
+// The shell with the analysis section open, in a window of the given size and appearance.
+struct AnalysisView {
+    explicit AnalysisView(QSize size = QSize(1440, 900), const char* appearance = "light")
+        : harness(size)
+    {
+        storeAppearance(settings, *appearanceModeFromRaw(QString::fromLatin1(appearance)));
+        view = harness.load("import QtQuick\nimport Tolvera.App\n"
+                            "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n");
+        if (!view) {
+            ADD_FAILURE() << harness.warnings().join('\n').toStdString();
+            return;
+        }
+        shell = view->property("appShell").value<AppShell*>();
+        shell->select(QStringLiteral("analysis"));
+        harness.settle(60);
+        refresh();
+    }
+    ~AnalysisView() { settings.remove(appearanceStorageKey); }
+
+    void refresh()
+    {
+        item = harness.findItem(QStringLiteral("analysisScreen"));
+        screen = item ? item->property("screen").value<AnalysisScreenController*>() : nullptr;
+    }
+    // Scrolls the page holding the item until it is in view, then clicks its centre.
+    void click(const QString& name)
+    {
+        QQuickItem* target = harness.findItem(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        for (QQuickItem* up = target->parentItem(); up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable"))
+                continue;
+            auto* content = up->property("contentItem").value<QQuickItem*>();
+            const double y = target->mapToItem(content, QPointF(0, 0)).y();
+            const double maxY = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
+            up->setProperty("contentY", std::clamp(y - up->height() / 3, 0.0, maxY));
+            harness.settle(30);
+            break;
+        }
+        harness.click(QPointF(target->width() / 2, target->height() / 2), target);
+        harness.settle(60);
+    }
+    bool shows(const QString& name)
+    {
+        QQuickItem* target = harness.findItem(name);
+        return target && target->isVisible();
+    }
+    QString text(const QString& name)
+    {
+        QQuickItem* target = harness.findItem(name);
+        return target ? target->property("text").toString() : QString();
+    }
+    void paste(const QString& pgn)
+    {
+        QGuiApplication::clipboard()->setText(pgn);
+        harness.settle(10);
+        click(QStringLiteral("pasteButton"));
+    }
+    void openExplorer()
+    {
+        click(QStringLiteral("segment-explorer"));
+        for (int i = 0; i < 200 && !screen->explorer()->isBookReady(); ++i)
+            harness.settle(20);
+        ASSERT_TRUE(screen->explorer()->isBookReady());
+        harness.settle(30);
+    }
+
+    Settings settings;
+    ViewHarness harness;
+    QQuickItem* view = nullptr;
+    AppShell* shell = nullptr;
+    QQuickItem* item = nullptr;
+    AnalysisScreenController* screen = nullptr;
+};
+
+} // namespace
+
+// Empty, then a pasted game replayed step by step, in every layout and appearance.
+TEST(AnalysisViewTest, EmptyThenImportedGameWideAndCompactInLightAndDark)
+{
+    for (const char* appearance : {"light", "dark"}) {
+        for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+            AnalysisView v(size, appearance);
+            ASSERT_NE(v.screen, nullptr);
+            EXPECT_EQ(v.text("plyLabel"), qtr("Boshlang'ich pozitsiya"));
+            EXPECT_FALSE(v.shows("loadedGameCard"));
+            EXPECT_FALSE(v.shows("failureBanner"));
+            EXPECT_FALSE(v.harness.findItem("analyzeButton")->isEnabled());
+
+            v.paste(QString::fromUtf8(clubGame));
+            ASSERT_TRUE(v.shows("loadedGameCard")) << appearance;
+            EXPECT_EQ(v.text("loadedMoveCount"), qtr("{0} yurish", 10));
+            EXPECT_EQ(v.text("loadedEvent"), qtr("Musobaqa: {0}", "Club Championship"));
+            EXPECT_TRUE(v.text("loadedPlayers").contains("Ann"));
+            EXPECT_TRUE(v.text("loadedPlayers").contains("Bo"));
+            EXPECT_TRUE(v.text("plyLabel").startsWith("5... Na5"));
+            EXPECT_TRUE(v.harness.findItem("analyzeButton")->isEnabled());
+
+            v.click("stepBack");
+            EXPECT_TRUE(v.text("plyLabel").startsWith("5. exd5"));
+            v.click("stepStart");
+            EXPECT_EQ(v.text("plyLabel"), qtr("Boshlang'ich pozitsiya"));
+            EXPECT_FALSE(v.harness.findItem("stepBack")->isEnabled());
+            v.click("stepEnd");
+            EXPECT_EQ(v.screen->reviewBoard()->currentPly(), 10);
+            v.harness.checkWarnings();
+        }
+    }
+}
+
+TEST(AnalysisViewTest, AnImportErrorNamesTheMoveAtFault)
+{
+    AnalysisView v;
+    v.paste(QStringLiteral("1. e4 e5 2. Ke3"));
+    ASSERT_TRUE(v.shows("failureBanner"));
+    EXPECT_EQ(v.text("failureMessage"), qtr("{0}-yurişda xato: «{1}» bu pozitsiyada mumkin emas.", 2, "Ke3"));
+    EXPECT_FALSE(v.shows("loadedGameCard"));
+    // Clearing the text takes the banner away.
+    v.click("clearButton");
+    EXPECT_FALSE(v.shows("failureBanner"));
+    v.harness.checkWarnings();
+}
+
+TEST(AnalysisViewTest, ExplorerMidOpeningAndOutOfBookWideAndCompact)
+{
+    for (const QSize size : {QSize(1440, 900), QSize(600, 900)}) {
+        AnalysisView v(size, "dark");
+        v.openExplorer();
+        EXPECT_FALSE(v.shows("analyzeLine"));
+        EXPECT_TRUE(v.shows("bookMove-e4"));
+        v.click("bookMove-e4");
+        v.click("bookMove-c5");
+        OpeningExplorerController& explorer = *v.screen->explorer();
+        EXPECT_EQ(explorer.numberedLine(), QStringLiteral("1. e4 c5"));
+        EXPECT_TRUE(explorer.hasOpening());
+        EXPECT_EQ(v.text("openingName"), explorer.openingName());
+        EXPECT_TRUE(v.shows("analyzeLine"));
+        EXPECT_FALSE(v.shows("outOfBook"));
+
+        // Moves by hand on the board that leave the book.
+        BoardModel& board = *explorer.board();
+        for (auto [from, to] : {std::pair{"a2", "a3"}, {"h7", "h5"}, {"a3", "a4"}, {"h8", "h6"}})
+            board.handleDrop(sq(from), sq(to));
+        v.harness.settle(30);
+        EXPECT_TRUE(explorer.isOutOfBook());
+        EXPECT_TRUE(v.shows("outOfBook"));
+
+        // A search by ECO code, then an opening chosen from its results.
+        explorer.setSearchQuery(QStringLiteral("b90"));
+        v.harness.settle(30);
+        ASSERT_TRUE(v.shows("searchResult-0"));
+        v.click("searchResult-0");
+        EXPECT_EQ(explorer.openingEco(), QStringLiteral("B90"));
+        EXPECT_FALSE(explorer.showsSearchResults());
+        v.harness.checkWarnings();
+    }
+}
+
+TEST(AnalysisViewTest, TheHandOffReachesTheShellsReview)
+{
+    AnalysisView v;
+    v.paste(QString::fromUtf8(clubGame));
+    v.click("analyzeButton");
+    EXPECT_EQ(v.shell->mainContentRaw(), QStringLiteral("review"));
+    const QVariantMap request = v.shell->reviewRequest().toMap();
+    EXPECT_EQ(request.value("origin").toString(), QStringLiteral("imported"));
+    EXPECT_EQ(request.value("white").toMap().value("name").toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(request.value("black").toMap().value("rating").toInt(), 1420);
+    EXPECT_EQ(request.value("userColor").toString(), QStringLiteral("white"));
+    EXPECT_TRUE(request.value("pgn").toString().contains("5. exd5 Na5"));
+    EXPECT_FALSE(request.value("id").toString().isEmpty());
+
+    // Closing the review of an imported game comes back to the analysis screen.
+    v.shell->closeReview();
+    v.harness.settle(60);
+    v.refresh();
+    EXPECT_NE(v.item, nullptr);
+    v.harness.checkWarnings();
+}
+
+TEST(AnalysisViewTest, TheExplorerLineIsHandedOverAsPlayed)
+{
+    AnalysisView v;
+    v.openExplorer();
+    v.click("bookMove-d4");
+    v.click("analyzeLine");
+    const QVariantMap request = v.shell->reviewRequest().toMap();
+    EXPECT_EQ(request.value("origin").toString(), QStringLiteral("played"));
+    EXPECT_EQ(request.value("white").toMap().value("name").toString(), qtr("Oq"));
+    EXPECT_FALSE(request.value("caption").toString().isEmpty());
+}
+
+// The shell's initial failure shows until its initial text is read when the screen appears.
+TEST(AnalysisViewTest, TheShellsInitialTextAndFailureAreShown)
+{
+    for (const bool withText : {false, true}) {
+        ViewHarness harness(QSize(1440, 900));
+        QQuickItem* view = harness.load(QByteArray("import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell\n")
+                                        + (withText ? "analysisText: \"1. e4 e5\"\n" : "")
+                                        + "analysisError: \"Eski xato\" }\nproperty alias appShell: shell }\n");
+        ASSERT_NE(view, nullptr);
+        view->property("appShell").value<AppShell*>()->select(QStringLiteral("analysis"));
+        harness.settle(60);
+        QQuickItem* banner = harness.findItem("failureBanner");
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->isVisible(), !withText);
+        if (!withText)
+            EXPECT_EQ(harness.findItem("failureMessage")->property("text").toString(), QStringLiteral("Eski xato"));
+        else
+            EXPECT_EQ(harness.findItem("pgnEditor")->property("text").toString(), QStringLiteral("1. e4 e5"));
+        EXPECT_EQ(harness.findItem("loadedGameCard")->isVisible(), withText);
+        harness.checkWarnings();
+    }
+}
