@@ -33,6 +33,7 @@ using snapshots::warnings;
 using snapshots::collect;
 
 int renderShell(const QString& folder);
+int renderReview(const QString& folder);
 
 namespace {
 
@@ -70,14 +71,14 @@ int main(int argc, char** argv)
     QGuiApplication::setOrganizationName(QStringLiteral("TolveraSnapshots"));
     QGuiApplication::setApplicationName(QStringLiteral("tolvera-snapshots"));
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2 && !(args.size() == 3 && args[2] == u"shell")) {
-        std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [shell]\n");
+    if (args.size() != 2 && !(args.size() == 3 && (args[2] == u"shell" || args[2] == u"review"))) {
+        std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [shell|review]\n");
         return 2;
     }
     QDir().mkpath(args[1]);
     qInstallMessageHandler(collect);
     if (args.size() == 3)
-        return renderShell(args[1]);
+        return args[2] == u"review" ? renderReview(args[1]) : renderShell(args[1]);
     {
         Settings settings;
         setCurrentAppLanguage(settings, AppLanguage::uz);

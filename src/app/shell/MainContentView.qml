@@ -23,7 +23,8 @@ Item {
         Component.onCompleted: reload()
         function reload() {
             sourceComponent = null
-            sourceComponent = root.shell.mainContent === "section" ? sectionComponent : coverComponent
+            sourceComponent = root.shell.mainContent === "section" ? sectionComponent
+                            : root.shell.mainContent === "review" ? reviewComponent : coverComponent
         }
     }
 
@@ -34,7 +35,16 @@ Item {
             compact: root.compact
         }
     }
-    // Games and reviews get their screens from their own features; until then the page says
+    Component {
+        id: reviewComponent
+        ReviewScreen {
+            ReviewScreenModel { id: reviewModel; request: root.shell.reviewRequest }
+            controller: reviewModel.controller
+            compact: root.compact
+            onClose: root.shell.closeReview()
+        }
+    }
+    // Games get their screens from their own features; until then the page says
     // what covers the window.
     Component {
         id: coverComponent

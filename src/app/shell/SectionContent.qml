@@ -16,6 +16,7 @@ Loader {
         case "settings": return settingsComponent
         case "stats": return statsComponent
         case "account": return accountComponent
+        case "play": return shell.playRoute === "history" ? historyComponent : pageComponent
         default: return pageComponent
         }
     }
@@ -39,6 +40,13 @@ Loader {
         AccountPage {
             compact: root.compact
             onClose: root.shell.closePage()
+        }
+    }
+    Component {
+        id: historyComponent
+        HistoryList {
+            onBack: root.shell.selectRow("play")
+            onReview: (request) => root.shell.openReview(request)
         }
     }
     Component {
