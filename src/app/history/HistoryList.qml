@@ -52,7 +52,7 @@ Rectangle {
 
         Column {
             objectName: "historyEmpty"
-            visible: list.count === 0
+            visible: GameHistory.isEmpty
             width: parent.width
             topPadding: 40
             bottomPadding: 40
@@ -72,7 +72,7 @@ Rectangle {
         ListView {
             id: list
             objectName: "historyRows"
-            visible: count > 0
+            visible: !GameHistory.isEmpty
             width: parent.width
             height: parent.height - header.height - parent.spacing
             clip: true

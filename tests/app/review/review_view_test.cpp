@@ -168,6 +168,7 @@ TEST(ReviewViewTest, HistoryListEmptyAndFullOpensAReview)
             history.record(savedGame("Oq", "Qora", "*", std::nullopt));
         }
         AppServices::install(std::make_unique<Settings>(), file);
+        ASSERT_EQ(AppServices::history().count(), full ? 2 : 0);
         ViewHarness harness(QSize(1440, 900));
         QQuickItem* view = harness.load(
             "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n");
@@ -179,6 +180,8 @@ TEST(ReviewViewTest, HistoryListEmptyAndFullOpensAReview)
         EXPECT_EQ(visibleItem(harness, QStringLiteral("historyEmpty")), !full);
         if (!full)
             continue;
+        if (auto* rows = harness.findItem(QStringLiteral("historyRows")))
+            fprintf(stderr, "DEBUG count %d w %f h %f vis %d\n", rows->property("count").toInt(), rows->width(), rows->height(), rows->isVisible());
         clickItem(harness, QStringLiteral("historyRow1"));
         EXPECT_EQ(shell->mainContentRaw(), QStringLiteral("review"));
         const auto request = shell->reviewRequest().value<ReviewRequest>();
@@ -197,6 +200,9 @@ TEST(ReviewViewTest, RealReviewWithTheBuiltInEngine)
     qputenv("STOCKFISH_PATH", "/nonexistent/stockfish");
     AppServices::install(std::make_unique<Settings>());
     ViewHarness harness(QSize(1440, 900));
+    // The move sounds look for an audio device this machine may not have.
+    harness.ignoreWarning(QStringLiteral("PulseAudioService"));
+    harness.ignoreWarning(QStringLiteral("No audio device"));
     QQuickItem* view = harness.load(
         "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n");
     ASSERT_NE(view, nullptr);
