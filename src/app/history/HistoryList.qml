@@ -18,7 +18,7 @@ Rectangle {
     Keys.onEscapePressed: root.back()
 
     HistoryListModel {
-        id: games
+        id: historyModel
         history: GameHistory
         onReviewRequested: (request) => root.review(request)
     }
@@ -77,7 +77,7 @@ Rectangle {
             height: parent.height - header.height - parent.spacing
             clip: true
             spacing: 8
-            model: games
+            model: historyModel
             boundsBehavior: Flickable.StopAtBounds
 
             delegate: DS.PressScaleButton {
@@ -91,7 +91,7 @@ Rectangle {
                 objectName: "historyRow" + index
                 width: ListView.view.width
                 height: 62
-                onClicked: games.review(index)
+                onClicked: historyModel.review(row.index)
                 background: Rectangle {
                     radius: 12
                     color: DS.Palette.surface
@@ -136,7 +136,7 @@ Rectangle {
                         id: menu
                         MenuItem {
                             text: Lang.translate("O'chirish")
-                            onTriggered: games.remove(row.index)
+                            onTriggered: historyModel.remove(row.index)
                         }
                     }
                 }
