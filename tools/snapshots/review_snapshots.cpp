@@ -72,7 +72,6 @@ int renderReview(const QString& folder)
 {
     loadDesignFonts();
     QTemporaryDir dir;
-    const QString emptyFile = dir.filePath(QStringLiteral("empty.json"));
     const QString fullFile = dir.filePath(QStringLiteral("full.json"));
     {
         GameHistory history(fullFile);
@@ -82,6 +81,7 @@ int renderReview(const QString& folder)
         history.record(SavedGame::make(test::fixtureGame(), "Oq", "Qora", 0, 0, "1/2-1/2", "Bir taxtada", date, std::nullopt));
         history.record(SavedGame::make(test::fixtureGame(), "Oq", "Qora", 0, 0, "*", "Bir taxtada", date, std::nullopt));
     }
+    AppServices::install(std::make_unique<Settings>(), fullFile);
     snapshots::Renderer renderer(folder);
     Settings settings;
     settings.setBoolean(AppShell::guestChosenKey, true);
@@ -104,9 +104,9 @@ int renderReview(const QString& folder)
                     c.beginPractice();
                     c.revealSolution();
                 });
-                for (const auto& [file, label] : {std::pair{emptyFile, "history-empty"}, std::pair{fullFile, "history-full"}}) {
-                    AppServices::install(std::make_unique<Settings>(), file);
-                    renderer.render(prefix + label, "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n",
+                {
+                    // One engine renders everything and keeps its first store: the full one.
+                    renderer.render(prefix + "history-full", "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n",
                                     {}, size, [](QQuickWindow&, QQuickItem& view) {
                                         view.property("appShell").value<AppShell*>()->openHistory();
                                         rest(view);

@@ -26,7 +26,17 @@ Item {
         ShapePath {
             strokeWidth: -1
             fillColor: "#F4F2EC"
-            PathPolyline { path: root.controller.graphArea(area.width, area.height) }
+            // White's area: bottom left, every value, bottom right.
+            PathPolyline {
+                path: {
+                    const values = root.controller.graphValues
+                    const points = [Qt.point(0, area.height)]
+                    for (let i = 0; i < values.length; ++i)
+                        points.push(Qt.point(i * root.step, (1 - values[i] / 100) * area.height))
+                    points.push(Qt.point(area.width, area.height))
+                    return points
+                }
+            }
         }
         ShapePath {
             strokeColor: Qt.rgba(0.56, 0.56, 0.58, 0.5)
