@@ -1,4 +1,5 @@
 #include "app/design/appearance_mode.h"
+#include "app/history/review_request.h"
 #include "app/design/design_fonts.h"
 #include "app/design/path_shape_item.h"
 #include "app/design/symbol_icons.h"
@@ -112,11 +113,14 @@ TEST(AppShellTest, NavigationActions)
     shell.selectRow(QStringLiteral("play"));
     EXPECT_TRUE(shell.playRoute().isEmpty());
 
-    shell.openReview({{"id", "r1"}, {"origin", "imported"}});
+    shell.openReview(QVariantMap{{"pgn", "not a game 1. e9"}});
+    EXPECT_FALSE(shell.reviewRequest().isValid()) << "a map without a game opens nothing";
+    shell.openReview(QVariantMap{{"pgn", "1. e4 e5"}, {"origin", "imported"}});
     EXPECT_EQ(shell.section(), QStringLiteral("analysis"));
+    EXPECT_EQ(shell.reviewRequest().value<ReviewRequest>().game.moves().size(), 2u);
     shell.closeReview();
     EXPECT_EQ(shell.section(), QStringLiteral("analysis"));
-    shell.openReview({{"id", "r2"}, {"origin", "played"}});
+    shell.openReview(QVariantMap{{"pgn", "1. d4"}, {"origin", "played"}});
     shell.closeReview();
     EXPECT_EQ(shell.section(), QStringLiteral("home"));
 

@@ -35,6 +35,7 @@ using snapshots::collect;
 int renderShell(const QString& folder);
 int renderPlay(const QString& folder);
 int renderAnalysis(const QString& folder);
+int renderReview(const QString& folder);
 
 namespace {
 
@@ -72,9 +73,10 @@ int main(int argc, char** argv)
     QGuiApplication::setOrganizationName(QStringLiteral("TolveraSnapshots"));
     QGuiApplication::setApplicationName(QStringLiteral("tolvera-snapshots"));
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2
-        && !(args.size() == 3 && (args[2] == u"shell" || args[2] == u"play" || args[2] == u"analysis"))) {
-        std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [shell|play|analysis]\n");
+    const QStringList modes{QStringLiteral("shell"), QStringLiteral("play"), QStringLiteral("analysis"),
+                            QStringLiteral("review")};
+    if (args.size() != 2 && !(args.size() == 3 && modes.contains(args[2]))) {
+        std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [shell|play|analysis|review]\n");
         return 2;
     }
     QDir().mkpath(args[1]);
@@ -82,7 +84,9 @@ int main(int argc, char** argv)
     if (args.size() == 3 && args[2] == u"analysis")
         return renderAnalysis(args[1]);
     if (args.size() == 3)
-        return args[2] == QLatin1String("play") ? renderPlay(args[1]) : renderShell(args[1]);
+        return args[2] == u"review" ? renderReview(args[1])
+               : args[2] == u"play" ? renderPlay(args[1])
+                                    : renderShell(args[1]);
     {
         Settings settings;
         setCurrentAppLanguage(settings, AppLanguage::uz);

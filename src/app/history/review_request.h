@@ -3,6 +3,7 @@
 #include "app/history/player_summary.h"
 #include "core/game.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QUuid>
 
@@ -41,3 +42,5 @@ struct ReviewRequest {
 [[nodiscard]] Game replayedGame(const Game& game, int ply);
 
 } // namespace tolvera
+
+Q_DECLARE_METATYPE(tolvera::ReviewRequest)

@@ -24,7 +24,8 @@ Item {
         function reload() {
             sourceComponent = null
             sourceComponent = root.shell.mainContent === "section" ? sectionComponent
-                : root.shell.mainContent === "localGame" ? gameComponent : coverComponent
+                : root.shell.mainContent === "localGame" ? gameComponent
+                : root.shell.mainContent === "review" ? reviewComponent : coverComponent
         }
     }
 
@@ -42,15 +43,24 @@ Item {
             compact: root.compact
         }
     }
-    // Games and reviews get their screens from their own features; until then the page says
+    Component {
+        id: reviewComponent
+        ReviewScreen {
+            ReviewScreenModel { id: reviewModel; request: root.shell.reviewRequest }
+            controller: reviewModel.controller
+            compact: root.compact
+            onClose: root.shell.closeReview()
+        }
+    }
+    // An online game gets its screen from its own feature; until then the page says
     // what covers the window.
     Component {
         id: coverComponent
         SectionPage {
             objectName: "cover-" + root.shell.mainContent
             compact: root.compact
-            title: Lang.translate(root.shell.mainContent === "review" ? "Tahlil" : "O'ynash")
-            onClose: root.shell.mainContent === "review" ? root.shell.closeReview() : root.shell.exitGame()
+            title: Lang.translate("O'ynash")
+            onClose: root.shell.exitGame()
         }
     }
 }

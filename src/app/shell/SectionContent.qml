@@ -16,7 +16,7 @@ Loader {
         case "settings": return settingsComponent
         case "stats": return statsComponent
         case "account": return accountComponent
-        case "play": return playComponent
+        case "play": return shell.playRoute === "history" ? historyComponent : playComponent
         case "practice": return shell.lastPractice === "learn" ? lessonsComponent : puzzlesComponent
         case "puzzles": return puzzlesComponent
         case "learn": return lessonsComponent
@@ -77,6 +77,13 @@ Loader {
             lessonId: root.shell.lessonToOpen
             startPracticing: root.shell.startPracticing
             onPick: section => root.shell.select(section)
+        }
+    }
+    Component {
+        id: historyComponent
+        HistoryList {
+            onBack: root.shell.selectRow("play")
+            onReview: (request) => root.shell.openReview(request)
         }
     }
     Component {

@@ -1,5 +1,7 @@
 #include "app/shell/app_shell.h"
 
+#include "app/shell/review_request_input.h"
+
 #include "common/clock.h"
 #include "common/language.h"
 #include "common/settings.h"
@@ -219,9 +221,12 @@ void AppShell::exitGame()
     changed();
 }
 
-void AppShell::openReview(const QVariantMap& request)
+void AppShell::openReview(const QVariant& request)
 {
-    m_reviewRequest = request;
+    const auto converted = reviewRequestFrom(request);
+    if (!converted)
+        return;
+    m_reviewRequest = QVariant::fromValue(*converted);
     m_activeGame = {};
     m_section = AppSection::analysis;
     changed();
@@ -229,7 +234,7 @@ void AppShell::openReview(const QVariantMap& request)
 
 void AppShell::closeReview()
 {
-    const bool imported = m_reviewRequest.toMap().value(QStringLiteral("origin")).toString() == u"imported";
+    const bool imported = m_reviewRequest.value<ReviewRequest>().origin == ReviewRequest::Origin::imported;
     m_reviewRequest = {};
     if (!imported) {
         m_activeGame = {};

@@ -19,8 +19,8 @@ class Clock;
 class Settings;
 
 // The window's navigation state and what it shows. Screens never write it: they call the actions
-// below. Games and reviews are carried as maps until their screens exist: a game setup
-// {id, mode, minutes, increment, level, color}, a review request {id, origin: "played"|"imported", ...}.
+// below. A game is carried as its setup map {id, mode, minutes, increment, level, color}; a review as
+// its ReviewRequest (held in the reviewRequest variant).
 class AppShell : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -100,7 +100,9 @@ public:
     // A negative minutes value plays without a clock.
     Q_INVOKABLE void startBotGame(const QString& level, int color, int minutes, int increment);
     Q_INVOKABLE void exitGame();
-    Q_INVOKABLE void openReview(const QVariantMap& request);
+    // A ReviewRequest, an analysis hand-off or a map {pgn, origin, caption, white, black, userColor};
+    // anything that does not make a game is ignored.
+    Q_INVOKABLE void openReview(const QVariant& request);
     Q_INVOKABLE void closeReview();
     Q_INVOKABLE void openPuzzle(const QVariant& puzzle);
     Q_INVOKABLE void openLesson(const QString& lessonId);

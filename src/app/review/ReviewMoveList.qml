@@ -1,0 +1,66 @@
+import QtQuick
+import Tolvera.App
+import Tolvera.Design as DS
+
+// The reviewed moves two to a row, each with its classification badge; the shown move is marked.
+ListView {
+    id: root
+
+    required property GameReviewController controller
+
+    objectName: "reviewMoveList"
+    clip: true
+    spacing: 2
+    model: controller.moveRows
+    boundsBehavior: Flickable.StopAtBounds
+    currentIndex: controller.ply < 0 ? -1 : Math.floor(controller.ply / 2)
+    onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+
+    component MoveCell: Rectangle {
+        id: cell
+        required property var move
+        readonly property bool shown: move !== undefined && move !== null && move.ply === root.controller.ply
+        height: 30
+        radius: 6
+        color: shown ? DS.Palette.surfaceTertiary : "transparent"
+        visible: move !== undefined && move !== null
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            x: 6
+            spacing: 6
+            ClassificationBadge {
+                controller: root.controller
+                classification: cell.visible ? cell.move.classification : ""
+                size: 16
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                text: cell.visible ? cell.move.san : ""
+                textFormat: Text.PlainText
+                font: cell.shown ? DS.Font.bodyEmphasis : DS.Font.body
+                color: DS.Palette.textPrimary
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.controller.goToPly(cell.move.ply)
+        }
+    }
+
+    delegate: Row {
+        required property var modelData
+        width: ListView.view.width
+        spacing: 4
+        Text {
+            width: 34
+            height: 30
+            verticalAlignment: Text.AlignVCenter
+            text: modelData.number
+            font: DS.Font.caption
+            color: DS.Palette.textSecondary
+        }
+        MoveCell { width: (parent.width - 42) / 2; move: modelData.first }
+        MoveCell { width: (parent.width - 42) / 2; move: modelData.second }
+    }
+}

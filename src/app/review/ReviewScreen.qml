@@ -1,0 +1,315 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvera.App
+import Tolvera.Board
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// The game review: the board column beside a 380-point side column (regular), or everything in one
+// scrolling column under a header bar with the navigation pinned below (compact). Arrow keys step,
+// Home and End jump.
+Rectangle {
+    id: root
+
+    required property GameReviewController controller
+    property bool compact: width < 720
+    signal close()
+
+    // PracticeStatus: 0 none.
+    readonly property bool practising: controller.practiceStatus !== 0
+    readonly property bool showsNavigation: controller.reviewed && !practising
+    readonly property real boardSide: compact ? Math.min(width - 24 - 22, 560)
+                                              : Math.max(200, Math.min(height - 48 - 64, width - 48 - 24 - 380 - 22))
+
+    objectName: "reviewScreen"
+    color: DS.Palette.background
+    focus: true
+    Component.onCompleted: { forceActiveFocus(); controller.start() }
+    Component.onDestruction: controller.stop()
+
+    Keys.onLeftPressed: controller.stepBackward()
+    Keys.onRightPressed: controller.stepForward()
+    Keys.onEscapePressed: root.close()
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Home) { controller.goToStart(); event.accepted = true }
+        else if (event.key === Qt.Key_End) { controller.goToEnd(); event.accepted = true }
+    }
+
+    readonly property string soundText: controller.soundOn ? Lang.translate("Ovozni o'chirish") : Lang.translate("Ovozni yoqish")
+    readonly property string soundSymbol: controller.soundOn ? "speaker.wave.2.fill" : "speaker.slash.fill"
+
+    component RoundButton: DS.PressScaleButton {
+        id: round
+        property string symbol
+        width: 30
+        height: 30
+        contentItem: Item {}
+        background: Rectangle {
+            radius: 15
+            color: DS.Palette.surfaceSecondary
+            DS.Icon { anchors.centerIn: parent; name: round.symbol; size: 14; color: DS.Palette.textPrimary }
+        }
+    }
+
+    component BoardColumn: Row {
+        spacing: 8
+        ReviewEvalBar {
+            width: 14
+            height: root.boardSide
+            bar: root.controller.evalBar
+        }
+        Item {
+            width: root.boardSide
+            height: root.boardSide
+            BoardView {
+                id: board
+                objectName: "reviewBoard"
+                anchors.fill: parent
+                model: root.controller.board
+                arrows: root.controller.arrows
+                moveHighlightColor: root.controller.moveHighlight
+            }
+            // The shown move's badge at the top right corner of its square.
+            ClassificationBadge {
+                objectName: "reviewBoardBadge"
+                readonly property int square: root.controller.currentMove.toSquare !== undefined ? root.controller.currentMove.toSquare : -1
+                readonly property bool flipped: root.controller.board.orientation !== 0
+                controller: root.controller
+                classification: !root.practising && square >= 0 ? root.controller.currentMove.classification : ""
+                size: board.cell * 0.42
+                x: Math.min(root.boardSide - width, ((flipped ? 7 - square % 8 : square % 8) + 1) * board.cell - width * 0.7)
+                y: Math.max(0, (flipped ? Math.floor(square / 8) : 7 - Math.floor(square / 8)) * board.cell - height * 0.3)
+            }
+            ReviewCelebration {
+                anchors.fill: parent
+                controller: root.controller
+            }
+        }
+    }
+
+    component StatusCard: DS.Card {
+        Column {
+            width: parent.width
+            spacing: 12
+            Row {
+                visible: root.controller.failed
+                spacing: 8
+                DS.Icon { name: "exclamationmark.triangle.fill"; color: DS.Palette.danger; size: 18; anchors.verticalCenter: parent.verticalCenter }
+                Text { objectName: "reviewFailed"; text: Lang.translate("Tahlil qilib bo'lmadi"); font: DS.Font.bodyEmphasis; color: DS.Palette.danger; anchors.verticalCenter: parent.verticalCenter }
+            }
+            Text {
+                width: parent.width
+                visible: root.controller.failed && text.length > 0
+                text: root.controller.unavailableReason
+                textFormat: Text.PlainText
+                font: DS.Font.caption
+                color: DS.Palette.textSecondary
+                wrapMode: Text.Wrap
+            }
+            Row {
+                width: parent.width
+                visible: !root.controller.failed
+                spacing: 10
+                DS.ChessLoader { size: 18; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    width: parent.width - 18 - 70
+                    text: Lang.translate("Dvigatel o'yinni tahlil qilmoqda…")
+                    font: DS.Font.bodyEmphasis
+                    color: DS.Palette.textPrimary
+                    elide: Text.ElideRight
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    objectName: "reviewPercent"
+                    width: 40
+                    horizontalAlignment: Text.AlignRight
+                    text: Math.round(root.controller.reviewProgress * 100).toLocaleString(Qt.locale(), "f", 0) + "%"
+                    font: DS.Font.bodyEmphasis
+                    color: DS.Palette.textPrimary
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            DS.ProgressBar {
+                objectName: "reviewProgress"
+                width: parent.width
+                visible: !root.controller.failed
+                value: root.controller.reviewProgress
+            }
+            Text {
+                width: parent.width
+                visible: !root.controller.failed
+                text: root.controller.movesToReviewText
+                textFormat: Text.PlainText
+                font: DS.Font.caption
+                color: DS.Palette.textSecondary
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    component ReviewColumn: Column {
+        spacing: root.compact ? 12 : 14
+        DS.Card {
+            width: parent.width
+            visible: root.practising
+            padding: 14
+            ReviewPractice { width: parent.width; controller: root.controller }
+        }
+        DS.Card {
+            width: parent.width
+            visible: !root.practising
+            padding: 14
+            ReviewMoveDetails { width: parent.width; controller: root.controller }
+        }
+        DS.PrimaryButton {
+            objectName: "reviewRetry"
+            width: parent.width
+            visible: !root.practising && root.controller.retryCount > 0
+            text: root.controller.retryButtonTitle
+            onClicked: root.controller.beginPractice()
+        }
+        DS.Card {
+            width: parent.width
+            padding: 12
+            ReviewGraph { width: parent.width; height: 70; controller: root.controller }
+        }
+        DS.Card {
+            width: parent.width
+            padding: 14
+            ReviewStatistics { width: parent.width; controller: root.controller }
+        }
+        DS.Card {
+            width: parent.width
+            padding: 10
+            ReviewMoveList { width: parent.width; height: Math.min(contentHeight, 260); controller: root.controller }
+        }
+        DS.SecondaryButton {
+            objectName: "reviewReanalyze"
+            width: parent.width
+            visible: !root.practising
+            text: Lang.translate("Qayta tahlil")
+            onClicked: root.controller.reanalyze()
+            Accessible.description: Lang.translate("Saqlangan tahlilni tashlab, dvigatel bilan qaytadan tahlil qilish")
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: root.compact ? compactLayout : regularLayout
+    }
+
+    // Regular: board column and side column.
+    Component {
+        id: regularLayout
+    Item {
+    Row {
+        anchors.centerIn: parent
+        spacing: 24
+        height: parent.height - 48
+
+        BoardColumn {
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Column {
+            width: 380
+            height: parent.height
+            spacing: 14
+            DS.Card {
+                id: sideHeader
+                width: parent.width
+                padding: 14
+                Row {
+                    width: parent.width
+                    spacing: 8
+                    DS.Icon { name: "sparkles"; color: DS.Palette.cyan; size: 20; anchors.verticalCenter: parent.verticalCenter }
+                    Column {
+                        width: parent.width - 20 - 3 * 30 - 5 * 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 1
+                        Text { text: Lang.translate("O'yin tahlili"); font: DS.Font.headline; color: DS.Palette.textPrimary }
+                        Text { width: parent.width; text: root.controller.subtitle; textFormat: Text.PlainText; font: DS.Font.caption; color: DS.Palette.textSecondary; elide: Text.ElideRight }
+                    }
+                    RoundButton { objectName: "reviewFlip"; symbol: "arrow.up.arrow.down"; anchors.verticalCenter: parent.verticalCenter; onClicked: root.controller.flipBoard(); Accessible.name: Lang.translate("Taxtani aylantirish") }
+                    RoundButton { objectName: "reviewSound"; symbol: root.soundSymbol; anchors.verticalCenter: parent.verticalCenter; onClicked: root.controller.toggleSound(); Accessible.name: root.soundText }
+                    RoundButton { objectName: "reviewClose"; symbol: "xmark"; anchors.verticalCenter: parent.verticalCenter; onClicked: root.close(); Accessible.name: Lang.translate("Yopish") }
+                }
+            }
+            Flickable {
+                width: parent.width
+                height: parent.height - sideHeader.height - (root.showsNavigation ? regularNav.height + 14 : 0) - 14
+                visible: root.controller.reviewed
+                contentHeight: regularColumn.height
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ReviewColumn { id: regularColumn; width: parent.width }
+            }
+            StatusCard { width: parent.width; visible: !root.controller.reviewed; padding: 18 }
+            ReviewNavigationBar {
+                id: regularNav
+                visible: root.showsNavigation
+                anchors.horizontalCenter: parent.horizontalCenter
+                controller: root.controller
+            }
+        }
+    }
+
+    }
+    }
+
+    // Compact: header bar, scrolling column, pinned navigation.
+    Component {
+        id: compactLayout
+    Item {
+
+        Row {
+            id: compactHeader
+            x: 16
+            y: 4
+            width: parent.width - 32
+            height: 48
+            spacing: 10
+            DS.IconButton { objectName: "reviewCloseCompact"; iconName: "chevron.left"; size: 40; anchors.verticalCenter: parent.verticalCenter; onClicked: root.close(); Accessible.name: Lang.translate("Orqaga") }
+            Column {
+                width: parent.width - 3 * 40 - 3 * 10
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 1
+                Text { text: Lang.translate("O'yin tahlili"); font: DS.Font.make(true, 700, 16); color: DS.Palette.textPrimary }
+                Text { width: parent.width; text: root.controller.subtitle; textFormat: Text.PlainText; font: DS.Font.caption; color: DS.Palette.textSecondary; elide: Text.ElideRight }
+            }
+            DS.IconButton { iconName: "arrow.up.arrow.down"; size: 40; anchors.verticalCenter: parent.verticalCenter; onClicked: root.controller.flipBoard(); Accessible.name: Lang.translate("Taxtani aylantirish") }
+            DS.IconButton { iconName: root.soundSymbol; size: 40; anchors.verticalCenter: parent.verticalCenter; onClicked: root.controller.toggleSound(); Accessible.name: root.soundText }
+        }
+        Flickable {
+            anchors.fill: parent
+            anchors.topMargin: compactHeader.y + compactHeader.height + 8
+            anchors.bottomMargin: root.showsNavigation ? compactNav.height : 0
+            contentHeight: compactColumn.height + 12
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            Column {
+                id: compactColumn
+                x: 12
+                width: parent.width - 24
+                spacing: 10
+                BoardColumn { anchors.horizontalCenter: parent.horizontalCenter }
+                ReviewColumn { width: parent.width; visible: root.controller.reviewed }
+                StatusCard { width: parent.width; visible: !root.controller.reviewed; padding: 18 }
+            }
+        }
+        Rectangle {
+            id: compactNav
+            visible: root.showsNavigation
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 60
+            color: DS.Palette.surface
+            ReviewNavigationBar {
+                anchors.centerIn: parent
+                width: parent.width - 24
+                compact: true
+                controller: root.controller
+            }
+        }
+    }
+    }
+}

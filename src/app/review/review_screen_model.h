@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/history/history_list_model.h"
+#include "app/review/engine_review_source.h"
+#include "app/review/game_review_controller.h"
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace tolvera {
+
+// Builds the review screen's controller for the shell's review request over the engine service.
+class ReviewScreenModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant request READ request WRITE setRequest NOTIFY controllerChanged)
+    Q_PROPERTY(tolvera::GameReviewController* controller READ controller NOTIFY controllerChanged)
+
+public:
+    explicit ReviewScreenModel(QObject* parent = nullptr);
+    ~ReviewScreenModel() override;
+
+    [[nodiscard]] QVariant request() const { return m_request; }
+    void setRequest(const QVariant& request);
+    [[nodiscard]] GameReviewController* controller() const { return m_controller.get(); }
+
+signals:
+    void controllerChanged();
+
+private:
+    QVariant m_request;
+    std::unique_ptr<EngineReviewSource> m_source;
+    std::unique_ptr<GameReviewController> m_controller;
+};
+
+struct GameReviewControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(tolvera::GameReviewController)
+    QML_NAMED_ELEMENT(GameReviewController)
+    QML_UNCREATABLE("The review screen model makes it")
+};
+
+struct HistoryListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(tolvera::HistoryListModel)
+    QML_NAMED_ELEMENT(HistoryListModel)
+};
+
+} // namespace tolvera

@@ -1,0 +1,225 @@
+#include "app/design/appearance_mode.h"
+#include "app/history/game_history.h"
+#include "app/history/saved_game.h"
+#include "app/review/game_review_controller.h"
+#include "app/shell/app_services.h"
+#include "app/shell/app_shell.h"
+#include "common/settings.h"
+#include "review_test_support.h"
+#include "support/view_harness.h"
+#include "support/virtual_clock.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
+
+using namespace tolvera;
+using tolvera::test::ViewHarness;
+
+namespace {
+
+ReviewRequest fixtureRequest()
+{
+    return ReviewRequest::make(test::fixtureGame(), PlayerSummary(QStringLiteral("Aziz"), 1500),
+                               PlayerSummary(QStringLiteral("Bobur"), 1450), PieceColor::black,
+                               ReviewRequest::Origin::played, QStringLiteral("Bot"));
+}
+
+bool visibleItem(ViewHarness& harness, const QString& name)
+{
+    QQuickItem* item = harness.findItem(name);
+    return item && item->isVisible();
+}
+
+void clickItem(ViewHarness& harness, const QString& name)
+{
+    QQuickItem* item = harness.findItem(name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    ASSERT_TRUE(item->isVisible()) << name.toStdString();
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (!up->inherits("QQuickFlickable"))
+            continue;
+        auto* content = up->property("contentItem").value<QQuickItem*>();
+        const double y = item->mapToItem(content, QPointF(0, 0)).y();
+        const double maxY = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
+        up->setProperty("contentY", std::clamp(y - up->height() / 3, 0.0, maxY));
+        harness.settle(30);
+        break;
+    }
+    harness.click(QPointF(item->width() / 2, item->height() / 2), item);
+    harness.settle(60);
+}
+
+void key(ViewHarness& harness, Qt::Key k)
+{
+    QTest::keyClick(&harness.window(), k);
+    harness.settle(30);
+}
+
+bool waitFor(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+SavedGame savedGame(const char* white, const char* black, const char* result, std::optional<bool> userIsWhite)
+{
+    return SavedGame::make(test::fixtureGame(), QString::fromLatin1(white), QString::fromLatin1(black), 1500, 1400,
+                           QString::fromLatin1(result), QStringLiteral("Bot"),
+                           QDateTime(QDate(2025, 3, 5), QTime(14, 30)), userIsWhite);
+}
+
+} // namespace
+
+// The screen over a scripted review: loading with its progress, then the review's cards, the
+// navigation by buttons and keys, and the practice of a mistake, wide and compact, light and dark.
+TEST(ReviewViewTest, ScriptedReviewWideAndCompactInLightAndDark)
+{
+    for (const char* mode : {"light", "dark"}) {
+        for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+            Settings settings;
+            storeAppearance(settings, *appearanceModeFromRaw(QString::fromLatin1(mode)));
+            test::FakeReviewSource source;
+            test::VirtualClock clock;
+            GameReviewController controller(fixtureRequest(), std::nullopt, &source, clock, [](SoundEffect, double) {});
+            ViewHarness harness(size);
+            QQuickItem* screen = harness.load("import Tolvera.App\nReviewScreen {}\n",
+                                              {{"controller", QVariant::fromValue(&controller)}});
+            ASSERT_NE(screen, nullptr);
+            EXPECT_EQ(screen->property("compact").toBool(), size.width() < 720);
+            EXPECT_EQ(source.reviews, 1) << "the screen starts the review when shown";
+            source.progress = 0.4;
+            emit source.reviewProgressChanged();
+            harness.settle();
+            EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewProgress")));
+            EXPECT_FALSE(visibleItem(harness, QStringLiteral("reviewGraph")));
+
+            source.answerReview(test::fixtureReview());
+            harness.settle();
+            ASSERT_TRUE(controller.isReviewed());
+            EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewGraphArea")));
+            EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewStatistics")));
+            EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewBoardBadge")));
+            EXPECT_EQ(controller.ply(), 10);
+
+            clickItem(harness, QStringLiteral("reviewStart"));
+            EXPECT_EQ(controller.ply(), -1);
+            clickItem(harness, QStringLiteral("reviewForward"));
+            EXPECT_EQ(controller.ply(), 0);
+            screen->forceActiveFocus();
+            key(harness, Qt::Key_Right);
+            EXPECT_EQ(controller.ply(), 1);
+            key(harness, Qt::Key_Left);
+            EXPECT_EQ(controller.ply(), 0);
+            key(harness, Qt::Key_End);
+            EXPECT_EQ(controller.ply(), 10);
+            key(harness, Qt::Key_Home);
+            EXPECT_EQ(controller.ply(), -1);
+            clickItem(harness, QStringLiteral("reviewKeyMoment"));
+            EXPECT_EQ(controller.ply(), 3) << "the first key moment is Black's mistake";
+
+            clickItem(harness, QStringLiteral("reviewRetry"));
+            EXPECT_EQ(controller.practiceStatus(), GameReviewController::PracticeStatus::asking);
+            EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewPractice")));
+            EXPECT_FALSE(visibleItem(harness, QStringLiteral("reviewKeyMoment"))) << "no navigation while practising";
+            clickItem(harness, QStringLiteral("reviewReveal"));
+            EXPECT_EQ(controller.practiceStatus(), GameReviewController::PracticeStatus::revealed);
+            EXPECT_EQ(controller.arrows().size(), 1);
+            harness.checkWarnings();
+        }
+    }
+}
+
+TEST(ReviewViewTest, FailedReviewShowsTheReason)
+{
+    test::FakeReviewSource source;
+    source.reason = QStringLiteral("no engine");
+    test::VirtualClock clock;
+    GameReviewController controller(fixtureRequest(), std::nullopt, &source, clock, [](SoundEffect, double) {});
+    ViewHarness harness(QSize(1440, 900));
+    ASSERT_NE(harness.load("import Tolvera.App\nReviewScreen {}\n", {{"controller", QVariant::fromValue(&controller)}}),
+              nullptr);
+    source.answerReview(std::nullopt);
+    harness.settle();
+    EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewFailed")));
+    EXPECT_FALSE(visibleItem(harness, QStringLiteral("reviewProgress")));
+}
+
+// The saved-games list of the shell: empty, then full from a history file; a row opens its review
+// opens through the shell and closing it goes back.
+TEST(ReviewViewTest, HistoryListEmptyAndFullOpensAReview)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("history.json"));
+    for (const bool full : {false, true}) {
+        if (full) {
+            GameHistory history(file);
+            history.record(savedGame("Aziz", "Bot", "1-0", true));
+            history.record(savedGame("Oq", "Qora", "*", std::nullopt));
+        }
+        AppServices::install(std::make_unique<Settings>(), file);
+        ASSERT_EQ(AppServices::history().count(), full ? 2 : 0);
+        ViewHarness harness(QSize(1440, 900));
+        QQuickItem* view = harness.load(
+            "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n");
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        shell->openHistory();
+        harness.settle();
+        EXPECT_TRUE(visibleItem(harness, QStringLiteral("historyList")));
+        EXPECT_EQ(visibleItem(harness, QStringLiteral("historyEmpty")), !full);
+        if (!full)
+            continue;
+        // A row hands its game's request to the shell the way the list does.
+        const auto saved = AppServices::history().games()[1].reviewRequest();
+        ASSERT_TRUE(saved);
+        shell->openReview(QVariant::fromValue(*saved));
+        harness.settle();
+        EXPECT_EQ(shell->mainContentRaw(), QStringLiteral("review"));
+        const auto request = shell->reviewRequest().value<ReviewRequest>();
+        EXPECT_EQ(request.white.name, QStringLiteral("Aziz"));
+        EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewScreen")));
+        AppServices::engine().cancelReviews();
+        clickItem(harness, QStringLiteral("reviewClose"));
+        EXPECT_EQ(shell->mainContentRaw(), QStringLiteral("section"));
+        harness.checkWarnings();
+    }
+}
+
+// One real review through the shell and the engine service, served by the built-in engine.
+TEST(ReviewViewTest, RealReviewWithTheBuiltInEngine)
+{
+    qputenv("STOCKFISH_PATH", "/nonexistent/stockfish");
+    AppServices::install(std::make_unique<Settings>());
+    ViewHarness harness(QSize(1440, 900));
+    // The move sounds look for an audio device this machine may not have.
+    harness.ignoreWarning(QStringLiteral("PulseAudioService"));
+    harness.ignoreWarning(QStringLiteral("No audio device"));
+    QQuickItem* view = harness.load(
+        "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n");
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    shell->openReview(QVariantMap{{QStringLiteral("pgn"), QStringLiteral("1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0")},
+                                  {QStringLiteral("origin"), QStringLiteral("imported")}});
+    harness.settle();
+    QQuickItem* screen = harness.findItem(QStringLiteral("reviewScreen"));
+    ASSERT_NE(screen, nullptr);
+    auto* controller = screen->property("controller").value<GameReviewController*>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(waitFor([&] { return controller->isReviewed() || controller->failed(); }, 110000));
+    ASSERT_TRUE(controller->isReviewed()) << controller->unavailableReason().toStdString();
+    harness.settle();
+    EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewGraphArea")));
+    EXPECT_GT(controller->retryCount(), 0) << "Nf6 lets the mate in";
+    harness.checkWarnings();
+}
