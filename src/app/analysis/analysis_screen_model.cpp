@@ -1,6 +1,5 @@
 #include "app/analysis/analysis_screen_model.h"
 
-#include "app/analysis/review_request_map.h"
 
 namespace tolvera {
 
@@ -9,7 +8,7 @@ AnalysisScreenModel::AnalysisScreenModel(QObject* parent)
 {
     connect(m_screen, &AnalysisScreenController::reviewRequested, this, [this](const ReviewHandOff& handOff) {
         if (m_shell)
-            m_shell->openReview(reviewRequestMap(handOff));
+            m_shell->openReview(QVariant::fromValue(handOff));
     });
 }
 

@@ -1,16 +1,18 @@
 #include "app/analysis/analysis_screen_controller.h"
 #include "app/design/appearance_mode.h"
+#include "app/history/review_request.h"
 #include "app/shell/app_shell.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "support/view_harness.h"
 
 #include <QClipboard>
-#include <algorithm>
 #include <QGuiApplication>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
@@ -195,13 +197,14 @@ TEST(AnalysisViewTest, TheHandOffReachesTheShellsReview)
     v.paste(QString::fromUtf8(clubGame));
     v.click("analyzeButton");
     EXPECT_EQ(v.shell->mainContentRaw(), QStringLiteral("review"));
-    const QVariantMap request = v.shell->reviewRequest().toMap();
-    EXPECT_EQ(request.value("origin").toString(), QStringLiteral("imported"));
-    EXPECT_EQ(request.value("white").toMap().value("name").toString(), QStringLiteral("Ann"));
-    EXPECT_EQ(request.value("black").toMap().value("rating").toInt(), 1420);
-    EXPECT_EQ(request.value("userColor").toString(), QStringLiteral("white"));
-    EXPECT_TRUE(request.value("pgn").toString().contains("5. exd5 Na5"));
-    EXPECT_FALSE(request.value("id").toString().isEmpty());
+    ASSERT_TRUE(v.shell->reviewRequest().canConvert<ReviewRequest>());
+    const auto request = v.shell->reviewRequest().value<ReviewRequest>();
+    EXPECT_EQ(request.origin, ReviewRequest::Origin::imported);
+    EXPECT_EQ(request.white.name, QStringLiteral("Ann"));
+    EXPECT_EQ(request.black.rating, 1420);
+    EXPECT_EQ(request.userColor, PieceColor::white);
+    EXPECT_EQ(request.game.moves().size(), 10u);
+    EXPECT_FALSE(request.id.isNull());
 
     // Closing the review of an imported game comes back to the analysis screen.
     v.shell->closeReview();
@@ -217,10 +220,11 @@ TEST(AnalysisViewTest, TheExplorerLineIsHandedOverAsPlayed)
     v.openExplorer();
     v.click("bookMove-d4");
     v.click("analyzeLine");
-    const QVariantMap request = v.shell->reviewRequest().toMap();
-    EXPECT_EQ(request.value("origin").toString(), QStringLiteral("played"));
-    EXPECT_EQ(request.value("white").toMap().value("name").toString(), qtr("Oq"));
-    EXPECT_FALSE(request.value("caption").toString().isEmpty());
+    ASSERT_TRUE(v.shell->reviewRequest().canConvert<ReviewRequest>());
+    const auto request = v.shell->reviewRequest().value<ReviewRequest>();
+    EXPECT_EQ(request.origin, ReviewRequest::Origin::played);
+    EXPECT_EQ(request.white.name, qtr("Oq"));
+    EXPECT_TRUE(request.caption.has_value() && !request.caption->isEmpty());
 }
 
 // The shell's initial failure shows until its initial text is read when the screen appears.
