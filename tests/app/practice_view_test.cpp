@@ -64,24 +64,6 @@ PuzzleTrainerController* trainerOf(QQuickItem* screen)
     return screen->property("trainer").value<PuzzleTrainerController*>();
 }
 
-void clickNamed(ViewHarness& harness, const QString& name)
-{
-    QQuickItem* item = harness.findItem(name);
-    ASSERT_NE(item, nullptr) << name.toStdString();
-    // Scrolls the page holding the item until it is in view.
-    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
-        if (!up->inherits("QQuickFlickable"))
-            continue;
-        auto* content = up->property("contentItem").value<QQuickItem*>();
-        const double y = item->mapToItem(content, QPointF(0, 0)).y();
-        const double maxY = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
-        up->setProperty("contentY", std::clamp(y - up->height() / 3, 0.0, maxY));
-        harness.settle(30);
-        break;
-    }
-    harness.click(QPointF(item->width() / 2, item->height() / 2), item);
-    harness.settle(60);
-}
 
 // Plays the solver's moves of the loaded puzzle by tapping the board's squares.
 void solveByTaps(ViewHarness& harness, PuzzleSession& session)
@@ -127,7 +109,7 @@ TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
                 if (seeded > 0)
                     continue;
 
-                clickNamed(harness, QStringLiteral("startSolving"));
+                harness.clickNamed(QStringLiteral("startSolving"));
                 EXPECT_TRUE(trainer->isSolving());
                 PuzzleSession& session = *trainer->session();
                 solveByTaps(harness, session);
@@ -138,15 +120,15 @@ TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
                 EXPECT_FALSE(trainer->lastChangeIsLoss());
                 EXPECT_EQ(AppServices::progress().puzzlesSolvedToday(), 1);
 
-                clickNamed(harness, QStringLiteral("nextPuzzle"));
+                harness.clickNamed(QStringLiteral("nextPuzzle"));
                 ASSERT_TRUE(settleUntil(harness, [&] { return session.phase() == PuzzleSession::Phase::solving; }));
-                clickNamed(harness, QStringLiteral("revealButton"));
+                harness.clickNamed(QStringLiteral("revealButton"));
                 ASSERT_TRUE(settleUntil(harness, [&] { return session.phase() == PuzzleSession::Phase::revealed; }));
                 harness.settle(100);
                 EXPECT_TRUE(harness.findItem(QStringLiteral("solutionText"))->isVisible());
                 EXPECT_FALSE(harness.findItem(QStringLiteral("puzzleCredit"))->property("text").toString().isEmpty());
 
-                clickNamed(harness, QStringLiteral("backToPath"));
+                harness.clickNamed(QStringLiteral("backToPath"));
                 EXPECT_FALSE(trainer->isSolving());
                 harness.settle(100);
                 harness.checkWarnings();
@@ -165,7 +147,7 @@ TEST(PracticeViewTest, StageBannerShowsTheNewStageAndCloses)
     ASSERT_NE(screen, nullptr);
     PuzzleTrainerController* trainer = trainerOf(screen);
     harness.settle(100);
-    clickNamed(harness, QStringLiteral("startSolving"));
+    harness.clickNamed(QStringLiteral("startSolving"));
     solveByTaps(harness, *trainer->session());
     ASSERT_TRUE(settleUntil(harness, [&] { return trainer->session()->isFinished(); }));
     trainer->backToPath();
@@ -175,7 +157,7 @@ TEST(PracticeViewTest, StageBannerShowsTheNewStageAndCloses)
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->isVisible());
     EXPECT_FALSE(harness.findItem(QStringLiteral("stageBannerTitle"))->property("text").toString().isEmpty());
-    clickNamed(harness, QStringLiteral("stageBannerClose"));
+    harness.clickNamed(QStringLiteral("stageBannerClose"));
     EXPECT_FALSE(trainer->showsStageUp());
     harness.checkWarnings();
 }
@@ -197,11 +179,11 @@ TEST(PracticeViewTest, LessonListOpensALessonThatPractisesWithTheCoach)
             const QList<Lesson> lessons = Curriculum::lessons();
             ASSERT_FALSE(lessons.isEmpty());
             EXPECT_NE(harness.findItem(QStringLiteral("lessonList")), nullptr);
-            clickNamed(harness, QStringLiteral("lesson-") + lessons.front().id);
+            harness.clickNamed(QStringLiteral("lesson-") + lessons.front().id);
             ASSERT_NE(list->openLesson(), nullptr);
             harness.settle(100);
             EXPECT_TRUE(harness.findItem(QStringLiteral("lessonIntro"))->isVisible());
-            clickNamed(harness, QStringLiteral("lessonStart"));
+            harness.clickNamed(QStringLiteral("lessonStart"));
             LessonPracticeController* lesson = list->openLesson();
             EXPECT_TRUE(lesson->isPracticing());
             PuzzleSession& session = *lesson->session();
@@ -212,7 +194,7 @@ TEST(PracticeViewTest, LessonListOpensALessonThatPractisesWithTheCoach)
             const QString coach = harness.findItem(QStringLiteral("coachMessage"))->property("text").toString();
             EXPECT_FALSE(coach.isEmpty());
             EXPECT_TRUE(harness.findItem(QStringLiteral("lessonNext"))->isVisible());
-            clickNamed(harness, QStringLiteral("lessonBack"));
+            harness.clickNamed(QStringLiteral("lessonBack"));
             EXPECT_EQ(list->openLesson(), nullptr);
             harness.settle(60);
             harness.checkWarnings();

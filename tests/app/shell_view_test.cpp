@@ -19,24 +19,6 @@ using namespace tolvera;
 using tolvera::test::ViewHarness;
 
 namespace {
-// Scrolls the page that holds an item until the item is in view, then clicks its centre.
-void clickItem(ViewHarness& harness, const QString& name)
-{
-    QQuickItem* item = harness.findItem(name);
-    ASSERT_NE(item, nullptr) << name.toStdString();
-    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
-        if (!up->inherits("QQuickFlickable"))
-            continue;
-        auto* content = up->property("contentItem").value<QQuickItem*>();
-        const double y = item->mapToItem(content, QPointF(0, 0)).y();
-        const double maxY = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
-        up->setProperty("contentY", std::clamp(y - up->height() / 3, 0.0, maxY));
-        harness.settle(30);
-        break;
-    }
-    harness.click(QPointF(item->width() / 2, item->height() / 2), item);
-    harness.settle(60);
-}
 
 QByteArray shellQml()
 {
@@ -72,13 +54,13 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
             EXPECT_EQ(view->property("compact").toBool(), compact);
             if (!compact) {
                 for (const AppSection section : sidebarSections) {
-                    clickItem(harness, QStringLiteral("row-") + rawValue(section));
+                    harness.clickNamed(QStringLiteral("row-") + rawValue(section));
                     EXPECT_EQ(shell->section(), rawValue(section)) << mode;
                 }
             } else {
-                clickItem(harness, QStringLiteral("tab-practice"));
+                harness.clickNamed(QStringLiteral("tab-practice"));
                 EXPECT_EQ(shell->section(), shell->lastPracticeRaw());
-                clickItem(harness, QStringLiteral("tab-analysis"));
+                harness.clickNamed(QStringLiteral("tab-analysis"));
                 EXPECT_EQ(shell->section(), QStringLiteral("analysis"));
             }
             for (const AppSection section : allAppSections) {
@@ -123,7 +105,7 @@ TEST(ShellViewTest, ATapOnTheSelectedHomeTabLeavesAPageOpenedUnderIt)
     shell->openMenuPage(QStringLiteral("settings"));
     harness.settle(40);
     EXPECT_EQ(shell->compactTabRaw(), QStringLiteral("home"));
-    clickItem(harness, QStringLiteral("tab-home"));
+    harness.clickNamed(QStringLiteral("tab-home"));
     EXPECT_EQ(shell->section(), QStringLiteral("home"));
 }
 
@@ -144,7 +126,7 @@ TEST(ShellViewTest, RequiredCountrySheetShowsItsErrorAndOffersSignOut)
     EXPECT_TRUE(harness.findItem(QStringLiteral("sheetError"))->isVisible());
     bool signedOut = false;
     QObject::connect(online, &OnlineState::signOutRequested, [&] { signedOut = true; });
-    clickItem(harness, QStringLiteral("sheetSignOut"));
+    harness.clickNamed(QStringLiteral("sheetSignOut"));
     EXPECT_TRUE(signedOut);
 }
 
@@ -156,10 +138,10 @@ TEST(ShellViewTest, SettingsTakeEffectAtOnceAndSurviveARestart)
         ASSERT_NE(view, nullptr);
         view->property("appShell").value<AppShell*>()->select(QStringLiteral("settings"));
         harness.settle(100);
-        clickItem(harness, QStringLiteral("swatch-walnut"));
-        clickItem(harness, QStringLiteral("segment-dark"));
-        clickItem(harness, QStringLiteral("segment-ru"));
-        clickItem(harness, QStringLiteral("legalMovesToggle"));
+        harness.clickNamed(QStringLiteral("swatch-walnut"));
+        harness.clickNamed(QStringLiteral("segment-dark"));
+        harness.clickNamed(QStringLiteral("segment-ru"));
+        harness.clickNamed(QStringLiteral("legalMovesToggle"));
         QQuickItem* preview = harness.findItem(QStringLiteral("previewBoard"));
         ASSERT_NE(preview, nullptr);
         EXPECT_FALSE(preview->property("model").value<QObject*>()->property("showsLegalMoves").toBool());
@@ -212,7 +194,7 @@ TEST(ShellViewTest, ProfileMenuListsSixPagesAndCountsUnreadFeedback)
     view->property("online").value<QObject*>()->setProperty("feedbackUnread", 3);
     harness.settle();
     EXPECT_TRUE(harness.findItem(QStringLiteral("unreadDot"))->isVisible());
-    clickItem(harness, QStringLiteral("profileMenuButton"));
+    harness.clickNamed(QStringLiteral("profileMenuButton"));
     harness.settle(300);
     QQuickItem* feedback = nullptr;
     // The menu opens in the window's overlay, outside the loaded item.

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 Q_IMPORT_QML_PLUGIN(Tolvera_CommonPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_BoardPlugin)
 
@@ -269,6 +271,24 @@ QQuickItem* ViewHarness::findItem(const QString& objectName) const
         if (item->objectName() == objectName)
             return item;
     return nullptr;
+}
+
+void ViewHarness::clickNamed(const QString& objectName)
+{
+    QQuickItem* item = findItem(objectName);
+    ASSERT_NE(item, nullptr) << objectName.toStdString();
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (!up->inherits("QQuickFlickable"))
+            continue;
+        auto* content = up->property("contentItem").value<QQuickItem*>();
+        const double y = item->mapToItem(content, QPointF(0, 0)).y();
+        const double maxY = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
+        up->setProperty("contentY", std::clamp(y - up->height() / 3, 0.0, maxY));
+        settle(30);
+        break;
+    }
+    click(QPointF(item->width() / 2, item->height() / 2), item);
+    settle(60);
 }
 
 } // namespace tolvera::test

@@ -57,24 +57,7 @@ struct AnalysisView {
         item = harness.findItem(QStringLiteral("analysisScreen"));
         screen = item ? item->property("screen").value<AnalysisScreenController*>() : nullptr;
     }
-    // Scrolls the page holding the item until it is in view, then clicks its centre.
-    void click(const QString& name)
-    {
-        QQuickItem* target = harness.findItem(name);
-        ASSERT_NE(target, nullptr) << name.toStdString();
-        for (QQuickItem* up = target->parentItem(); up; up = up->parentItem()) {
-            if (!up->inherits("QQuickFlickable"))
-                continue;
-            auto* content = up->property("contentItem").value<QQuickItem*>();
-            const double y = target->mapToItem(content, QPointF(0, 0)).y();
-            const double maxY = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
-            up->setProperty("contentY", std::clamp(y - up->height() / 3, 0.0, maxY));
-            harness.settle(30);
-            break;
-        }
-        harness.click(QPointF(target->width() / 2, target->height() / 2), target);
-        harness.settle(60);
-    }
+    void click(const QString& name) { harness.clickNamed(name); }
     bool shows(const QString& name)
     {
         QQuickItem* target = harness.findItem(name);

@@ -27,24 +27,6 @@ QByteArray shellQml()
     return "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
 }
 
-// Scrolls the flickable holding the item until it is in view, then clicks its centre.
-void clickItem(ViewHarness& harness, const QString& name)
-{
-    QQuickItem* item = harness.findItem(name);
-    ASSERT_NE(item, nullptr) << name.toStdString();
-    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
-        if (!up->inherits("QQuickFlickable"))
-            continue;
-        auto* content = up->property("contentItem").value<QQuickItem*>();
-        const double y = item->mapToItem(content, QPointF(0, 0)).y();
-        const double maxY = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
-        up->setProperty("contentY", std::clamp(y - up->height() / 3, 0.0, maxY));
-        harness.settle(30);
-        break;
-    }
-    harness.click(QPointF(item->width() / 2, item->height() / 2), item);
-    harness.settle(60);
-}
 
 bool waitUntil(ViewHarness& harness, const std::function<bool()>& done, int millis = 30000)
 {
@@ -92,13 +74,13 @@ struct ShellFixture {
     {
         shell->select(QStringLiteral("play"));
         harness.settle(60);
-        clickItem(harness, "level-" + BotLevel::all().front().id);
-        clickItem(harness, "time-");
-        clickItem(harness, "startBot");
+        harness.clickNamed("level-" + BotLevel::all().front().id);
+        harness.clickNamed("time-");
+        harness.clickNamed("startBot");
         ASSERT_EQ(shell->mainContentRaw(), "localGame");
         ASSERT_NE(game(), nullptr);
         if (game()->property("showsVersusOverlay").toBool())
-            clickItem(harness, "versusIntro");
+            harness.clickNamed("versusIntro");
         EXPECT_FALSE(game()->property("showsVersusOverlay").toBool());
     }
 };
@@ -136,9 +118,9 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         EXPECT_EQ(f.moves(), before + 3);
         ASSERT_TRUE(waitUntil(f.harness, [&] { return f.moves() == before + 4; }));
 
-        clickItem(f.harness, "resign");
+        f.harness.clickNamed("resign");
         EXPECT_TRUE(game->property("confirmResign").toBool());
-        clickItem(f.harness, "confirmResign-confirm");
+        f.harness.clickNamed("confirmResign-confirm");
         EXPECT_TRUE(game->property("isGameOver").toBool());
         ASSERT_TRUE(waitUntil(f.harness, [&] { return game->property("showGameOverModal").toBool(); }, 5000));
         QQuickItem* headline = f.harness.findItem("resultHeadline");
@@ -152,7 +134,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         EXPECT_EQ(saved.outcome(), SavedGame::Outcome::loss);
 
         // Rematch: a new game on the same screen.
-        clickItem(f.harness, "rematchButton");
+        f.harness.clickNamed("rematchButton");
         ASSERT_NE(f.game(), nullptr);
         EXPECT_NE(f.game(), game);
         EXPECT_EQ(f.moves(), 0);
@@ -174,16 +156,16 @@ TEST(PlayViewTest, DrawOnOneBoardSettingsAndExit)
     f.harness.dragSquares(board, e7, e5);
     EXPECT_EQ(f.moves(), 2);
 
-    clickItem(f.harness, "settings");
+    f.harness.clickNamed("settings");
     EXPECT_TRUE(f.harness.findItem("settingsSheet")->isVisible());
-    clickItem(f.harness, "closeSettings");
+    f.harness.clickNamed("closeSettings");
     EXPECT_FALSE(game->property("showSettings").toBool());
 
-    clickItem(f.harness, "draw");
+    f.harness.clickNamed("draw");
     ASSERT_TRUE(waitUntil(f.harness, [&] { return game->property("showGameOverModal").toBool(); }, 5000));
     EXPECT_EQ(f.harness.findItem("resultHeadline")->property("text").toString(), qtr("Durang"));
     EXPECT_EQ(AppServices::history().count(), 1);
-    clickItem(f.harness, "newGameButton");
+    f.harness.clickNamed("newGameButton");
     EXPECT_EQ(f.shell->mainContentRaw(), "section");
     f.harness.checkWarnings();
 }
@@ -195,7 +177,7 @@ TEST(PlayViewTest, BotPickerListsEveryLevel)
     f.harness.settle(60);
     for (const BotLevel& level : BotLevel::all())
         EXPECT_NE(f.harness.findItem("level-" + level.id), nullptr) << level.id.toStdString();
-    clickItem(f.harness, "startLocal");
+    f.harness.clickNamed("startLocal");
     EXPECT_EQ(f.shell->mainContentRaw(), "localGame");
     f.harness.checkWarnings();
 }
