@@ -1,6 +1,7 @@
 #include "app/design/design_fonts.h"
 #include "app/engineservice/web/web_engine_host.h"
 #include "app/shell/app_services.h"
+#include "app/shell/renderer_choice.h"
 #include "app/shell/single_instance.h"
 #include "board/artwork_cache.h"
 #include "board/brand_images.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvera"));
     QGuiApplication::setDesktopFileName(QStringLiteral("uz.zentavo.tolvera"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    tolvera::chooseRenderer();
 
     // A second start shows the running window instead of opening the stores a second time.
     tolvera::SingleInstance instance;
