@@ -61,6 +61,17 @@ QString GameReviewController::unavailableReason() const
     return m_source ? m_source->unavailableReason().value_or(QString()) : QString();
 }
 
+QVariantMap GameReviewController::player(int color) const
+{
+    const PlayerSummary& summary = color == 1 ? m_request.black : m_request.white;
+    return {{QStringLiteral("name"), summary.name},
+            {QStringLiteral("rating"), qint64(summary.rating)},
+            {QStringLiteral("flag"), summary.flag},
+            {QStringLiteral("tint"), summary.tint.fixed ? QVariant(*summary.tint.fixed) : QVariant()},
+            {QStringLiteral("avatar"), summary.avatar.value_or(QString())},
+            {QStringLiteral("initials"), summary.initials()}};
+}
+
 QString GameReviewController::subtitle() const
 {
     return ReviewRules::subtitle(m_request, m_review ? &*m_review : nullptr);
