@@ -273,6 +273,7 @@ QVariantMap LocalGameController::playerSummaryValue(int color) const
             {"flag", summary.flag},
             {"tint", tintValue(summary.tint)},
             {"avatar", summary.avatar.value_or(QString())},
+            {"initials", summary.initials()},
             {"isEngine", m_opponent && side != m_opponent->userColor}};
 }
 
