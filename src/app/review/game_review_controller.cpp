@@ -63,13 +63,7 @@ QString GameReviewController::unavailableReason() const
 
 QVariantMap GameReviewController::player(int color) const
 {
-    const PlayerSummary& summary = color == 1 ? m_request.black : m_request.white;
-    return {{QStringLiteral("name"), summary.name},
-            {QStringLiteral("rating"), qint64(summary.rating)},
-            {QStringLiteral("flag"), summary.flag},
-            {QStringLiteral("tint"), summary.tint.fixed ? QVariant(*summary.tint.fixed) : QVariant()},
-            {QStringLiteral("avatar"), summary.avatar.value_or(QString())},
-            {QStringLiteral("initials"), summary.initials()}};
+    return (color == 1 ? m_request.black : m_request.white).toVariantMap();
 }
 
 QString GameReviewController::subtitle() const
