@@ -78,13 +78,16 @@ QVariantList FeedbackChatController::messages() const
         return rows;
     for (const FeedbackMessage& m : m_client->feedbackThread()->messages) {
         const bool mine = m.fromAdmin == m_viewerIsAdmin;
+        const bool unsent = m_client->isUnsentFeedback(m.id);
         rows.append(QVariantMap{
             {QStringLiteral("id"), m.id},
             {QStringLiteral("mine"), mine},
             {QStringLiteral("adminBadge"), !mine && m.fromAdmin},
             {QStringLiteral("text"), m.text},
             {QStringLiteral("timeLabel"), feedbackTimestamp(m.sentAt)},
-            {QStringLiteral("unsent"), m_client->isUnsentFeedback(m.id)},
+            {QStringLiteral("unsent"), unsent},
+            // The client's local echo ("local-…") waits for the server's copy, which replaces it.
+            {QStringLiteral("pending"), !unsent && m.id.startsWith(QLatin1String("local-"))},
         });
     }
     return rows;

@@ -36,7 +36,8 @@ public:
     void setDraft(const QString& text);
     [[nodiscard]] bool canSend() const;
     [[nodiscard]] QString placeholder() const;
-    // id, mine, adminBadge, text, timeLabel, unsent (written while offline: never shown as sent).
+    // id, mine, adminBadge, text, timeLabel, unsent (written while offline: never shown as sent),
+    // pending (sent, not yet confirmed by the server).
     [[nodiscard]] QVariantList messages() const;
     [[nodiscard]] bool isEmpty() const;
     // The list scrolls to a new last message; empty when there is none.
