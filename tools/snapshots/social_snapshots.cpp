@@ -32,7 +32,7 @@ struct Player
 bool waitUntil(const std::function<bool()>& condition)
 {
     if (!QTest::qWaitFor(condition, 5000)) {
-        snapshots::warnings.push_back(QStringLiteral("a fixture state never came"));
+        snapshots::collect(QtWarningMsg, {}, QStringLiteral("a fixture state never came"));
         return false;
     }
     return true;
@@ -51,7 +51,7 @@ public:
     {
         OnlineClient& c = fresh(name);
         c.signIn(AuthRequest(AuthRequest::EmailRegister{
-                     email.isEmpty() ? name.toLower() + QStringLiteral("@example.org") : email,
+                     email.isEmpty() ? name.toLower().remove(u' ') + QStringLiteral("@example.org") : email,
                      QStringLiteral("secret-pass"),
                      username.isEmpty() ? std::nullopt : std::optional<QString>(username)}),
                  name);
@@ -190,12 +190,25 @@ int renderSocial(const QString& folder)
             rest(view);
         };
     };
-    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
+    // Each language, appearance and layout at least twice, in four combinations.
+    struct Look
+    {
+        AppLanguage language;
+        AppearanceMode mode;
+        QSize size;
+    };
+    for (const Look& look : {Look{AppLanguage::uz, AppearanceMode::light, QSize(1440, 900)},
+                             Look{AppLanguage::uz, AppearanceMode::dark, QSize(700, 900)},
+                             Look{AppLanguage::ru, AppearanceMode::light, QSize(700, 900)},
+                             Look{AppLanguage::ru, AppearanceMode::dark, QSize(1440, 900)}}) {
+        const AppLanguage language = look.language;
+        const AppearanceMode mode = look.mode;
+        const QSize size = look.size;
         setCurrentAppLanguage(settings, language);
-        for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
-            storeAppearance(settings, mode);
-            Appearance::reloadStored();
-            for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+        storeAppearance(settings, mode);
+        Appearance::reloadStored();
+        {
+            {
                 const QString prefix = QStringLiteral("social-%1-%2-%3-").arg(qstr(rawValue(language)), rawValue(mode),
                                                                               size.width() < 720 ? "compact" : "wide");
                 const auto page = [&](const QString& name, const QByteArray& type, OnlineClient& client,
@@ -235,7 +248,12 @@ int renderSocial(const QString& folder)
                 page(QStringLiteral("notifications-empty"), "NotificationsPage", vali);
                 page(QStringLiteral("notifications-full"), "NotificationsPage", ali);
                 page(QStringLiteral("feedback-player"), "FeedbackPage", zafar);
-                page(QStringLiteral("feedback-admin-inbox"), "FeedbackPage", admin);
+                page(QStringLiteral("feedback-admin-inbox"), "FeedbackPage", admin, [](QQuickWindow&, QQuickItem& view) {
+                    // The conversation opened by an earlier picture closes back to the inbox.
+                    if (controllerOf(view)->property("isConversationOpen").toBool())
+                        QMetaObject::invokeMethod(controllerOf(view), "goBack");
+                    rest(view);
+                });
                 page(QStringLiteral("feedback-admin-chat"), "FeedbackPage", admin,
                      [&zafar](QQuickWindow&, QQuickItem& view) {
                          QMetaObject::invokeMethod(controllerOf(view), "openConversation",

@@ -38,6 +38,14 @@ RowIconButton {
             DS.Icon { name: entry.iconName; size: 16; color: entry.ink; anchors.verticalCenter: parent.verticalCenter }
             Text { text: entry.text; textFormat: Text.PlainText; font: DS.Font.body; color: entry.ink; anchors.verticalCenter: parent.verticalCenter }
         }
+        arrow: DS.Icon {
+            visible: entry.subMenu !== null
+            x: entry.width - width - 10
+            y: (entry.height - height) / 2
+            name: "chevron.right"
+            size: 12
+            color: DS.Palette.textSecondary
+        }
         background: Rectangle { radius: 8; color: entry.highlighted ? DS.Palette.surfaceSecondary : "transparent" }
     }
     component Panel: Rectangle {
@@ -51,9 +59,13 @@ RowIconButton {
     Menu {
         id: menu
         objectName: "moderationMenu"
+        x: root.width - width
         y: root.height
+        margins: 8
         padding: 6
         background: Panel {}
+        // The report submenu's own row.
+        delegate: Entry { iconName: "flag" }
 
         Entry {
             objectName: "friendshipEntry"
@@ -73,6 +85,7 @@ RowIconButton {
         Menu {
             id: reportMenu
             title: Lang.translate("Shikoyat qilish")
+            margins: 8
             padding: 6
             background: Panel {}
             Repeater {
