@@ -7,24 +7,20 @@
 
 namespace tolvera {
 
-FeedbackChatController::FeedbackChatController(QObject* parent) : QObject(parent)
+FeedbackChatController::FeedbackChatController(QObject* parent) : OnlineClientController(parent)
 {
 }
 
-void FeedbackChatController::setClient(OnlineClient* client)
+void FeedbackChatController::attach(OnlineClient& client)
 {
-    if (m_client == client)
-        return;
-    if (m_client)
-        QObject::disconnect(m_client, nullptr, this, nullptr);
-    m_client = client;
-    if (m_client) {
-        connect(m_client, &OnlineClient::feedbackThreadChanged, this, &FeedbackChatController::threadChanged);
-        connect(m_client, &OnlineClient::feedbackErrorChanged, this, &FeedbackChatController::errorTextChanged);
-        const auto& thread = m_client->feedbackThread();
-        m_lastMessageID = thread && !thread->messages.isEmpty() ? thread->messages.last().id : QString();
-    }
-    emit clientChanged();
+    connect(&client, &OnlineClient::feedbackThreadChanged, this, &FeedbackChatController::threadChanged);
+    connect(&client, &OnlineClient::feedbackErrorChanged, this, &FeedbackChatController::errorTextChanged);
+    const auto& thread = client.feedbackThread();
+    m_lastMessageID = thread && !thread->messages.isEmpty() ? thread->messages.last().id : QString();
+}
+
+void FeedbackChatController::clientReplaced()
+{
     emit messagesChanged();
     emit errorTextChanged();
 }

@@ -10,6 +10,8 @@ Column {
 
     required property QtObject client
     property bool required: false
+    // Inside the shell's required sheet, which has its own title and sign-out button.
+    property bool embedded: false
     readonly property alias controller: sheet
     signal done()
 
@@ -25,6 +27,7 @@ Column {
     Component.onCompleted: sheet.didAppear()
 
     Item {
+        visible: !root.embedded
         width: root.width
         height: Math.max(heading.implicitHeight, cancel.visible ? cancel.height : 0)
         Text {
@@ -90,7 +93,7 @@ Column {
     }
     DS.SecondaryButton {
         objectName: "usernameSignOut"
-        visible: root.required
+        visible: root.required && !root.embedded
         width: root.width
         text: Lang.translate("Hisobdan chiqish")
         onClicked: sheet.signOut()

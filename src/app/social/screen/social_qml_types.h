@@ -5,6 +5,7 @@
 #include "app/social/friends_page_controller.h"
 #include "app/social/incoming_requests_controller.h"
 #include "app/social/invite_time_sheet_controller.h"
+#include "app/social/online_client_controller.h"
 #include "app/social/player_moderation_controller.h"
 #include "app/social/username_sheet_controller.h"
 
@@ -15,6 +16,12 @@ namespace tolvera {
 
 // The social controllers as types of this module. Each screen creates its own over the online
 // client it is given (the app's one, or a test's).
+struct OnlineClientControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(tolvera::OnlineClientController)
+    QML_ANONYMOUS
+};
+
 struct FriendsPageControllerForeign {
     Q_GADGET
     QML_FOREIGN(tolvera::FriendsPageController)
