@@ -3,6 +3,7 @@
 #include "app/shell/app_services.h"
 #include "app/shell/renderer_choice.h"
 #include "app/shell/single_instance.h"
+#include "app/social/avatar_cache.h"
 #include "board/artwork_cache.h"
 #include "board/brand_images.h"
 #include "common/language.h"
@@ -57,6 +58,8 @@ int main(int argc, char* argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // Other players' pictures, decoded with caps; the engine owns the provider.
+    engine.addImageProvider(QString::fromLatin1(tolvera::AvatarCache::providerId), new tolvera::AvatarImageProvider);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Tolvera/App/shell/Main.qml")));

@@ -46,6 +46,8 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
         storeAppearance(settings, *appearanceModeFromRaw(QString::fromLatin1(mode)));
         for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
             ViewHarness harness(size);
+            // The feedback page signs in as a guest by itself; this machine has no keychain.
+            harness.ignoreWarning(QStringLiteral("keychain failed"));
             QQuickItem* view = harness.load(shellQml());
             ASSERT_NE(view, nullptr);
             auto* shell = view->property("appShell").value<AppShell*>();
@@ -73,6 +75,9 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
                     page = QStringLiteral("analysisScreen");
                 else if (section == AppSection::play)
                     page = QStringLiteral("playPage");
+                else if (section == AppSection::friends || section == AppSection::notifications
+                         || section == AppSection::feedback)
+                    page = rawValue(section) + QStringLiteral("Page");
                 else if (section == AppSection::learn)
                     page = QStringLiteral("lessonsScreen");
                 else if (section == AppSection::puzzles || section == AppSection::practice)

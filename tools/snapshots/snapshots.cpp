@@ -37,6 +37,7 @@ int renderPlay(const QString& folder);
 int renderAnalysis(const QString& folder);
 int renderReview(const QString& folder);
 int renderPractice(const QString& folder);
+int renderSocial(const QString& folder);
 
 namespace {
 
@@ -74,22 +75,23 @@ int main(int argc, char** argv)
     QGuiApplication::setOrganizationName(QStringLiteral("TolveraSnapshots"));
     QGuiApplication::setApplicationName(QStringLiteral("tolvera-snapshots"));
     const QStringList args = QGuiApplication::arguments();
-    const QStringList modes{QStringLiteral("shell"), QStringLiteral("play"), QStringLiteral("analysis"),
-                            QStringLiteral("review"), QStringLiteral("practice")};
-    if (args.size() != 2 && !(args.size() == 3 && modes.contains(args[2]))) {
-        std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [shell|play|analysis|review|practice]\n");
+    // The screens of each feature, by the mode's name; without a mode: the board and kit pictures.
+    const std::pair<const char*, int (*)(const QString&)> modes[] = {
+        {"shell", renderShell},       {"play", renderPlay},         {"analysis", renderAnalysis},
+        {"review", renderReview},     {"practice", renderPractice}, {"social", renderSocial},
+    };
+    QStringList names;
+    for (const auto& [name, render] : modes)
+        names << QString::fromLatin1(name);
+    if (args.size() != 2 && !(args.size() == 3 && names.contains(args[2]))) {
+        std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [%s]\n", qPrintable(names.join(u'|')));
         return 2;
     }
     QDir().mkpath(args[1]);
     qInstallMessageHandler(collect);
-    if (args.size() == 3 && args[2] == u"analysis")
-        return renderAnalysis(args[1]);
-    if (args.size() == 3 && args[2] == u"practice")
-        return renderPractice(args[1]);
-    if (args.size() == 3)
-        return args[2] == u"review" ? renderReview(args[1])
-               : args[2] == u"play" ? renderPlay(args[1])
-                                    : renderShell(args[1]);
+    for (const auto& [name, render] : modes)
+        if (args.size() == 3 && args[2] == QLatin1String(name))
+            return render(args[1]);
     {
         Settings settings;
         setCurrentAppLanguage(settings, AppLanguage::uz);

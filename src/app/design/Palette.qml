@@ -25,4 +25,7 @@ QtObject {
     readonly property color cyan: "#19B8CC"
     readonly property color orange: "#FF7A3D"
     readonly property color gold: "#F2B84B"
+    // Lessons, the classical time category, the rook tier and the feedback channel.
+    readonly property color violet: "#7C6CF2"
+    readonly property color periwinkle: "#5A87E8"
 }

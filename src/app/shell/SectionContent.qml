@@ -21,6 +21,9 @@ Loader {
         case "puzzles": return puzzlesComponent
         case "learn": return lessonsComponent
         case "analysis": return analysisComponent
+        case "friends": return friendsComponent
+        case "notifications": return notificationsComponent
+        case "feedback": return feedbackComponent
         default: return pageComponent
         }
     }
@@ -84,6 +87,32 @@ Loader {
         HistoryList {
             onBack: root.shell.selectRow("play")
             onReview: (request) => root.shell.openReview(request)
+        }
+    }
+    Component {
+        id: friendsComponent
+        FriendsPage {
+            client: OnlineClient
+            compact: root.compact
+            onClose: root.shell.closePage()
+            onInvite: root.shell.openFriendPlay()
+            onSignIn: root.shell.showRegister()
+        }
+    }
+    Component {
+        id: notificationsComponent
+        NotificationsPage {
+            client: OnlineClient
+            compact: root.compact
+            onClose: root.shell.closePage()
+        }
+    }
+    Component {
+        id: feedbackComponent
+        FeedbackPage {
+            client: OnlineClient
+            compact: root.compact
+            onClose: root.shell.closePage()
         }
     }
     Component {

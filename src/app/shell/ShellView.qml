@@ -83,6 +83,7 @@ Rectangle {
     RequiredSheets {
         anchors.fill: parent
         shell: root.shell
+        usernamePicker: Component { UsernameSheet { client: OnlineClient; required: true; embedded: true } }
     }
     Alerts {
         anchors.fill: parent

@@ -7,24 +7,20 @@
 
 namespace tolvera {
 
-FeedbackChatController::FeedbackChatController(QObject* parent) : QObject(parent)
+FeedbackChatController::FeedbackChatController(QObject* parent) : OnlineClientController(parent)
 {
 }
 
-void FeedbackChatController::setClient(OnlineClient* client)
+void FeedbackChatController::attach(OnlineClient& client)
 {
-    if (m_client == client)
-        return;
-    if (m_client)
-        QObject::disconnect(m_client, nullptr, this, nullptr);
-    m_client = client;
-    if (m_client) {
-        connect(m_client, &OnlineClient::feedbackThreadChanged, this, &FeedbackChatController::threadChanged);
-        connect(m_client, &OnlineClient::feedbackErrorChanged, this, &FeedbackChatController::errorTextChanged);
-        const auto& thread = m_client->feedbackThread();
-        m_lastMessageID = thread && !thread->messages.isEmpty() ? thread->messages.last().id : QString();
-    }
-    emit clientChanged();
+    connect(&client, &OnlineClient::feedbackThreadChanged, this, &FeedbackChatController::threadChanged);
+    connect(&client, &OnlineClient::feedbackErrorChanged, this, &FeedbackChatController::errorTextChanged);
+    const auto& thread = client.feedbackThread();
+    m_lastMessageID = thread && !thread->messages.isEmpty() ? thread->messages.last().id : QString();
+}
+
+void FeedbackChatController::clientReplaced()
+{
     emit messagesChanged();
     emit errorTextChanged();
 }
@@ -78,13 +74,16 @@ QVariantList FeedbackChatController::messages() const
         return rows;
     for (const FeedbackMessage& m : m_client->feedbackThread()->messages) {
         const bool mine = m.fromAdmin == m_viewerIsAdmin;
+        const bool unsent = m_client->isUnsentFeedback(m.id);
         rows.append(QVariantMap{
             {QStringLiteral("id"), m.id},
             {QStringLiteral("mine"), mine},
             {QStringLiteral("adminBadge"), !mine && m.fromAdmin},
             {QStringLiteral("text"), m.text},
             {QStringLiteral("timeLabel"), feedbackTimestamp(m.sentAt)},
-            {QStringLiteral("unsent"), m_client->isUnsentFeedback(m.id)},
+            {QStringLiteral("unsent"), unsent},
+            // The client's local echo ("local-…") waits for the server's copy, which replaces it.
+            {QStringLiteral("pending"), !unsent && m.id.startsWith(QLatin1String("local-"))},
         });
     }
     return rows;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "online/online_client.h"
+#include "app/social/online_client_controller.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -12,10 +11,9 @@ namespace tolvera {
 
 // One feedback conversation as bubbles, and its composer. Sending and typing are the page's
 // business: the chat only says when they happen.
-class FeedbackChatController : public QObject {
+class FeedbackChatController : public OnlineClientController {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tolvera::OnlineClient* client READ client WRITE setClient NOTIFY clientChanged REQUIRED)
     Q_PROPERTY(bool viewerIsAdmin READ viewerIsAdmin WRITE setViewerIsAdmin NOTIFY messagesChanged)
     Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY draftChanged)
@@ -28,15 +26,14 @@ class FeedbackChatController : public QObject {
 public:
     explicit FeedbackChatController(QObject* parent = nullptr);
 
-    [[nodiscard]] OnlineClient* client() const { return m_client; }
-    void setClient(OnlineClient* client);
     [[nodiscard]] bool viewerIsAdmin() const { return m_viewerIsAdmin; }
     void setViewerIsAdmin(bool value);
     [[nodiscard]] const QString& draft() const { return m_draft; }
     void setDraft(const QString& text);
     [[nodiscard]] bool canSend() const;
     [[nodiscard]] QString placeholder() const;
-    // id, mine, adminBadge, text, timeLabel, unsent (written while offline: never shown as sent).
+    // id, mine, adminBadge, text, timeLabel, unsent (written while offline: never shown as sent),
+    // pending (sent, not yet confirmed by the server).
     [[nodiscard]] QVariantList messages() const;
     [[nodiscard]] bool isEmpty() const;
     // The list scrolls to a new last message; empty when there is none.
@@ -49,7 +46,6 @@ public:
     [[nodiscard]] static bool canSendText(const QString& text);
 
 signals:
-    void clientChanged();
     void draftChanged();
     void messagesChanged();
     void lastMessageIDChanged();
@@ -57,10 +53,13 @@ signals:
     void typing();
     void sendRequested(const QString& text);
 
+protected:
+    void attach(OnlineClient& client) override;
+    void clientReplaced() override;
+
 private:
     void threadChanged();
 
-    QPointer<OnlineClient> m_client;
     bool m_viewerIsAdmin = false;
     QString m_draft;
     QString m_lastMessageID;

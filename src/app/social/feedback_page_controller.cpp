@@ -12,27 +12,23 @@ QString requestKey(const FeedbackThread& thread)
 }
 } // namespace
 
-FeedbackPageController::FeedbackPageController(QObject* parent) : QObject(parent)
+FeedbackPageController::FeedbackPageController(QObject* parent) : OnlineClientController(parent)
 {
 }
 
-void FeedbackPageController::setClient(OnlineClient* client)
+void FeedbackPageController::attach(OnlineClient& client)
 {
-    if (m_client == client)
-        return;
-    if (m_client)
-        QObject::disconnect(m_client, nullptr, this, nullptr);
-    m_client = client;
-    if (m_client) {
-        const auto changed = [this] { emit stateChanged(); };
-        connect(m_client, &OnlineClient::accountChanged, this, &FeedbackPageController::accountChanged);
-        connect(m_client, &OnlineClient::authErrorChanged, this, changed);
-        connect(m_client, &OnlineClient::feedbackPeerTypingChanged, this, changed);
-        connect(m_client, &OnlineClient::feedbackThreadChanged, this, &FeedbackPageController::threadChanged);
-        connect(m_client, &OnlineClient::feedbackInboxChanged, this, &FeedbackPageController::inboxChanged);
-        m_seenUserID = accountUserID();
-    }
-    emit clientChanged();
+    const auto changed = [this] { emit stateChanged(); };
+    connect(&client, &OnlineClient::accountChanged, this, &FeedbackPageController::accountChanged);
+    connect(&client, &OnlineClient::authErrorChanged, this, changed);
+    connect(&client, &OnlineClient::feedbackPeerTypingChanged, this, changed);
+    connect(&client, &OnlineClient::feedbackThreadChanged, this, &FeedbackPageController::threadChanged);
+    connect(&client, &OnlineClient::feedbackInboxChanged, this, &FeedbackPageController::inboxChanged);
+    m_seenUserID = accountUserID();
+}
+
+void FeedbackPageController::clientReplaced()
+{
     emit stateChanged();
     emit inboxChanged();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "online/online_client.h"
+#include "app/social/online_client_controller.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -13,10 +12,9 @@ namespace tolvera {
 // The feedback section: a player's one conversation with the administrator, or the administrator's
 // inbox and the conversation opened from it. It keeps no copy of any conversation; what it shows
 // is the client's state and every action is one client call.
-class FeedbackPageController : public QObject {
+class FeedbackPageController : public OnlineClientController {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tolvera::OnlineClient* client READ client WRITE setClient NOTIFY clientChanged REQUIRED)
     Q_PROPERTY(Content content READ content NOTIFY stateChanged)
     Q_PROPERTY(bool isAdmin READ isAdmin NOTIFY stateChanged)
     Q_PROPERTY(bool isConversationOpen READ isConversationOpen NOTIFY stateChanged)
@@ -38,8 +36,6 @@ public:
 
     explicit FeedbackPageController(QObject* parent = nullptr);
 
-    [[nodiscard]] OnlineClient* client() const { return m_client; }
-    void setClient(OnlineClient* client);
     [[nodiscard]] Content content() const;
     [[nodiscard]] bool isAdmin() const { return m_client && m_client->isAdmin(); }
     [[nodiscard]] bool isConversationOpen() const;
@@ -73,7 +69,6 @@ public:
     Q_INVOKABLE void cancelDelete();
 
 signals:
-    void clientChanged();
     void stateChanged();
     void inboxChanged();
     void confirmDeleteChanged();
@@ -82,13 +77,16 @@ signals:
     // Ask for the notification permission while it is undetermined.
     void notificationPermissionWanted();
 
+protected:
+    void attach(OnlineClient& client) override;
+    void clientReplaced() override;
+
 private:
     void threadChanged();
     void accountChanged();
     void setConfirmDelete(const QString& userID);
     [[nodiscard]] QString accountUserID() const;
 
-    QPointer<OnlineClient> m_client;
     QString m_confirmDelete;
     bool m_onScreen = false;
     QString m_seenUserID;

@@ -7,30 +7,26 @@
 
 namespace tolvera {
 
-FriendsPageController::FriendsPageController(QObject* parent) : QObject(parent)
+FriendsPageController::FriendsPageController(QObject* parent) : OnlineClientController(parent)
 {
 }
 
-void FriendsPageController::setClient(OnlineClient* client)
+void FriendsPageController::attach(OnlineClient& client)
 {
-    if (m_client == client)
-        return;
-    if (m_client)
-        QObject::disconnect(m_client, nullptr, this, nullptr);
-    m_client = client;
-    if (m_client) {
-        const auto state = [this] { emit stateChanged(); };
-        const auto search = [this] { emit searchChanged(); };
-        connect(m_client, &OnlineClient::accountChanged, this, &FriendsPageController::accountChanged);
-        connect(m_client, &OnlineClient::connectionChanged, this, state);
-        connect(m_client, &OnlineClient::friendsChanged, this, &FriendsPageController::friendsChanged);
-        connect(m_client, &OnlineClient::blockedPlayersChanged, this, &FriendsPageController::blockedChanged);
-        connect(m_client, &OnlineClient::foundUserChanged, this, search);
-        connect(m_client, &OnlineClient::isFindingUserChanged, this, search);
-        connect(m_client, &OnlineClient::friendErrorChanged, this, search);
-        m_seenUsername = accountUsername();
-    }
-    emit clientChanged();
+    const auto state = [this] { emit stateChanged(); };
+    const auto search = [this] { emit searchChanged(); };
+    connect(&client, &OnlineClient::accountChanged, this, &FriendsPageController::accountChanged);
+    connect(&client, &OnlineClient::connectionChanged, this, state);
+    connect(&client, &OnlineClient::friendsChanged, this, &FriendsPageController::friendsChanged);
+    connect(&client, &OnlineClient::blockedPlayersChanged, this, &FriendsPageController::blockedChanged);
+    connect(&client, &OnlineClient::foundUserChanged, this, search);
+    connect(&client, &OnlineClient::isFindingUserChanged, this, search);
+    connect(&client, &OnlineClient::friendErrorChanged, this, search);
+    m_seenUsername = accountUsername();
+}
+
+void FriendsPageController::clientReplaced()
+{
     emit stateChanged();
     emit friendsChanged();
     emit blockedChanged();

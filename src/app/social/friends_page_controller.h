@@ -1,9 +1,8 @@
 #pragma once
 
-#include "online/online_client.h"
+#include "app/social/online_client_controller.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -13,10 +12,9 @@ namespace tolvera {
 
 // The friends section and its add-friend card: what the page shows follows the client's state,
 // each button is one client call, and rows are acted on by their user name, never a display name.
-class FriendsPageController : public QObject {
+class FriendsPageController : public OnlineClientController {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tolvera::OnlineClient* client READ client WRITE setClient NOTIFY clientChanged REQUIRED)
     Q_PROPERTY(Gate gate READ gate NOTIFY stateChanged)
     Q_PROPERTY(QString connectionFailure READ connectionFailure NOTIFY stateChanged)
     Q_PROPERTY(QVariantList friends READ friends NOTIFY friendsChanged)
@@ -43,8 +41,6 @@ public:
 
     explicit FriendsPageController(QObject* parent = nullptr);
 
-    [[nodiscard]] OnlineClient* client() const { return m_client; }
-    void setClient(OnlineClient* client);
     [[nodiscard]] Gate gate() const;
     // The connection's failure text, shown as it came; empty unless it failed.
     [[nodiscard]] QString connectionFailure() const;
@@ -88,7 +84,6 @@ public:
     Q_INVOKABLE void signIn() { emit signInRequested(); }
 
 signals:
-    void clientChanged();
     void stateChanged();
     void friendsChanged();
     void blockedChanged();
@@ -101,12 +96,15 @@ signals:
     void playWithFriendRequested();
     void signInRequested();
 
+protected:
+    void attach(OnlineClient& client) override;
+    void clientReplaced() override;
+
 private:
     void accountChanged();
     [[nodiscard]] const FriendInfo* friendNamed(const QString& username) const;
     [[nodiscard]] std::optional<QString> accountUsername() const;
 
-    QPointer<OnlineClient> m_client;
     QString m_query;
     QString m_localError;
     QString m_removing;

@@ -6,20 +6,17 @@
 
 namespace tolvera {
 
-IncomingRequestsController::IncomingRequestsController(QObject* parent) : QObject(parent)
+IncomingRequestsController::IncomingRequestsController(QObject* parent) : OnlineClientController(parent)
 {
 }
 
-void IncomingRequestsController::setClient(OnlineClient* client)
+void IncomingRequestsController::attach(OnlineClient& client)
 {
-    if (m_client == client)
-        return;
-    if (m_client)
-        QObject::disconnect(m_client, nullptr, this, nullptr);
-    m_client = client;
-    if (m_client)
-        connect(m_client, &OnlineClient::friendsChanged, this, &IncomingRequestsController::rowsChanged);
-    emit clientChanged();
+    connect(&client, &OnlineClient::friendsChanged, this, &IncomingRequestsController::rowsChanged);
+}
+
+void IncomingRequestsController::clientReplaced()
+{
     emit rowsChanged();
 }
 
@@ -47,13 +44,6 @@ void IncomingRequestsController::respond(const QString& username, bool accept)
     }
 }
 
-void NotificationsPageController::setClient(OnlineClient* client)
-{
-    if (m_client == client)
-        return;
-    m_client = client;
-    emit clientChanged();
-}
 
 void NotificationsPageController::refresh()
 {

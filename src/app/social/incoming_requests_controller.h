@@ -1,9 +1,8 @@
 #pragma once
 
-#include "online/online_client.h"
+#include "app/social/online_client_controller.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,10 +10,9 @@ namespace tolvera {
 
 // Pending incoming friend requests with their accept and reject buttons (friends page and
 // notifications page). A request leaves the list only with the server's next snapshot.
-class IncomingRequestsController : public QObject {
+class IncomingRequestsController : public OnlineClientController {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tolvera::OnlineClient* client READ client WRITE setClient NOTIFY clientChanged REQUIRED)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY rowsChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY rowsChanged)
@@ -22,8 +20,6 @@ class IncomingRequestsController : public QObject {
 public:
     explicit IncomingRequestsController(QObject* parent = nullptr);
 
-    [[nodiscard]] OnlineClient* client() const { return m_client; }
-    void setClient(OnlineClient* client);
     [[nodiscard]] QVariantList rows() const;
     [[nodiscard]] bool isEmpty() const { return !m_client || m_client->friends().incoming.isEmpty(); }
     [[nodiscard]] QString subtitle() const;
@@ -31,33 +27,23 @@ public:
     Q_INVOKABLE void respond(const QString& username, bool accept);
 
 signals:
-    void clientChanged();
     void rowsChanged();
 
-private:
-    QPointer<OnlineClient> m_client;
+protected:
+    void attach(OnlineClient& client) override;
+    void clientReplaced() override;
 };
 
 // The page behind the bell: incoming friend requests, else an empty state.
-class NotificationsPageController : public QObject {
+class NotificationsPageController : public OnlineClientController {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tolvera::OnlineClient* client READ client WRITE setClient NOTIFY clientChanged REQUIRED)
 
 public:
-    explicit NotificationsPageController(QObject* parent = nullptr) : QObject(parent) {}
-
-    [[nodiscard]] OnlineClient* client() const { return m_client; }
-    void setClient(OnlineClient* client);
+    explicit NotificationsPageController(QObject* parent = nullptr) : OnlineClientController(parent) {}
 
     // Each time the page comes on screen.
     Q_INVOKABLE void refresh();
-
-signals:
-    void clientChanged();
-
-private:
-    QPointer<OnlineClient> m_client;
 };
 
 } // namespace tolvera

@@ -6,22 +6,18 @@
 
 namespace tolvera {
 
-PlayerModerationController::PlayerModerationController(QObject* parent) : QObject(parent)
+PlayerModerationController::PlayerModerationController(QObject* parent) : OnlineClientController(parent)
 {
 }
 
-void PlayerModerationController::setClient(OnlineClient* client)
+void PlayerModerationController::attach(OnlineClient& client)
 {
-    if (m_client == client)
-        return;
-    if (m_client)
-        QObject::disconnect(m_client, nullptr, this, nullptr);
-    m_client = client;
-    if (m_client) {
-        connect(m_client, &OnlineClient::friendsChanged, this, &PlayerModerationController::friendshipChanged);
-        connect(m_client, &OnlineClient::friendErrorChanged, this, &PlayerModerationController::friendAlertChanged);
-    }
-    emit clientChanged();
+    connect(&client, &OnlineClient::friendsChanged, this, &PlayerModerationController::friendshipChanged);
+    connect(&client, &OnlineClient::friendErrorChanged, this, &PlayerModerationController::friendAlertChanged);
+}
+
+void PlayerModerationController::clientReplaced()
+{
     emit friendshipChanged();
     emit friendAlertChanged();
 }
@@ -218,16 +214,13 @@ void PlayerModerationController::dismissFriendAlert()
         m_client->clearFoundUser();
 }
 
-void ModerationNoticeController::setClient(OnlineClient* client)
+void ModerationNoticeController::attach(OnlineClient& client)
 {
-    if (m_client == client)
-        return;
-    if (m_client)
-        QObject::disconnect(m_client, nullptr, this, nullptr);
-    m_client = client;
-    if (m_client)
-        connect(m_client, &OnlineClient::moderationNoticeChanged, this, &ModerationNoticeController::noticeChanged);
-    emit clientChanged();
+    connect(&client, &OnlineClient::moderationNoticeChanged, this, &ModerationNoticeController::noticeChanged);
+}
+
+void ModerationNoticeController::clientReplaced()
+{
     emit noticeChanged();
 }
 
@@ -247,16 +240,13 @@ void ModerationNoticeController::dismiss()
         m_client->clearModerationNotice();
 }
 
-void BlockedPlayersController::setClient(OnlineClient* client)
+void BlockedPlayersController::attach(OnlineClient& client)
 {
-    if (m_client == client)
-        return;
-    if (m_client)
-        QObject::disconnect(m_client, nullptr, this, nullptr);
-    m_client = client;
-    if (m_client)
-        connect(m_client, &OnlineClient::blockedPlayersChanged, this, &BlockedPlayersController::rowsChanged);
-    emit clientChanged();
+    connect(&client, &OnlineClient::blockedPlayersChanged, this, &BlockedPlayersController::rowsChanged);
+}
+
+void BlockedPlayersController::clientReplaced()
+{
     emit rowsChanged();
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "online/online_client.h"
+#include "app/social/online_client_controller.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -13,10 +12,9 @@ namespace tolvera {
 // The pop-up menu for one player: friendship state or action, report reasons, block. The player is
 // recognised and acted on by the user name's lookup form; the display name only titles things and
 // recognises a player whose user name the host does not know.
-class PlayerModerationController : public QObject {
+class PlayerModerationController : public OnlineClientController {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tolvera::OnlineClient* client READ client WRITE setClient NOTIFY clientChanged REQUIRED)
     Q_PROPERTY(QString gameID READ gameID WRITE setGameID NOTIFY playerChanged)
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY playerChanged)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY playerChanged)
@@ -35,8 +33,6 @@ public:
 
     explicit PlayerModerationController(QObject* parent = nullptr);
 
-    [[nodiscard]] OnlineClient* client() const { return m_client; }
-    void setClient(OnlineClient* client);
     [[nodiscard]] const QString& gameID() const { return m_gameID; }
     void setGameID(const QString& id);
     [[nodiscard]] const QString& username() const { return m_username; }
@@ -67,11 +63,14 @@ public:
     Q_INVOKABLE void dismissFriendAlert();
 
 signals:
-    void clientChanged();
     void playerChanged();
     void friendshipChanged();
     void confirmingBlockChanged();
     void friendAlertChanged();
+
+protected:
+    void attach(OnlineClient& client) override;
+    void clientReplaced() override;
 
 private:
     void setFriendNotice(const QString& text);
@@ -80,7 +79,6 @@ private:
     [[nodiscard]] std::optional<QString> optionalUsername() const;
     [[nodiscard]] std::optional<QString> optionalGameID() const;
 
-    QPointer<OnlineClient> m_client;
     QString m_gameID;
     QString m_username;
     QString m_name;
@@ -90,19 +88,16 @@ private:
 
 // The alert for the client's moderation notice (report sent, player blocked, failure). It belongs
 // to the client, so dismissing it on one screen clears it for all.
-class ModerationNoticeController : public QObject {
+class ModerationNoticeController : public OnlineClientController {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tolvera::OnlineClient* client READ client WRITE setClient NOTIFY clientChanged REQUIRED)
     Q_PROPERTY(bool shown READ shown NOTIFY noticeChanged)
     Q_PROPERTY(QString title READ title NOTIFY noticeChanged)
     Q_PROPERTY(QString message READ message NOTIFY noticeChanged)
 
 public:
-    explicit ModerationNoticeController(QObject* parent = nullptr) : QObject(parent) {}
+    explicit ModerationNoticeController(QObject* parent = nullptr) : OnlineClientController(parent) {}
 
-    [[nodiscard]] OnlineClient* client() const { return m_client; }
-    void setClient(OnlineClient* client);
     [[nodiscard]] bool shown() const { return m_client && m_client->moderationNotice(); }
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString message() const;
@@ -110,26 +105,23 @@ public:
     Q_INVOKABLE void dismiss();
 
 signals:
-    void clientChanged();
     void noticeChanged();
 
-private:
-    QPointer<OnlineClient> m_client;
+protected:
+    void attach(OnlineClient& client) override;
+    void clientReplaced() override;
 };
 
 // The players the account blocked, each with its unblock button.
-class BlockedPlayersController : public QObject {
+class BlockedPlayersController : public OnlineClientController {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tolvera::OnlineClient* client READ client WRITE setClient NOTIFY clientChanged REQUIRED)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY rowsChanged)
 
 public:
-    explicit BlockedPlayersController(QObject* parent = nullptr) : QObject(parent) {}
+    explicit BlockedPlayersController(QObject* parent = nullptr) : OnlineClientController(parent) {}
 
-    [[nodiscard]] OnlineClient* client() const { return m_client; }
-    void setClient(OnlineClient* client);
     // id, displayName, atName (empty without a user name).
     [[nodiscard]] QVariantList rows() const;
     [[nodiscard]] QString subtitle() const;
@@ -137,11 +129,11 @@ public:
     Q_INVOKABLE void unblock(const QString& id);
 
 signals:
-    void clientChanged();
     void rowsChanged();
 
-private:
-    QPointer<OnlineClient> m_client;
+protected:
+    void attach(OnlineClient& client) override;
+    void clientReplaced() override;
 };
 
 } // namespace tolvera

@@ -7,27 +7,23 @@
 
 namespace tolvera {
 
-UsernameSheetController::UsernameSheetController(QObject* parent) : QObject(parent)
+UsernameSheetController::UsernameSheetController(QObject* parent) : OnlineClientController(parent)
 {
 }
 
-void UsernameSheetController::setClient(OnlineClient* client)
+void UsernameSheetController::attach(OnlineClient& client)
 {
-    if (m_client == client)
-        return;
-    if (m_client)
-        QObject::disconnect(m_client, nullptr, this, nullptr);
-    m_client = client;
-    if (m_client) {
-        connect(m_client, &OnlineClient::accountChanged, this, &UsernameSheetController::accountChanged);
-        connect(m_client, &OnlineClient::usernameErrorChanged, this, &UsernameSheetController::errorTextChanged);
-        connect(m_client, &OnlineClient::isSavingUsernameChanged, this, [this] {
-            emit isSavingChanged();
-            emit canSaveChanged();
-        });
-        m_seenUsername = accountUsername();
-    }
-    emit clientChanged();
+    connect(&client, &OnlineClient::accountChanged, this, &UsernameSheetController::accountChanged);
+    connect(&client, &OnlineClient::usernameErrorChanged, this, &UsernameSheetController::errorTextChanged);
+    connect(&client, &OnlineClient::isSavingUsernameChanged, this, [this] {
+        emit isSavingChanged();
+        emit canSaveChanged();
+    });
+    m_seenUsername = accountUsername();
+}
+
+void UsernameSheetController::clientReplaced()
+{
     emit errorTextChanged();
     emit isSavingChanged();
     emit canSaveChanged();

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "online/online_client.h"
+#include "app/social/online_client_controller.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,10 +10,9 @@ namespace tolvera {
 
 // Choosing or changing the user name friends find the player by. Required mode: no cancel, and
 // signing out instead; the sheet ends when the account gains a user name.
-class UsernameSheetController : public QObject {
+class UsernameSheetController : public OnlineClientController {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tolvera::OnlineClient* client READ client WRITE setClient NOTIFY clientChanged REQUIRED)
     Q_PROPERTY(bool required READ required WRITE setRequired NOTIFY requiredChanged)
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
     Q_PROPERTY(QString explanation READ explanation NOTIFY requiredChanged)
@@ -27,8 +25,6 @@ class UsernameSheetController : public QObject {
 public:
     explicit UsernameSheetController(QObject* parent = nullptr);
 
-    [[nodiscard]] OnlineClient* client() const { return m_client; }
-    void setClient(OnlineClient* client);
     [[nodiscard]] bool required() const { return m_required; }
     void setRequired(bool value);
     [[nodiscard]] const QString& username() const { return m_username; }
@@ -48,7 +44,6 @@ public:
     Q_INVOKABLE void signOut();
 
 signals:
-    void clientChanged();
     void requiredChanged();
     void usernameChanged();
     void errorTextChanged();
@@ -56,12 +51,15 @@ signals:
     void canSaveChanged();
     void done();
 
+protected:
+    void attach(OnlineClient& client) override;
+    void clientReplaced() override;
+
 private:
     void setLocalError(const QString& text);
     void accountChanged();
     [[nodiscard]] std::optional<QString> accountUsername() const;
 
-    QPointer<OnlineClient> m_client;
     bool m_required = false;
     QString m_username;
     QString m_localError;

@@ -1,0 +1,33 @@
+import QtQuick
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// A round symbol at the end of a player row; the whole 44-point square takes the click.
+DS.PressScaleButton {
+    id: root
+
+    property string iconName
+    property string label
+    property color tint: DS.Palette.accent
+
+    implicitWidth: 44
+    implicitHeight: 44
+    Accessible.name: label
+
+    contentItem: Item {
+        Rectangle {
+            anchors.centerIn: parent
+            width: 38
+            height: 38
+            radius: 19
+            color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.13)
+            DS.Icon {
+                anchors.centerIn: parent
+                name: root.iconName
+                size: 14
+                color: root.tint
+            }
+        }
+    }
+}

@@ -1,0 +1,146 @@
+#include "common/language.h"
+#include "social_view_support.h"
+
+namespace tolvera::test {
+namespace {
+
+class FeedbackViewTest : public SocialViewTest {
+protected:
+    static QVariantList messages(const PlayerScreen& page)
+    {
+        QQuickItem* chat = page.find(QStringLiteral("feedbackChat"));
+        return chat ? chat->property("controller").value<QObject*>()->property("messages").toList() : QVariantList{};
+    }
+    static QVariantMap lastMessage(const PlayerScreen& page)
+    {
+        const QVariantList rows = messages(page);
+        return rows.isEmpty() ? QVariantMap{} : rows.last().toMap();
+    }
+    static void write(const PlayerScreen& page, const QString& text)
+    {
+        page.type(QStringLiteral("feedbackComposer"), text);
+        page.click(QStringLiteral("feedbackSend"));
+    }
+};
+
+// A player and the administrator write to each other through their screens: the message shows at
+// once and is marked sent when the server's copy comes; the inbox counts the unread; each side
+// sees the other typing; back returns to the inbox.
+TEST_F(FeedbackViewTest, PlayerAndAdministratorWriteBothWays)
+{
+    Player& ali = guest(QStringLiteral("Ali"));
+    Player& admin = registered(QStringLiteral("Admin"), QStringLiteral("boss"), adminEmail);
+    PlayerScreen p = show(ali, QStringLiteral("FeedbackPage"));
+    PlayerScreen d = show(admin, QStringLiteral("FeedbackPage"), "property int closes: 0; onClose: closes++");
+    ASSERT_TRUE(p.waitFor([&] { return p.shows(QStringLiteral("feedbackEmpty")); }));
+    EXPECT_EQ(p.text(QStringLiteral("feedbackTitle")), qtr("Fikr bildirish"));
+    ASSERT_TRUE(d.waitFor([&] { return d.shows(QStringLiteral("inboxEmpty")); }));
+    EXPECT_EQ(d.text(QStringLiteral("feedbackTitle")), qtr("Fikrlar"));
+    EXPECT_FALSE(d.shows(QStringLiteral("feedbackDelete")));
+
+    // Sent: on screen at once, waiting for the server, then confirmed.
+    EXPECT_FALSE(p.find(QStringLiteral("feedbackSend"))->isEnabled());
+    ServerFaults slow;
+    slow.delay = std::chrono::milliseconds(500);
+    server.setFaults(slow);
+    write(p, QStringLiteral("  Salom, xato bor  "));
+    EXPECT_EQ(p.text(QStringLiteral("feedbackComposer")), QString());
+    ASSERT_FALSE(p.shows(QStringLiteral("feedbackEmpty")));
+    QVariantMap last = lastMessage(p);
+    EXPECT_EQ(last.value(QStringLiteral("text")).toString(), QStringLiteral("Salom, xato bor"));
+    EXPECT_TRUE(last.value(QStringLiteral("pending")).toBool());
+    EXPECT_TRUE(p.shows(QStringLiteral("pendingMark")));
+    server.setFaults({});
+    clock.advance(std::chrono::seconds(1));
+    ASSERT_TRUE(p.waitFor([&] { return !lastMessage(p).value(QStringLiteral("pending")).toBool(); }));
+    EXPECT_FALSE(lastMessage(p).value(QStringLiteral("unsent")).toBool());
+    EXPECT_FALSE(p.shows(QStringLiteral("pendingMark")));
+
+    // The administrator's inbox: one row with one unread message.
+    d.controller()->metaObject()->invokeMethod(d.controller(), "open");
+    const QString row = QStringLiteral("inbox-") + ali->account()->userID;
+    ASSERT_TRUE(d.waitFor([&] { return d.shows(row); }));
+    ASSERT_TRUE(d.shows(QStringLiteral("unreadBadge")));
+    EXPECT_EQ(d.find(QStringLiteral("unreadBadge"))->childItems().first()->property("text").toString(), QStringLiteral("1"));
+
+    // Opened: the player's name heads the chat; the unread count drops to nothing.
+    d.click(row);
+    ASSERT_TRUE(d.waitFor([&] { return d.shows(QStringLiteral("feedbackChat")); }));
+    EXPECT_EQ(d.text(QStringLiteral("feedbackTitle")), QStringLiteral("Ali"));
+    EXPECT_EQ(d.text(QStringLiteral("feedbackSubtitle")), qtr("Mehmon"));
+    EXPECT_TRUE(d.shows(QStringLiteral("feedbackDelete")));
+    ASSERT_TRUE(d.waitFor([&] { return admin->feedbackThread() && admin->feedbackThread()->unreadByAdmin == 0; }));
+
+    // The player types; the administrator sees it in the header.
+    clock.advance(std::chrono::seconds(3));
+    p.type(QStringLiteral("feedbackComposer"), QStringLiteral("yana"));
+    ASSERT_TRUE(d.waitFor([&] { return d.shows(QStringLiteral("typingLabel")); }));
+
+    // The answer reaches the player with the administrator's badge and counts as unread there
+    // until the open page reads it.
+    write(d, QStringLiteral("Rahmat, tuzatamiz"));
+    ASSERT_TRUE(p.waitFor([&] {
+        const QVariantMap m = lastMessage(p);
+        return m.value(QStringLiteral("text")).toString() == QLatin1String("Rahmat, tuzatamiz");
+    }));
+    EXPECT_TRUE(lastMessage(p).value(QStringLiteral("adminBadge")).toBool());
+    EXPECT_FALSE(lastMessage(p).value(QStringLiteral("mine")).toBool());
+    EXPECT_TRUE(lastMessage(d).value(QStringLiteral("mine")).toBool());
+    ASSERT_TRUE(p.waitFor([&] { return ali->feedbackThread()->unreadByUser == 0 && ali->feedbackUnread() == 0; }));
+
+    // The administrator types back; the player sees "Admin yozmoqda…".
+    clock.advance(std::chrono::seconds(3));
+    d.type(QStringLiteral("feedbackComposer"), QStringLiteral("yana bir"));
+    ASSERT_TRUE(p.waitFor([&] { return p.shows(QStringLiteral("typingLabel")); }));
+
+    // Back goes to the inbox, not out of the page; back again leaves.
+    d.click(QStringLiteral("feedbackBack"));
+    ASSERT_TRUE(d.waitFor([&] { return d.shows(row); }));
+    EXPECT_FALSE(d.shows(QStringLiteral("unreadBadge")));
+    EXPECT_EQ(d.root->property("closes").toInt(), 0);
+    d.click(QStringLiteral("feedbackBack"));
+    EXPECT_EQ(d.root->property("closes").toInt(), 1);
+    p->checkWarnings();
+    d->checkWarnings();
+}
+
+// Written without a connection: shown, and marked as not sent, never as sent.
+TEST_F(FeedbackViewTest, AMessageWrittenOfflineStaysVisiblyUnsent)
+{
+    Player& ali = guest(QStringLiteral("Ali"));
+    PlayerScreen p = show(ali, QStringLiteral("FeedbackPage"), {}, QSize(600, 800));
+    ASSERT_TRUE(p.waitFor([&] { return p.shows(QStringLiteral("feedbackEmpty")); }));
+    ali->disconnect();
+    write(p, QStringLiteral("Internet yo'q"));
+    ASSERT_TRUE(p.shows(QStringLiteral("unsentMark")));
+    EXPECT_TRUE(lastMessage(p).value(QStringLiteral("unsent")).toBool());
+    EXPECT_FALSE(lastMessage(p).value(QStringLiteral("pending")).toBool());
+    p->checkWarnings();
+}
+
+// The administrator deletes the open conversation from the header, after the confirmation.
+TEST_F(FeedbackViewTest, DeletingTheOpenConversationReturnsToTheInbox)
+{
+    Player& ali = guest(QStringLiteral("Ali"));
+    Player& admin = registered(QStringLiteral("Admin"), QStringLiteral("boss"), adminEmail);
+    ali->sendFeedback(QStringLiteral("Salom"));
+    ASSERT_TRUE(waitFor([&] { return ali->feedbackThread() && !ali->isUnsentFeedback(ali->feedbackThread()->messages.last().id)
+                                      && !ali->feedbackThread()->messages.last().id.startsWith(QStringLiteral("local-")); }));
+    PlayerScreen d = show(admin, QStringLiteral("FeedbackPage"));
+    const QString row = QStringLiteral("inbox-") + ali->account()->userID;
+    ASSERT_TRUE(d.waitFor([&] { return d.shows(row); }));
+    d.click(row);
+    ASSERT_TRUE(d.waitFor([&] { return d.shows(QStringLiteral("feedbackDelete")); }));
+    d.click(QStringLiteral("feedbackDelete"));
+    ASSERT_TRUE(d.shows(QStringLiteral("feedbackDeleteConfirm")));
+    d.escape();
+    d->settle(300);
+    EXPECT_TRUE(d.shows(QStringLiteral("feedbackChat")));
+    d.click(QStringLiteral("feedbackDelete"));
+    QMetaObject::invokeMethod(d.controller(), "confirmDelete");
+    ASSERT_TRUE(d.waitFor([&] { return d.shows(QStringLiteral("inboxEmpty")); }));
+    d->checkWarnings();
+}
+
+} // namespace
+} // namespace tolvera::test
