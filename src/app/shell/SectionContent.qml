@@ -21,6 +21,8 @@ Loader {
         case "puzzles": return puzzlesComponent
         case "learn": return lessonsComponent
         case "analysis": return analysisComponent
+        case "home": return homeComponent
+        case "league": return leagueComponent
         default: return pageComponent
         }
     }
@@ -77,6 +79,20 @@ Loader {
             lessonId: root.shell.lessonToOpen
             startPracticing: root.shell.startPracticing
             onPick: section => root.shell.select(section)
+        }
+    }
+    Component {
+        id: homeComponent
+        HomeScreen {
+            shell: root.shell
+            compact: root.compact
+        }
+    }
+    Component {
+        id: leagueComponent
+        LeagueScreen {
+            shell: root.shell
+            compact: root.compact
         }
     }
     Component {
