@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as GE
 import Tolvera.App
 import Tolvera.Board
@@ -29,23 +28,17 @@ Item {
         id: frame
         anchors.fill: parent
         radius: DS.Radius.large
-        color: DS.Palette.navy
-    }
-    Item {
-        id: clipped
-        anchors.fill: parent
-        layer.enabled: true
-        layer.effect: GE.OpacityMask { maskSource: frame }
-
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: DS.Palette.navy }
-                GradientStop { position: 1; color: DS.Palette.indigo }
-            }
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: DS.Palette.navy }
+            GradientStop { position: 1; color: DS.Palette.indigo }
         }
-        // The decoration: a faded checker square and a white knight, at the trailing side.
+    }
+    // The decoration, cut at the card's edge: a faded checker square and a white knight.
+    Item {
+        anchors.fill: parent
+        anchors.margins: 1
+        clip: true
         Item {
             id: decoration
             readonly property real side: root.compact ? 170 : 260
@@ -54,39 +47,39 @@ Item {
             height: side
             x: root.compact ? parent.width - side / 2 - 40 + 18 : parent.width - side - 36 - 40
             y: root.compact ? -40 : (parent.height - side) / 2
-            Item {
+            Canvas {
+                id: checker
                 anchors.fill: parent
                 rotation: -12
                 opacity: 0.2
-                layer.enabled: true
-                layer.effect: GE.OpacityMask {
-                    maskSource: GE.RadialGradient {
-                        width: decoration.side
-                        height: decoration.side
-                        horizontalRadius: decoration.side / 2
-                        verticalRadius: decoration.side / 2
-                        gradient: Gradient {
-                            GradientStop { position: 0; color: "black" }
-                            GradientStop { position: 0.45; color: Qt.rgba(0, 0, 0, 0.75) }
-                            GradientStop { position: 1; color: "transparent" }
-                        }
-                    }
+                onPaint: {
+                    const ctx = getContext("2d")
+                    const d = width / 5
+                    ctx.reset()
+                    ctx.fillStyle = "white"
+                    for (let r = 0; r < 5; ++r)
+                        for (let c = 0; c < 5; ++c)
+                            if ((r + c) % 2 === 0)
+                                ctx.fillRect(c * d, r * d, d, d)
+                    // Fades out from the centre.
+                    const fade = ctx.createRadialGradient(width / 2, height / 2, 0, width / 2, height / 2, width / 2)
+                    fade.addColorStop(0, "black")
+                    fade.addColorStop(0.45, Qt.rgba(0, 0, 0, 0.75))
+                    fade.addColorStop(1, "transparent")
+                    ctx.globalCompositeOperation = "destination-in"
+                    ctx.fillStyle = fade
+                    ctx.fillRect(0, 0, width, height)
                 }
-                Repeater {
-                    model: 25
-                    Rectangle {
-                        required property int index
-                        readonly property int r: Math.floor(index / 5)
-                        readonly property int c: index % 5
-                        visible: (r + c) % 2 === 0
-                        x: c * decoration.side / 5
-                        y: r * decoration.side / 5
-                        width: decoration.side / 5
-                        height: width
-                        color: "white"
-                        antialiasing: true
-                    }
-                }
+                onWidthChanged: requestPaint()
+            }
+            GE.DropShadow {
+                anchors.fill: knight
+                source: knight
+                rotation: knight.rotation
+                color: Qt.rgba(0, 0, 0, 0.35)
+                radius: 14
+                samples: 29
+                verticalOffset: 7
             }
             PieceView {
                 id: knight
@@ -98,13 +91,6 @@ Item {
                 pieceKind: 1
                 theme: BoardThemes.board("ink")
                 pieceTheme: BoardThemes.storedPieceSet
-                layer.enabled: true
-                layer.effect: GE.DropShadow {
-                    color: Qt.rgba(0, 0, 0, 0.35)
-                    radius: 14
-                    samples: 29
-                    verticalOffset: 7
-                }
             }
         }
     }

@@ -1,12 +1,11 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as GE
 import Tolvera.App
 import Tolvera.Board
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// The tier's disc with its white piece; grey and faint while the tier is locked.
+// The tier's disc with its white piece; a neutral disc and a faint piece while the tier is locked.
 Item {
     id: root
 
@@ -65,8 +64,7 @@ Item {
         pieceKind: root.tier
         theme: BoardThemes.board("ink")
         pieceTheme: BoardThemes.storedPieceSet
+        // The white piece on the ink theme has no colour to take away: faint is enough.
         opacity: root.locked ? 0.28 : 1
-        layer.enabled: root.locked
-        layer.effect: GE.Desaturate { desaturation: 1 }
     }
 }
