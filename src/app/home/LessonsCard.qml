@@ -15,7 +15,7 @@ DS.Card {
 
     Column {
         width: root.width - 2 * root.padding
-        spacing: 12
+        spacing: 8
         Row {
             spacing: 8
             DS.Icon { anchors.verticalCenter: parent.verticalCenter; name: "graduationcap.fill"; size: 17; color: LeagueStyle.violet }
@@ -64,6 +64,7 @@ DS.Card {
         visible: root.hasLesson
         anchors.bottom: parent.bottom
         width: parent.width
+        height: 36
         text: root.hasLesson && root.lesson.solved > 0 ? Lang.translate("Keyingi masala") : Lang.translate("Boshlash")
         onClicked: root.model.openLesson()
     }

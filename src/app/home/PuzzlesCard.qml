@@ -15,7 +15,7 @@ DS.Card {
         id: column
         width: root.width - 2 * root.padding
         height: root.height - 2 * root.padding
-        spacing: 12
+        spacing: 8
         Row {
             spacing: 8
             DS.Icon { anchors.verticalCenter: parent.verticalCenter; name: "puzzlepiece.fill"; size: 17; color: DS.Palette.accent }
@@ -44,6 +44,7 @@ DS.Card {
         objectName: "continuePuzzles"
         anchors.bottom: parent.bottom
         width: parent.width
+        height: 36
         text: Lang.translate("Davom etish")
         onClicked: root.model.controller.openPuzzles()
     }

@@ -89,7 +89,7 @@ Item {
 
         Item {
             width: parent.width
-            height: (column.height - 240 - headline.height - actions.height - 3 * column.spacing) / 2
+            height: Math.max(0, (column.height - 240 - headline.height - actions.height - 4 * column.spacing) / 2)
         }
         Item {
             objectName: "medallionStack"
@@ -183,7 +183,7 @@ Item {
         }
         Item {
             width: parent.width
-            height: (column.height - 240 - headline.height - actions.height - 3 * column.spacing) / 2
+            height: Math.max(0, (column.height - 240 - headline.height - actions.height - 4 * column.spacing) / 2)
         }
         Column {
             id: actions
