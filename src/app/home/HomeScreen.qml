@@ -129,38 +129,57 @@ Item {
                         compact: root.compact
                         onBotRequested: root.showBotPicker = true
                     }
-                    RatingsCard {
-                        visible: root.compact
+                    // The compact layout's copies; the wide one has them in its side column.
+                    Loader {
+                        active: root.compact
+                        visible: active
                         width: parent.width
-                        tiles: root.model.ratings
-                        onRegister: root.home.showRegister()
+                        sourceComponent: RatingsCard { tiles: root.model.ratings; onRegister: root.home.showRegister() }
                     }
-                    DailyPuzzleCard { visible: root.compact; width: parent.width; model: root.model }
+                    Loader {
+                        active: root.compact
+                        visible: active
+                        width: parent.width
+                        sourceComponent: DailyPuzzleCard { model: root.model }
+                    }
                     Row {
                         width: parent.width
                         spacing: root.compact ? 12 : 20
                         PuzzlesCard { width: (parent.width - parent.spacing) / 2; height: root.compact ? 205 : 190; model: root.model }
                         LessonsCard { width: (parent.width - parent.spacing) / 2; height: root.compact ? 205 : 190; model: root.model }
                     }
-                    StreakCard { visible: root.compact; width: parent.width; model: root.model }
+                    Loader {
+                        active: root.compact
+                        visible: active
+                        width: parent.width
+                        sourceComponent: StreakCard { model: root.model }
+                    }
                     RecentGamesCard { width: parent.width; model: root.model; onPlayRequested: root.showBotPicker = true }
                 }
                 // The side column (wide) or the row under the main column (medium width).
-                Grid {
-                    visible: !root.compact
-                    columns: root.wide ? 1 : 2
-                    width: root.wide ? 300 : body.width
-                    columnSpacing: 20
-                    rowSpacing: 20
-                    readonly property real cellWidth: root.wide ? 300 : (body.width - 20) / 2
-                    DailyPuzzleCard { width: parent.cellWidth; model: root.model }
-                    Column {
-                        width: parent.cellWidth
-                        spacing: 20
-                        RatingsCard { width: parent.width; tiles: root.model.ratings; onRegister: root.home.showRegister() }
-                        StreakCard { width: parent.width; model: root.model }
-                    }
+                Loader {
+                    active: !root.compact
+                    visible: active
+                    sourceComponent: sideCards
                 }
+            }
+        }
+    }
+
+    Component {
+        id: sideCards
+        Grid {
+            columns: root.wide ? 1 : 2
+            width: root.wide ? 300 : body.width
+            columnSpacing: 20
+            rowSpacing: 20
+            readonly property real cellWidth: root.wide ? 300 : (body.width - 20) / 2
+            DailyPuzzleCard { width: parent.cellWidth; model: root.model }
+            Column {
+                width: parent.cellWidth
+                spacing: 20
+                RatingsCard { width: parent.width; tiles: root.model.ratings; onRegister: root.home.showRegister() }
+                StreakCard { width: parent.width; model: root.model }
             }
         }
     }

@@ -226,6 +226,6 @@ Item {
         fileMode: FileDialog.SaveFile
         nameFilters: ["PNG (*.png)"]
         defaultSuffix: "png"
-        onAccepted: root.controller.saveShareImage(selectedFile.toString().replace(/^file:\/\//, ""))
+        onAccepted: root.controller.shareTo(selectedFile)
     }
 }

@@ -9,6 +9,9 @@
 #include "support/view_harness.h"
 #include "support/virtual_clock.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -107,7 +110,8 @@ TEST_F(LeagueViewTest, KnightWithThreeBeatenPlaysALeagueGameWithTheChosenTime)
     ASSERT_TRUE(climb.reach(me, LeagueTier::knight, 0,
                             {QStringLiteral("  Jasur  Karimov"), QStringLiteral("Aziz"), QStringLiteral("Dilnoza")}));
 
-    ViewHarness harness(QSize(1440, 900));
+    // Tall enough that the whole wide page is in view.
+    ViewHarness harness(QSize(1440, 1300));
     QQuickItem* root = harness.load(screenQml);
     ASSERT_NE(root, nullptr);
     AppShell* shell = shellOf(root);
@@ -234,6 +238,13 @@ TEST_F(LeagueViewTest, PromotionRevealsInPhasesOnTheClockAndClosesOnlyOnContinue
     EXPECT_EQ(closed, 0);
     harness.clickNamed(QStringLiteral("promotionContinue"));
     EXPECT_EQ(closed, 1);
+
+    // Sharing saves the 1080 x 1350 picture where the player chose and puts it on the clipboard.
+    const QString file = dir.filePath(QStringLiteral("share.png"));
+    EXPECT_TRUE(controller->shareTo(QUrl::fromLocalFile(file)));
+    EXPECT_EQ(QImage(file).size(), QSize(1080, 1350));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1080, 1350));
+    EXPECT_FALSE(controller->shareTo(QUrl(QStringLiteral("https://example.org/share.png"))));
     harness.checkWarnings();
 }
 
