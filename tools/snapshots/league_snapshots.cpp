@@ -129,7 +129,7 @@ int renderLeague(const QString& folder)
 
     fillHistory(AppServices::history());
     OnlineClient& me = AppServices::online();
-    if (!climb.signUp(me, QStringLiteral("Madina Yusupova")))
+    if (!climb.signUp(me, QStringLiteral("Madina Yusupova"), QStringLiteral("UZ")))
         snapshots::warnings.push_back(QStringLiteral("the snapshot account could not sign up"));
     shoot("league-pawn", section("league"));
 

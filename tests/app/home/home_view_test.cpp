@@ -113,7 +113,7 @@ TEST_F(HomeViewTest, SignedOutWithoutGamesInvitesToRegisterAndToAFirstGame)
 TEST_F(HomeViewTest, EveryCardOpensItsActivity)
 {
     install(true);
-    ASSERT_TRUE(climb.signUp(AppServices::online(), QStringLiteral("Madina")));
+    ASSERT_TRUE(climb.signUp(AppServices::online(), QStringLiteral("Madina"), QStringLiteral("UZ")));
     // Tall enough that the whole wide page is in view.
     ViewHarness harness(QSize(1440, 1800));
     harness.ignoreWarning(QStringLiteral("keychain failed"));

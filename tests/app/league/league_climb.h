@@ -22,14 +22,20 @@ public:
 
     [[nodiscard]] QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(m_server.port())); }
 
-    // Signs `client` up with a new e-mail account under `name`; false when no account arrives.
-    bool signUp(OnlineClient& client, const QString& name)
+    // Signs `client` up with a new e-mail account under `name`, with a country when one is given (the
+    // shell asks for one before anything else); false when no account arrives.
+    bool signUp(OnlineClient& client, const QString& name, const QString& country = {})
     {
         const QString username = QStringLiteral("player%1").arg(++m_accounts);
         client.signIn(AuthRequest::EmailRegister{username + QStringLiteral("@example.org"), QStringLiteral("secret-pass"),
                                                  username},
                       name);
-        return QTest::qWaitFor([&] { return client.account().has_value() && client.isConnected(); }, 5000);
+        if (!QTest::qWaitFor([&] { return client.account().has_value() && client.isConnected(); }, 5000))
+            return false;
+        if (country.isEmpty())
+            return true;
+        client.setCountry(country);
+        return QTest::qWaitFor([&] { return client.account()->country.has_value(); }, 5000);
     }
 
     // A registered player on a client of its own.

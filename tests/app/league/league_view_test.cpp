@@ -106,7 +106,7 @@ TEST_F(LeagueViewTest, SignedOutInvitesToRegisterAndEveryTierIsLocked)
 TEST_F(LeagueViewTest, KnightWithThreeBeatenPlaysALeagueGameWithTheChosenTime)
 {
     OnlineClient& me = AppServices::online();
-    ASSERT_TRUE(climb.signUp(me, QStringLiteral("Madina")));
+    ASSERT_TRUE(climb.signUp(me, QStringLiteral("Madina"), QStringLiteral("UZ")));
     ASSERT_TRUE(climb.reach(me, LeagueTier::knight, 0,
                             {QStringLiteral("  Jasur  Karimov"), QStringLiteral("Aziz"), QStringLiteral("Dilnoza")}));
 
@@ -144,7 +144,7 @@ TEST_F(LeagueViewTest, KnightWithThreeBeatenPlaysALeagueGameWithTheChosenTime)
 TEST_F(LeagueViewTest, CompactPageCentresTheCurrentTierAndTheLoaderStopsWhenTheConnectionDrops)
 {
     OnlineClient& me = AppServices::online();
-    ASSERT_TRUE(climb.signUp(me, QStringLiteral("Madina")));
+    ASSERT_TRUE(climb.signUp(me, QStringLiteral("Madina"), QStringLiteral("UZ")));
     // Nothing answers the leaderboard request: the loader spins while connected.
     ServerFaults silent;
     silent.silent = true;
