@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as GE
 import Tolvera.App
 import Tolvera.Board
 import Tolvera.Common
@@ -16,12 +15,11 @@ Item {
     objectName: "quickPlayCard"
     implicitHeight: controls.implicitHeight
 
-    GE.DropShadow {
+    DS.Shadow {
         anchors.fill: frame
-        source: frame
+        cornerRadius: frame.radius
         color: Qt.rgba(DS.Palette.navy.r, DS.Palette.navy.g, DS.Palette.navy.b, 0.25)
-        radius: 18
-        samples: 37
+        blur: 18
         verticalOffset: 8
     }
     Rectangle {
@@ -71,15 +69,6 @@ Item {
                     ctx.fillRect(0, 0, width, height)
                 }
                 onWidthChanged: requestPaint()
-            }
-            GE.DropShadow {
-                anchors.fill: knight
-                source: knight
-                rotation: knight.rotation
-                color: Qt.rgba(0, 0, 0, 0.35)
-                radius: 14
-                samples: 29
-                verticalOffset: 7
             }
             PieceView {
                 id: knight

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Dialogs
-import Qt5Compat.GraphicalEffects as GE
 import Tolvera.App
 import Tolvera.Board
 import Tolvera.Common
@@ -106,18 +105,15 @@ Item {
                 Follow on scale {}
                 Follow on opacity {}
             }
-            GE.Glow {
+            DS.Shadow {
                 anchors.fill: newMedallion
-                source: newMedallion
+                cornerRadius: width / 2
                 visible: newMedallion.opacity > 0
-                radius: root.phase >= 2 ? 36 : 0
-                samples: 49
-                spread: 0.2
+                blur: root.phase >= 2 ? 36 : 0
                 color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.8)
                 opacity: newMedallion.opacity
                 scale: newMedallion.scale
-                rotation: newMedallion.rotation
-                Follow on radius {}
+                Follow on blur {}
             }
             LeagueMedallion {
                 id: newMedallion

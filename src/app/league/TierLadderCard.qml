@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as GE
 import Tolvera.App
 import Tolvera.Common
 import Tolvera.Design as DS
@@ -55,12 +54,11 @@ DS.Card {
                             id: medal
                             width: 56
                             height: parent.height
-                            GE.DropShadow {
+                            DS.Shadow {
                                 visible: entry.current
                                 anchors.fill: medallion
-                                source: medallion
-                                radius: 12
-                                samples: 25
+                                cornerRadius: width / 2
+                                blur: 12
                                 color: Qt.rgba(entry.tint.r, entry.tint.g, entry.tint.b, 0.55)
                             }
                             LeagueMedallion {
