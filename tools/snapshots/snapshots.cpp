@@ -38,6 +38,7 @@ int renderAnalysis(const QString& folder);
 int renderReview(const QString& folder);
 int renderPractice(const QString& folder);
 int renderSocial(const QString& folder);
+int renderLeague(const QString& folder);
 
 namespace {
 
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     const std::pair<const char*, int (*)(const QString&)> modes[] = {
         {"shell", renderShell},       {"play", renderPlay},         {"analysis", renderAnalysis},
         {"review", renderReview},     {"practice", renderPractice}, {"social", renderSocial},
+        {"league", renderLeague},
     };
     QStringList names;
     for (const auto& [name, render] : modes)

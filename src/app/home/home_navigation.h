@@ -3,6 +3,7 @@
 #include "app/history/review_request.h"
 #include "app/engineservice/bot_level.h"
 #include "app/play/time_control.h"
+#include "app/shell/app_section.h"
 #include "content/puzzle.h"
 #include "core/piece.h"
 
@@ -11,9 +12,6 @@
 #include <optional>
 
 namespace tolvera {
-
-// The profile menu's pages, in menu order; each opens the section of the same name.
-enum class ProfileMenuItem { friends, stats, notifications, account, feedback, settings };
 
 // Every way out of the home screen; the app shell answers each with its navigation action.
 class HomeNavigation {

@@ -5,6 +5,9 @@
 #include "common/language.h"
 #include "online/online_client.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <algorithm>
 
 namespace tolvera {
@@ -82,6 +85,15 @@ void LeaguePromotionController::skipToEnd()
 bool LeaguePromotionController::saveShareImage(const QString& path) const
 {
     return !m_shareImage.isNull() && m_shareImage.save(path, "PNG");
+}
+
+bool LeaguePromotionController::shareTo(const QUrl& file) const
+{
+    if (m_shareImage.isNull())
+        return false;
+    if (auto* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(m_shareImage);
+    return file.isLocalFile() && saveShareImage(file.toLocalFile());
 }
 
 void LeaguePromotionController::setPhase(int phase)

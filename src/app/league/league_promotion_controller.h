@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -61,6 +62,8 @@ public:
     Q_INVOKABLE void close() { emit closeRequested(); }
     // Writes the share picture to a PNG file the user chose; false when it cannot be written.
     Q_INVOKABLE bool saveShareImage(const QString& path) const;
+    // Sharing here: the picture goes to the chosen file and onto the clipboard.
+    Q_INVOKABLE bool shareTo(const QUrl& file) const;
 
 signals:
     void phaseChanged();

@@ -13,7 +13,7 @@ namespace tolvera {
 
 namespace {
 
-const QColor backgroundTop(0x0B, 0x10, 0x20);
+const QColor backgroundTop = promotionNight;
 // The design palette's navy, the gradient's foot.
 const QColor backgroundBottom(0x14, 0x1C, 0x3A);
 

@@ -24,6 +24,8 @@ Loader {
         case "friends": return friendsComponent
         case "notifications": return notificationsComponent
         case "feedback": return feedbackComponent
+        case "home": return homeComponent
+        case "league": return leagueComponent
         default: return pageComponent
         }
     }
@@ -80,6 +82,20 @@ Loader {
             lessonId: root.shell.lessonToOpen
             startPracticing: root.shell.startPracticing
             onPick: section => root.shell.select(section)
+        }
+    }
+    Component {
+        id: homeComponent
+        HomeScreen {
+            shell: root.shell
+            compact: root.compact
+        }
+    }
+    Component {
+        id: leagueComponent
+        LeagueScreen {
+            shell: root.shell
+            compact: root.compact
         }
     }
     Component {

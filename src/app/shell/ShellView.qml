@@ -93,6 +93,7 @@ Rectangle {
         anchors.fill: parent
         z: 10
         shell: root.shell
+        view: Component { LeaguePromotionScreen { shell: root.shell } }
     }
     Loader {
         anchors.fill: parent

@@ -3,8 +3,7 @@ import Tolvera.App
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// The statistics page: the streak and the puzzle rating; the statistics card of the home
-// feature goes below them.
+// The statistics page: the streak and the puzzle rating, and below them the statistics card.
 MenuPage {
     objectName: "page-stats"
     title: Lang.translate("Statistika")
@@ -22,5 +21,8 @@ MenuPage {
             text: ProgressStore.puzzleRatingText
             tint: DS.Palette.accent
         }
+    }
+    PlayerStatsCard {
+        width: parent.width
     }
 }

@@ -1,0 +1,155 @@
+import QtQuick
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// The player's tier: ring, medallion, name and level, crowns, the next goal, then play or register.
+DS.Card {
+    id: root
+
+    required property LeagueScreenModel model
+    readonly property LeaguePageController page: model.page
+
+    objectName: "currentTierCard"
+    padding: 22
+    implicitHeight: column.implicitHeight + 2 * padding
+
+    Column {
+        id: column
+        width: root.width - 2 * root.padding
+        spacing: 16
+
+        Item {
+            width: parent.width
+            height: 228 + 6
+            LeagueRing {
+                objectName: "tierRing"
+                y: 6
+                width: 228
+                height: 228
+                anchors.horizontalCenter: parent.horizontalCenter
+                model: root.model
+                tier: root.page.tier
+                progress: root.page.progress
+                lineWidth: 11
+            }
+            Column {
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: 3
+                spacing: 6
+                LeagueMedallion {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    tier: root.page.tier
+                    size: 132
+                    locked: !root.page.hasLeague
+                }
+                Text {
+                    objectName: "progressFigure"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: root.page.hasLeague
+                    text: root.page.progress + " / 10"
+                    textFormat: Text.PlainText
+                    font: DS.Font.make(true, 700, 20)
+                    color: DS.Palette.textPrimary
+                }
+            }
+            Rectangle {
+                objectName: "lockBadge"
+                visible: !root.page.hasLeague
+                width: 46
+                height: 46
+                radius: 23
+                color: DS.Palette.navy
+                x: parent.width / 2 + 62 - width / 2
+                y: parent.height / 2 + 3 + 58 - height / 2
+                DS.Icon { anchors.centerIn: parent; name: "lock.fill"; size: 20; color: "white" }
+            }
+        }
+
+        Column {
+            width: parent.width
+            spacing: 6
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+                Text {
+                    objectName: "tierName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: LeagueStyle.title(root.page.tier).toUpperCase()
+                    font: DS.Font.tracked(DS.Font.make(true, 800, 15), 1.4)
+                    color: LeagueStyle.color(root.page.tier)
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "·"
+                    font: DS.Font.bodyEmphasis
+                    color: DS.Palette.textSecondary
+                }
+                Text {
+                    objectName: "tierLevel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: LeagueStyle.level(root.page.tier)
+                    font: DS.Font.bodyEmphasis
+                    color: DS.Palette.textSecondary
+                }
+                Row {
+                    objectName: "crowns"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.page.crowns >= 1
+                    spacing: 4
+                    DS.Icon { anchors.verticalCenter: parent.verticalCenter; name: "crown.fill"; size: 15; color: DS.Palette.gold }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: String(root.page.crowns)
+                        font: DS.Font.bodyEmphasis
+                        color: DS.Palette.gold
+                    }
+                }
+            }
+            Text {
+                objectName: "tierCaption"
+                width: parent.width
+                text: root.page.caption
+                font: DS.Font.body
+                color: DS.Palette.textSecondary
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+        }
+
+        DS.PrimaryButton {
+            objectName: "leaguePrimary"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(380, parent.width)
+            large: true
+            text: root.page.hasLeague ? root.page.playLabel : Lang.translate("Ro'yxatdan o'tish")
+            iconName: root.page.hasLeague ? "bolt.shield.fill" : "person.crop.circle.badge.plus"
+            tint: root.page.hasLeague && root.page.tier > 0 ? LeagueStyle.color(root.page.tier) : DS.Palette.accent
+            onClicked: root.page.primaryAction()
+        }
+        Flickable {
+            objectName: "leagueChips"
+            visible: root.page.hasLeague
+            width: parent.width
+            height: 36
+            contentWidth: chips.implicitWidth + 4
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Row {
+                id: chips
+                x: Math.max(2, (root.width - 2 * root.padding - implicitWidth) / 2)
+                spacing: 8
+                Repeater {
+                    model: root.page.chipLabels
+                    TimeChip {
+                        required property string modelData
+                        label: modelData
+                        selected: modelData === root.page.timeLabel
+                        onClicked: root.page.chooseTime(modelData)
+                    }
+                }
+            }
+        }
+    }
+}

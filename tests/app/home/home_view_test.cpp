@@ -1,0 +1,200 @@
+#include "app/history/game_history.h"
+#include "app/league/league_climb.h"
+#include "app/shell/app_services.h"
+#include "app/shell/app_shell.h"
+#include "common/language.h"
+#include "common/settings.h"
+#include "core/game.h"
+#include "game_server.h"
+#include "support/view_harness.h"
+
+#include <QTemporaryDir>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
+
+namespace tolvera {
+namespace {
+
+using test::ViewHarness;
+
+// The home screen in the shell's section area, with the shell's own Loader switching screens.
+const QByteArray shellQml = "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
+
+QString textOf(ViewHarness& harness, const char* name)
+{
+    QQuickItem* item = harness.findItem(QString::fromLatin1(name));
+    return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
+}
+
+bool shown(ViewHarness& harness, const char* name)
+{
+    QQuickItem* item = harness.findItem(QString::fromLatin1(name));
+    return item && item->isVisible();
+}
+
+// Seven finished games on disk, newest last recorded.
+void writeHistory(const QString& path)
+{
+    GameHistory history{path};
+    for (int i = 0; i < 7; ++i) {
+        Game game;
+        for (const auto san : {"e4", "e5", "Qh5", "Nc6", "Bc4", "Nf6", "Qxf7#"})
+            game.playSan(san);
+        history.record(SavedGame::make(game, QStringLiteral("Siz"), QStringLiteral("Bot"), 1200, 1100,
+                                       QStringLiteral("1-0"), QStringLiteral("Botga qarshi"),
+                                       QDateTime::currentDateTime().addSecs(-3600 * (7 - i)), true));
+    }
+}
+
+class HomeViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Keeps the test accounts out of the desktop's keyring.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        ASSERT_TRUE(server.listen(0));
+        qputenv("TOLVERA_SERVER_URL", climb.url().toString().toUtf8());
+        // Past the welcome gate, which would cover the home screen.
+        Settings().setBoolean(AppShell::guestChosenKey, true);
+    }
+    void TearDown() override { qunsetenv("TOLVERA_SERVER_URL"); }
+
+    void install(bool filledHistory)
+    {
+        const QString historyPath = dir.filePath(QStringLiteral("history.json"));
+        if (filledHistory)
+            writeHistory(historyPath);
+        AppServices::install(std::make_unique<Settings>(dir.filePath(QStringLiteral("settings.ini"))), historyPath);
+    }
+
+    QTemporaryDir dir;
+    GameServer server;
+    test::LeagueClimb climb{server, Clock::system()};
+};
+
+TEST_F(HomeViewTest, SignedOutWithoutGamesInvitesToRegisterAndToAFirstGame)
+{
+    install(false);
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml);
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        const bool compact = size.width() < 720;
+        EXPECT_TRUE(shown(harness, "recentGamesEmpty"));
+        EXPECT_EQ(textOf(harness, "leaguePillText"), qtr("Liga"));
+        EXPECT_EQ(textOf(harness, "ratingValue-blitz"), QStringLiteral("—"));
+        // Only the compact header has the register button.
+        EXPECT_EQ(shown(harness, "homeRegister"), compact);
+        EXPECT_FALSE(shown(harness, "leagueNudge"));
+
+        harness.clickNamed(QStringLiteral("ratingsRegister"));
+        EXPECT_TRUE(shell->showsRegister());
+        shell->closeRegister();
+        harness.settle(300);
+
+        harness.clickNamed(QStringLiteral("firstGame"));
+        EXPECT_TRUE(shown(harness, "botPickerSheet"));
+        harness.clickNamed(QStringLiteral("startBot"));
+        EXPECT_EQ(shell->activeGame().toMap().value(QStringLiteral("mode")).toString(), QStringLiteral("bot"));
+        harness.checkWarnings();
+    }
+}
+
+// Every card of a signed-in player with saved games reaches its screen through the shell.
+TEST_F(HomeViewTest, EveryCardOpensItsActivity)
+{
+    install(true);
+    ASSERT_TRUE(climb.signUp(AppServices::online(), QStringLiteral("Madina"), QStringLiteral("UZ")));
+    // Tall enough that the whole wide page is in view.
+    ViewHarness harness(QSize(1440, 1800));
+    harness.ignoreWarning(QStringLiteral("keychain failed"));
+    QQuickItem* view = harness.load(shellQml);
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(100);
+    EXPECT_EQ(textOf(harness, "ratingValue-blitz"), QStringLiteral("1200?"));
+    EXPECT_EQ(textOf(harness, "leaguePillText"), qtr("Piyoda") + QStringLiteral(" · 0/10"));
+    EXPECT_FALSE(shown(harness, "homeRegister"));
+    EXPECT_FALSE(shown(harness, "ratingsRegister"));
+    EXPECT_FALSE(shown(harness, "recentGamesEmpty"));
+    EXPECT_TRUE(shown(harness, "recentGame-4"));
+    EXPECT_EQ(harness.findItem(QStringLiteral("recentGame-5")), nullptr);
+
+    const auto home = [&] {
+        shell->exitGame();
+        shell->select(QStringLiteral("home"));
+        harness.settle(100);
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> reached;
+    };
+    const auto section = [&](const char* name) {
+        return [shell, name] { return shell->section() == QLatin1String(name) && !shell->activeGame().isValid(); };
+    };
+    const Case cases[] = {
+        {"playOnline", [&] {
+             return shell->playRoute() == QStringLiteral("online") &&
+                    shell->onlineSearchTime().toMap() == QVariantMap{{QStringLiteral("minutes"), 10}, {QStringLiteral("increment"), 0}};
+         }},
+        {"playOneBoard", [&] { return shell->activeGame().toMap().value(QStringLiteral("mode")) == QStringLiteral("local"); }},
+        {"continuePuzzles", [&] { return section("puzzles")() && !shell->puzzleToOpen().isValid(); }},
+        {"openLesson", [&] { return section("learn")() && !shell->lessonToOpen().isEmpty(); }},
+        {"recentGame-0", [&] { return shell->mainContentRaw() == QStringLiteral("review"); }},
+        {"leaguePill", section("league")},
+        {"homeNotifications", section("notifications")},
+    };
+    for (const Case& c : cases) {
+        home();
+        // The chosen time control goes with the online and one-board starts.
+        harness.clickNamed(QStringLiteral("chip-10+0"));
+        harness.clickNamed(QString::fromLatin1(c.name));
+        EXPECT_TRUE(c.reached()) << c.name;
+    }
+
+    // The header's show-all action opens the history.
+    home();
+    QQuickItem* header = harness.findItem(QStringLiteral("recentGamesHeader"));
+    ASSERT_NE(header, nullptr);
+    harness.click(QPointF(header->width() - 12, 8), header);
+    harness.settle(60);
+    EXPECT_EQ(shell->playRoute(), QStringLiteral("history"));
+
+    // Today's puzzle, once loaded, opens in the trainer.
+    home();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.findItem(QStringLiteral("solveDailyPuzzle"))->isEnabled(); }, 10000));
+    EXPECT_FALSE(textOf(harness, "dailyPuzzleCaption").isEmpty());
+    harness.clickNamed(QStringLiteral("solveDailyPuzzle"));
+    EXPECT_EQ(shell->section(), QStringLiteral("puzzles"));
+    EXPECT_FALSE(shell->puzzleToOpen().toMap().value(QStringLiteral("i")).toString().isEmpty());
+    harness.checkWarnings();
+}
+
+TEST_F(HomeViewTest, StatisticsPageSumsUpTheSavedGames)
+{
+    install(true);
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml);
+    ASSERT_NE(view, nullptr);
+    view->property("appShell").value<AppShell*>()->select(QStringLiteral("stats"));
+    harness.settle(100);
+    ASSERT_TRUE(shown(harness, "playerStatsCard"));
+    EXPECT_EQ(textOf(harness, "scoreText"), QStringLiteral("100%"));
+    QQuickItem* games = harness.findItem(QStringLiteral("statGames"));
+    ASSERT_NE(games, nullptr);
+    EXPECT_EQ(games->property("value").toString(), QStringLiteral("7"));
+    EXPECT_EQ(harness.findItem(QStringLiteral("statStreaks"))->property("value").toString(), QStringLiteral("7 / 7"));
+    harness.checkWarnings();
+}
+
+} // namespace
+} // namespace tolvera
