@@ -59,7 +59,7 @@ struct Options {
     int evalDepth = 6;
     int screenDepth = 8;
     int verifyDepth = 12;
-    int verifyNodes = 1'500'000;
+    int verifyNodes = 1'000'000;
     double composedShare = 0.10;
     int lessonSize = 30;
     double mateInOneShare = 0.25;
@@ -497,7 +497,9 @@ std::optional<std::vector<Found>> readTrainerFile(const QString& path)
         found.fen = puzzle.fen.toStdString();
         found.line = puzzle.moves;
         found.themes = puzzle.themes;
-        found.raw = puzzle.rating;
+        // A pool file keeps the raw difficulty; a trainer file only the rating, whose order stands in for it.
+        const QJsonValue raw = value.toObject().value(u"d");
+        found.raw = raw.isDouble() ? raw.toDouble() : puzzle.rating;
         pool.push_back(std::move(found));
     }
     return pool;
@@ -540,7 +542,7 @@ int main(int argc, char** argv)
     parser.addOption({"games", "Engine games to play.", "n", "600"});
     parser.addOption({"openings", "The opening list the games start from.", "file", "resources/data/openings.json"});
     parser.addOption({"workers", "Stockfish processes in parallel (at most 4).", "n", "3"});
-    parser.addOption({"verify-nodes", "Node budget of the final check of every solver move.", "n", "1500000"});
+    parser.addOption({"verify-nodes", "Node budget of the final check of every solver move.", "n", "1000000"});
     parser.addOption({"build-depth", "Depth of the searches that build a line before its final check.", "n", "12"});
     parser.addOption({"composed-share", "Largest share of composed puzzles (PGN games from a set-up position), "
                       "in percent.", "n", "10"});
@@ -552,6 +554,7 @@ int main(int argc, char** argv)
     parser.addOption({"mate-in-one-share", "Largest share of one-move mates in the set, in percent.", "n", "25"});
     parser.addOption({"from", "Re-rate and rebalance an earlier trainer.json instead of searching (no engine).",
                       "file"});
+    parser.addOption({"pool", "Also write every checked line before the caps to this file (for --from).", "file"});
     parser.addOption({"tag", "Print the themes of one line (FEN, then UCI moves) and stop.", "line"});
     parser.addPositionalArgument("pgn", "PGN files whose games are searched too.");
     parser.process(app);
@@ -680,6 +683,26 @@ int main(int argc, char** argv)
         std::cerr << "engine seconds: play " << g_engineMs[0] / 1000 << ", screen " << g_engineMs[1] / 1000
                   << ", build " << g_engineMs[2] / 1000 << ", final check " << g_engineMs[3] / 1000 << "\n";
         std::cerr << pool.size() << " puzzles\n";
+    }
+    if (parser.isSet("pool") && !parser.isSet("from")) {
+        // Every checked line before the caps, with its raw difficulty: --from on this file redoes the
+        // selection without the engine.
+        QFile poolFile(parser.value("pool"));
+        if (!poolFile.open(QIODevice::WriteOnly))
+            return 2;
+        poolFile.write("[\n");
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            Puzzle puzzle;
+            puzzle.id = puzzleId(pool[i]);
+            puzzle.fen = QString::fromStdString(pool[i].fen);
+            puzzle.moves = pool[i].line;
+            puzzle.rating = 600;
+            puzzle.themes = pool[i].themes;
+            QJsonObject object = QJsonDocument::fromJson(puzzleLine(puzzle, pool[i].source)).object();
+            object.insert(u"d"_s, pool[i].raw);
+            poolFile.write(QJsonDocument(object).toJson(QJsonDocument::Compact) + (i + 1 < pool.size() ? ",\n" : "\n"));
+        }
+        poolFile.write("]\n");
     }
     pool = capMatesInOne(std::move(pool), options.mateInOneShare, options.seed);
     std::cerr << pool.size() << " puzzles after capping one-move mates\n";
