@@ -1,4 +1,5 @@
 // Builds resources/data/trainer.json and lessons.json; see README.md for how to run it.
+#include "selection.h"
 #include "stockfish.h"
 #include "themes.h"
 
@@ -23,9 +24,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <random>
@@ -40,6 +43,12 @@ namespace {
 // How many candidates each check let through, printed at the end of a run.
 std::array<std::atomic<int>, 8> g_stage{};
 
+// Engine time by kind of search, in milliseconds: play, glance and screen, line building, final check.
+std::array<std::atomic<long long>, 4> g_engineMs{};
+
+// Marks the positions of a game that have no evaluation (the opening line it started from).
+constexpr int kNoEval = std::numeric_limits<int>::min();
+
 struct Options {
     QString stockfish;
     QString out;
@@ -47,14 +56,18 @@ struct Options {
     int games = 600;
     int workers = 4;
     quint32 seed = 20261216;
+    int evalDepth = 6;
     int screenDepth = 8;
-    int verifyDepth = 11;
+    int verifyDepth = 12;
+    int verifyNodes = 1'000'000;
+    double composedShare = 0.10;
     int lessonSize = 30;
     double mateInOneShare = 0.25;
 };
 
 struct Found {
     std::size_t job = 0;
+    Source source = Source::play;
     int ply = 0;
     std::string fen;
     std::vector<Move> line;
@@ -66,67 +79,12 @@ struct Found {
 };
 
 struct Job {
-    enum class Kind { engineGame, sparseStart, pgn };
+    enum class Kind { engineGame, pgn };
     Kind kind = Kind::engineGame;
     quint32 seed = 0;
+    std::vector<std::string> opening;
     Game game;
 };
-
-// A few pieces scattered at random: long-range pieces on an open board meet in skewers, pins and traps
-// far more often than in games from the start.
-Position sparseStart(std::mt19937& rng)
-{
-    static const std::string army = "QRRRBBBNNPPP";
-    for (;;) {
-        std::array<char, 64> board{};
-        board.fill(0);
-        const auto place = [&](char letter) {
-            for (int tries = 0; tries < 100; ++tries) {
-                const int square = int(rng() % 64);
-                const bool pawn = letter == 'P' || letter == 'p';
-                if (board[std::size_t(square)] || (pawn && (square < 8 || square >= 56)))
-                    continue;
-                board[std::size_t(square)] = letter;
-                return;
-            }
-        };
-        place('K');
-        place('k');
-        for (const bool white : {true, false}) {
-            const int count = 2 + int(rng() % 5);
-            for (int i = 0; i < count; ++i) {
-                const char letter = army[rng() % army.size()];
-                place(white ? letter : char(letter - 'A' + 'a'));
-            }
-        }
-        std::string fen;
-        for (int rank = 7; rank >= 0; --rank) {
-            int empty = 0;
-            for (int file = 0; file < 8; ++file) {
-                const char c = board[std::size_t(rank * 8 + file)];
-                if (!c) {
-                    ++empty;
-                    continue;
-                }
-                if (empty)
-                    fen += char('0' + empty);
-                empty = 0;
-                fen += c;
-            }
-            if (empty)
-                fen += char('0' + empty);
-            if (rank > 0)
-                fen += '/';
-        }
-        fen += rng() % 2 ? " w - - 0 1" : " b - - 0 1";
-        try {
-            const Position position = Position::fromFen(fen);
-            if (!position.isInCheck() && position.legalMoves().size() > 3)
-                return position;
-        } catch (const FENError&) {
-        }
-    }
-}
 
 // A move that gives double check, or that uncovers or lines up a slider on the king or queen: shapes too
 // rare to leave to the evaluation filter alone.
@@ -162,40 +120,11 @@ bool hasRareShape(const Position& q)
     return false;
 }
 
-double winPercent(const Line& line)
-{
-    return (line.isMate ? EngineScore::makeMate(line.score) : EngineScore::makeCentipawns(line.score)).winPercent();
-}
-
 int signedScore(const Line& line)
 {
     if (!line.isMate)
         return line.score;
     return line.score > 0 ? 100000 - line.score : -100000 - line.score;
-}
-
-bool isWinningMate(const Line& line, int maxMoves = 99)
-{
-    return line.isMate && line.score > 0 && line.score <= maxMoves;
-}
-
-// The best move is the only one that keeps the win. A final mate in one needs no uniqueness: every mate counts.
-bool isUnique(const Analysis& analysis, bool mateMode)
-{
-    if (analysis.lines.empty())
-        return false;
-    const Line& best = analysis.lines[0];
-    if (analysis.lines.size() < 2)
-        return true;
-    const Line& second = analysis.lines[1];
-    if (mateMode) {
-        if (!isWinningMate(best))
-            return false;
-        return best.score == 1 || !isWinningMate(second);
-    }
-    if (isWinningMate(second))
-        return false;
-    return !best.isMate && best.score >= 200 && winPercent(best) - winPercent(second) >= 25;
 }
 
 int materialEdge(const Position& position, PieceColor side)
@@ -207,33 +136,47 @@ class Generator {
 public:
     Generator(Options options, Stockfish& engine) : m_options(std::move(options)), m_engine(engine) {}
 
-    // An engine game of seeded strength: mostly the engine's choice, sometimes a weaker line, now and
-    // then any legal move; that is where the blunders come from.
-    Game playGame(quint32 seed, std::vector<int>& evals, const Position& start = Position::start(), int maxPlies = 140)
+    // A game between two simulated players of seeded ratings across the whole range, from the end of a
+    // line of the opening list: weaker players look less far ahead and drift further from the best move,
+    // which is where the mistakes come from. The engine's own strength limit draws from the clock, so
+    // the games could not be played again; the same kind of choice is made here from the seed.
+    Game playGame(quint32 seed, const std::vector<std::string>& opening, std::vector<int>& evals,
+                  std::vector<std::vector<Move>>& weighed, int maxPlies = 160)
     {
         std::mt19937 rng(seed);
-        std::uniform_real_distribution<double> unit(0, 1);
-        const double strength = unit(rng);
-        const double weakP = 0.03 + 0.25 * (1 - strength);
-        const double randomP = 0.06 * (1 - strength);
-        const int openingPlies = 2 + int(rng() % 7);
-        Game game(start);
+        const std::array<int, 2> elo{1350 + int(rng() % 1501), 1350 + int(rng() % 1501)};
+        Game game;
+        for (const std::string& san : opening) {
+            try {
+                game.playSan(san);
+            } catch (const std::exception&) {
+                break;
+            }
+        }
+        // The opening moves carry no evaluation: no mistake is looked for inside the book line.
+        evals.assign(game.moves().size(), kNoEval);
+        weighed.assign(game.moves().size(), {});
         int lopsided = 0;
         while (!game.isOver() && int(game.moves().size()) < maxPlies) {
             const Position& position = game.position();
-            const Analysis analysis = m_engine.analyse(position.fen(), 4, 0, 800 + int(strength * 1600));
+            const int level = skillLevel(elo[position.sideToMove() == PieceColor::white ? 0 : 1]);
+            const int depth = skillDepth(level);
+            const Analysis analysis = timed(0, position.fen(), 4, depth);
             if (analysis.lines.empty())
                 break;
-            evals.push_back(signedScore(analysis.lines[0]));
-            const MoveList legal = position.legalMoves();
-            Move move = analysis.lines[0].move;
-            const double r = unit(rng);
-            const int ply = int(game.moves().size());
-            if (ply < openingPlies || r < weakP)
-                move = analysis.lines[rng() % analysis.lines.size()].move;
-            else if (r < weakP + randomP && !legal.empty())
-                move = legal[rng() % legal.size()];
-            lopsided = std::abs(signedScore(analysis.lines[0])) > 1000 ? lopsided + 1 : 0;
+            int eval = signedScore(analysis.lines[0]);
+            if (depth < m_options.evalDepth) {
+                const Analysis look = timed(0, position.fen(), 1, m_options.evalDepth);
+                if (!look.lines.empty())
+                    eval = signedScore(look.lines[0]);
+            }
+            evals.push_back(eval);
+            const Move move = analysis.lines[pickSkillMove(analysis.lines, level, rng)].move;
+            weighed.emplace_back();
+            for (const Line& line : analysis.lines)
+                if (!(line.move == move))
+                    weighed.back().push_back(line.move);
+            lopsided = std::abs(eval) > 1000 ? lopsided + 1 : 0;
             if (lopsided > 6)
                 break;
             game.play(move);
@@ -241,7 +184,10 @@ public:
         return game;
     }
 
-    std::vector<Found> scan(const Game& game, const std::vector<int>& shallow, std::size_t job)
+    // The game's own moves, and the other moves the player weighed at each turn: each of them had its
+    // chance of being played, so the positions after them are as reachable as the game's.
+    std::vector<Found> scan(const Game& game, const std::vector<int>& shallow,
+                            const std::vector<std::vector<Move>>& weighed, std::size_t job)
     {
         std::vector<Found> found;
         const auto& positions = game.positions();
@@ -252,6 +198,8 @@ public:
                 continue;
             // Played games carry a cheap evaluation of every position: look closer only where the
             // side to move has just been handed something.
+            if (k + 1 < shallow.size() && (shallow[k] == kNoEval || shallow[k + 1] == kNoEval))
+                continue;
             if (k + 1 < shallow.size() && !hasRareShape(q)) {
                 const int before = -shallow[k];
                 const int after = shallow[k + 1];
@@ -259,36 +207,69 @@ public:
                     continue;
             }
             ++g_stage[0];
-            const Analysis screen = m_engine.analyse(q.fen(), 2, m_options.screenDepth);
+            const Analysis screen = timed(1, q.fen(), 2, m_options.screenDepth);
             if (screen.lines.empty())
                 continue;
-            const Line& best = screen.lines[0];
-            if (!isWinningMate(best, 4) && (best.isMate || best.score < 250))
+            if (!passesScreen(screen))
                 continue;
             ++g_stage[1];
             if (auto puzzle = buildLine(positions[k], moves[k], k, job))
                 found.push_back(std::move(*puzzle));
         }
+        for (std::size_t k = 0; k < weighed.size() && k < shallow.size(); ++k) {
+            // The mover was not losing before: a move that hands over a win is a mistake worth a puzzle.
+            if (shallow[k] == kNoEval || shallow[k] < -250)
+                continue;
+            for (const Move& move : weighed[k]) {
+                const Position q = positions[k].applying(move);
+                if (q.legalMoves().size() < 2)
+                    continue;
+                const Analysis glance = timed(1, q.fen(), 1, 4);
+                if (glance.lines.empty() || signedScore(glance.lines[0]) < 150)
+                    continue;
+                ++g_stage[0];
+                const Analysis screen = timed(1, q.fen(), 2, m_options.screenDepth);
+                if (screen.lines.empty())
+                    continue;
+                if (!passesScreen(screen))
+                    continue;
+                ++g_stage[1];
+                if (auto puzzle = buildLine(positions[k], move, k, job))
+                    found.push_back(std::move(*puzzle));
+            }
+        }
         return found;
     }
 
 private:
+    // A clear win for the side to move, and already at this depth the only one.
+    static bool passesScreen(const Analysis& screen)
+    {
+        if (screen.lines.empty())
+            return false;
+        const Line& best = screen.lines[0];
+        const bool mate = isWinningMate(best, 4);
+        if (!mate && (best.isMate || best.score < 250))
+            return false;
+        return isOnlyWin(screen, mate);
+    }
+
     std::optional<Found> buildLine(const Position& start, const Move& setUp, std::size_t ply, std::size_t job)
     {
         const PieceColor solver = opposite(start.sideToMove());
         const Position q = start.applying(setUp);
-        const Analysis first = m_engine.analyse(q.fen(), 2, m_options.verifyDepth);
+        const Analysis first = timed(2, q.fen(), 2, m_options.verifyDepth);
         if (first.lines.empty())
             return std::nullopt;
         const bool mateMode = isWinningMate(first.lines[0], 4);
         if (!mateMode) {
             // The set-up move has to be what created the chance: before it the solver was not already winning.
-            const Analysis before = m_engine.analyse(start.fen(), 1, m_options.screenDepth);
+            const Analysis before = timed(2, start.fen(), 1, m_options.screenDepth);
             if (before.lines.empty() || -signedScore(before.lines[0]) > 200)
                 return std::nullopt;
         }
         ++g_stage[2];
-        if (!isUnique(first, mateMode))
+        if (!isOnlyWin(first, mateMode))
             return std::nullopt;
         ++g_stage[3];
 
@@ -305,7 +286,7 @@ private:
         std::vector<Move> pv(first.lines[0].pv.begin() + 1, first.lines[0].pv.end());
         for (int solverMoves = 1;; ++solverMoves) {
             if (position.isCheckmate())
-                return result;
+                return confirmed(start, std::move(result));
             if (position.legalMoves().empty() || position.isInsufficientMaterial())
                 return std::nullopt;
             // The opponent's best reply: the principal variation's, checked against the rules.
@@ -313,7 +294,7 @@ private:
             if (!pv.empty() && position.isLegal(pv.front()))
                 reply = pv.front();
             if (!reply) {
-                const Analysis defence = m_engine.analyse(position.fen(), 1, m_options.verifyDepth - 2);
+                const Analysis defence = timed(2, position.fen(), 1, m_options.verifyDepth - 2);
                 if (defence.lines.empty())
                     return std::nullopt;
                 reply = defence.lines[0].move;
@@ -321,13 +302,13 @@ private:
             const Position afterReply = position.applying(*reply);
             if (!mateMode && materialEdge(position, solver) - baseline >= 2
                 && materialEdge(afterReply, solver) - baseline >= 2)
-                return result;
+                return confirmed(start, std::move(result));
             if (solverMoves >= (mateMode ? 4 : 3)) {
                 ++g_stage[4];
                 return std::nullopt;
             }
-            const Analysis next = m_engine.analyse(afterReply.fen(), 2, m_options.verifyDepth);
-            if (!isUnique(next, mateMode)) {
+            const Analysis next = timed(2, afterReply.fen(), 2, m_options.verifyDepth);
+            if (!isOnlyWin(next, mateMode)) {
                 ++g_stage[5];
                 return std::nullopt;
             }
@@ -336,6 +317,38 @@ private:
             position = afterReply.applying(next.lines[0].move);
             pv.assign(next.lines[0].pv.begin() + 1, next.lines[0].pv.end());
         }
+    }
+
+    // The expensive check of a line the cheaper searches built: every solver move again at the fixed node
+    // budget, where it has to stay the best move and the only win. A move that mates needs no search: the
+    // trainer takes every mate.
+    std::optional<Found> confirmed(const Position& start, Found found)
+    {
+        ++g_stage[6];
+        Position position = start.applying(found.line[0]);
+        for (std::size_t i = 1; i < found.line.size(); i += 2) {
+            const Move& move = found.line[i];
+            if (!position.applying(move).isCheckmate()) {
+                const Analysis deep = timed(3, position.fen(), 2, 0, m_options.verifyNodes);
+                if (deep.lines.empty() || !(deep.lines[0].move == move) || !isOnlyWin(deep, found.mate))
+                    return std::nullopt;
+            }
+            position = position.applying(move);
+            if (i + 1 < found.line.size())
+                position = position.applying(found.line[i + 1]);
+        }
+        ++g_stage[7];
+        return found;
+    }
+
+    Analysis timed(int kind, const std::string& fen, int multiPv, int depth, int nodes = 0)
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        Analysis analysis = m_engine.analyse(fen, multiPv, depth, nodes);
+        g_engineMs[std::size_t(kind)] += std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now() - begin)
+                                             .count();
+        return analysis;
     }
 
     Options m_options;
@@ -472,20 +485,50 @@ std::optional<std::vector<Found>> readTrainerFile(const QString& path)
     if (!document.isArray())
         return std::nullopt;
     std::vector<Found> pool;
-    for (const Puzzle& puzzle : PuzzleLibrary::readPuzzleArray(document.array())) {
+    for (const QJsonValue& value : document.array()) {
+        Puzzle puzzle;
+        try {
+            puzzle = Puzzle::fromJson(value.toObject());
+        } catch (const std::exception&) {
+            continue;
+        }
         Found found;
+        found.source = value.toObject().value(u"s").toString() == u"composed" ? Source::composed : Source::play;
         found.fen = puzzle.fen.toStdString();
         found.line = puzzle.moves;
         found.themes = puzzle.themes;
-        found.raw = puzzle.rating;
+        // A pool file keeps the raw difficulty; a trainer file only the rating, whose order stands in for it.
+        const QJsonValue raw = value.toObject().value(u"d");
+        found.raw = raw.isDouble() ? raw.toDouble() : puzzle.rating;
         pool.push_back(std::move(found));
     }
     return pool;
 }
 
-QByteArray puzzleLine(const Puzzle& puzzle)
+// Composed puzzles carry a marker the app ignores, so a later run and a reader of the file can tell them apart.
+QByteArray puzzleLine(const Puzzle& puzzle, Source source)
 {
-    return QJsonDocument(puzzle.toJson()).toJson(QJsonDocument::Compact);
+    QJsonObject object = puzzle.toJson();
+    if (source == Source::composed)
+        object.insert(u"s"_s, u"composed"_s);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// The lines of the opening list, as SAN moves.
+std::vector<std::vector<std::string>> readOpenings(const QString& path)
+{
+    std::vector<std::vector<std::string>> openings;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return openings;
+    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+        std::vector<std::string> moves;
+        for (const QString& san : value.toObject().value(u"moves").toString().split(u' ', Qt::SkipEmptyParts))
+            moves.push_back(san.toStdString());
+        if (!moves.empty())
+            openings.push_back(std::move(moves));
+    }
+    return openings;
 }
 
 } // namespace
@@ -497,14 +540,21 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addOption({"out", "Folder for trainer.json and lessons.json.", "dir"});
     parser.addOption({"games", "Engine games to play.", "n", "600"});
-    parser.addOption({"sparse", "Short engine games from scattered pieces.", "n", "0"});
-    parser.addOption({"workers", "Stockfish processes in parallel (at most 4).", "n", "4"});
+    parser.addOption({"openings", "The opening list the games start from.", "file", "resources/data/openings.json"});
+    parser.addOption({"workers", "Stockfish processes in parallel (at most 4).", "n", "3"});
+    parser.addOption({"verify-nodes", "Node budget of the final check of every solver move.", "n", "1000000"});
+    parser.addOption({"build-depth", "Depth of the searches that build a line before its final check.", "n", "12"});
+    parser.addOption({"composed-share", "Largest share of composed puzzles (PGN games from a set-up position), "
+                      "in percent.", "n", "10"});
+    parser.addOption({"stop-after", "Take no new game after this many minutes; the files then hold the "
+                      "games before the first unfinished one (printed, for --games).", "min", "0"});
     parser.addOption({"seed", "Seed of the engine games.", "n", "20261216"});
     parser.addOption({"stockfish", "Engine binary (default: the one the app would find).", "path",
                       UCIEngine::locateExecutable().value_or(QStringLiteral("stockfish"))});
     parser.addOption({"mate-in-one-share", "Largest share of one-move mates in the set, in percent.", "n", "25"});
     parser.addOption({"from", "Re-rate and rebalance an earlier trainer.json instead of searching (no engine).",
                       "file"});
+    parser.addOption({"pool", "Also write every checked line before the caps to this file (for --from).", "file"});
     parser.addOption({"tag", "Print the themes of one line (FEN, then UCI moves) and stop.", "line"});
     parser.addPositionalArgument("pgn", "PGN files whose games are searched too.");
     parser.process(app);
@@ -525,6 +575,11 @@ int main(int argc, char** argv)
     options.stockfish = parser.value("stockfish");
     options.pgnFiles = parser.positionalArguments();
     options.mateInOneShare = parser.value("mate-in-one-share").toDouble() / 100;
+    options.verifyNodes = parser.value("verify-nodes").toInt();
+    options.verifyDepth = parser.value("build-depth").toInt();
+    options.composedShare = parser.value("composed-share").toDouble() / 100;
+    const double stopAfter = parser.value("stop-after").toDouble();
+    const auto started = std::chrono::steady_clock::now();
     if (options.out.isEmpty()) {
         parser.showHelp(1);
     }
@@ -540,18 +595,24 @@ int main(int argc, char** argv)
         std::cerr << pool.size() << " earlier puzzles\n";
     } else {
 
+        const auto openings = readOpenings(parser.value("openings"));
+        if (options.games > 0 && openings.empty()) {
+            std::cerr << "cannot read the opening list " << parser.value("openings").toStdString() << "\n";
+            return 2;
+        }
         std::vector<Job> jobs;
         std::mt19937 seeds(options.seed);
-        for (int i = 0; i < options.games; ++i)
-            jobs.push_back(Job{Job::Kind::engineGame, quint32(seeds()), Game()});
-        for (int i = 0; i < parser.value("sparse").toInt(); ++i)
-            jobs.push_back(Job{Job::Kind::sparseStart, quint32(seeds()), Game()});
+        for (int i = 0; i < options.games; ++i) {
+            const quint32 seed = quint32(seeds());
+            jobs.push_back(Job{Job::Kind::engineGame, seed, openings[seeds() % openings.size()], Game()});
+        }
         for (const QString& path : options.pgnFiles)
             for (Game& game : readPgnFile(path))
-                jobs.push_back(Job{Job::Kind::pgn, 0, std::move(game)});
+                jobs.push_back(Job{Job::Kind::pgn, 0, {}, std::move(game)});
         std::cerr << jobs.size() << " games to search\n";
 
         std::vector<std::vector<Found>> results(jobs.size());
+        std::vector<char> finished(jobs.size(), 0);
         std::atomic<std::size_t> next{0};
         std::atomic<std::size_t> done{0};
         std::mutex outputMutex;
@@ -561,21 +622,25 @@ int main(int argc, char** argv)
                 Stockfish engine(options.stockfish);
                 Generator generator(options, engine);
                 for (std::size_t i = next++; i < jobs.size(); i = next++) {
+                    const std::chrono::duration<double, std::ratio<60>> elapsed = std::chrono::steady_clock::now() - started;
+                    if (stopAfter > 0 && elapsed.count() >= stopAfter)
+                        break;
                     engine.newGame();
                     std::vector<int> shallow;
+                    std::vector<std::vector<Move>> weighed;
                     Game game = jobs[i].game;
-                    if (jobs[i].kind == Job::Kind::engineGame) {
-                        game = generator.playGame(jobs[i].seed, shallow);
-                    } else if (jobs[i].kind == Job::Kind::sparseStart) {
-                        std::mt19937 rng(jobs[i].seed);
-                        game = generator.playGame(jobs[i].seed, shallow, sparseStart(rng), 12);
-                    }
+                    if (jobs[i].kind == Job::Kind::engineGame)
+                        game = generator.playGame(jobs[i].seed, jobs[i].opening, shallow, weighed);
+                    const bool fromStart = game.positions().front().fen() == Position::start().fen();
                     try {
-                        results[i] = generator.scan(game, shallow, i);
+                        results[i] = generator.scan(game, shallow, weighed, i);
+                        for (Found& found : results[i])
+                            found.source = fromStart ? Source::play : Source::composed;
                     } catch (const std::exception& error) {
                         std::lock_guard lock(outputMutex);
                         std::cerr << "game " << i << ": " << error.what() << "\n";
                     }
+                    finished[i] = 1;
                     const std::size_t count = ++done;
                     if (count % 25 == 0) {
                         std::lock_guard lock(outputMutex);
@@ -587,10 +652,21 @@ int main(int argc, char** argv)
         for (auto& worker : workers)
             worker.join();
 
+        // A run stopped early keeps the games before the first unfinished one: the same as a run with that
+        // many games.
+        const auto firstUnfinished = std::size_t(std::find(finished.begin(), finished.end(), 0) - finished.begin());
+        results.resize(firstUnfinished);
+        std::cerr << firstUnfinished << " of " << jobs.size() << " games used\n";
+
         // Everything below is a pure function of the collected lines, in job order.
         QSet<QString> seenPositions;
+        int unreachable = 0;
         for (auto& list : results)
             for (Found& found : list) {
+                if (!isReachableMaterial(Position::fromFen(found.fen))) {
+                    ++unreachable;
+                    continue;
+                }
                 const QString key = QString::fromStdString(Position::fromFen(found.fen).applying(found.line[0]).fen())
                                         .section(u' ', 0, 3);
                 if (seenPositions.contains(key))
@@ -602,11 +678,43 @@ int main(int argc, char** argv)
             }
         std::cerr << "screened " << g_stage[0] << ", candidates " << g_stage[1] << ", not already won " << g_stage[2]
                   << ", unique first move " << g_stage[3] << ", too long " << g_stage[4] << ", not unique later "
-                  << g_stage[5] << "\n";
+                  << g_stage[5] << ", deep checks " << g_stage[6] << ", passed " << g_stage[7]
+                  << ", material no game reaches " << unreachable << "\n";
+        std::cerr << "engine seconds: play " << g_engineMs[0] / 1000 << ", screen " << g_engineMs[1] / 1000
+                  << ", build " << g_engineMs[2] / 1000 << ", final check " << g_engineMs[3] / 1000 << "\n";
         std::cerr << pool.size() << " puzzles\n";
+    }
+    if (parser.isSet("pool") && !parser.isSet("from")) {
+        // Every checked line before the caps, with its raw difficulty: --from on this file redoes the
+        // selection without the engine.
+        QFile poolFile(parser.value("pool"));
+        if (!poolFile.open(QIODevice::WriteOnly))
+            return 2;
+        poolFile.write("[\n");
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            Puzzle puzzle;
+            puzzle.id = puzzleId(pool[i]);
+            puzzle.fen = QString::fromStdString(pool[i].fen);
+            puzzle.moves = pool[i].line;
+            puzzle.rating = 600;
+            puzzle.themes = pool[i].themes;
+            QJsonObject object = QJsonDocument::fromJson(puzzleLine(puzzle, pool[i].source)).object();
+            object.insert(u"d"_s, pool[i].raw);
+            poolFile.write(QJsonDocument(object).toJson(QJsonDocument::Compact) + (i + 1 < pool.size() ? ",\n" : "\n"));
+        }
+        poolFile.write("]\n");
     }
     pool = capMatesInOne(std::move(pool), options.mateInOneShare, options.seed);
     std::cerr << pool.size() << " puzzles after capping one-move mates\n";
+    {
+        std::vector<Source> sources;
+        for (const Found& found : pool)
+            sources.push_back(found.source);
+        std::vector<Found> kept;
+        for (const std::size_t i : capComposed(sources, options.composedShare))
+            kept.push_back(std::move(pool[i]));
+        pool = std::move(kept);
+    }
 
     // Ratings follow the difficulty order, spread evenly over 600 to 2400.
     std::vector<std::size_t> order(pool.size());
@@ -626,18 +734,24 @@ int main(int argc, char** argv)
 
     QByteArray trainer = "[\n";
     for (std::size_t i = 0; i < puzzles.size(); ++i)
-        trainer += puzzleLine(puzzles[i]) + (i + 1 < puzzles.size() ? ",\n" : "\n");
+        trainer += puzzleLine(puzzles[i], pool[i].source) + (i + 1 < puzzles.size() ? ",\n" : "\n");
     trainer += "]\n";
+    std::vector<Source> trainerSources;
+    for (const Found& found : pool)
+        trainerSources.push_back(found.source);
+    std::cerr << "trainer: " << describe(countSources(trainerSources)) << "\n";
 
-    // Lessons: easier puzzles of each theme first, spread over the theme's range.
+    // Lessons: easier puzzles of each theme first, spread over the theme's range; composed puzzles stay
+    // out of them, so every theme is taught from played positions.
     QByteArray lessons = "{\n";
     const QStringList& themes = lessonThemes();
     QMap<QString, int> themeCounts;
+    std::vector<Source> lessonSources;
     for (int t = 0; t < themes.size(); ++t) {
         std::vector<const Puzzle*> withTheme;
-        for (const Puzzle& puzzle : puzzles)
-            if (puzzle.themes.contains(themes[t]))
-                withTheme.push_back(&puzzle);
+        for (std::size_t i = 0; i < puzzles.size(); ++i)
+            if (puzzles[i].themes.contains(themes[t]) && pool[i].source == Source::play)
+                withTheme.push_back(&puzzles[i]);
         std::stable_sort(withTheme.begin(), withTheme.end(),
                          [](const Puzzle* a, const Puzzle* b) { return a->rating < b->rating; });
         std::vector<const Puzzle*> chosen;
@@ -653,10 +767,12 @@ int main(int argc, char** argv)
         themeCounts[themes[t]] = int(withTheme.size());
         lessons += "\"" + themes[t].toUtf8() + "\": [\n";
         for (std::size_t i = 0; i < chosen.size(); ++i)
-            lessons += puzzleLine(*chosen[i]) + (i + 1 < chosen.size() ? ",\n" : "\n");
+            lessons += puzzleLine(*chosen[i], Source::play) + (i + 1 < chosen.size() ? ",\n" : "\n");
+        lessonSources.insert(lessonSources.end(), chosen.size(), Source::play);
         lessons += t + 1 < themes.size() ? "],\n" : "]\n";
     }
     lessons += "}\n";
+    std::cerr << "lessons: " << describe(countSources(lessonSources)) << "\n";
     for (auto it = themeCounts.begin(); it != themeCounts.end(); ++it)
         std::cerr << it.key().toStdString() << ": " << it.value() << "\n";
 
