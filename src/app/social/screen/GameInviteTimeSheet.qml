@@ -9,7 +9,6 @@ Column {
     id: root
 
     property string friendName
-    property var categories: [0, 1, 2, 3]
     signal picked(var baseMs, var incrementMs)
     signal dismiss()
 
@@ -19,7 +18,6 @@ Column {
     InviteTimeSheetController {
         id: sheet
         friendName: root.friendName
-        categories: root.categories
         onPicked: (baseMs, incrementMs) => root.picked(baseMs, incrementMs)
     }
 
