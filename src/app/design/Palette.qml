@@ -25,4 +25,10 @@ QtObject {
     readonly property color cyan: "#19B8CC"
     readonly property color orange: "#FF7A3D"
     readonly property color gold: "#F2B84B"
+    // The sign-in providers' own button colours.
+    readonly property color telegramTop: "#2AABEE"
+    readonly property color telegramBottom: "#229ED9"
+    readonly property color googleFill: dark ? "#131314" : "#FFFFFF"
+    readonly property color googleText: dark ? "#E3E3E3" : "#1F1F1F"
+    readonly property color googleBorder: dark ? "#8E918F" : "#747775"
 }
