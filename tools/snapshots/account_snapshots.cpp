@@ -54,7 +54,8 @@ void rest(QQuickItem& view)
 
 void waitForAccount(bool present)
 {
-    QTest::qWaitFor([present] { return AppServices::online().account().has_value() == present; }, 5000);
+    if (!QTest::qWaitFor([present] { return AppServices::online().account().has_value() == present; }, 5000))
+        snapshots::warnings.push_back(QStringLiteral("the stand-in server did not answer the sign-in"));
 }
 
 // A landscape picture to crop: a gradient with a disc off centre.
@@ -98,7 +99,8 @@ int renderAccount(const QString& folder)
                 const QString prefix = QStringLiteral("account-%1-%2-%3-").arg(qstr(rawValue(language)), rawValue(mode),
                                                                                size.width() < 720 ? "compact" : "wide");
                 settings.remove(AppShell::guestChosenKey);
-                renderer.render(prefix + "gate-welcome", shellQml, {}, size, rest, imports);
+                renderer.render(prefix + "gate-welcome", shellQml, {}, size,
+                                [](QQuickWindow&, QQuickItem& view) { rest(view); }, imports);
                 renderer.render(prefix + "gate-register", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     shellOf(view)->showRegister();
                     auto* panel = named(view, "gatePanel")->property("panel").value<SignInPanelController*>();
@@ -145,12 +147,13 @@ int renderAccount(const QString& folder)
                     named(view, "accountCard")->setProperty("editingProfile", true);
                     rest(view);
                 }, imports);
-                renderer.render(prefix + "crop", shellQml, {}, size, [&picture](QQuickWindow&, QQuickItem& view) {
+                renderer.render(prefix + "crop", shellQml, {}, size, [&picture](QQuickWindow& window, QQuickItem& view) {
                     shellOf(view)->openMenuPage(QStringLiteral("account"));
                     rest(view);
                     named(view, "accountCard")->setProperty("editingProfile", true);
                     rest(view);
-                    QQuickItem* sheet = named(view, "profileEditor");
+                    // Sheets sit in the window's overlay, beside the shell.
+                    QQuickItem* sheet = named(*window.contentItem(), "profileEditor");
                     auto* editor = sheet ? sheet->property("editor").value<ProfileEditController*>() : nullptr;
                     if (editor)
                         editor->pickFile(picture);

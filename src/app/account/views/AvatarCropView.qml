@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Qt5Compat.GraphicalEffects
 import Tolvera.App
 import Tolvera.Common
 import Tolvera.Design as DS
@@ -31,6 +32,11 @@ Column {
         radius: 24
         color: "black"
         clip: true
+        // The picture's corners follow the frame's rounded edge.
+        layer.enabled: true
+        layer.effect: OpacityMask {
+            maskSource: Rectangle { width: area.width; height: area.height; radius: 24 }
+        }
 
         AvatarPictureItem {
             id: picture

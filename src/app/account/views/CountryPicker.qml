@@ -44,6 +44,22 @@ Column {
         }
     }
 
+    Column {
+        width: root.width
+        spacing: 4
+        visible: countries.hasSuggestion
+        CountrySectionTitle { width: root.width; text: Lang.translate("Taklif") }
+        CountryRow {
+            objectName: "suggestedCountry"
+            width: root.width
+            code: countries.suggestedCode
+            name: countries.suggestedName
+            flag: countries.suggestedFlag
+            onPicked: code => root.picked(code)
+        }
+    }
+    CountrySectionTitle { objectName: "countrySectionTitle"; width: root.width; text: countries.sectionTitle }
+
     ListView {
         id: list
         objectName: "countryList"
@@ -54,25 +70,6 @@ Column {
         model: countries
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-        header: Column {
-            width: list.width
-            spacing: 4
-            Column {
-                width: parent.width
-                visible: countries.hasSuggestion
-                spacing: 4
-                CountrySectionTitle { width: list.width; text: Lang.translate("Taklif") }
-                CountryRow {
-                    objectName: "suggestedCountry"
-                    width: list.width
-                    code: countries.suggestedCode
-                    name: countries.suggestedName
-                    flag: countries.suggestedFlag
-                    onPicked: code => root.picked(code)
-                }
-            }
-            CountrySectionTitle { objectName: "countrySectionTitle"; width: list.width; text: countries.sectionTitle }
-        }
         delegate: CountryRow {
             objectName: "country-" + code
             width: list.width
