@@ -13,11 +13,21 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
+
 Q_IMPORT_QML_PLUGIN(Tolvera_CommonPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_BoardPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
+
+namespace {
+QQuickWindow* mainWindow(const QQmlApplicationEngine& engine)
+{
+    const auto roots = engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.constFirst());
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -42,20 +52,27 @@ int main(int argc, char* argv[])
     // The first board draws from a warm cache: the stored set on the stored board, baked off the
     // main thread.
     tolvera::PieceImageCache::shared().prewarm(settings);
-    tolvera::AppServices::launch();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Tolvera/App/shell/Main.qml")));
-    QObject::connect(&instance, &tolvera::SingleInstance::activationRequested, &engine, [&engine] {
-        for (QObject* root : engine.rootObjects())
-            if (auto* window = qobject_cast<QQuickWindow*>(root)) {
-                window->show();
-                window->raise();
-                window->requestActivate();
+    // What can wait (the keychain, a stored sign-in's connection) starts once the window is up.
+    if (auto* window = mainWindow(engine))
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+            if (qEnvironmentVariableIsSet("TOLVERA_MARK_FIRST_FRAME")) {
+                std::fputs("first-frame\n", stdout);
+                std::fflush(stdout);
             }
+            tolvera::AppServices::launch();
+        }, Qt::SingleShotConnection);
+    QObject::connect(&instance, &tolvera::SingleInstance::activationRequested, &engine, [&engine] {
+        if (auto* window = mainWindow(engine)) {
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
     });
     return QGuiApplication::exec();
 }
