@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Tolvera.App
 import Tolvera.Common
 import Tolvera.Design as DS
@@ -29,14 +28,8 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.frame
         height: root.frame
-        radius: 24
         color: "black"
         clip: true
-        // The picture's corners follow the frame's rounded edge.
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: area.width; height: area.height; radius: 24 }
-        }
 
         AvatarPictureItem {
             id: picture
@@ -48,6 +41,15 @@ Column {
             height: pixelSize.height * base * zoom
             x: (root.frame - width) / 2 + (root.crop ? root.crop.offset.x : 0)
             y: (root.frame - height) / 2 + (root.crop ? root.crop.offset.y : 0)
+        }
+        // The sheet's surface over the square's corners: the picture shows inside the rounded frame.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -20
+            radius: 44
+            color: "transparent"
+            border.width: 20
+            border.color: DS.Palette.surface
         }
         Rectangle {
             anchors.fill: parent
