@@ -89,6 +89,9 @@ constexpr TranslationEntry chunk29[] = {
 constexpr TranslationEntry chunk30[] = {
 #include "core/catalogue_30.inc"
 };
+constexpr TranslationEntry chunk32[] = {
+#include "core/catalogue_32.inc"
+};
 constexpr TranslationEntry chunk33[] = {
 #include "core/catalogue_33.inc"
 };
@@ -100,12 +103,13 @@ constexpr TranslationEntry chunk33[] = {
 // reasons, account, recent games, 13 play hub, sign-in, matchmaking, 14 coach picker, openings,
 // PGN, puzzles, 15 engine and move classes, lessons, 16 lessons, import errors, time controls,
 // weekdays, 17 textured boards, 18 piece-set credits, 19 online client (keychain, server address),
-// 21 the application shell, 23 review practice, 24 local play, 25 lessons, 26 analysis screen:
-// import limits and faults, 29 league, 30 online game and play hub, 33 friends and feedback views.
+// 21 the application shell, 23 review practice, 24 local play, 25 lessons, 26 analysis screen,
+// import limits and faults, 29 league, 30 online game and play hub, 32 account and sign-in,
+// 33 friends and feedback views.
 constexpr std::span<const TranslationEntry> chunks[] = {
     chunk01, chunk02, chunk03, chunk04, chunk05, chunk06, chunk07, chunk08, chunk09, chunk10,
     chunk11, chunk12, chunk13, chunk14, chunk15, chunk16, chunk17, chunk18, chunk19, chunk21,
-    chunk23, chunk24, chunk25, chunk26, chunk27, chunk28, chunk29, chunk30, chunk33,
+    chunk23, chunk24, chunk25, chunk26, chunk27, chunk28, chunk29, chunk30, chunk32, chunk33,
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "board/theme_settings.h"
 #include "common/language.h"
 #include "common/settings.h"
+#include "support/guest_shell.h"
 #include "support/view_harness.h"
 
 #include <QQmlContext>
@@ -16,6 +17,9 @@ Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
 
 using namespace tolvera;
+
+// The shell is shown to a player who chose to go on as a guest.
+[[maybe_unused]] static auto* const guestChosen = ::testing::AddGlobalTestEnvironment(new tolvera::test::GuestChosen);
 using tolvera::test::ViewHarness;
 
 namespace {

@@ -39,6 +39,7 @@ int renderReview(const QString& folder);
 int renderPractice(const QString& folder);
 int renderSocial(const QString& folder);
 int renderLeague(const QString& folder);
+int renderAccount(const QString& folder);
 
 namespace {
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
     const std::pair<const char*, int (*)(const QString&)> modes[] = {
         {"shell", renderShell},       {"play", renderPlay},         {"analysis", renderAnalysis},
         {"review", renderReview},     {"practice", renderPractice}, {"social", renderSocial},
-        {"league", renderLeague},
+        {"league", renderLeague},      {"account", renderAccount},
     };
     QStringList names;
     for (const auto& [name, render] : modes)

@@ -34,6 +34,12 @@ QString AccountCardController::displayName() const
     return account ? account->displayName : QString();
 }
 
+QString AccountCardController::avatar() const
+{
+    const auto account = m_client.account();
+    return account ? account->avatar.value_or(QString()) : QString();
+}
+
 QString AccountCardController::methodLabel() const
 {
     const auto account = m_client.account();

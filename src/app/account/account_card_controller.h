@@ -18,6 +18,7 @@ class AccountCardController : public QObject {
     Q_PROPERTY(QString hint READ hint NOTIFY changed)
     Q_PROPERTY(bool showsForgetSignIn READ showsForgetSignIn NOTIFY changed)
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
+    Q_PROPERTY(QString avatar READ avatar NOTIFY changed)
     Q_PROPERTY(QString methodLabel READ methodLabel NOTIFY changed)
     Q_PROPERTY(QString methodMark READ methodMark NOTIFY changed)
     Q_PROPERTY(bool showsUsernameRow READ showsUsernameRow NOTIFY changed)
@@ -36,6 +37,8 @@ public:
     // Without an account but with a stored sign-in: "Chiqish" forgets it.
     [[nodiscard]] bool showsForgetSignIn() const { return !hasAccount() && m_client.hasSavedSignIn(); }
     [[nodiscard]] QString displayName() const;
+    // The account's picture text, empty without one.
+    [[nodiscard]] QString avatar() const;
     [[nodiscard]] QString methodLabel() const;
     // The icon key of the sign-in method: "apple", "google", "telegram", "email", "guest".
     [[nodiscard]] QString methodMark() const;

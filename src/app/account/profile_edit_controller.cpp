@@ -49,6 +49,12 @@ QString ProfileEditController::shownAvatar() const
     return account ? account->avatar.value_or(QString()) : QString();
 }
 
+QString ProfileEditController::accountName() const
+{
+    const auto account = m_client.account();
+    return account ? account->displayName : QString();
+}
+
 bool ProfileEditController::canSave() const
 {
     return !m_waiting && !ProviderEndpoints::trimmed(m_name).isEmpty() && m_client.account().has_value();

@@ -25,6 +25,8 @@ class ProfileEditController : public QObject {
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool cropping READ cropping NOTIFY changed)
     Q_PROPERTY(tolvera::AvatarCropState* cropState READ cropState NOTIFY changed)
+    Q_PROPERTY(QImage cropImage READ cropSource NOTIFY changed)
+    Q_PROPERTY(QString accountName READ accountName NOTIFY changed)
 public:
     static constexpr int maxNameLength = 20;
 
@@ -41,6 +43,8 @@ public:
     [[nodiscard]] QString errorText() const;
     [[nodiscard]] bool cropping() const { return !m_cropSource.isNull(); }
     [[nodiscard]] const QImage& cropSource() const { return m_cropSource; }
+    // The signed-in account's display name, for the preview's initials.
+    [[nodiscard]] QString accountName() const;
 
     // The sheet came on screen: the name field takes the account's name.
     Q_INVOKABLE void appeared();

@@ -28,4 +28,10 @@ QtObject {
     // Lessons, the classical time category, the rook tier and the feedback channel.
     readonly property color violet: "#7C6CF2"
     readonly property color periwinkle: "#5A87E8"
+    // The sign-in providers' own button colours.
+    readonly property color telegramTop: "#2AABEE"
+    readonly property color telegramBottom: "#229ED9"
+    readonly property color googleFill: dark ? "#131314" : "#FFFFFF"
+    readonly property color googleText: dark ? "#E3E3E3" : "#1F1F1F"
+    readonly property color googleBorder: dark ? "#8E918F" : "#747775"
 }

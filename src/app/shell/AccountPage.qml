@@ -8,4 +8,9 @@ MenuPage {
     objectName: "page-account"
     title: Lang.translate("Hisob")
     subtitle: Lang.translate("Onlayn hisobingiz va mamlakat")
+
+    AccountCard {
+        objectName: "accountCard"
+        width: parent.width
+    }
 }

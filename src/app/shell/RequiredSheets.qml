@@ -11,7 +11,12 @@ Item {
 
     required property AppShell shell
     // The pickers of the sign-in and friends features are plugged in here.
-    property Component countryPicker: null
+    property Component countryPicker: Component {
+        CountryPicker {
+            isRequired: true
+            onPicked: code => root.shell.online.setCountry(code)
+        }
+    }
     property Component usernamePicker: null
 
     ModalCard {

@@ -89,6 +89,33 @@ Rectangle {
         anchors.fill: parent
         shell: root.shell
     }
+    // Over everything while nobody is signed in, unless a guest choice or a stored sign-in says not.
+    Loader {
+        id: gate
+        objectName: "welcomeGate"
+        anchors.fill: parent
+        z: 5
+        readonly property string mode: root.shell.gateState === "welcome" || root.shell.gateState === "register"
+                                       ? root.shell.gateState : ""
+        active: mode.length > 0 || opacity > 0
+        visible: active
+        opacity: mode.length > 0 ? 1 : 0
+        Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
+        sourceComponent: WelcomeGate {
+            mode: gate.mode.length > 0 ? gate.mode : "welcome"
+            onGuest: root.shell.chooseGuest()
+            onClose: root.shell.closeRegister()
+        }
+    }
+    // An opened notification selects its section.
+    Connections {
+        target: AccountViews.push
+        function onRouteChanged() {
+            const route = AccountViews.push.consumeRoute()
+            if (route.length > 0)
+                root.shell.handlePushRoute(route)
+        }
+    }
     PromotionOverlay {
         anchors.fill: parent
         z: 10

@@ -1,5 +1,9 @@
 #include "app/shell/app_services.h"
 
+#include "app/account/account_data_sync.h"
+#include "app/account/online_account_client.h"
+#include "app/engineservice/review_cache.h"
+
 #include "app/engineservice/engine_service.h"
 #include "app/engineservice/online_analysis_source.h"
 #include "app/engineservice/web/web_engine_host.h"
@@ -26,8 +30,10 @@ struct Objects {
     std::unique_ptr<Settings> settings;
     std::unique_ptr<ProgressStore> progress;
     std::unique_ptr<GameHistory> history;
-    std::unique_ptr<KeychainCredentialStore> credentials;
+    std::unique_ptr<CredentialStoring> credentials;
     std::unique_ptr<OnlineClient> online;
+    std::unique_ptr<OnlineAccountClient> accountClient;
+    std::unique_ptr<AccountDataSync> accountSync;
     std::unique_ptr<OnlineAnalysisSource> serverAnalysis;
     std::unique_ptr<WebStockfishRoute> webRoute;
     std::unique_ptr<EngineService> engine;
@@ -35,6 +41,8 @@ struct Objects {
 
 std::unique_ptr<Objects>& objects()
 {
+    // Made first, so it is gone last: the objects' account sync lets go of it when they go.
+    [[maybe_unused]] static ReviewCache& reviews = ReviewCache::shared();
     static std::unique_ptr<Objects> instance;
     return instance;
 }
@@ -60,16 +68,23 @@ void AppServices::install()
         install(std::make_unique<Settings>(), GameHistory::defaultFilePath());
 }
 
-void AppServices::install(std::unique_ptr<Settings> settings, std::optional<QString> historyFile)
+void AppServices::install(std::unique_ptr<Settings> settings, std::optional<QString> historyFile,
+                          std::unique_ptr<CredentialStoring> credentials)
 {
     auto made = std::make_unique<Objects>();
     made->settings = std::move(settings);
     made->progress = std::make_unique<ProgressStore>(*made->settings, [] { return QDate::currentDate(); });
     made->history = std::make_unique<GameHistory>(std::move(historyFile));
-    made->credentials = std::make_unique<KeychainCredentialStore>();
+    made->credentials = credentials ? std::move(credentials) : std::make_unique<KeychainCredentialStore>();
     made->online = std::make_unique<OnlineClient>(serverUrl(), made->settings->text(QStringLiteral("online.name"), {}),
                                                   OnlineClient::defaultConnectTimeout, *made->credentials,
                                                   Clock::system());
+    made->accountClient = std::make_unique<OnlineAccountClient>(*made->online);
+    // The old set's sync lets go of the shared review cache before the new one takes it.
+    if (objects())
+        objects()->accountSync.reset();
+    made->accountSync = std::make_unique<AccountDataSync>(*made->online, *made->progress, *made->history,
+                                                          ReviewCache::shared(), Clock::system());
     made->webRoute = std::make_unique<WebStockfishRoute>(WebEngineHost::shared());
     made->engine = std::make_unique<EngineService>();
     made->engine->setWebRoute(made->webRoute.get());
@@ -84,7 +99,13 @@ void AppServices::launch()
 {
     Objects& o = made();
     QPointer<OnlineClient> client(o.online.get());
-    QCoro::connect(o.credentials->load(), o.online.get(), [client] {
+    auto* keychain = dynamic_cast<KeychainCredentialStore*>(o.credentials.get());
+    if (!keychain) {
+        if (client->hasSavedSignIn() && !client->account())
+            client->ensureConnected();
+        return;
+    }
+    QCoro::connect(keychain->load(), o.online.get(), [client] {
         if (client && client->hasSavedSignIn() && !client->account())
             client->ensureConnected();
     });
@@ -123,6 +144,11 @@ EngineService& AppServices::engine()
 OnlineClient& AppServices::online()
 {
     return *made().online;
+}
+
+AccountClient& AppServices::accountClient()
+{
+    return *made().accountClient;
 }
 
 QUrl AppServices::serverUrl()

@@ -16,7 +16,9 @@ class QJSEngine;
 
 namespace tolvera {
 
+class AccountClient;
 class Clock;
+class CredentialStoring;
 class Settings;
 
 // The long-lived objects of the process, created once and handed to QML as singletons whose
@@ -27,8 +29,10 @@ public:
     // Builds the objects over the application's settings; once per process.
     static void install();
     // Builds them over given settings, for tests; replaces what was installed. A test passes its
-    // own history file (none keeps the games in memory only).
-    static void install(std::unique_ptr<Settings> settings, std::optional<QString> historyFile = std::nullopt);
+    // own history file (none keeps the games in memory only) and may pass a credential store (none:
+    // the system keychain).
+    static void install(std::unique_ptr<Settings> settings, std::optional<QString> historyFile = std::nullopt,
+                        std::unique_ptr<CredentialStoring> credentials = nullptr);
     [[nodiscard]] static bool installed();
     // Reads the keychain, then connects when a sign-in is stored; returns at once.
     static void launch();
@@ -39,6 +43,8 @@ public:
     [[nodiscard]] static GameHistory& history();
     [[nodiscard]] static EngineService& engine();
     [[nodiscard]] static OnlineClient& online();
+    // The online client as the account screens see it.
+    [[nodiscard]] static AccountClient& accountClient();
 
     // The game server's address: TOLVERA_SERVER_URL in the environment when it is wss:// or loopback
     // ws:// (scripts/run --local-server), else the address built in; empty when none is configured.

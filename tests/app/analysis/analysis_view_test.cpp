@@ -4,6 +4,7 @@
 #include "app/shell/app_shell.h"
 #include "common/language.h"
 #include "common/settings.h"
+#include "support/guest_shell.h"
 #include "support/view_harness.h"
 
 #include <QClipboard>
@@ -19,6 +20,9 @@ Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
 
 using namespace tolvera;
+
+// The shell is shown to a player who chose to go on as a guest.
+[[maybe_unused]] static auto* const guestChosen = ::testing::AddGlobalTestEnvironment(new tolvera::test::GuestChosen);
 using tolvera::test::ViewHarness;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "board/board_model.h"
 #include "common/language.h"
 #include "common/settings.h"
+#include "support/guest_shell.h"
 #include "support/view_harness.h"
 
 #include <QTemporaryDir>
@@ -20,6 +21,9 @@ Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
 
 using namespace tolvera;
+
+// The shell is shown to a player who chose to go on as a guest.
+[[maybe_unused]] static auto* const guestChosen = ::testing::AddGlobalTestEnvironment(new tolvera::test::GuestChosen);
 using tolvera::test::ViewHarness;
 
 namespace {

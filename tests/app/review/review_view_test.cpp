@@ -6,6 +6,7 @@
 #include "app/shell/app_shell.h"
 #include "common/settings.h"
 #include "review_test_support.h"
+#include "support/guest_shell.h"
 #include "support/view_harness.h"
 #include "support/virtual_clock.h"
 
@@ -21,6 +22,9 @@ Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
 
 using namespace tolvera;
+
+// The shell is shown to a player who chose to go on as a guest.
+[[maybe_unused]] static auto* const guestChosen = ::testing::AddGlobalTestEnvironment(new tolvera::test::GuestChosen);
 using tolvera::test::ViewHarness;
 
 namespace {

@@ -1,0 +1,54 @@
+import QtQuick
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// An account's picture in a rounded square: the decoded avatar, else the name's initials on indigo.
+Item {
+    id: root
+
+    property string displayName
+    property string avatar
+    property real size: 48
+
+    readonly property string pictureSource: AccountViews.avatarSource(avatar)
+
+    implicitWidth: size
+    implicitHeight: size
+    width: size
+    height: size
+
+    Rectangle {
+        anchors.fill: parent
+        visible: picture.status !== Image.Ready
+        radius: 0.3 * root.size
+        gradient: Gradient {
+            orientation: Gradient.Vertical
+            GradientStop { position: 0; color: DS.Palette.indigo }
+            GradientStop { position: 1; color: Qt.rgba(DS.Palette.indigo.r, DS.Palette.indigo.g, DS.Palette.indigo.b, 0.7) }
+        }
+        Text {
+            objectName: "avatarInitials"
+            anchors.centerIn: parent
+            text: AccountViews.initials(root.displayName)
+            textFormat: Text.PlainText
+            color: "white"
+            font: DS.Font.make(true, 700, 0.4 * root.size)
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: picture.status === Image.Ready
+        radius: 0.3 * root.size
+        clip: true
+        color: "transparent"
+        Image {
+            id: picture
+            anchors.fill: parent
+            source: root.pictureSource
+            fillMode: Image.PreserveAspectCrop
+            smooth: true
+            layer.enabled: visible
+        }
+    }
+}

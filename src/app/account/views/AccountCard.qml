@@ -1,0 +1,322 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// The "Onlayn hisob" card: how the player is signed in and whether the server is reachable, with
+// the profile, user name, country, sign-out and deletion. Every change comes from the client.
+DS.Card {
+    id: root
+
+    // The user-name sheet of the friends feature, plugged in by its owner; shown in a sheet.
+    property Component usernamePicker: null
+    readonly property AccountCardController card: AccountViews.newAccountCard(root)
+    property bool confirmDelete: false
+    property bool editingProfile: false
+    property bool pickingUsername: false
+
+    padding: 18
+
+    Column {
+        width: parent.width
+        spacing: 12
+
+        DS.CardHeader {
+            objectName: "accountHeader"
+            width: parent.width
+            title: Lang.translate("Onlayn hisob")
+            subtitle: root.card.subtitle
+        }
+
+        Column {
+            width: parent.width
+            spacing: 12
+            visible: !root.card.hasAccount
+            Text {
+                objectName: "accountHint"
+                width: parent.width
+                text: root.card.hint
+                font: DS.Font.caption
+                color: DS.Palette.textSecondary
+                wrapMode: Text.Wrap
+            }
+            DS.SecondaryButton {
+                objectName: "forgetSignIn"
+                visible: root.card.showsForgetSignIn
+                text: Lang.translate("Chiqish")
+                onClicked: root.card.signOut()
+            }
+        }
+
+        Column {
+            width: parent.width
+            spacing: 12
+            visible: root.card.hasAccount
+
+            DS.PressScaleButton {
+                objectName: "identityRow"
+                width: parent.width
+                height: 52
+                contentItem: Item {
+                    AccountAvatar {
+                        id: avatar
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: 48
+                        displayName: root.card.displayName
+                        avatar: root.card.avatar
+                    }
+                    Column {
+                        anchors.left: avatar.right
+                        anchors.leftMargin: 12
+                        anchors.right: edit.left
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 2
+                        Text {
+                            width: parent.width
+                            text: root.card.displayName
+                            textFormat: Text.PlainText
+                            font: DS.Font.headline
+                            color: DS.Palette.textPrimary
+                            elide: Text.ElideRight
+                        }
+                        Row {
+                            spacing: 5
+                            MethodMark {
+                                mark: root.card.methodMark
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                            Text {
+                                objectName: "methodLabel"
+                                text: root.card.methodLabel
+                                textFormat: Text.PlainText
+                                font: DS.Font.caption
+                                color: DS.Palette.textSecondary
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+                    }
+                    Text {
+                        id: edit
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Lang.translate("Tahrirlash")
+                        font: DS.Font.make(false, 600, 12)
+                        color: DS.Palette.accent
+                    }
+                }
+                onClicked: root.editingProfile = true
+            }
+
+            InfoRow {
+                objectName: "usernameRow"
+                visible: root.card.showsUsernameRow
+                symbol: "at"
+                title: root.card.usernameText
+                detail: Lang.translate("Do'stlaringiz sizni shu nom orqali topadi")
+                actionText: root.card.usernameAction
+                onClicked: root.pickingUsername = true
+            }
+            InfoRow {
+                objectName: "countryRow"
+                flag: root.card.countryFlag
+                title: root.card.countryText
+                actionText: Lang.translate("O'zgartirish")
+                onClicked: root.card.pickingCountry = true
+            }
+
+            Row {
+                width: parent.width
+                spacing: 8
+                DS.SecondaryButton {
+                    objectName: "signOut"
+                    width: (parent.width - 8) / 2
+                    text: Lang.translate("Chiqish")
+                    onClicked: root.card.signOut()
+                }
+                DS.DestructiveButton {
+                    objectName: "deleteAccount"
+                    width: (parent.width - 8) / 2
+                    text: Lang.translate("Hisobni o'chirish")
+                    onClicked: root.confirmDelete = true
+                }
+            }
+        }
+    }
+
+    AccountSheet {
+        objectName: "cardCountrySheet"
+        visible: root.card.pickingCountry
+        Column {
+            width: parent.width
+            spacing: 12
+            Item {
+                width: parent.width
+                height: 36
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Lang.translate("Mamlakat")
+                    font: DS.Font.title
+                    color: DS.Palette.textPrimary
+                }
+                DS.SecondaryButton {
+                    objectName: "countryCancel"
+                    anchors.right: parent.right
+                    implicitWidth: 120
+                    height: 36
+                    text: Lang.translate("Bekor qilish")
+                    onClicked: root.card.pickingCountry = false
+                }
+            }
+            CountryPicker {
+                width: parent.width
+                isRequired: false
+                onPicked: code => root.card.applyCountry(code)
+            }
+        }
+    }
+
+    AccountSheet {
+        objectName: "deleteDialog"
+        visible: root.confirmDelete
+        sheetWidth: 400
+        Column {
+            width: parent.width
+            spacing: 12
+            Text {
+                width: parent.width
+                text: Lang.translate("Hisob o'chirilsinmi?")
+                font: DS.Font.headline
+                color: DS.Palette.textPrimary
+                wrapMode: Text.Wrap
+            }
+            Text {
+                width: parent.width
+                text: Lang.translate("Hisob va unga tegishli ma'lumotlar serverdan o'chiriladi. Buni qaytarib bo'lmaydi.")
+                font: DS.Font.body
+                color: DS.Palette.textSecondary
+                wrapMode: Text.Wrap
+            }
+            DS.DestructiveButton {
+                objectName: "deleteConfirm"
+                width: parent.width
+                text: Lang.translate("Hisobni butunlay o'chirish")
+                onClicked: {
+                    root.card.deleteAccount()
+                    root.confirmDelete = false
+                }
+            }
+            DS.SecondaryButton {
+                objectName: "deleteCancel"
+                width: parent.width
+                text: Lang.translate("Bekor qilish")
+                onClicked: root.confirmDelete = false
+            }
+        }
+    }
+
+    AccountSheet {
+        objectName: "profileSheet"
+        visible: root.editingProfile
+        Loader {
+            width: parent.width
+            active: root.editingProfile
+            sourceComponent: ProfileSheet {
+                objectName: "profileEditor"
+                onDone: root.editingProfile = false
+            }
+        }
+    }
+
+    AccountSheet {
+        objectName: "cardUsernameSheet"
+        visible: root.pickingUsername && root.usernamePicker !== null
+        Loader {
+            id: usernameLoader
+            width: parent.width
+            active: root.pickingUsername && root.usernamePicker !== null
+            sourceComponent: root.usernamePicker
+            Connections {
+                target: usernameLoader.item
+                ignoreUnknownSignals: true
+                function onDone() { root.pickingUsername = false }
+            }
+        }
+    }
+
+    component MethodMark: Item {
+        id: mark
+        property string mark
+        width: 13
+        height: 13
+        DS.GoogleLogo { visible: mark.mark === "google"; size: 12; anchors.centerIn: parent }
+        DS.TelegramLogo { visible: mark.mark === "telegram"; size: 13; anchors.centerIn: parent }
+        DS.Icon {
+            visible: mark.mark !== "google" && mark.mark !== "telegram" && mark.mark.length > 0
+            anchors.centerIn: parent
+            size: 12
+            color: DS.Palette.textSecondary
+            name: mark.mark === "apple" ? "apple.logo"
+                : mark.mark === "email" ? "envelope.fill" : "person.fill.questionmark"
+        }
+    }
+
+    component InfoRow: DS.PressScaleButton {
+        id: info
+        property string symbol
+        property string flag
+        property string title
+        property string detail
+        property string actionText
+        width: parent ? parent.width : 0
+        height: 24 + Math.max(28, texts.implicitHeight)
+        background: Rectangle { radius: DS.Radius.medium; color: DS.Palette.surfaceSecondary }
+        contentItem: Item {
+            Item {
+                id: lead
+                width: 28
+                height: 28
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                DS.Icon { visible: info.symbol.length > 0; name: info.symbol; size: 20; color: DS.Palette.textSecondary; anchors.centerIn: parent }
+                Text { visible: info.symbol.length === 0; text: info.flag; textFormat: Text.PlainText; font: DS.Font.make(false, 400, 20); anchors.centerIn: parent }
+            }
+            Column {
+                id: texts
+                anchors.left: lead.right
+                anchors.leftMargin: 12
+                anchors.right: actionText.left
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 1
+                Text {
+                    width: parent.width
+                    text: info.title
+                    textFormat: Text.PlainText
+                    font: DS.Font.bodyEmphasis
+                    color: DS.Palette.textPrimary
+                    elide: Text.ElideRight
+                }
+                Text {
+                    width: parent.width
+                    visible: info.detail.length > 0
+                    text: info.detail
+                    font: DS.Font.caption
+                    color: DS.Palette.textSecondary
+                    wrapMode: Text.Wrap
+                }
+            }
+            Text {
+                id: actionText
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: info.actionText
+                font: DS.Font.make(false, 600, 12)
+                color: DS.Palette.accent
+            }
+        }
+    }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// A caption above a plain text field on the secondary surface.
+Column {
+    id: root
+
+    property string label
+    property string placeholder
+    property alias text: field.text
+    property alias field: field
+    property bool secret: false
+    signal submitted()
+    signal edited(string text)
+
+    spacing: 5
+
+    Text {
+        text: root.label
+        font: DS.Font.make(false, 600, 12)
+        color: DS.Palette.textSecondary
+    }
+    Rectangle {
+        width: root.width
+        height: 40
+        radius: DS.Radius.small
+        color: DS.Palette.surfaceSecondary
+        TextField {
+            id: field
+            objectName: root.objectName + "Input"
+            anchors.fill: parent
+            leftPadding: 10
+            rightPadding: 10
+            placeholderText: root.placeholder
+            placeholderTextColor: DS.Palette.textSecondary
+            color: DS.Palette.textPrimary
+            font: DS.Font.body
+            echoMode: root.secret ? TextInput.Password : TextInput.Normal
+            background: null
+            onTextEdited: root.edited(text)
+            onAccepted: root.submitted()
+        }
+    }
+}

@@ -1,0 +1,236 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// The one way in to the game server: Telegram, Google, e-mail login or registration and, where the
+// embedding view wants it, a guest account. The client's account appearing is the success; the
+// embedding view then replaces the panel.
+Column {
+    id: root
+
+    property bool showsGuest: false
+    readonly property SignInPanelController panel: AccountViews.newSignInPanel(root)
+    // The controller's EmailMode: 0 login, 1 registration.
+    readonly property bool registering: panel.emailMode === 1
+
+    spacing: 16
+    Component.onCompleted: panel.appeared()
+
+    DS.Card {
+        width: root.width
+        padding: 18
+
+        Column {
+            width: parent.width
+            spacing: 14
+
+            Column {
+                width: parent.width
+                spacing: 4
+                Text {
+                    text: Lang.translate("Hisobga kiring")
+                    font: DS.Font.headline
+                    color: DS.Palette.textPrimary
+                }
+                Text {
+                    width: parent.width
+                    text: Lang.translate("Onlayn o'yin, reyting va do'stlar uchun hisob kerak. Usullardan birini tanlang.")
+                    font: DS.Font.caption
+                    color: DS.Palette.textSecondary
+                    wrapMode: Text.Wrap
+                }
+            }
+
+            Row {
+                width: parent.width
+                spacing: 10
+
+                DS.PressScaleButton {
+                    id: telegram
+                    objectName: "telegramButton"
+                    width: (parent.width - 10) / 2
+                    height: 50
+                    enabled: !root.panel.isSigningIn
+                    opacity: enabled ? 1 : 0.5
+                    Accessible.name: "Telegram"
+                    background: Rectangle {
+                        radius: DS.Radius.medium
+                        gradient: Gradient {
+                            GradientStop { position: 0; color: DS.Palette.telegramTop }
+                            GradientStop { position: 1; color: DS.Palette.telegramBottom }
+                        }
+                    }
+                    contentItem: Item {
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 8
+                            DS.TelegramPlane { size: 26; anchors.verticalCenter: parent.verticalCenter }
+                            Text {
+                                text: "Telegram"
+                                color: "white"
+                                font: DS.Font.make(false, 600, 16)
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+                    }
+                    onClicked: root.panel.signInWithTelegram()
+                }
+                DS.PressScaleButton {
+                    objectName: "googleButton"
+                    width: (parent.width - 10) / 2
+                    height: 50
+                    enabled: !root.panel.isSigningIn
+                    opacity: enabled ? 1 : 0.5
+                    Accessible.name: "Google"
+                    background: Rectangle {
+                        radius: DS.Radius.medium
+                        color: DS.Palette.googleFill
+                        border.width: 1
+                        border.color: DS.Palette.googleBorder
+                    }
+                    contentItem: Item {
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 10
+                            DS.GoogleLogo { size: 20; anchors.verticalCenter: parent.verticalCenter }
+                            Text {
+                                text: "Google"
+                                color: DS.Palette.googleText
+                                font: DS.Font.make(false, 600, 16)
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+                    }
+                    onClicked: root.panel.signInWithGoogle()
+                }
+            }
+
+            DS.SecondaryButton {
+                objectName: "emailToggle"
+                width: parent.width
+                text: Lang.translate("Email bilan")
+                onClicked: root.panel.showsEmail = !root.panel.showsEmail
+            }
+
+            Column {
+                id: emailForm
+                objectName: "emailForm"
+                width: parent.width
+                spacing: 10
+                visible: root.panel.showsEmail
+
+                DS.SegmentedPicker {
+                    objectName: "emailMode"
+                    width: parent.width
+                    options: [{ value: "login", text: Lang.translate("Kirish") },
+                              { value: "register", text: Lang.translate("Ro'yxatdan o'tish") }]
+                    value: root.registering ? "register" : "login"
+                    onPicked: value => root.panel.emailMode = value === "login" ? 0 : 1
+                }
+                LabeledField {
+                    objectName: "nameField"
+                    width: parent.width
+                    visible: root.registering
+                    label: Lang.translate("Ismingiz")
+                    placeholder: Lang.translate("Ismingiz")
+                    text: root.panel.name
+                    onEdited: text => root.panel.name = text
+                }
+                Column {
+                    width: parent.width
+                    spacing: 5
+                    visible: root.registering
+                    LabeledField {
+                        objectName: "usernameField"
+                        width: parent.width
+                        label: Lang.translate("Username")
+                        placeholder: Lang.translate("masalan: {0}", ["ali_77"])
+                        text: root.panel.username
+                        onEdited: text => root.panel.username = text
+                    }
+                    Text {
+                        width: parent.width
+                        text: Lang.translate("Do'stlaringiz sizni shu nom orqali topadi. 3–20 belgi: lotin harflari, raqamlar va _.")
+                        font: DS.Font.caption
+                        color: DS.Palette.textSecondary
+                        wrapMode: Text.Wrap
+                    }
+                }
+                LabeledField {
+                    objectName: "emailField"
+                    width: parent.width
+                    label: Lang.translate("Email")
+                    placeholder: "ali@example.com"
+                    text: root.panel.email
+                    onEdited: text => root.panel.email = text
+                }
+                LabeledField {
+                    objectName: "passwordField"
+                    width: parent.width
+                    secret: true
+                    label: Lang.translate("Parol")
+                    placeholder: root.registering ? Lang.translate("Kamida 8 belgi") : Lang.translate("Parolingiz")
+                    text: root.panel.password
+                    onEdited: text => root.panel.password = text
+                    onSubmitted: root.panel.submitEmail()
+                }
+                DS.PrimaryButton {
+                    objectName: "submitEmail"
+                    width: parent.width
+                    iconName: "arrow.right.circle.fill"
+                    text: root.registering ? Lang.translate("Hisob yaratish") : Lang.translate("Kirish")
+                    enabled: root.panel.canSubmit
+                    opacity: enabled ? 1 : 0.5
+                    onClicked: root.panel.submitEmail()
+                }
+            }
+
+            DS.SecondaryButton {
+                objectName: "guestButton"
+                visible: root.showsGuest
+                width: parent.width
+                text: Lang.translate("Mehmon sifatida")
+                enabled: !root.panel.isSigningIn
+                onClicked: root.panel.continueAsGuest()
+            }
+
+            Row {
+                objectName: "signingInRow"
+                visible: root.panel.isSigningIn
+                spacing: 8
+                DS.ChessLoader { size: 16; tint: DS.Palette.accent; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: Lang.translate("Serverga ulanmoqda…")
+                    font: DS.Font.caption
+                    color: DS.Palette.textSecondary
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+    }
+
+    Row {
+        width: root.width
+        spacing: 8
+        visible: root.panel.errorText.length > 0
+        DS.Icon { name: "exclamationmark.triangle.fill"; size: 14; color: DS.Palette.danger; anchors.verticalCenter: parent.verticalCenter }
+        Text {
+            objectName: "signInError"
+            width: parent.width - 22
+            text: root.panel.errorText
+            textFormat: Text.PlainText
+            font: DS.Font.caption
+            color: DS.Palette.danger
+            wrapMode: Text.Wrap
+        }
+    }
+    Text {
+        width: root.width
+        text: Lang.translate("Mamlakatingiz IP manzil orqali aniqlanadi. Aniqlab bo'lmasa, ro'yxatdan o'tishda o'zingiz tanlaysiz.")
+        font: DS.Font.caption
+        color: DS.Palette.textSecondary
+        wrapMode: Text.Wrap
+    }
+}

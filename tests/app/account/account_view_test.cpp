@@ -1,0 +1,228 @@
+// The account views in the shell, offscreen, over the real services and the stand-in game server.
+#include "app/account/country_list.h"
+#include "app/account/sign_in_panel_controller.h"
+#include "app/design/appearance_mode.h"
+#include "app/shell/app_services.h"
+#include "app/shell/app_shell.h"
+#include "common/language.h"
+#include "common/settings.h"
+#include "game_server.h"
+#include "online/credential_store.h"
+#include "support/view_harness.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
+
+using namespace tolvera;
+using tolvera::test::ViewHarness;
+
+namespace {
+
+const QByteArray shellQml =
+    "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
+
+class AccountViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Settings().remove(AppShell::guestChosenKey);
+        ASSERT_TRUE(server.listen(0));
+        qputenv("TOLVERA_SERVER_URL", QByteArray("ws://127.0.0.1:") + QByteArray::number(server.port()));
+        AppServices::install(std::make_unique<Settings>(), std::nullopt, std::make_unique<MemoryCredentialStore>());
+    }
+    void TearDown() override { AppServices::online().signOut(); }
+
+    static AppShell* shellOf(QQuickItem* view) { return view->property("appShell").value<AppShell*>(); }
+    // Sheets live in the window's overlay, beside the loaded view: these look through the whole window.
+    static QQuickItem* find(ViewHarness& harness, const QString& name)
+    {
+        QList<QQuickItem*> pending{harness.window().contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->objectName() == name)
+                return item;
+            pending.append(item->childItems());
+        }
+        return nullptr;
+    }
+    static bool visible(ViewHarness& harness, const char* name)
+    {
+        QQuickItem* item = find(harness, QString::fromLatin1(name));
+        return item && item->isVisible();
+    }
+    static void click(ViewHarness& harness, const char* name)
+    {
+        QQuickItem* item = find(harness, QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        if (harness.findItem(item->objectName()) == item) {
+            harness.clickNamed(item->objectName());
+            return;
+        }
+        harness.click(QPointF(item->width() / 2, item->height() / 2), item);
+        harness.settle(60);
+    }
+    static SignInPanelController* gatePanel(ViewHarness& harness)
+    {
+        QQuickItem* panel = harness.findItem(u"gatePanel"_qs);
+        return panel ? panel->property("panel").value<SignInPanelController*>() : nullptr;
+    }
+    static bool waitFor(ViewHarness& harness, const std::function<bool()>& condition)
+    {
+        const bool met = QTest::qWaitFor(condition, 5000);
+        harness.settle(300);
+        return met;
+    }
+
+    GameServer server;
+};
+
+TEST_F(AccountViewTest, WelcomeGateOffersTheGuestChoiceWideAndCompactInLightAndDark)
+{
+    for (const char* mode : {"light", "dark"}) {
+        Settings settings;
+        storeAppearance(settings, *appearanceModeFromRaw(QString::fromLatin1(mode)));
+        for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+            settings.remove(AppShell::guestChosenKey);
+            ViewHarness harness(size);
+            QQuickItem* view = harness.load(shellQml);
+            ASSERT_NE(view, nullptr);
+            harness.settle(300);
+            EXPECT_TRUE(visible(harness, "welcomeGate")) << mode;
+            EXPECT_TRUE(visible(harness, "gateGuest"));
+            EXPECT_FALSE(visible(harness, "gateClose"));
+            EXPECT_FALSE(visible(harness, "guestButton")) << "the gate's panel has no guest button of its own";
+            harness.clickNamed(u"gateGuest"_qs);
+            harness.settle(400);
+            EXPECT_FALSE(visible(harness, "welcomeGate"));
+            EXPECT_TRUE(Settings().boolean(AppShell::guestChosenKey, false));
+            EXPECT_FALSE(AppServices::online().account()) << "going on as a guest sends nothing";
+            harness.checkWarnings();
+        }
+    }
+    Settings().remove(appearanceStorageKey);
+}
+
+TEST_F(AccountViewTest, RegisterFormClosesBackToTheContentAndSigningInRemovesIt)
+{
+    Settings().setBoolean(AppShell::guestChosenKey, true);
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml);
+    ASSERT_NE(view, nullptr);
+    AppShell* shell = shellOf(view);
+    harness.settle(100);
+    EXPECT_FALSE(visible(harness, "welcomeGate"));
+    shell->showRegister();
+    harness.settle(300);
+    EXPECT_TRUE(visible(harness, "welcomeGate"));
+    EXPECT_TRUE(visible(harness, "gateClose"));
+    EXPECT_FALSE(visible(harness, "gateGuest"));
+    harness.clickNamed(u"gateClose"_qs);
+    harness.settle(400);
+    EXPECT_FALSE(visible(harness, "welcomeGate"));
+
+    shell->showRegister();
+    harness.settle(300);
+    SignInPanelController* panel = gatePanel(harness);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->showsEmail());
+    harness.clickNamed(u"emailToggle"_qs);
+    EXPECT_TRUE(visible(harness, "emailForm"));
+    EXPECT_TRUE(visible(harness, "usernameField")) << "the registration form is the one open";
+    panel->setUsername(u"ali_77"_qs);
+    panel->setEmail(u"ali@example.org"_qs);
+    panel->setPassword(u"12345678"_qs);
+    harness.settle(50);
+    harness.clickNamed(u"submitEmail"_qs);
+    ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account().has_value(); }));
+    EXPECT_FALSE(visible(harness, "welcomeGate"));
+    EXPECT_FALSE(shell->showsRegister());
+
+    // An e-mail account the server could not place must choose its country first.
+    EXPECT_TRUE(visible(harness, "countrySheet"));
+    EXPECT_TRUE(visible(harness, "countryList"));
+    harness.clickNamed(u"countrySearch"_qs);
+    for (const char key : {'u', 'z'})
+        QTest::keyClick(&harness.window(), key);
+    harness.settle(100);
+    harness.clickNamed(u"country-UZ"_qs);
+    ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account()->country == u"UZ"_qs; }));
+    EXPECT_FALSE(visible(harness, "countrySheet"));
+    harness.checkWarnings();
+}
+
+TEST_F(AccountViewTest, SignInErrorsShowUnderThePanel)
+{
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml);
+    ASSERT_NE(view, nullptr);
+    harness.settle(300);
+    SignInPanelController* panel = gatePanel(harness);
+    ASSERT_NE(panel, nullptr);
+    harness.clickNamed(u"emailToggle"_qs);
+    panel->setUsername(u"ali_77"_qs);
+    panel->setEmail(u"ali@example.org"_qs);
+    panel->setPassword(u"1234567"_qs);
+    harness.settle(50);
+    harness.clickNamed(u"submitEmail"_qs);
+    harness.settle(50);
+    QQuickItem* error = harness.findItem(u"signInError"_qs);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->property("text").toString(), qtr("Parol kamida 8 belgidan iborat bo'lsin."));
+
+    harness.clickNamed(u"segment-login"_qs);
+    EXPECT_FALSE(visible(harness, "usernameField"));
+    panel->setPassword(u"wrong-password"_qs);
+    harness.settle(50);
+    harness.clickNamed(u"submitEmail"_qs);
+    ASSERT_TRUE(waitFor(harness, [&] { return !panel->isSigningIn(); }));
+    EXPECT_EQ(error->property("text").toString(), qtr("Wrong e-mail or password."));
+    EXPECT_TRUE(visible(harness, "welcomeGate"));
+    harness.checkWarnings();
+}
+
+TEST_F(AccountViewTest, AccountCardSignedOutAndAsAGuest)
+{
+    Settings().setBoolean(AppShell::guestChosenKey, true);
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml);
+    ASSERT_NE(view, nullptr);
+    shellOf(view)->openMenuPage(u"account"_qs);
+    harness.settle(100);
+    ASSERT_TRUE(visible(harness, "accountCard"));
+    EXPECT_TRUE(visible(harness, "accountHint"));
+    EXPECT_FALSE(visible(harness, "forgetSignIn"));
+    EXPECT_FALSE(visible(harness, "identityRow"));
+
+    AppServices::online().configure(QUrl(qEnvironmentVariable("TOLVERA_SERVER_URL")), u"Ali"_qs);
+    AppServices::online().signInAsGuest(u"Ali"_qs);
+    ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account().has_value(); }));
+    EXPECT_TRUE(visible(harness, "identityRow"));
+    EXPECT_FALSE(visible(harness, "usernameRow")) << "guests have no user name";
+    EXPECT_TRUE(visible(harness, "countryRow"));
+    EXPECT_EQ(harness.findItem(u"methodLabel"_qs)->property("text").toString(), qtr("Mehmon hisob"));
+
+    harness.clickNamed(u"deleteAccount"_qs);
+    harness.settle(100);
+    EXPECT_TRUE(visible(harness, "deleteDialogCard"));
+    click(harness, "deleteCancel");
+    harness.settle(100);
+    EXPECT_FALSE(visible(harness, "deleteDialogCard"));
+    EXPECT_TRUE(AppServices::online().account()) << "cancelling sends nothing";
+
+    harness.clickNamed(u"signOut"_qs);
+    harness.settle(100);
+    EXPECT_FALSE(AppServices::online().account());
+    EXPECT_TRUE(visible(harness, "accountHint"));
+    EXPECT_FALSE(visible(harness, "welcomeGate")) << "the guest choice still holds";
+    harness.checkWarnings();
+}
+
+} // namespace
+

@@ -1,0 +1,173 @@
+// The account views in the wide and compact layouts, light and dark, Uzbek and Russian: the welcome
+// gate in both forms, sign-in errors, the account card signed out and in, the country picker, the
+// profile sheet and the avatar crop. Accounts come from the stand-in game server, in process.
+#include "app/account/profile_edit_controller.h"
+#include "app/account/sign_in_panel_controller.h"
+#include "app/design/appearance.h"
+#include "app/design/appearance_mode.h"
+#include "app/design/design_fonts.h"
+#include "app/shell/app_services.h"
+#include "app/shell/app_shell.h"
+#include "common/language.h"
+#include "common/settings.h"
+#include "game_server.h"
+#include "online/credential_store.h"
+#include "renderer.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
+
+using namespace tolvera;
+
+namespace {
+
+const QByteArray imports = "import QtQuick\nimport Tolvera.App\nimport Tolvera.Design\n";
+const QByteArray shellQml = "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
+
+AppShell* shellOf(QQuickItem& view)
+{
+    return view.property("appShell").value<AppShell*>();
+}
+
+QQuickItem* named(QQuickItem& view, const QString& name)
+{
+    if (view.objectName() == name)
+        return &view;
+    for (QQuickItem* child : view.childItems())
+        if (QQuickItem* found = named(*child, name))
+            return found;
+    return nullptr;
+}
+
+void rest(QQuickItem& view)
+{
+    QTest::qWait(700);
+    snapshots::Renderer::settle(view);
+}
+
+void waitForAccount(bool present)
+{
+    if (!QTest::qWaitFor([present] { return AppServices::online().account().has_value() == present; }, 5000))
+        snapshots::warnings.push_back(QStringLiteral("the stand-in server did not answer the sign-in"));
+}
+
+// A landscape picture to crop: a gradient with a disc off centre.
+QString writePicture(const QTemporaryDir& dir)
+{
+    QImage image(1200, 800, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 1200, 800);
+    gradient.setColorAt(0, QColor(0x2E, 0x3F, 0x6E));
+    gradient.setColorAt(1, QColor(0x22, 0xB9, 0x8C));
+    painter.fillRect(image.rect(), gradient);
+    painter.setBrush(QColor(0xF2, 0xB8, 0x4B));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(700, 380), 220, 220);
+    painter.end();
+    const QString path = dir.filePath(QStringLiteral("picture.png"));
+    image.save(path);
+    return path;
+}
+
+} // namespace
+
+int renderAccount(const QString& folder)
+{
+    loadDesignFonts();
+    GameServer server;
+    if (!server.listen(0))
+        return 1;
+    qputenv("TOLVERA_SERVER_URL", QByteArray("ws://127.0.0.1:") + QByteArray::number(server.port()));
+    AppServices::install(std::make_unique<Settings>(), std::nullopt, std::make_unique<MemoryCredentialStore>());
+    QTemporaryDir dir;
+    const QString picture = writePicture(dir);
+    snapshots::Renderer renderer(folder);
+    Settings settings;
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
+        setCurrentAppLanguage(settings, language);
+        for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+            storeAppearance(settings, mode);
+            Appearance::reloadStored();
+            for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+                const QString prefix = QStringLiteral("account-%1-%2-%3-").arg(qstr(rawValue(language)), rawValue(mode),
+                                                                               size.width() < 720 ? "compact" : "wide");
+                settings.remove(AppShell::guestChosenKey);
+                renderer.render(prefix + "gate-welcome", shellQml, {}, size,
+                                [](QQuickWindow&, QQuickItem& view) { rest(view); }, imports);
+                renderer.render(prefix + "gate-register", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+                    shellOf(view)->showRegister();
+                    auto* panel = named(view, "gatePanel")->property("panel").value<SignInPanelController*>();
+                    panel->setShowsEmail(true);
+                    rest(view);
+                }, imports);
+                renderer.render(prefix + "signin-errors", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+                    auto* panel = named(view, "gatePanel")->property("panel").value<SignInPanelController*>();
+                    panel->setShowsEmail(true);
+                    panel->setUsername(QStringLiteral("ali_77"));
+                    panel->setEmail(QStringLiteral("ali@example.org"));
+                    panel->setPassword(QStringLiteral("1234567"));
+                    panel->submitEmail();
+                    rest(view);
+                }, imports);
+
+                settings.setBoolean(AppShell::guestChosenKey, true);
+                renderer.render(prefix + "card-signed-out", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+                    shellOf(view)->openMenuPage(QStringLiteral("account"));
+                    rest(view);
+                }, imports);
+                renderer.render(prefix + "country-required", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+                    OnlineState* online = shellOf(view)->online();
+                    online->setProperty("hasAccount", true);
+                    online->setProperty("accountMethod", "email");
+                    rest(view);
+                }, imports);
+
+                AppServices::online().signInAsGuest(QStringLiteral("Aziz Karimov"));
+                waitForAccount(true);
+                renderer.render(prefix + "card-signed-in", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+                    shellOf(view)->openMenuPage(QStringLiteral("account"));
+                    rest(view);
+                }, imports);
+                renderer.render(prefix + "card-country", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+                    shellOf(view)->openMenuPage(QStringLiteral("account"));
+                    rest(view);
+                    named(view, "accountCard")->property("card").value<QObject*>()->setProperty("pickingCountry", true);
+                    rest(view);
+                }, imports);
+                renderer.render(prefix + "profile", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+                    shellOf(view)->openMenuPage(QStringLiteral("account"));
+                    rest(view);
+                    named(view, "accountCard")->setProperty("editingProfile", true);
+                    rest(view);
+                }, imports);
+                renderer.render(prefix + "crop", shellQml, {}, size, [&picture](QQuickWindow& window, QQuickItem& view) {
+                    shellOf(view)->openMenuPage(QStringLiteral("account"));
+                    rest(view);
+                    named(view, "accountCard")->setProperty("editingProfile", true);
+                    rest(view);
+                    // Sheets sit in the window's overlay, beside the shell.
+                    QQuickItem* sheet = named(*window.contentItem(), "profileEditor");
+                    auto* editor = sheet ? sheet->property("editor").value<ProfileEditController*>() : nullptr;
+                    if (editor)
+                        editor->pickFile(picture);
+                    rest(view);
+                }, imports);
+                AppServices::online().signOut();
+                waitForAccount(false);
+            }
+        }
+    }
+    settings.remove(AppShell::guestChosenKey);
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+    storeAppearance(settings, AppearanceMode::light);
+    for (const QString& warning : snapshots::warnings)
+        std::fprintf(stderr, "warning: %s\n", qPrintable(warning));
+    return snapshots::warnings.isEmpty() ? 0 : 1;
+}
