@@ -116,10 +116,10 @@ TEST_F(FriendsViewTest, GatesLeadToTheContentOnceTheAccountHasAUserName)
     ASSERT_TRUE(s.shows(QStringLiteral("usernameSheetBody")));
     EXPECT_TRUE(s.shows(QStringLiteral("usernameCancel")));
     EXPECT_FALSE(s.shows(QStringLiteral("usernameSignOut")));
-    s.type(QStringLiteral("usernameField"), QStringLiteral("ab"));
+    s.type(QStringLiteral("usernameSheetField"), QStringLiteral("ab"));
     s.click(QStringLiteral("usernameSave"));
     EXPECT_TRUE(s.shows(QStringLiteral("usernameError")));
-    s.type(QStringLiteral("usernameField"), QStringLiteral("sara_2010"));
+    s.type(QStringLiteral("usernameSheetField"), QStringLiteral("sara_2010"));
     s.click(QStringLiteral("usernameSave"));
     ASSERT_TRUE(s.waitFor([&] { return s.shows(QStringLiteral("addFriendCard")); }));
     EXPECT_FALSE(s.shows(QStringLiteral("usernameSheetBody")));

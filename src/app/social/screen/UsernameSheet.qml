@@ -57,7 +57,7 @@ Column {
         wrapMode: Text.Wrap
     }
     UsernameField {
-        objectName: "usernameField"
+        objectName: "usernameSheetField"
         width: root.width
         prompt: { Lang.revision; return sheet.prompt }
         text: sheet.username
