@@ -72,7 +72,7 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
                 else if (section == AppSection::analysis)
                     page = QStringLiteral("analysisScreen");
                 else if (section == AppSection::play)
-                    page = QStringLiteral("playPage");
+                    page = QStringLiteral("playHub");
                 else if (section == AppSection::learn)
                     page = QStringLiteral("lessonsScreen");
                 else if (section == AppSection::puzzles || section == AppSection::practice)

@@ -48,7 +48,7 @@ Loader {
     }
     Component {
         id: playComponent
-        PlayPage {
+        PlayHub {
             shell: root.shell
             compact: root.compact
         }
