@@ -106,8 +106,9 @@ QCoro::Task<ChessEngine*> EngineService::engine(Slot slot)
 
     ChessEngine* candidate = co_await makeCandidate(slot);
     if (!self) {
+        // Without the service there is nothing to shut it down in order: it just goes.
         if (candidate)
-            discard(candidate);
+            candidate->deleteLater();
         co_return nullptr;
     }
     if (ChessEngine* stored = slotRef(slot)) {
@@ -124,9 +125,13 @@ QCoro::Task<ChessEngine*> EngineService::engine(Slot slot)
 // would silently play at full strength is worse than the next kind.
 QCoro::Task<bool> EngineService::prepareExternal(ChessEngine* engine, Slot slot)
 {
+    // The service may be gone by the time the engine has started.
+    QPointer<EngineService> self(this);
     QPointer<ChessEngine> guard(engine);
     try {
         co_await engine->start();
+        if (!self || !guard)
+            co_return false;
         if (!qobject_cast<WebEngine*>(engine)) {
             const int threads = threadsFor(m_candidates->activeProcessorCount());
             co_await guard->setOption(QStringLiteral("Threads"), QString::number(threads));
@@ -152,6 +157,11 @@ QCoro::Task<ChessEngine*> EngineService::makeCandidate(Slot slot)
         ChessEngine* raw = external.release();
         QPointer<ChessEngine> guard(raw);
         const bool ok = co_await prepareExternal(raw, slot);
+        if (!self) {
+            if (guard)
+                guard->deleteLater();
+            co_return nullptr;
+        }
         if (ok && guard)
             co_return raw;
         if (guard)
@@ -178,6 +188,11 @@ QCoro::Task<ChessEngine*> EngineService::makeCandidate(Slot slot)
             why = QString::fromUtf8(error.what());
         }
         qCWarning(lcEngine, "Tolvera: WebAssembly Stockfish failed to start (try %d): %s", attempt, qPrintable(why));
+        if (!self) {
+            if (guard)
+                guard->deleteLater();
+            co_return nullptr;
+        }
         if (guard)
             co_await discard(guard);
         if (!self)

@@ -49,4 +49,14 @@ QColor PlayerSummary::tintFor(const QString& name)
     return QColor(palette[magnitude % 8]);
 }
 
+QVariantMap PlayerSummary::toVariantMap() const
+{
+    return {{QStringLiteral("name"), name},
+            {QStringLiteral("rating"), qint64(rating)},
+            {QStringLiteral("flag"), flag},
+            {QStringLiteral("tint"), tint.fixed ? QVariant(*tint.fixed) : QVariant()},
+            {QStringLiteral("avatar"), avatar.value_or(QString())},
+            {QStringLiteral("initials"), initials()}};
+}
+
 } // namespace tolvera

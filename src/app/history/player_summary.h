@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariantMap>
 
 #include <cstdint>
 #include <optional>
@@ -39,6 +40,9 @@ struct PlayerSummary {
 
     // Up to two letters for an avatar without a picture.
     [[nodiscard]] QString initials() const;
+    // The form views read: name, rating, flag, tint (a colour, or undefined for the accent),
+    // avatar (empty without one) and initials.
+    [[nodiscard]] QVariantMap toVariantMap() const;
 
     // djb2 over the name's Unicode scalars, signed 64-bit with wrap-around.
     [[nodiscard]] static std::int64_t nameHash(const QString& name);

@@ -18,11 +18,6 @@ PieceColor colorFrom(int value)
     return value == 1 ? PieceColor::black : PieceColor::white;
 }
 
-QVariant tintValue(const Tint& tint)
-{
-    return tint.fixed ? QVariant(*tint.fixed) : QVariant();
-}
-
 } // namespace
 
 LocalGameController::LocalGameController(GameSetup setup, BoardModel* model, LocalGameServices services,
@@ -267,13 +262,9 @@ QVariantMap LocalGameController::versusMe() const
 QVariantMap LocalGameController::playerSummaryValue(int color) const
 {
     const PieceColor side = colorFrom(color);
-    const PlayerSummary summary = playerSummary(side);
-    return {{"name", summary.name},
-            {"rating", qint64(summary.rating)},
-            {"flag", summary.flag},
-            {"tint", tintValue(summary.tint)},
-            {"avatar", summary.avatar.value_or(QString())},
-            {"isEngine", m_opponent && side != m_opponent->userColor}};
+    QVariantMap value = playerSummary(side).toVariantMap();
+    value.insert(QStringLiteral("isEngine"), m_opponent && side != m_opponent->userColor);
+    return value;
 }
 
 QVariantList LocalGameController::capturedPieces(int color) const

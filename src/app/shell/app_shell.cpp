@@ -1,5 +1,7 @@
 #include "app/shell/app_shell.h"
 
+#include "app/shell/app_services.h"
+#include "app/shell/online_state_feed.h"
 #include "app/shell/review_request_input.h"
 
 #include "common/clock.h"
@@ -30,8 +32,12 @@ AppShell::AppShell(QObject* parent) : AppShell(std::make_unique<Settings>(), Clo
 AppShell::AppShell(std::unique_ptr<Settings> settings, Clock& clock, QObject* parent)
     : QObject(parent), m_settings(std::move(settings)), m_clock(clock)
 {
-    auto* fallback = new OnlineState(this);
-    setOnline(fallback);
+    auto* state = new OnlineState(this);
+    setOnline(state);
+    if (AppServices::installed()) {
+        auto* feed = new OnlineStateFeed(AppServices::online(), *state, state);
+        connect(feed, &OnlineStateFeed::leagueResult, this, &AppShell::leagueResultChanged);
+    }
 }
 
 AppShell::~AppShell() = default;

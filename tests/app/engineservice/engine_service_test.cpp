@@ -8,6 +8,7 @@
 #include "support/virtual_clock.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -395,4 +396,18 @@ TEST_F(ServiceTest, BatchReviewIsStoredWithMetaAndHandedBackLater)
     web.reviewer = [](const QString&) { return WebEngineRoute::ReviewOutcome{std::nullopt, false}; };
     auto local = run(s.review(game, 13));
     ASSERT_TRUE(answer(local)); // classified locally from the cache
+}
+
+// The service can go (the window closes) while an engine is still starting: the start ends
+// without touching it, and the engine goes too.
+TEST_F(ServiceTest, AServiceGoneWhileAnEngineStartsIsLeftAlone)
+{
+    candidates->external = QStringLiteral(TOLVERA_FAKE_UCI_ENGINE);
+    qputenv("TOLVERA_FAKE_UCI_SCRIPT", "uci: @sleep 300 | id name Slow | uciok");
+    auto& s = make();
+    auto task = s.engine(EngineService::Slot::analysis);
+    service.reset();
+    QTest::qWait(800);
+    drainEvents();
+    qunsetenv("TOLVERA_FAKE_UCI_SCRIPT");
 }
