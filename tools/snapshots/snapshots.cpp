@@ -36,6 +36,7 @@ int renderShell(const QString& folder);
 int renderPlay(const QString& folder);
 int renderAnalysis(const QString& folder);
 int renderReview(const QString& folder);
+int renderHub(const QString& folder);
 
 namespace {
 
@@ -74,15 +75,17 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName(QStringLiteral("tolvera-snapshots"));
     const QStringList args = QGuiApplication::arguments();
     const QStringList modes{QStringLiteral("shell"), QStringLiteral("play"), QStringLiteral("analysis"),
-                            QStringLiteral("review")};
+                            QStringLiteral("review"), QStringLiteral("hub")};
     if (args.size() != 2 && !(args.size() == 3 && modes.contains(args[2]))) {
-        std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [shell|play|analysis|review]\n");
+        std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [shell|play|analysis|review|hub]\n");
         return 2;
     }
     QDir().mkpath(args[1]);
     qInstallMessageHandler(collect);
     if (args.size() == 3 && args[2] == u"analysis")
         return renderAnalysis(args[1]);
+    if (args.size() == 3 && args[2] == u"hub")
+        return renderHub(args[1]);
     if (args.size() == 3)
         return args[2] == u"review" ? renderReview(args[1])
                : args[2] == u"play" ? renderPlay(args[1])

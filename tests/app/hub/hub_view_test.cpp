@@ -74,23 +74,6 @@ protected:
         ASSERT_NE(view, nullptr) << harness->warnings().join(QLatin1Char('\n')).toStdString();
         shell = view->property("appShell").value<AppShell*>();
         ASSERT_NE(shell, nullptr);
-        followClient();
-    }
-
-    // Until the shell's own feed keeps its online state in step with the client, the test does.
-    void followClient()
-    {
-        OnlineClient& client = AppServices::online();
-        auto update = [this, &client] {
-            QObject* online = shell->online();
-            online->setProperty("hasAccount", client.account().has_value());
-            online->setProperty("accountMethod", QStringLiteral("guest"));
-            online->setProperty("hasMatch", client.match().has_value());
-            online->setProperty("matchRunning", client.match() && !client.match()->result);
-        };
-        QObject::connect(&client, &OnlineClient::matchChanged, shell, update);
-        QObject::connect(&client, &OnlineClient::accountChanged, shell, update);
-        update();
     }
 
     void signInOpponent(const QString& name)
@@ -198,6 +181,7 @@ TEST_F(HubViewTest, RatedGameFromTheHubToTheHistory)
 
         opponent->offerDraw();
         ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "drawOffer"); }));
+        harness->settle(100);
         harness->clickNamed("declineDraw");
         EXPECT_FALSE(shown(*harness, "drawOffer"));
 
@@ -227,7 +211,7 @@ TEST_F(HubViewTest, RatedGameFromTheHubToTheHistory)
         harness->clickNamed("confirmOnlineResign-confirm");
         ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "resultBanner"); }));
         EXPECT_FALSE(shown(*harness, "opponentOffline"));
-        EXPECT_TRUE(shown(*harness, "resultModal"));
+        EXPECT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "resultModal"); }));
         EXPECT_EQ(harness->findItem("resultLine")->property("text").toString(),
                   qtr(userIsWhite() ? "Qora yutdi" : "Oq yutdi") + QStringLiteral(" \u00B7 ") + qtr("taslim böldi"));
         ASSERT_EQ(AppServices::history().games().size(), 1u);
@@ -236,7 +220,7 @@ TEST_F(HubViewTest, RatedGameFromTheHubToTheHistory)
         harness->clickNamed("closeResult");
         EXPECT_FALSE(shown(*harness, "resultModal"));
         harness->clickNamed("showResultModal");
-        EXPECT_TRUE(shown(*harness, "resultModal")) << harness->findItem("onlineGameScreen")->property("game").value<QObject*>()->property("showGameOverModal").toBool();
+        EXPECT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "resultModal"); }));
         harness->clickNamed("closeResult");
         harness->clickNamed("resultNewGame");
         ASSERT_TRUE(waitUntil(*harness, [&] { return shell->mainContentRaw() == u"section"; }));
