@@ -46,7 +46,7 @@ void rest(QQuickItem& view, int millis = 700)
 bool wait(const std::function<bool()>& done)
 {
     if (!QTest::qWaitFor(done, 10'000)) {
-        snapshots::warnings.push_back(QStringLiteral("a hub snapshot waited in vain"));
+        snapshots::collect(QtWarningMsg, {}, QStringLiteral("a hub snapshot waited in vain"));
         return false;
     }
     return true;
@@ -200,13 +200,15 @@ int renderHub(const QString& folder)
             live.moves = {QStringLiteral("e2e4"), QStringLiteral("c7c5"), QStringLiteral("g1f3")};
             app.handle(ServerMessage(ServerMessage::LiveGame{live}));
             renderer.render(QStringLiteral("hub-%1-%2-live-game-card").arg(qstr(rawValue(language)), rawValue(mode)),
-                            "Rectangle { color: Palette.background; LiveGameCard { x: 24; y: 24; width: 560 } }\n", {},
-                            QSize(608, 200), {}, imports);
+                            "Rectangle { color: DS.Palette.background; LiveGameCard { x: 24; y: 24; width: 560 } }\n", {},
+                            QSize(608, 200), {}, "import QtQuick\nimport Tolvera.App\nimport Tolvera.Design as DS\n");
         }
     }
     reset(opponent, port);
     setCurrentAppLanguage(settings, AppLanguage::uz);
     settings.remove(appearanceStorageKey);
+    // A headless machine has no secret service: the client says so and keeps nothing, as it should.
+    snapshots::warnings.removeIf([](const QString& w) { return w.contains(QStringLiteral("keychain failed")); });
     if (!snapshots::warnings.isEmpty()) {
         std::fprintf(stderr, "%lld warning(s) while rendering\n", qlonglong(snapshots::warnings.size()));
         return 1;

@@ -229,3 +229,39 @@ TEST_F(HubViewTest, RatedGameFromTheHubToTheHistory)
         harness->checkWarnings();
     }
 }
+
+// Another screen asks for a 3+2 search: the hub opens on the online panel, which starts it once
+// and tells the shell; the header's back cancels it and returns to the menu.
+TEST_F(HubViewTest, PendingSearchStartsOnceAndBackCancelsIt)
+{
+    load(QSize(1440, 900));
+    AppServices::online().signInAsGuest(QStringLiteral("Ali"));
+    ASSERT_TRUE(waitUntil(*harness, [] { return AppServices::online().account().has_value(); }));
+    shell->searchOnline(3, 2);
+    ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "waitingCard"); }));
+    EXPECT_FALSE(shell->onlineSearchTime().isValid());
+    EXPECT_EQ(harness->findItem("waitingLine")->property("text").toString(), QStringLiteral("3+2 \u00B7 ") + qtr("Blitz"));
+
+    harness->clickNamed("panelBack");
+    EXPECT_EQ(AppServices::online().lobby().state, OnlineLobby::State::idle);
+    EXPECT_TRUE(shown(*harness, "playMenu"));
+    harness->checkWarnings();
+}
+
+// Signed out, the two online routes ask for a sign-in first; the friend route also offers a game
+// on one board, which the shell starts.
+TEST_F(HubViewTest, SignedOutRoutesAskForASignIn)
+{
+    load(QSize(700, 900));
+    shell->selectRow(QStringLiteral("play"));
+    harness->settle(60);
+    harness->clickNamed("tile-online");
+    EXPECT_TRUE(shown(*harness, "hubSignIn"));
+    EXPECT_FALSE(shown(*harness, "signInLocal"));
+    harness->clickNamed("panelBack");
+    harness->clickNamed("tile-friend");
+    EXPECT_TRUE(shown(*harness, "signInLocal"));
+    harness->clickNamed("signInLocal");
+    EXPECT_EQ(shell->mainContentRaw(), QStringLiteral("localGame"));
+    harness->checkWarnings();
+}

@@ -17,7 +17,8 @@ Item {
         pendingSearch: root.shell.onlineSearchTime
         onStartGameRequested: setup => root.shell.startGame(setup)
         onLocalGameRequested: (minutes, increment) => root.shell.startLocalGame(minutes, increment)
-        onPendingSearchConsumed: root.shell.clearPendingSearch()
+        // Later: the hub may be taking the search over while the shell is still building it.
+        onPendingSearchConsumed: Qt.callLater(root.shell.clearPendingSearch)
     }
     readonly property QtObject hub: model.hub
     readonly property string route: model.route
@@ -43,7 +44,7 @@ Item {
             width: wide.side
             spacing: 10
             PreviewRow {
-                player: ({ name: Lang.translate("Raqib"), tint: "#2A2E37", initials: "" })
+                player: ({ name: Lang.translate("Raqib"), tint: "#2A2E37", initials: Lang.translate("Raqib").charAt(0).toUpperCase() })
                 caption: Lang.translate("bo'sh taxta")
             }
             BoardView {

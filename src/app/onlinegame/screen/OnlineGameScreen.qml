@@ -140,6 +140,7 @@ Item {
                 width: scroll.width
                 spacing: 10
                 Rectangle {
+                    id: friendBanner
                     objectName: "friendRequestBanner"
                     readonly property var request: root.game.opponentFriendRequest
                     visible: request.username !== undefined
@@ -190,10 +191,12 @@ Item {
                     theme: root.boardTheme
                     pieceTheme: root.boardPieces
                 }
+                // As large as the column allows while the bars, moves and banners stay in view.
                 BoardStack {
-                    x: 4
-                    width: parent.width - 8
+                    width: Math.min(parent.width - 8, Math.max(240, scroll.height - 12 - 2 * 56 - 5 * column.spacing
+                                    - friendBanner.height - compactMoves.height - compactBanners.height))
                     height: width
+                    x: (parent.width - width) / 2
                 }
                 OnlinePlayerBar {
                     x: 12
@@ -204,6 +207,7 @@ Item {
                     pieceTheme: root.boardPieces
                 }
                 MoveListView {
+                    id: compactMoves
                     objectName: "compactMoves"
                     visible: root.screenModel.moveCount > 0
                     x: 12
@@ -212,6 +216,7 @@ Item {
                     board: root.game.model
                 }
                 OnlineBanners {
+                    id: compactBanners
                     x: 12
                     width: parent.width - 24
                     screenModel: root.screenModel
