@@ -1,6 +1,7 @@
 #include "app/design/design_fonts.h"
 #include "app/engineservice/web/web_engine_host.h"
 #include "app/shell/app_services.h"
+#include "app/shell/renderer_choice.h"
 #include "app/shell/single_instance.h"
 #include "board/artwork_cache.h"
 #include "board/brand_images.h"
@@ -13,11 +14,21 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
+
 Q_IMPORT_QML_PLUGIN(Tolvera_CommonPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_BoardPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
+
+namespace {
+QQuickWindow* mainWindow(const QQmlApplicationEngine& engine)
+{
+    const auto roots = engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.constFirst());
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -28,6 +39,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvera"));
     QGuiApplication::setDesktopFileName(QStringLiteral("uz.zentavo.tolvera"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    tolvera::chooseRenderer();
 
     // A second start shows the running window instead of opening the stores a second time.
     tolvera::SingleInstance instance;
@@ -42,20 +54,27 @@ int main(int argc, char* argv[])
     // The first board draws from a warm cache: the stored set on the stored board, baked off the
     // main thread.
     tolvera::PieceImageCache::shared().prewarm(settings);
-    tolvera::AppServices::launch();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Tolvera/App/shell/Main.qml")));
-    QObject::connect(&instance, &tolvera::SingleInstance::activationRequested, &engine, [&engine] {
-        for (QObject* root : engine.rootObjects())
-            if (auto* window = qobject_cast<QQuickWindow*>(root)) {
-                window->show();
-                window->raise();
-                window->requestActivate();
+    // What can wait (the keychain, a stored sign-in's connection) starts once the window is up.
+    if (auto* window = mainWindow(engine))
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+            if (qEnvironmentVariableIsSet("TOLVERA_MARK_FIRST_FRAME")) {
+                std::fputs("first-frame\n", stdout);
+                std::fflush(stdout);
             }
+            tolvera::AppServices::launch();
+        }, Qt::SingleShotConnection);
+    QObject::connect(&instance, &tolvera::SingleInstance::activationRequested, &engine, [&engine] {
+        if (auto* window = mainWindow(engine)) {
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
     });
     return QGuiApplication::exec();
 }

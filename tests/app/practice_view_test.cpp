@@ -137,29 +137,41 @@ TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
     }
 }
 
-// Reaching the end of a stage raises the banner; its button puts it away.
+// Reaching the end of a stage and going back to the path from the solved puzzle raises the banner;
+// its button puts it away, and the next puzzle is a new one.
 TEST(PracticeViewTest, StageBannerShowsTheNewStageAndCloses)
 {
-    installServices(QStringLiteral("light"), 9);
-    ViewHarness harness(QSize(1440, 900));
-    ignoreAudio(harness);
-    QQuickItem* screen = harness.load(trainerQml());
-    ASSERT_NE(screen, nullptr);
-    PuzzleTrainerController* trainer = trainerOf(screen);
-    harness.settle(100);
-    harness.clickNamed(QStringLiteral("startSolving"));
-    solveByTaps(harness, *trainer->session());
-    ASSERT_TRUE(settleUntil(harness, [&] { return trainer->session()->isFinished(); }));
-    trainer->backToPath();
-    ASSERT_TRUE(settleUntil(harness, [&] { return trainer->showsStageUp(); }));
-    harness.settle(400);
-    QQuickItem* banner = harness.findItem(QStringLiteral("stageBanner"));
-    ASSERT_NE(banner, nullptr);
-    EXPECT_TRUE(banner->isVisible());
-    EXPECT_FALSE(harness.findItem(QStringLiteral("stageBannerTitle"))->property("text").toString().isEmpty());
-    harness.clickNamed(QStringLiteral("stageBannerClose"));
-    EXPECT_FALSE(trainer->showsStageUp());
-    harness.checkWarnings();
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+        installServices(QStringLiteral("light"), 9);
+        ViewHarness harness(size);
+        ignoreAudio(harness);
+        QQuickItem* screen = harness.load(trainerQml(), {{QStringLiteral("compact"), size.width() < 720}});
+        ASSERT_NE(screen, nullptr);
+        PuzzleTrainerController* trainer = trainerOf(screen);
+        harness.settle(100);
+        harness.clickNamed(QStringLiteral("startSolving"));
+        solveByTaps(harness, *trainer->session());
+        ASSERT_TRUE(settleUntil(harness, [&] { return trainer->session()->isFinished(); }));
+        const QString solvedId = trainer->session()->puzzleId();
+        harness.clickNamed(QStringLiteral("backToPath"));
+        EXPECT_FALSE(trainer->isSolving());
+        ASSERT_TRUE(settleUntil(harness, [&] { return harness.findItem(QStringLiteral("puzzlePath")) != nullptr; }));
+        ASSERT_TRUE(settleUntil(harness, [&] { return trainer->showsStageUp(); }));
+        EXPECT_EQ(trainer->path()->shownSolved(), 10);
+        harness.settle(400);
+        QQuickItem* banner = harness.findItem(QStringLiteral("stageBanner"));
+        ASSERT_NE(banner, nullptr);
+        EXPECT_TRUE(banner->isVisible());
+        EXPECT_FALSE(harness.findItem(QStringLiteral("stageBannerTitle"))->property("text").toString().isEmpty());
+        harness.clickNamed(QStringLiteral("stageBannerClose"));
+        EXPECT_FALSE(trainer->showsStageUp());
+        // Back in at once, while the banner still fades: the solved puzzle gives way to a new one.
+        harness.clickNamed(QStringLiteral("startSolving"));
+        EXPECT_TRUE(trainer->isSolving());
+        EXPECT_NE(trainer->session()->puzzleId(), solvedId);
+        EXPECT_FALSE(trainer->session()->isFinished());
+        harness.checkWarnings();
+    }
 }
 
 // The lesson list, one lesson opened from it, its introduction, then practice with the coach beside.

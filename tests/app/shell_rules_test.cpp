@@ -5,6 +5,7 @@
 #include "app/design/symbol_icons.h"
 #include "app/shell/app_section.h"
 #include "app/shell/app_shell.h"
+#include "app/shell/renderer_choice.h"
 #include "app/shell/shell_rules.h"
 #include "app/shell/single_instance.h"
 #include "common/language.h"
@@ -72,6 +73,21 @@ TEST(ShellRulesTest, LayoutTabsAndPractice)
     EXPECT_EQ(pendingFriendRequest(true, false, {"a", "b"}, {"a"}), 1);
     EXPECT_EQ(pendingFriendRequest(true, true, {"a"}, {}), std::nullopt);
     EXPECT_EQ(pendingFriendRequest(false, false, {"a"}, {}), std::nullopt);
+}
+
+// OpenGL without a GPU is a software rasteriser: Qt Quick's own software renderer is then chosen.
+TEST(ShellRulesTest, SoftwareRendererWhereOpenGLCouldOnlyBeSoftware)
+{
+    struct Case {
+        RendererFacts facts;
+        bool software;
+    };
+    for (const auto& [facts, software] : {Case{{{}, false, true}, false},
+                                         Case{{{}, false, false}, true},
+                                         Case{{{}, true, true}, true},
+                                         Case{{QStringLiteral("rhi"), false, false}, false},
+                                         Case{{QStringLiteral("software"), false, true}, false}})
+        EXPECT_EQ(prefersSoftwareRenderer(facts), software) << facts.quickBackend.toStdString() << facts.hasRenderNode;
 }
 
 TEST(AppSectionTest, RawTextsTabsAndTitles)

@@ -19,7 +19,9 @@ inline QStringList warnings;
 
 inline void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    // A headless machine has no sound card; the sounds' complaints about it are no fault of a screen.
+    const bool noAudio = message.contains(QLatin1String("No audio device")) || message.contains(QLatin1String("PulseAudio"));
+    if (type != QtDebugMsg && type != QtInfoMsg && !noAudio)
         warnings.push_back(message);
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }

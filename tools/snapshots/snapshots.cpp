@@ -37,6 +37,7 @@ int renderPlay(const QString& folder);
 int renderAnalysis(const QString& folder);
 int renderReview(const QString& folder);
 int renderHub(const QString& folder);
+int renderPractice(const QString& folder);
 
 namespace {
 
@@ -75,9 +76,9 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName(QStringLiteral("tolvera-snapshots"));
     const QStringList args = QGuiApplication::arguments();
     const QStringList modes{QStringLiteral("shell"), QStringLiteral("play"), QStringLiteral("analysis"),
-                            QStringLiteral("review"), QStringLiteral("hub")};
+                            QStringLiteral("review"), QStringLiteral("hub"), QStringLiteral("practice")};
     if (args.size() != 2 && !(args.size() == 3 && modes.contains(args[2]))) {
-        std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [shell|play|analysis|review|hub]\n");
+        std::fprintf(stderr, "usage: tolvera_snapshots <output folder> [shell|play|analysis|review|hub|practice]\n");
         return 2;
     }
     QDir().mkpath(args[1]);
@@ -86,6 +87,8 @@ int main(int argc, char** argv)
         return renderAnalysis(args[1]);
     if (args.size() == 3 && args[2] == u"hub")
         return renderHub(args[1]);
+    if (args.size() == 3 && args[2] == u"practice")
+        return renderPractice(args[1]);
     if (args.size() == 3)
         return args[2] == u"review" ? renderReview(args[1])
                : args[2] == u"play" ? renderPlay(args[1])

@@ -3,6 +3,7 @@
 #include "common/language.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace tolvera {
 
@@ -73,7 +74,10 @@ QString HistoryListModel::dateText(const QDateTime& date)
     const bool monthFirst = shortDate.indexOf(u'M') >= 0 && shortDate.indexOf(u'M') < shortDate.indexOf(u'd');
     const QDateTime local = date.toLocalTime();
     const QString day = locale.toString(local.date(), monthFirst ? QStringLiteral("MMM d") : QStringLiteral("d MMM"));
-    return day + u' ' + locale.toString(local.time(), QLocale::ShortFormat);
+    // Some locales' short time still carries seconds ("HH:mm:ss"): hour and minute only.
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(QRegularExpression(QStringLiteral("[:.,]?s+(\\.z+)?")));
+    return day + u' ' + locale.toString(local.time(), time.trimmed());
 }
 
 QString HistoryListModel::badgeText(const SavedGame& game)

@@ -111,7 +111,8 @@ Flickable {
 
             PuzzleBoardColumn {
                 width: practice.boardWidth
-                height: root.compact ? Math.max(300, implicitHeight) : Math.max(316, root.height - 200)
+                // Compact: the board takes the column's width (up to 560) under its status line.
+                height: root.compact ? Math.min(width, 560) + 76 : Math.max(316, root.height - 200)
                 session: root.lesson.session
             }
             Column {

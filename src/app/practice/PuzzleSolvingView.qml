@@ -39,7 +39,8 @@ Item {
 
             PuzzleBoardColumn {
                 width: layout.boardWidth
-                height: root.compact ? Math.max(300, implicitHeight) : Math.max(316, root.height - root.inset - layout.y - 140)
+                // Compact: the board takes the column's width (up to 560) under its status line.
+                height: root.compact ? Math.min(width, 560) + 76 : Math.max(316, root.height - root.inset - layout.y - 140)
                 session: root.session
             }
 

@@ -22,8 +22,10 @@ Item {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.45)
     }
+    // Only while shown: a banner fading out lets the taps through to the path.
     MouseArea {
         anchors.fill: parent
+        enabled: root.trainer.showsStageUp
         onClicked: root.trainer.closeStageUp()
     }
 

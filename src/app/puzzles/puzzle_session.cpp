@@ -237,8 +237,11 @@ void PuzzleSession::setPhase(Phase phase)
 {
     if (phase == m_phase)
         return;
+    const bool couldHint = canHint();
     m_phase = phase;
     emit phaseChanged();
+    if (canHint() != couldHint)
+        emit canHintChanged();
 }
 
 void PuzzleSession::setMessage(std::optional<PuzzleMessage> message)
@@ -253,8 +256,11 @@ void PuzzleSession::setHintSquares(QList<Square> squares)
 {
     if (squares == m_hintSquares)
         return;
+    const bool couldHint = canHint();
     m_hintSquares = std::move(squares);
     emit hintSquaresChanged();
+    if (canHint() != couldHint)
+        emit canHintChanged();
 }
 
 void PuzzleSession::setSolutionArrow(std::optional<Move> arrow)

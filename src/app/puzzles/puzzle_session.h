@@ -56,7 +56,7 @@ class PuzzleSession : public QObject {
     // The action buttons.
     Q_PROPERTY(bool isFinished READ isFinished NOTIFY phaseChanged)
     Q_PROPERTY(bool actionsEnabled READ actionsEnabled NOTIFY phaseChanged)
-    Q_PROPERTY(bool canHint READ canHint NOTIFY hintSquaresChanged)
+    Q_PROPERTY(bool canHint READ canHint NOTIFY canHintChanged)
     Q_PROPERTY(QString hintTitle READ hintTitle NOTIFY hintSquaresChanged)
     Q_PROPERTY(QString hintSymbol READ hintSymbol NOTIFY hintSquaresChanged)
     // The solution moves once revealed, else empty.
@@ -137,6 +137,8 @@ signals:
     void phaseChanged();
     void messageChanged();
     void hintSquaresChanged();
+    // The phase and the hints used both decide it.
+    void canHintChanged();
     void wrongCountChanged();
     void solutionArrowChanged();
 

@@ -19,7 +19,7 @@ Rectangle {
     readonly property bool practising: controller.practiceStatus !== 0
     readonly property bool showsNavigation: controller.reviewed && !practising
     readonly property real boardSide: compact ? Math.min(width - 24 - 22, 560)
-                                              : Math.max(200, Math.min(height - 48 - 64, width - 48 - 24 - 380 - 22))
+                                              : Math.max(200, Math.min(height - 48 - 2 * (52 + 10), width - 48 - 24 - 380 - 22))
 
     objectName: "reviewScreen"
     color: DS.Palette.background
@@ -51,7 +51,18 @@ Rectangle {
         }
     }
 
-    component BoardColumn: Row {
+    // The user's side stays at the bottom, also when the board is flipped.
+    component PlayerRow: ReviewPlayerRow {
+        x: 22
+        width: root.boardSide
+        height: 52
+        controller: root.controller
+    }
+
+    component BoardColumn: Column {
+        spacing: 10
+        PlayerRow { side: 1 - root.controller.userColor }
+        Row {
         spacing: 8
         ReviewEvalBar {
             width: 14
@@ -85,6 +96,8 @@ Rectangle {
                 controller: root.controller
             }
         }
+        }
+        PlayerRow { side: root.controller.userColor }
     }
 
     component StatusCard: DS.Card {

@@ -61,6 +61,11 @@ QString GameReviewController::unavailableReason() const
     return m_source ? m_source->unavailableReason().value_or(QString()) : QString();
 }
 
+QVariantMap GameReviewController::player(int color) const
+{
+    return (color == 1 ? m_request.black : m_request.white).toVariantMap();
+}
+
 QString GameReviewController::subtitle() const
 {
     return ReviewRules::subtitle(m_request, m_review ? &*m_review : nullptr);

@@ -50,6 +50,7 @@ class GameReviewController : public QObject {
     Q_PROPERTY(QVariantList arrows READ arrows NOTIFY shownMoveChanged)
     Q_PROPERTY(QVariantMap evalBar READ evalBar NOTIFY shownMoveChanged)
 
+    Q_PROPERTY(int userColor READ userColorValue CONSTANT)
     Q_PROPERTY(QString whiteAccuracyText READ whiteAccuracyText NOTIFY reviewChanged)
     Q_PROPERTY(QString blackAccuracyText READ blackAccuracyText NOTIFY reviewChanged)
     Q_PROPERTY(QVariantList moveRows READ moveRows NOTIFY reviewChanged)
@@ -117,6 +118,8 @@ public:
     [[nodiscard]] std::optional<EngineScore> evalScore() const;
     [[nodiscard]] QVariantMap evalBar() const;
 
+    // 0 White, 1 Black: the side the player rows keep at the bottom.
+    [[nodiscard]] int userColorValue() const { return m_request.userColor == PieceColor::black ? 1 : 0; }
     [[nodiscard]] QString whiteAccuracyText() const { return accuracyText(PieceColor::white); }
     [[nodiscard]] QString blackAccuracyText() const { return accuracyText(PieceColor::black); }
     [[nodiscard]] QVariantList moveRows() const;
@@ -154,6 +157,10 @@ public:
     Q_INVOKABLE void revealSolution();
     Q_INVOKABLE void nextRetry();
     Q_INVOKABLE void closeRetry();
+
+    // A side's player row: {name, rating, flag, tint (a colour, or nothing for the accent), avatar,
+    // initials}.
+    Q_INVOKABLE QVariantMap player(int color) const;
 
     // Colour, badge, title and explanation of a classification by its name ("brilliant" ... "blunder").
     Q_INVOKABLE QVariantMap classificationStyle(const QString& name) const;

@@ -59,6 +59,10 @@ TEST(HistoryListModelTest, RowsShowNamesKindMovesAndTheResultBadge)
                                                   {stdstr(uz("Botga qarshi")), 4,
                                                    stdstr(HistoryListModel::dateText(savedGame().date))})));
     EXPECT_FALSE(HistoryListModel::dateText(savedGame().date).contains(QStringLiteral("2026")));
+    // Hour and minute, never seconds, whatever the locale's short time holds.
+    const QString withSeconds = HistoryListModel::dateText(QDateTime(QDate(2025, 3, 5), QTime(14, 30, 47)));
+    EXPECT_TRUE(withSeconds.contains(QStringLiteral("30"))) << withSeconds.toStdString();
+    EXPECT_FALSE(withSeconds.contains(QStringLiteral("47"))) << withSeconds.toStdString();
 }
 
 TEST(HistoryListModelTest, FollowsTheStoreAndOpensReviews)

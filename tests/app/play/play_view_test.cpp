@@ -1,6 +1,9 @@
 #include "app/engineservice/bot_level.h"
+#include "app/engineservice/engine_service.h"
+#include "app/history/review_request.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
+#include "board/board_model.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "support/view_harness.h"
@@ -20,7 +23,8 @@ using namespace tolvera;
 using tolvera::test::ViewHarness;
 
 namespace {
-constexpr int e2 = 12, e4 = 28, d2 = 11, d4 = 27, e7 = 52, e5 = 36;
+constexpr int e2 = 12, e4 = 28, d2 = 11, d4 = 27, e7 = 52, e5 = 36, f2 = 13, f3 = 21, g2 = 14, g4 = 30, d8 = 59,
+              h4 = 31;
 
 QByteArray shellQml()
 {
@@ -103,6 +107,15 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         QQuickItem* board = f.harness.findItem("gameBoard");
         ASSERT_NE(board, nullptr);
         const bool white = game->property("userColor").toInt() == 0;
+        // The bars: the bot with its rating, the user as the online client knows them (no account,
+        // no clock: no rating); the engine's loader keeps its place.
+        const QString bot = QString::number(white ? 1 : 0), user = QString::number(white ? 0 : 1);
+        EXPECT_EQ(f.harness.findItem("playerName-" + user)->property("text").toString(), qtr("Siz"));
+        EXPECT_FALSE(f.harness.findItem("playerRating-" + user)->isVisible());
+        EXPECT_EQ(f.harness.findItem("playerRating-" + bot)->property("text").toString(),
+                  "(" + QString::number(BotLevel::all().front().elo) + ")");
+        EXPECT_TRUE(f.harness.findItem("engineThinking-" + bot)->isVisible());
+        EXPECT_FALSE(f.harness.findItem("engineThinking-" + user)->isVisible());
         if (!white) {
             ASSERT_TRUE(waitUntil(f.harness, [&] { return f.moves() == 1; }));
         }
@@ -168,6 +181,117 @@ TEST(PlayViewTest, DrawOnOneBoardSettingsAndExit)
     EXPECT_EQ(AppServices::history().count(), 1);
     f.harness.clickNamed("newGameButton");
     EXPECT_EQ(f.shell->mainContentRaw(), "section");
+    f.harness.checkWarnings();
+}
+
+// The result modal's review button opens the review of the game just saved: the same moves, the
+// players as the bars showed them (the bot with its rating), the resignation kept, as the user's game.
+TEST(PlayViewTest, ResultModalOpensTheReviewOfTheSavedGame)
+{
+    ShellFixture f(QSize(1440, 900));
+    f.startFirstBot();
+    QObject* game = f.game();
+    ASSERT_NE(game, nullptr);
+    const bool white = game->property("userColor").toInt() == 0;
+    QQuickItem* board = f.harness.findItem("gameBoard");
+    if (!white) {
+        ASSERT_TRUE(waitUntil(f.harness, [&] { return f.moves() == 1; }));
+    }
+    const int before = f.moves();
+    f.harness.dragSquares(board, white ? e2 : e7, white ? e4 : e5);
+    ASSERT_TRUE(waitUntil(f.harness, [&] { return f.moves() == before + 2; }));
+    f.harness.clickNamed("resign");
+    f.harness.clickNamed("confirmResign-confirm");
+    ASSERT_TRUE(waitUntil(f.harness, [&] { return game->property("showGameOverModal").toBool(); }, 5000));
+    ASSERT_EQ(AppServices::history().count(), 1);
+    const auto saved = AppServices::history().games().front().reviewRequest();
+    ASSERT_TRUE(saved);
+
+    f.harness.clickNamed("reviewButton");
+    ASSERT_EQ(f.shell->mainContentRaw(), "review");
+    const auto request = f.shell->reviewRequest().value<ReviewRequest>();
+    EXPECT_EQ(request.game.moves(), saved->game.moves());
+    ASSERT_TRUE(request.game.outcome());
+    EXPECT_EQ(request.game.outcome()->termination, GameTermination::resignation);
+    const PlayerSummary& bot = white ? request.black : request.white;
+    EXPECT_EQ(request.white.name, saved->white.name);
+    EXPECT_EQ(request.black.name, saved->black.name);
+    EXPECT_EQ(bot.rating, BotLevel::all().front().elo);
+    EXPECT_EQ(bot.rating, (white ? saved->black : saved->white).rating);
+    EXPECT_EQ(request.userColor, white ? PieceColor::white : PieceColor::black);
+    EXPECT_EQ(request.origin, ReviewRequest::Origin::played);
+    EXPECT_FALSE(request.caption);
+    f.harness.settle(60);
+    QQuickItem* rating = f.harness.findItem(white ? "reviewPlayerRating-1" : "reviewPlayerRating-0");
+    ASSERT_NE(rating, nullptr);
+    EXPECT_TRUE(rating->isVisible());
+    AppServices::engine().cancelReviews();
+    f.harness.checkWarnings();
+}
+
+// Two players on one board: a pawn reaching the last rank asks which piece it becomes, and the
+// choice is what is played.
+TEST(PlayViewTest, PromotionPickerInALocalGame)
+{
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+        ShellFixture f(size);
+        f.shell->startLocalGame(-1, 0);
+        f.harness.settle(60);
+        QObject* game = f.game();
+        ASSERT_NE(game, nullptr);
+        QQuickItem* board = f.harness.findItem("gameBoard");
+        constexpr int h2 = 15, g7 = 54, g5 = 38, h7 = 55, h5 = 39, g6 = 46, h3 = 23, h8 = 63;
+        for (const auto& [from, to] : {std::pair{h2, h4}, {g7, g5}, {h4, g5}, {h7, h5}, {g5, g6}, {h5, h4}, {g6, g7},
+                                       {h4, h3}})
+            f.harness.dragSquares(board, from, to);
+        ASSERT_EQ(f.moves(), 8);
+        f.harness.tapSquare(board, g7);
+        f.harness.tapSquare(board, h8);
+        f.harness.settle(60);
+        QQuickItem* knight = f.harness.findItem("promotionChoice1");
+        ASSERT_NE(knight, nullptr);
+        EXPECT_TRUE(knight->isVisible());
+        EXPECT_EQ(f.moves(), 8) << "nothing is played before the choice";
+        f.harness.click(QPointF(knight->width() / 2, knight->height() / 2), knight);
+        f.harness.settle(60);
+        EXPECT_EQ(f.moves(), 9);
+        EXPECT_EQ(f.harness.findItem("promotionChoice1"), nullptr);
+        auto* model = board->property("model").value<BoardModel*>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->position().piece(Square(h8)), (Piece{PieceColor::white, PieceKind::knight}));
+        f.harness.checkWarnings();
+    }
+}
+
+// A coach game: the coach greets, and on the user's turn a hint request shows the coach thinking,
+// then its hint as a message and as an arrow on the board.
+TEST(PlayViewTest, CoachPanelGreetsAndGivesAHint)
+{
+    ShellFixture f(QSize(1440, 900));
+    f.shell->startGame({{"id", "coach-game"}, {"mode", "coach"}, {"coach", "novice"}, {"color", 0}});
+    f.harness.settle(60);
+    QObject* game = f.game();
+    ASSERT_NE(game, nullptr);
+    if (game->property("showsVersusOverlay").toBool())
+        f.harness.clickNamed("versusIntro");
+    QObject* coach = game->property("coach").value<QObject*>();
+    ASSERT_NE(coach, nullptr);
+    QQuickItem* panel = f.harness.findItem("coachPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    const auto messages = [&] { return coach->property("messages").toList(); };
+    ASSERT_TRUE(waitUntil(f.harness, [&] { return !messages().isEmpty(); }, 5000)) << "the greeting";
+    const int before = int(messages().size());
+
+    ASSERT_TRUE(waitUntil(f.harness, [&] { return game->property("canRequestHint").toBool(); }));
+    f.harness.clickNamed("hintButton");
+    ASSERT_TRUE(waitUntil(f.harness, [&] { return messages().size() > before; }, 60000)) << "the hint";
+    const QString hint = messages().last().toMap().value("text").toString();
+    EXPECT_FALSE(hint.isEmpty());
+    bool shown = false;
+    for (QQuickItem* item : f.harness.items())
+        shown = shown || (item->isVisible() && item->property("text").toString() == hint);
+    EXPECT_TRUE(shown) << "the panel shows " << hint.toStdString();
     f.harness.checkWarnings();
 }
 

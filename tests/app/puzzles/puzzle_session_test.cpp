@@ -146,6 +146,29 @@ TEST_F(PuzzleSessionTest, HintsGoFromThePieceToItsSquareAndCountEachStep)
     }
 }
 
+// The hint button follows canHint: it must hear of every change, whether the phase or the hints
+// used made it, and of nothing else.
+TEST_F(PuzzleSessionTest, CanHintNotifiesEachChange)
+{
+    std::vector<bool> seen;
+    QObject::connect(&session, &PuzzleSession::canHintChanged, [&] { seen.push_back(session.canHint()); });
+    session.load(mateInTwo());
+    EXPECT_TRUE(seen.empty()) << "setting up: no hint yet, as before";
+    clock.advance(650ms);
+    ASSERT_TRUE(play("g4g8"));
+    clock.advance(450ms);
+    ASSERT_TRUE(play("g8g6"));
+    ASSERT_EQ(session.phase(), Phase::solved);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+
+    seen.clear();
+    start(mateInTwo());
+    session.hint();
+    session.hint();
+    session.hint();
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
 TEST_F(PuzzleSessionTest, HintDuringThePendingReplyShowsTheNextSolverMove)
 {
     start(mateInTwo());

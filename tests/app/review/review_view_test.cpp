@@ -103,6 +103,15 @@ TEST(ReviewViewTest, ScriptedReviewWideAndCompactInLightAndDark)
             harness.settle();
             EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewProgress")));
             EXPECT_FALSE(visibleItem(harness, QStringLiteral("reviewGraph")));
+            // The user played Black: White's row above the board, Black's below; no accuracy yet.
+            QQuickItem* white = harness.findItem(QStringLiteral("reviewPlayer-0"));
+            QQuickItem* black = harness.findItem(QStringLiteral("reviewPlayer-1"));
+            ASSERT_TRUE(white && black);
+            EXPECT_LT(white->mapToScene({0, 0}).y(), harness.findItem(QStringLiteral("reviewBoard"))->mapToScene({0, 0}).y());
+            EXPECT_GT(black->mapToScene({0, 0}).y(), white->mapToScene({0, 0}).y());
+            EXPECT_EQ(harness.findItem(QStringLiteral("reviewPlayerName-0"))->property("text").toString(), "Aziz");
+            EXPECT_EQ(harness.findItem(QStringLiteral("reviewPlayerRating-1"))->property("text").toString(), "(1450)");
+            EXPECT_FALSE(visibleItem(harness, QStringLiteral("reviewAccuracy-0")));
 
             source.answerReview(test::fixtureReview());
             harness.settle();
@@ -110,6 +119,8 @@ TEST(ReviewViewTest, ScriptedReviewWideAndCompactInLightAndDark)
             EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewGraphArea")));
             EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewStatistics")));
             EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewBoardBadge")));
+            EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewAccuracy-0")));
+            EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewAccuracy-1")));
             EXPECT_EQ(controller.ply(), 10);
 
             clickItem(harness, QStringLiteral("reviewStart"));
@@ -127,6 +138,12 @@ TEST(ReviewViewTest, ScriptedReviewWideAndCompactInLightAndDark)
             EXPECT_EQ(controller.ply(), -1);
             clickItem(harness, QStringLiteral("reviewKeyMoment"));
             EXPECT_EQ(controller.ply(), 3) << "the first key moment is Black's mistake";
+
+            const double blackRowY = black->mapToScene({0, 0}).y();
+            controller.flipBoard();
+            harness.settle();
+            EXPECT_EQ(black->mapToScene({0, 0}).y(), blackRowY) << "the rows stay when the board turns";
+            controller.flipBoard();
 
             clickItem(harness, QStringLiteral("reviewRetry"));
             EXPECT_EQ(controller.practiceStatus(), GameReviewController::PracticeStatus::asking);
@@ -155,8 +172,8 @@ TEST(ReviewViewTest, FailedReviewShowsTheReason)
     EXPECT_FALSE(visibleItem(harness, QStringLiteral("reviewProgress")));
 }
 
-// The saved-games list of the shell: empty, then full from a history file; a row opens its review
-// opens through the shell and closing it goes back.
+// The saved-games list of the shell: empty, then full from a history file; a tap on a row opens its
+// review through the shell and closing it goes back.
 TEST(ReviewViewTest, HistoryListEmptyAndFullOpensAReview)
 {
     QTemporaryDir dir;
@@ -180,11 +197,13 @@ TEST(ReviewViewTest, HistoryListEmptyAndFullOpensAReview)
         EXPECT_EQ(visibleItem(harness, QStringLiteral("historyEmpty")), !full);
         if (!full)
             continue;
-        // A row hands its game's request to the shell the way the list does.
-        const auto saved = AppServices::history().games()[1].reviewRequest();
-        ASSERT_TRUE(saved);
-        shell->openReview(QVariant::fromValue(*saved));
-        harness.settle();
+        // Both rows are on screen, newest first, and a tap on one opens its game's review.
+        for (const char* name : {"historyRow0", "historyRow1"}) {
+            QQuickItem* row = harness.findItem(QString::fromLatin1(name));
+            ASSERT_NE(row, nullptr) << name;
+            EXPECT_TRUE(row->isVisible() && row->width() > 0 && row->height() > 0) << name;
+        }
+        clickItem(harness, QStringLiteral("historyRow1"));
         EXPECT_EQ(shell->mainContentRaw(), QStringLiteral("review"));
         const auto request = shell->reviewRequest().value<ReviewRequest>();
         EXPECT_EQ(request.white.name, QStringLiteral("Aziz"));

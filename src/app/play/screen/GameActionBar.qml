@@ -17,7 +17,7 @@ Row {
         objectName: "takeBack"
         width: root.buttonWidth
         enabled: root.game.canTakeBack
-        text: Lang.translate("Orqaga qaytarish")
+        text: Lang.translate("Orqaga")
         onClicked: root.game.takeBack()
     }
     DS.SecondaryButton {

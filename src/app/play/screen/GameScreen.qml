@@ -97,6 +97,12 @@ Item {
                             pieceTheme: root.pieceTheme
                             rotatedPieceColor: root.game.rotatedPieceColor
                             arrows: root.game.hintFrom >= 0 ? [{ from: root.game.hintFrom, to: root.game.hintTo }] : []
+                            // The result covers the board it ends, not the panel beside it.
+                            GameResultModal {
+                                anchors.fill: parent
+                                game: root.game
+                                open: root.game !== null && root.game.showGameOverModal
+                            }
                         }
                         PlayerBar {
                             objectName: "bottomBar"
@@ -204,11 +210,6 @@ Item {
                 anchors.fill: parent
                 game: root.game
                 open: root.game !== null && root.game.showSettings
-            }
-            GameResultModal {
-                anchors.fill: parent
-                game: root.game
-                open: root.game !== null && root.game.showGameOverModal
             }
             VersusIntro {
                 anchors.fill: parent

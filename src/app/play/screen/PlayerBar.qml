@@ -14,9 +14,13 @@ Rectangle {
     property var theme
     property string pieceTheme
 
-    readonly property var summary: { controller.moveCount; return controller.playerSummaryValue(side) }
+    readonly property var summary: { controller.moveCount; controller.versusMe; return controller.playerSummaryValue(side) }
     readonly property var captured: { controller.moveCount; return controller.capturedPieces(side) }
     readonly property int lead: { controller.moveCount; return controller.materialAdvantage(side) }
+    // What the name may take before it is cut: the bar less the avatar, the rating, the flag, the
+    // engine's loader and the clock.
+    readonly property real nameRoom: Math.max(40, width - 10 - 34 - 10 - 24 - 60 - 24
+                                              - (controller.hasTimeControl ? 110 : 0))
     readonly property bool clockRunning: controller.clock.running === side
 
     implicitHeight: 52
@@ -38,12 +42,48 @@ Rectangle {
         Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
-            Text {
-                objectName: "playerName-" + root.side
-                text: root.summary.name + (root.summary.rating > 0 ? " (" + root.summary.rating + ")" : "")
-                textFormat: Text.PlainText
-                font: DS.Font.bodyEmphasis
-                color: DS.Palette.textPrimary
+            Row {
+                spacing: 6
+                height: 20
+                Text {
+                    objectName: "playerName-" + root.side
+                    width: Math.min(implicitWidth, root.nameRoom)
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.summary.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: DS.Font.bodyEmphasis
+                    color: DS.Palette.textPrimary
+                }
+                Text {
+                    objectName: "playerRating-" + root.side
+                    visible: root.summary.rating > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "(" + root.summary.rating + ")"
+                    font: DS.Font.caption
+                    color: DS.Palette.textSecondary
+                }
+                Text {
+                    objectName: "playerFlag-" + root.side
+                    // The robot and the cap are drawn by the avatar, not written.
+                    visible: text.length > 0 && text !== "\uD83E\uDD16" && text !== "\uD83C\uDF93"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.summary.flag
+                    textFormat: Text.PlainText
+                    font: DS.Font.body
+                }
+                Item {
+                    visible: root.summary.isEngine
+                    width: 18
+                    height: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    DS.ChessLoader {
+                        objectName: "engineThinking-" + root.side
+                        anchors.centerIn: parent
+                        size: 16
+                        opacity: root.controller.botThinking ? 1 : 0
+                    }
+                }
             }
             Row {
                 objectName: "captured-" + root.side

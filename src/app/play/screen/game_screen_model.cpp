@@ -1,5 +1,6 @@
 #include "game_screen_model.h"
 
+#include "app/history/review_request.h"
 #include "app/play/local_game_controller.h"
 #include "local_play_adapters.h"
 
@@ -8,6 +9,7 @@
 #include "common/settings.h"
 #include "game_setup_map.h"
 #include "local_play_services.h"
+#include "online/online_client.h"
 
 namespace tolvera {
 
@@ -62,9 +64,13 @@ void GameScreenModel::setSetup(const QVariantMap& setup)
         connect(created, &LocalGameController::rematchRequested, this,
                 [this](const GameSetup& next) { emit rematchRequested(gameSetupToMap(next)); });
         connect(created, &LocalGameController::reviewRequested, this, [this](const PlayedGameReview& played) {
-            emit reviewRequested(playedReviewMap(played.game, played.white.name, played.white.rating,
-                                                 played.black.name, played.black.rating, played.userColor));
+            emit reviewRequested(QVariant::fromValue(ReviewRequest::make(
+                played.game, played.white, played.black, played.userColor, ReviewRequest::Origin::played)));
         });
+        const std::optional<RatingCategory> category = game->ratingCategory();
+        const auto showUser = [created, category] { created->setUserSummary(localPlayUser(category)); };
+        showUser();
+        connect(&localPlayAccountSource(), &OnlineClient::accountChanged, created, showUser);
     }
     emit controllerChanged();
     if (previous) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -35,7 +36,8 @@ signals:
     void controllerChanged();
     void exitRequested();
     void rematchRequested(const QVariantMap& setup);
-    void reviewRequested(const QVariantMap& request);
+    // A ReviewRequest of the finished game.
+    void reviewRequested(const QVariant& request);
 
 private:
     void dropController();

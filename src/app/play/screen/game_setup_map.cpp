@@ -1,7 +1,5 @@
 #include "game_setup_map.h"
 
-#include "common/text.h"
-#include "core/pgn.h"
 
 #include <QUuid>
 
@@ -72,19 +70,6 @@ QVariantMap gameSetupToMap(const GameSetup& setup)
         map.insert(QStringLiteral("mode"), QStringLiteral("local"));
     }
     return map;
-}
-
-QVariantMap playedReviewMap(const Game& game, const QString& white, std::int64_t whiteRating, const QString& black,
-                            std::int64_t blackRating, PieceColor userColor)
-{
-    return {{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
-            {QStringLiteral("origin"), QStringLiteral("played")},
-            {QStringLiteral("pgn"), qstr(PGN::exportGame(game, {}))},
-            {QStringLiteral("white"), white},
-            {QStringLiteral("black"), black},
-            {QStringLiteral("whiteRating"), qint64(whiteRating)},
-            {QStringLiteral("blackRating"), qint64(blackRating)},
-            {QStringLiteral("userColor"), colorValue(userColor)}};
 }
 
 } // namespace tolvera

@@ -15,9 +15,4 @@ namespace tolvera {
 [[nodiscard]] std::optional<GameSetup> gameSetupFromMap(const QVariantMap& map);
 [[nodiscard]] QVariantMap gameSetupToMap(const GameSetup& setup);
 
-// What the shell's openReview carries for a played game, under a new id: {id, origin: "played", pgn,
-// white, black, whiteRating, blackRating, userColor}.
-[[nodiscard]] QVariantMap playedReviewMap(const Game& game, const QString& white, std::int64_t whiteRating,
-                                          const QString& black, std::int64_t blackRating, PieceColor userColor);
-
 } // namespace tolvera

@@ -1,5 +1,6 @@
 #include "local_play_services.h"
 
+#include "app/onlinegame/online_rules.h"
 #include "app/shell/app_services.h"
 
 namespace tolvera {
@@ -22,6 +23,16 @@ Settings& localPlaySettings()
 Clock& localPlayClock()
 {
     return AppServices::clock();
+}
+
+PlayerSummary localPlayUser(std::optional<RatingCategory> category)
+{
+    return localPlayerSummary(AppServices::online(), category);
+}
+
+OnlineClient& localPlayAccountSource()
+{
+    return AppServices::online();
 }
 
 } // namespace tolvera
