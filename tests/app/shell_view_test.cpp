@@ -78,7 +78,7 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
                 else if (section == AppSection::analysis)
                     page = QStringLiteral("analysisScreen");
                 else if (section == AppSection::play)
-                    page = QStringLiteral("playPage");
+                    page = QStringLiteral("playHub");
                 else if (section == AppSection::friends || section == AppSection::notifications
                          || section == AppSection::feedback)
                     page = rawValue(section) + QStringLiteral("Page");

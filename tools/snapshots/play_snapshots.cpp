@@ -69,7 +69,12 @@ int renderPlay(const QString& folder)
     settings.setBoolean(AppShell::guestChosenKey, true);
     using Act = std::function<void(QQuickItem&)>;
     const std::vector<std::pair<QString, Act>> states{
-        {"bot-picker", [](QQuickItem& view) { shellOf(view)->select(QStringLiteral("play")); rest(view); }},
+        {"bot-picker", [](QQuickItem& view) {
+             shellOf(view)->select(QStringLiteral("play"));
+             rest(view, 100);
+             find(view, "playHub")->property("hub").value<QObject*>()->setProperty("showBotPicker", true);
+             rest(view);
+         }},
         {"versus-end", [](QQuickItem& view) {
              shellOf(view)->startBotGame(QStringLiteral("club"), 0, 5, 0);
              QTest::qWait(50);

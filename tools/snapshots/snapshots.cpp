@@ -36,6 +36,7 @@ int renderShell(const QString& folder);
 int renderPlay(const QString& folder);
 int renderAnalysis(const QString& folder);
 int renderReview(const QString& folder);
+int renderHub(const QString& folder);
 int renderPractice(const QString& folder);
 int renderSocial(const QString& folder);
 int renderLeague(const QString& folder);
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
     const std::pair<const char*, int (*)(const QString&)> modes[] = {
         {"shell", renderShell},       {"play", renderPlay},         {"analysis", renderAnalysis},
         {"review", renderReview},     {"practice", renderPractice}, {"social", renderSocial},
-        {"league", renderLeague},      {"account", renderAccount},
+        {"league", renderLeague},      {"account", renderAccount},    {"hub", renderHub},
     };
     QStringList names;
     for (const auto& [name, render] : modes)

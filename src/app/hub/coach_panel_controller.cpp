@@ -18,6 +18,7 @@ QVariantList CoachPanelController::coaches() const
     for (const CoachProfile& coach : CoachProfile::all())
         list.append(QVariantMap{{QStringLiteral("id"), coach.id},
                                 {QStringLiteral("levelName"), coach.levelName},
+                                {QStringLiteral("elo"), coach.elo},
                                 {QStringLiteral("tier"), int(coach.tier)},
                                 {QStringLiteral("tierName"), title(coach.tier)}});
     return list;

@@ -22,7 +22,7 @@ class CoachPanelController : public QObject {
     Q_PROPERTY(QString selectedTierName READ selectedTierName NOTIFY selectionChanged)
     // The id of the selected coach.
     Q_PROPERTY(QString selectedCoach READ selectedCoach NOTIFY selectionChanged)
-    // {id, levelName, tier, tierName} per coach, weakest first.
+    // {id, levelName, elo, tier, tierName} per coach, weakest first.
     Q_PROPERTY(QVariantList coaches READ coaches CONSTANT)
     // {tier, name, description} per tier.
     Q_PROPERTY(QVariantList tiers READ tiers CONSTANT)

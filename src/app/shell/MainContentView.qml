@@ -25,7 +25,8 @@ Item {
             sourceComponent = null
             sourceComponent = root.shell.mainContent === "section" ? sectionComponent
                 : root.shell.mainContent === "localGame" ? gameComponent
-                : root.shell.mainContent === "review" ? reviewComponent : coverComponent
+                : root.shell.mainContent === "review" ? reviewComponent
+                : root.shell.mainContent === "onlineGame" ? onlineGameComponent : coverComponent
         }
     }
 
@@ -50,6 +51,13 @@ Item {
             controller: reviewModel.controller
             compact: root.compact
             onClose: root.shell.closeReview()
+        }
+    }
+    Component {
+        id: onlineGameComponent
+        OnlineGameScreen {
+            shell: root.shell
+            compact: root.compact
         }
     }
     // An online game gets its screen from its own feature; until then the page says

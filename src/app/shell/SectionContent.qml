@@ -53,7 +53,7 @@ Loader {
     }
     Component {
         id: playComponent
-        PlayPage {
+        PlayHub {
             shell: root.shell
             compact: root.compact
         }

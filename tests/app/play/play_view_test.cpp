@@ -82,6 +82,7 @@ struct ShellFixture {
     {
         shell->select(QStringLiteral("play"));
         harness.settle(60);
+        harness.clickNamed("tile-bots");
         harness.clickNamed("level-" + BotLevel::all().front().id);
         harness.clickNamed("time-");
         harness.clickNamed("startBot");
@@ -303,9 +304,12 @@ TEST(PlayViewTest, BotPickerListsEveryLevel)
     ShellFixture f(QSize(700, 900));
     f.shell->select(QStringLiteral("play"));
     f.harness.settle(60);
+    f.harness.clickNamed("tile-bots");
     for (const BotLevel& level : BotLevel::all())
         EXPECT_NE(f.harness.findItem("level-" + level.id), nullptr) << level.id.toStdString();
-    f.harness.clickNamed("startLocal");
+    f.harness.clickNamed("closeBotPicker");
+    f.harness.clickNamed("tile-friend");
+    f.harness.clickNamed("signInLocal");
     EXPECT_EQ(f.shell->mainContentRaw(), "localGame");
     f.harness.checkWarnings();
 }

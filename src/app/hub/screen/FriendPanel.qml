@@ -1,0 +1,178 @@
+import QtQuick
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// A game with a friend: an invitation code to create or to join, or one board on this device.
+Column {
+    id: root
+
+    required property QtObject panel
+
+    objectName: "friendPanel"
+    spacing: 16
+    focus: true
+    Keys.onEscapePressed: root.panel.leave()
+    Component.onCompleted: forceActiveFocus()
+
+    PanelHeader {
+        title: Lang.translate("Do'st bilan")
+        onBack: root.panel.leave()
+    }
+    DS.SegmentedPicker {
+        objectName: "friendMode"
+        width: parent.width
+        options: [{ value: "0", text: Lang.translate("Taklif yaratish") },
+                  { value: "1", text: Lang.translate("Kod bilan qo'shilish") }]
+        value: String(root.panel.mode)
+        onPicked: value => root.panel.mode = Number(value)
+    }
+
+    // Join form.
+    Column {
+        visible: root.panel.mode === 1
+        width: parent.width
+        spacing: 12
+        LabeledField {
+            objectName: "inviteCode"
+            width: parent.width
+            title: Lang.translate("Do'stingiz yuborgan kod")
+            prompt: "ABC123"
+            text: root.panel.code
+            field.onTextEdited: root.panel.code = field.text
+        }
+        ErrorNote {
+            visible: text.length > 0
+            width: parent.width
+            text: root.panel.inviteError
+        }
+        DS.PrimaryButton {
+            objectName: "joinInvite"
+            width: parent.width
+            large: true
+            iconName: "arrow.right.circle.fill"
+            enabled: root.panel.canJoin
+            text: Lang.translate("Qo'shilish")
+            onClicked: root.panel.joinInvite()
+        }
+    }
+
+    // Hosting card.
+    DS.Card {
+        objectName: "hostingCard"
+        visible: root.panel.mode === 0 && root.panel.isHosting
+        width: parent.width
+        height: visible ? hosting.implicitHeight + 36 : 0
+        Column {
+            id: hosting
+            width: parent.width
+            spacing: 14
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: Lang.translate("Do'stingizga shu kodni yuboring")
+                font: DS.Font.caption
+                color: DS.Palette.textSecondary
+            }
+            TextEdit {
+                objectName: "hostCode"
+                anchors.horizontalCenter: parent.horizontalCenter
+                readOnly: true
+                selectByMouse: true
+                text: root.panel.hostCode
+                textFormat: TextEdit.PlainText
+                font: DS.Font.tracked(DS.Font.make(true, 800, 44), 6)
+                color: DS.Palette.textPrimary
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+                DS.SecondaryButton {
+                    objectName: "copyCode"
+                    text: root.panel.copied ? Lang.translate("Nusxalandi") : Lang.translate("Nusxa olish")
+                    onClicked: root.panel.copyCode()
+                }
+                DS.SecondaryButton {
+                    objectName: "cancelInvite"
+                    text: Lang.translate("Bekor qilish")
+                    onClicked: root.panel.cancelInvite()
+                }
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+                DS.ChessLoader { size: 16; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Lang.translate("Do'stingiz qo'shilishini kutyapman…")
+                    font: DS.Font.caption
+                    color: DS.Palette.textSecondary
+                }
+            }
+        }
+    }
+
+    // Creation form.
+    Column {
+        visible: root.panel.mode === 0 && !root.panel.isHosting
+        width: parent.width
+        spacing: 12
+        Text {
+            text: Lang.translate("Vaqt nazorati")
+            font: DS.Font.make(false, 700, 12)
+            color: DS.Palette.textSecondary
+        }
+        TimeChips {
+            width: parent.width
+            selection: root.panel.timeIndex
+            onPicked: index => root.panel.timeIndex = index
+        }
+        Text {
+            text: Lang.translate("Siz qaysi rang bilan o'ynaysiz?")
+            font: DS.Font.make(false, 700, 12)
+            color: DS.Palette.textSecondary
+        }
+        DS.SegmentedPicker {
+            objectName: "inviteColor"
+            width: parent.width
+            options: [{ value: "0", text: Lang.translate("Oq") }, { value: "1", text: Lang.translate("Tasodifiy") },
+                      { value: "2", text: Lang.translate("Qora") }]
+            value: String(root.panel.colorIndex)
+            onPicked: value => root.panel.colorIndex = Number(value)
+        }
+        DS.PrimaryButton {
+            objectName: "createInvite"
+            width: parent.width
+            large: true
+            iconName: "link"
+            text: Lang.translate("Taklif yaratish")
+            onClicked: root.panel.createInvite()
+        }
+    }
+
+    ErrorNote {
+        visible: root.panel.invalidAddress
+        width: parent.width
+        text: root.panel.invalidAddressText
+    }
+    ErrorNote {
+        visible: text.length > 0
+        width: parent.width
+        text: root.panel.connectionError
+    }
+    Rectangle { width: parent.width; height: 1; color: DS.Palette.hairline }
+    Column {
+        width: parent.width
+        spacing: 8
+        Text {
+            text: Lang.translate("Bir qurilmada")
+            font: DS.Font.make(false, 700, 12)
+            color: DS.Palette.textSecondary
+        }
+        DS.SecondaryButton {
+            objectName: "startLocalBoard"
+            width: parent.width
+            text: root.panel.localGameTitle
+            onClicked: root.panel.startLocal()
+        }
+    }
+}

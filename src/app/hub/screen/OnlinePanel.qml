@@ -1,0 +1,117 @@
+import QtQuick
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// Matchmaking: a time control and the search, or the waiting card while the server searches;
+// the errors in place. The match itself starts from the server and replaces the hub.
+Column {
+    id: root
+
+    required property QtObject panel
+
+    objectName: "onlinePanel"
+    spacing: 16
+    focus: true
+    Keys.onEscapePressed: root.panel.leave()
+    Keys.onReturnPressed: if (!root.panel.isSearching) root.panel.startSearch()
+    Keys.onEnterPressed: if (!root.panel.isSearching) root.panel.startSearch()
+
+    // A new panel (a new visit, or a search handed over) prepares once.
+    property QtObject prepared: null
+    function prepare() {
+        if (panel && prepared !== panel) {
+            prepared = panel
+            panel.prepare()
+        }
+    }
+    onPanelChanged: prepare()
+    Component.onCompleted: { prepare(); forceActiveFocus() }
+
+    PanelHeader {
+        title: Lang.translate("Onlayn o'ynash")
+        onBack: root.panel.leave()
+    }
+
+    DS.Card {
+        objectName: "waitingCard"
+        visible: root.panel.isSearching
+        width: parent.width
+        height: visible ? waiting.implicitHeight + 36 : 0
+        Column {
+            id: waiting
+            width: parent.width
+            spacing: 14
+            DS.ChessLoader { size: 44; anchors.horizontalCenter: parent.horizontalCenter }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: Lang.translate("Raqib izlanmoqda…")
+                font: DS.Font.headline
+                color: DS.Palette.textPrimary
+            }
+            Text {
+                objectName: "waitingLine"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.panel.waitingLine
+                font: DS.Font.caption
+                color: DS.Palette.textSecondary
+            }
+            DS.SecondaryButton {
+                objectName: "cancelSearch"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: Lang.translate("Bekor qilish")
+                onClicked: root.panel.cancel()
+            }
+        }
+    }
+
+    Column {
+        visible: !root.panel.isSearching
+        width: parent.width
+        spacing: 12
+        Text {
+            text: Lang.translate("Vaqt nazorati")
+            font: DS.Font.make(false, 700, 12)
+            color: DS.Palette.textSecondary
+        }
+        TimeChips {
+            width: parent.width
+            selection: root.panel.timeIndex
+            onPicked: index => root.panel.timeIndex = index
+        }
+        DS.PrimaryButton {
+            objectName: "startSearch"
+            width: parent.width
+            large: true
+            iconName: "bolt.fill"
+            text: root.panel.searchTitle
+            onClicked: root.panel.startSearch()
+        }
+    }
+
+    ErrorNote {
+        objectName: "addressError"
+        visible: root.panel.invalidAddress
+        width: parent.width
+        text: root.panel.invalidAddressText
+    }
+    ErrorNote {
+        objectName: "connectionError"
+        visible: text.length > 0
+        width: parent.width
+        text: root.panel.connectionError
+    }
+    ErrorNote {
+        objectName: "lastError"
+        visible: text.length > 0
+        width: parent.width
+        text: root.panel.lastError
+    }
+    Text {
+        width: parent.width
+        wrapMode: Text.Wrap
+        text: Lang.translate("Raqib shu serverga ulangan, shu turdagi o'yin izlayotgan boshqa o'yinchi bo'ladi.")
+        font: DS.Font.caption
+        color: DS.Palette.textSecondary
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// The eight time-control presets in four columns; the selected one is the accent chip.
+Grid {
+    id: root
+
+    // Index into the presets; -1 selects none.
+    property int selection: -1
+    signal picked(int index)
+
+    readonly property var presets: [
+        { label: "1+0", category: "Bullet" }, { label: "2+1", category: "Bullet" },
+        { label: "3+0", category: "Blitz" }, { label: "3+2", category: "Blitz" },
+        { label: "5+0", category: "Blitz" }, { label: "10+0", category: "Rapid" },
+        { label: "15+10", category: "Rapid" }, { label: "30+0", category: "Classical" }]
+
+    columns: 4
+    spacing: 8
+    Repeater {
+        model: root.presets
+        DS.PressScaleButton {
+            id: chip
+            required property var modelData
+            required property int index
+            readonly property bool selected: index === root.selection
+            objectName: "chip-" + modelData.label
+            width: (root.width - 3 * root.spacing) / 4
+            height: chipColumn.implicitHeight + 16
+            Accessible.name: modelData.label
+            Accessible.checked: selected
+            background: Rectangle {
+                radius: 10
+                color: chip.selected ? DS.Palette.accent : DS.Palette.surface
+                border.width: chip.selected ? 0 : 1
+                border.color: DS.Palette.hairline
+            }
+            contentItem: Item {
+                Column {
+                    id: chipColumn
+                    anchors.centerIn: parent
+                    spacing: 2
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: chip.modelData.label
+                        font: DS.Font.bodyEmphasis
+                        color: chip.selected ? DS.Palette.forest : DS.Palette.textPrimary
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: Lang.translate(chip.modelData.category)
+                        font: DS.Font.make(false, 500, 10)
+                        color: chip.selected ? DS.Palette.forest : DS.Palette.textPrimary
+                    }
+                }
+            }
+            onClicked: root.picked(index)
+        }
+    }
+}

@@ -1,0 +1,287 @@
+import QtQuick
+import Tolvera.App
+import Tolvera.Board
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// The running online game. The board follows the client's match and every action is one call of
+// the controller; the shell removes the screen once the match is closed.
+Item {
+    id: root
+
+    required property AppShell shell
+    property bool compact: width < 720
+
+    readonly property OnlineGameScreenModel screenModel: OnlineGameScreenModel {
+        onExitRequested: root.shell.select("play")
+        onReviewRequested: request => root.shell.openReview(request)
+    }
+    readonly property QtObject game: screenModel.controller
+    // Read once: a theme changed meanwhile reaches the next game.
+    readonly property var theme: BoardThemes.storedBoard
+    readonly property string pieceTheme: BoardThemes.storedPieceSet
+    property var boardTheme
+    property string boardPieces
+    readonly property int userSide: game.userColor < 0 ? 0 : game.userColor
+
+    objectName: "onlineGameScreen"
+    Component.onCompleted: {
+        boardTheme = theme
+        boardPieces = pieceTheme
+        game.attach()
+    }
+    Component.onDestruction: game.detach()
+
+    Rectangle { anchors.fill: parent; color: DS.Palette.background }
+
+    // The board with the result card over it, for either layout.
+    component BoardStack: Item {
+        id: stack
+        BoardView {
+            objectName: "onlineBoard"
+            anchors.fill: parent
+            model: root.game.model
+            theme: root.boardTheme
+            pieceTheme: root.boardPieces
+        }
+        OnlineResultModal {
+            anchors.fill: parent
+            screenModel: root.screenModel
+            open: root.game.showGameOverModal
+        }
+    }
+
+    // Wide: the board column and the 360-wide side column.
+    Loader {
+      anchors.fill: parent
+      anchors.margins: 24
+      active: root.game.hasMatch && !root.compact
+      sourceComponent: Item {
+        id: wide
+        readonly property real boardArea: width - 360 - 24
+        readonly property real side: Math.max(200, Math.min(boardArea, height - 112 - 20))
+        Column {
+            x: (wide.boardArea - wide.side) / 2
+            y: Math.max(0, (wide.height - height) / 2)
+            width: wide.side
+            spacing: 10
+            OnlinePlayerBar {
+                width: parent.width
+                screenModel: root.screenModel
+                side: 1 - root.userSide
+                theme: root.boardTheme
+                pieceTheme: root.boardPieces
+            }
+            BoardStack {
+                width: wide.side
+                height: wide.side
+            }
+            OnlinePlayerBar {
+                width: parent.width
+                screenModel: root.screenModel
+                side: root.userSide
+                theme: root.boardTheme
+                pieceTheme: root.boardPieces
+            }
+        }
+        OnlineSideColumn {
+            x: wide.width - 360
+            width: 360
+            height: wide.height
+            screenModel: root.screenModel
+        }
+      }
+    }
+
+    // Compact: header, the scrolling column, the action bar.
+    Loader {
+      anchors.fill: parent
+      active: root.game.hasMatch && root.compact
+      sourceComponent: Item {
+        id: narrow
+
+        Row {
+            id: compactHeader
+            x: 16
+            y: 4
+            width: parent.width - 32
+            height: 50
+            spacing: 12
+            DS.IconButton {
+                objectName: "onlineBack"
+                iconName: "chevron.left"
+                size: 40
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.name: Lang.translate("Orqaga")
+                onClicked: root.game.requestLeave()
+            }
+            Text {
+                width: parent.width - 52
+                anchors.verticalCenter: parent.verticalCenter
+                horizontalAlignment: Text.AlignHCenter
+                text: root.screenModel.title
+                font: DS.Font.headline
+                color: DS.Palette.textPrimary
+            }
+        }
+        Flickable {
+            id: scroll
+            anchors.top: compactHeader.bottom
+            anchors.bottom: actionBar.top
+            width: parent.width
+            contentWidth: width
+            contentHeight: Math.max(height, column.height + 12)
+            interactive: column.height + 12 > height + 1
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Column {
+                id: column
+                y: Math.max(0, (scroll.height - height - 12) / 2)
+                width: scroll.width
+                spacing: 10
+                Rectangle {
+                    id: friendBanner
+                    objectName: "friendRequestBanner"
+                    readonly property var request: root.game.opponentFriendRequest
+                    visible: request.username !== undefined
+                    x: 12
+                    width: parent.width - 24
+                    height: visible ? 48 : 0
+                    radius: 10
+                    color: DS.Palette.surface
+                    Row {
+                        x: 12
+                        width: parent.width - 24
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 10
+                        DS.Icon { name: "person.badge.plus"; size: 16; color: DS.Palette.accent; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            width: parent.width - 16 - accept.width - 20
+                            anchors.verticalCenter: parent.verticalCenter
+                            elide: Text.ElideRight
+                            text: parent.parent.request.text || ""
+                            textFormat: Text.PlainText
+                            font: DS.Font.bodyEmphasis
+                            color: DS.Palette.textPrimary
+                        }
+                        DS.PressScaleButton {
+                            id: accept
+                            objectName: "acceptOpponentFriend"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: acceptText.implicitWidth + 20
+                            height: acceptText.implicitHeight + 10
+                            background: Rectangle { radius: height / 2; color: DS.Palette.accent }
+                            contentItem: Text {
+                                id: acceptText
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                                text: Lang.translate("Qabul qilish")
+                                font: DS.Font.make(false, 700, 12)
+                                color: "black"
+                            }
+                            onClicked: root.game.acceptOpponentFriendRequest()
+                        }
+                    }
+                }
+                OnlinePlayerBar {
+                    x: 12
+                    width: parent.width - 24
+                    screenModel: root.screenModel
+                    side: 1 - root.userSide
+                    theme: root.boardTheme
+                    pieceTheme: root.boardPieces
+                }
+                // As large as the column allows while the bars, moves and banners stay in view.
+                BoardStack {
+                    width: Math.min(parent.width - 8, Math.max(240, scroll.height - 12 - 2 * 56 - 5 * column.spacing
+                                    - friendBanner.height - compactMoves.height - compactBanners.height))
+                    height: width
+                    x: (parent.width - width) / 2
+                }
+                OnlinePlayerBar {
+                    x: 12
+                    width: parent.width - 24
+                    screenModel: root.screenModel
+                    side: root.userSide
+                    theme: root.boardTheme
+                    pieceTheme: root.boardPieces
+                }
+                MoveListView {
+                    id: compactMoves
+                    objectName: "compactMoves"
+                    visible: root.screenModel.moveCount > 0
+                    x: 12
+                    width: parent.width - 24
+                    height: visible ? 96 : 0
+                    board: root.game.model
+                }
+                OnlineBanners {
+                    id: compactBanners
+                    x: 12
+                    width: parent.width - 24
+                    screenModel: root.screenModel
+                }
+            }
+        }
+        Rectangle {
+            id: actionBar
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 62
+            color: DS.Palette.surface
+            Rectangle { width: parent.width; height: 1; color: DS.Palette.hairline }
+            OnlineActionBar {
+                x: 8
+                y: 8
+                width: parent.width - 16
+                game: root.game
+            }
+        }
+      }
+    }
+
+    OnlineVersusIntro {
+        anchors.fill: parent
+        screenModel: root.screenModel
+        theme: root.boardTheme
+    }
+
+    AlertBox {
+        objectName: "takebackRequest"
+        anchors.fill: parent
+        open: root.game.showTakebackRequest
+        title: root.game.takebackRequestTitle
+        message: Lang.translate("Oxirgi yurishini qaytarishga ruxsat berasizmi?")
+        buttons: [{ text: Lang.translate("Ruxsat berish"), role: "default", action: () => root.game.respondToTakeback(true) },
+                  { text: Lang.translate("Rad etish"), role: "cancel", action: () => root.game.respondToTakeback(false) }]
+        onDismissed: root.game.takebackAlertHidden()
+    }
+    AlertBox {
+        objectName: "takebackRefused"
+        anchors.fill: parent
+        open: root.game.showTakebackRefused
+        title: Lang.translate("Raqib yurishni qaytarishga rozi bo'lmadi.")
+        buttons: [{ text: "OK", role: "cancel", action: () => root.game.takebackRefusedHidden() }]
+        onDismissed: root.game.takebackRefusedHidden()
+    }
+    ConfirmSheet {
+        objectName: "confirmOnlineResign"
+        anchors.fill: parent
+        open: root.game.confirmResign
+        title: Lang.translate("Taslim bölasizmi?")
+        message: Lang.translate("Öyin mag'lubiyat bilan tugaydi.")
+        confirmText: Lang.translate("Taslim bölish")
+        onConfirmed: root.game.resign()
+        onCancelled: root.game.confirmResign = false
+    }
+    ConfirmSheet {
+        objectName: "confirmOnlineLeave"
+        anchors.fill: parent
+        open: root.game.confirmLeave
+        title: Lang.translate("Öyinni tark etasizmi?")
+        message: Lang.translate("O'yin davom etayapti. Chiqsangiz, taslim bo'lgan hisoblanasiz.")
+        confirmText: Lang.translate("Taslim bölib çiqiş")
+        onConfirmed: root.game.leaveAndResign()
+        onCancelled: root.game.confirmLeave = false
+    }
+}

@@ -1,0 +1,110 @@
+import QtQuick
+import Tolvera.App
+import Tolvera.Board
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// The wide layout's column beside the board: the game and the players, the status pieces, and the
+// moves above the actions.
+Column {
+    id: root
+
+    required property OnlineGameScreenModel screenModel
+    readonly property QtObject game: screenModel.controller
+
+    objectName: "onlineSideColumn"
+    spacing: 16
+
+    DS.Card {
+        width: parent.width
+        height: header.implicitHeight + 36
+        Row {
+            id: header
+            width: parent.width
+            spacing: 12
+            DS.Icon { name: "bolt.fill"; size: 22; color: DS.Palette.gold; anchors.verticalCenter: parent.verticalCenter }
+            Column {
+                width: parent.width - 22 - 30 - 2 * parent.spacing
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
+                Text {
+                    objectName: "onlineTitle"
+                    text: root.screenModel.title
+                    font: DS.Font.headline
+                    color: DS.Palette.textPrimary
+                }
+                Text {
+                    objectName: "onlineNames"
+                    width: parent.width
+                    elide: Text.ElideRight
+                    text: root.screenModel.namesLine
+                    textFormat: Text.PlainText
+                    font: DS.Font.caption
+                    color: DS.Palette.textSecondary
+                }
+            }
+            DS.PressScaleButton {
+                objectName: "onlineClose"
+                width: 30
+                height: 30
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.name: Lang.translate("Yopish")
+                background: Rectangle { radius: width / 2; color: DS.Palette.surfaceSecondary }
+                contentItem: Item { DS.Icon { anchors.centerIn: parent; name: "xmark"; size: 13; color: DS.Palette.textPrimary } }
+                onClicked: root.game.requestLeave()
+            }
+        }
+    }
+
+    OnlineBanners {
+        width: parent.width
+        screenModel: root.screenModel
+    }
+
+    DS.Card {
+        objectName: "movesCard"
+        width: parent.width
+        height: Math.max(220, root.height - y)
+        padding: 0
+        Item {
+            width: parent.width
+            height: parent.height
+            Column {
+                objectName: "firstMoveHint"
+                visible: root.screenModel.moveCount === 0
+                anchors.centerIn: moves
+                width: moves.width - 48
+                spacing: 8
+                DS.Icon { name: "hand.point.up.left.fill"; size: 26; color: DS.Palette.accent; anchors.horizontalCenter: parent.horizontalCenter }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: root.screenModel.firstMoveHint
+                    font: DS.Font.bodyEmphasis
+                    color: DS.Palette.textPrimary
+                }
+            }
+            MoveListView {
+                id: moves
+                objectName: "onlineMoveList"
+                visible: root.screenModel.moveCount > 0
+                x: 16
+                y: 8
+                width: parent.width - 32
+                height: parent.height - actions.height - 28 - 1 - 8
+                board: root.game.model
+            }
+            Rectangle { x: 0; y: actions.y - 14; width: parent.width; height: 1; color: DS.Palette.hairline }
+            OnlineActionBar {
+                id: actions
+                x: 14
+                y: parent.height - height - 14
+                width: parent.width - 28
+                game: root.game
+                showsFlip: false
+                enabled: !root.game.hasResult
+            }
+        }
+    }
+}

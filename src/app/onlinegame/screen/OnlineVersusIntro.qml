@@ -1,0 +1,18 @@
+import QtQuick
+import Tolvera.App
+
+// The shared versus intro before the first move of an online game.
+VersusIntro {
+    id: root
+
+    required property OnlineGameScreenModel screenModel
+    readonly property QtObject online: screenModel.controller
+
+    game: QtObject {
+        readonly property var versusMe: root.screenModel.versusMe
+        readonly property var versusOpponent: root.screenModel.versusOpponent
+        property bool showVersus: true
+        onShowVersusChanged: if (!showVersus) root.online.versusDone()
+    }
+    active: online.showVersus
+}

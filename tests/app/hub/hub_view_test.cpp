@@ -1,0 +1,267 @@
+#include "app/history/game_history.h"
+#include "app/shell/app_services.h"
+#include "app/shell/app_shell.h"
+#include "common/language.h"
+#include "common/settings.h"
+#include "core/move.h"
+#include "game_server.h"
+#include "online/credential_store.h"
+#include "online/online_client.h"
+#include "support/view_harness.h"
+#include "support/virtual_clock.h"
+
+#include <QTemporaryDir>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
+
+using namespace tolvera;
+using tolvera::test::ViewHarness;
+
+namespace {
+
+QByteArray shellQml()
+{
+    return "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
+}
+
+bool waitUntil(ViewHarness& harness, const std::function<bool()>& done, int millis = 15000)
+{
+    for (int waited = 0; waited < millis && !done(); waited += 20)
+        harness.settle(20);
+    return done();
+}
+
+bool shown(ViewHarness& harness, const char* name)
+{
+    QQuickItem* item = harness.findItem(QString::fromLatin1(name));
+    if (!item)
+        return false;
+    for (QQuickItem* up = item; up; up = up->parentItem())
+        if (!up->isVisible() || up->opacity() == 0)
+            return false;
+    return true;
+}
+
+// The stand-in server on 127.0.0.1 and the app's services pointed at it; one fresh app client and
+// history per test, a scripted opponent on a client of its own.
+class HubViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen(0));
+        qputenv("TOLVERA_SERVER_URL", QStringLiteral("ws://127.0.0.1:%1").arg(server.port()).toUtf8());
+        AppServices::install(std::make_unique<Settings>(dir.filePath("settings.ini")), dir.filePath("history.json"));
+    }
+
+    void TearDown() override { opponent.reset(); }
+
+    void load(QSize size)
+    {
+        harness.reset();
+        harness = std::make_unique<ViewHarness>(size);
+        harness->ignoreWarning(QStringLiteral("PulseAudioService"));
+        harness->ignoreWarning(QStringLiteral("No audio device"));
+        harness->ignoreWarning(QStringLiteral("keychain failed"));
+        QQuickItem* view = harness->load(shellQml());
+        ASSERT_NE(view, nullptr) << harness->warnings().join(QLatin1Char('\n')).toStdString();
+        shell = view->property("appShell").value<AppShell*>();
+        ASSERT_NE(shell, nullptr);
+    }
+
+    void signInOpponent(const QString& name)
+    {
+        opponent = std::make_unique<OnlineClient>(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.port())), name,
+                                                  OnlineClient::defaultConnectTimeout, opponentStore, Clock::system());
+        opponent->signInAsGuest(name);
+        ASSERT_TRUE(waitUntil(*harness, [&] { return opponent->account().has_value(); }));
+    }
+
+    // Play section, online tile, guest sign-in, 3+2, search; the opponent searches too.
+    void matchFromTheHub()
+    {
+        shell->selectRow(QStringLiteral("play"));
+        harness->settle(60);
+        harness->clickNamed("tile-online");
+        if (!AppServices::online().account()) {
+            ASSERT_TRUE(shown(*harness, "hubSignIn"));
+            harness->clickNamed("guestSignIn");
+            ASSERT_TRUE(waitUntil(*harness, [] { return AppServices::online().account().has_value(); }));
+        }
+        ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "onlinePanel"); }));
+        harness->clickNamed("chip-3+2");
+        harness->clickNamed("startSearch");
+        ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "waitingCard"); }))
+            << int(AppServices::online().lobby().state) << " "
+            << AppServices::online().lastError().value_or(QString()).toStdString() << " "
+            << harness->findItem("onlinePanel")->property("panel").value<QObject*>()->property("timeIndex").toInt() << " conn " << int(AppServices::online().connection().state)
+            << " " << harness->findItem("startSearch")->mapToScene(QPointF(0, 0)).y() << " " << harness->findItem("startSearch")->isVisible();
+        EXPECT_EQ(harness->findItem("waitingLine")->property("text").toString(),
+                  QStringLiteral("3+2 \u00B7 ") + qtr("Blitz"));
+
+        signInOpponent(QStringLiteral("Vali"));
+        opponent->findMatch(TimeSetting{180000, 2000});
+        ASSERT_TRUE(waitUntil(*harness, [&] { return shell->mainContentRaw() == u"onlineGame"; }));
+        ASSERT_TRUE(waitUntil(*harness, [&] { return harness->findItem("onlineBoard") != nullptr; }));
+        if (shown(*harness, "versusIntro"))
+            harness->clickNamed("versusIntro");
+    }
+
+    [[nodiscard]] bool userIsWhite() const { return AppServices::online().match()->side == Side::white; }
+    [[nodiscard]] static std::size_t plies(const OnlineClient& client)
+    {
+        return client.match() ? client.match()->game.moves().size() : 0;
+    }
+
+    // The user's move by two taps on the board; the opponent's through its client.
+    void userMove(int from, int to)
+    {
+        QQuickItem* board = harness->findItem("onlineBoard");
+        const std::size_t before = plies(*opponent);
+        harness->tapSquare(board, from);
+        harness->settle(30);
+        harness->tapSquare(board, to);
+        ASSERT_TRUE(waitUntil(*harness, [&] { return plies(*opponent) == before + 1; }));
+    }
+    void opponentMove(const char* uci)
+    {
+        const std::size_t before = plies(AppServices::online());
+        ASSERT_TRUE(opponent->sendMove(*Move::fromUci(uci))) << uci;
+        ASSERT_TRUE(waitUntil(*harness, [&] { return plies(AppServices::online()) == before + 1; }));
+    }
+    // One full move from the side to move first.
+    void playOpening()
+    {
+        if (userIsWhite()) {
+            userMove(12, 28); // e2e4
+            opponentMove("e7e5");
+            userMove(6, 21); // g1f3
+            opponentMove("b8c6");
+        } else {
+            opponentMove("e2e4");
+            userMove(52, 36); // e7e5
+            opponentMove("g1f3");
+            userMove(57, 42); // b8c6
+        }
+    }
+
+    QTemporaryDir dir;
+    test::VirtualClock serverClock;
+    GameServer server{serverClock};
+    MemoryCredentialStore opponentStore;
+    std::unique_ptr<OnlineClient> opponent;
+    std::unique_ptr<ViewHarness> harness;
+    AppShell* shell = nullptr;
+};
+
+} // namespace
+
+// From the hub's matchmaking to a finished rated game through the screens, wide and compact: the
+// moves on the board, a declined draw offer, an accepted takeback, the opponent dropping out,
+// resigning after the question, the result bar and the game saved once.
+TEST_F(HubViewTest, RatedGameFromTheHubToTheHistory)
+{
+    for (const QSize size : {QSize(700, 900), QSize(1440, 900)}) {
+        SCOPED_TRACE(size.width());
+        load(size);
+        AppServices::history().clear();
+        matchFromTheHub();
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(AppServices::online().match()->isRated) << AppServices::online().match()->whiteName.toStdString() << " " << AppServices::online().match()->blackName.toStdString();
+        playOpening();
+        EXPECT_EQ(plies(AppServices::online()), 4u);
+
+        opponent->offerDraw();
+        ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "drawOffer"); }));
+        harness->settle(100);
+        harness->clickNamed("declineDraw");
+        EXPECT_FALSE(shown(*harness, "drawOffer"));
+
+        // The user asks to take the last move back; the opponent agrees; both boards go back a ply.
+        if (userIsWhite())
+            userMove(11, 19); // d2d3
+        else
+            opponentMove("d2d3");
+        const std::size_t before = plies(AppServices::online());
+        harness->clickNamed("onlineTakeback");
+        if (userIsWhite()) {
+            ASSERT_TRUE(waitUntil(*harness, [&] { return opponent->match()->hasOpponentTakebackRequest(); }));
+            opponent->respondToTakeback(true);
+            ASSERT_TRUE(waitUntil(*harness, [&] { return plies(AppServices::online()) == before - 1; }));
+        } else {
+            // On the user's turn a takeback of the opponent's last move is not the user's to ask.
+            ASSERT_TRUE(waitUntil(*harness, [&] { return opponent->match()->hasOpponentTakebackRequest(); }));
+            opponent->respondToTakeback(true);
+            ASSERT_TRUE(waitUntil(*harness, [&] { return plies(AppServices::online()) == before - 2; }));
+        }
+
+        opponent->disconnect();
+        ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "opponentOffline"); }));
+
+        harness->clickNamed("onlineResign");
+        ASSERT_TRUE(shown(*harness, "confirmOnlineResign"));
+        harness->clickNamed("confirmOnlineResign-confirm");
+        ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "resultBanner"); }));
+        EXPECT_FALSE(shown(*harness, "opponentOffline"));
+        EXPECT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "resultModal"); }));
+        EXPECT_EQ(harness->findItem("resultLine")->property("text").toString(),
+                  qtr(userIsWhite() ? "Qora yutdi" : "Oq yutdi") + QStringLiteral(" \u00B7 ") + qtr("taslim böldi"));
+        ASSERT_EQ(AppServices::history().games().size(), 1u);
+        EXPECT_EQ(AppServices::history().games().front().kind, QStringLiteral("Onlayn"));
+
+        harness->clickNamed("closeResult");
+        EXPECT_FALSE(shown(*harness, "resultModal"));
+        harness->clickNamed("showResultModal");
+        EXPECT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "resultModal"); }));
+        harness->clickNamed("closeResult");
+        harness->clickNamed("resultNewGame");
+        ASSERT_TRUE(waitUntil(*harness, [&] { return shell->mainContentRaw() == u"section"; }));
+        EXPECT_EQ(shell->section(), QStringLiteral("play"));
+        EXPECT_EQ(AppServices::history().games().size(), 1u);
+        harness->checkWarnings();
+    }
+}
+
+// Another screen asks for a 3+2 search: the hub opens on the online panel, which starts it once
+// and tells the shell; the header's back cancels it and returns to the menu.
+TEST_F(HubViewTest, PendingSearchStartsOnceAndBackCancelsIt)
+{
+    load(QSize(1440, 900));
+    AppServices::online().signInAsGuest(QStringLiteral("Ali"));
+    ASSERT_TRUE(waitUntil(*harness, [] { return AppServices::online().account().has_value(); }));
+    shell->searchOnline(3, 2);
+    ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "waitingCard"); }));
+    EXPECT_FALSE(shell->onlineSearchTime().isValid());
+    EXPECT_EQ(harness->findItem("waitingLine")->property("text").toString(), QStringLiteral("3+2 \u00B7 ") + qtr("Blitz"));
+
+    harness->clickNamed("panelBack");
+    EXPECT_EQ(AppServices::online().lobby().state, OnlineLobby::State::idle);
+    EXPECT_TRUE(shown(*harness, "playMenu"));
+    harness->checkWarnings();
+}
+
+// Signed out, the two online routes ask for a sign-in first; the friend route also offers a game
+// on one board, which the shell starts.
+TEST_F(HubViewTest, SignedOutRoutesAskForASignIn)
+{
+    load(QSize(700, 900));
+    shell->selectRow(QStringLiteral("play"));
+    harness->settle(60);
+    harness->clickNamed("tile-online");
+    EXPECT_TRUE(shown(*harness, "hubSignIn"));
+    EXPECT_FALSE(shown(*harness, "signInLocal"));
+    harness->clickNamed("panelBack");
+    harness->clickNamed("tile-friend");
+    EXPECT_TRUE(shown(*harness, "signInLocal"));
+    harness->clickNamed("signInLocal");
+    EXPECT_EQ(shell->mainContentRaw(), QStringLiteral("localGame"));
+    harness->checkWarnings();
+}
