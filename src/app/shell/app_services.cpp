@@ -2,8 +2,7 @@
 
 #include "app/engineservice/engine_service.h"
 #include "app/engineservice/online_analysis_source.h"
-#include "app/engineservice/web/web_engine_host.h"
-#include "app/engineservice/web/web_stockfish_route.h"
+#include "app/engineservice/web/web_module_route.h"
 #include "app/history/game_history.h"
 #include "common/clock.h"
 #include "common/settings.h"
@@ -29,7 +28,7 @@ struct Objects {
     std::unique_ptr<KeychainCredentialStore> credentials;
     std::unique_ptr<OnlineClient> online;
     std::unique_ptr<OnlineAnalysisSource> serverAnalysis;
-    std::unique_ptr<WebStockfishRoute> webRoute;
+    std::unique_ptr<WebModuleRoute> webRoute;
     std::unique_ptr<EngineService> engine;
 };
 
@@ -70,7 +69,7 @@ void AppServices::install(std::unique_ptr<Settings> settings, std::optional<QStr
     made->online = std::make_unique<OnlineClient>(serverUrl(), made->settings->text(QStringLiteral("online.name"), {}),
                                                   OnlineClient::defaultConnectTimeout, *made->credentials,
                                                   Clock::system());
-    made->webRoute = std::make_unique<WebStockfishRoute>(WebEngineHost::shared());
+    made->webRoute = std::make_unique<WebModuleRoute>();
     made->engine = std::make_unique<EngineService>();
     made->engine->setWebRoute(made->webRoute.get());
     made->serverAnalysis = std::make_unique<OnlineAnalysisSource>(*made->online);
