@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tolvera.DesignNative as DS
 import "." as DS
 
@@ -16,7 +15,7 @@ Row {
         height: root.size
         anchors.verticalCenter: parent.verticalCenter
 
-        DropShadow { anchors.fill: mark; source: mark; color: Qt.rgba(0, 0, 0, 0.2); radius: 4; samples: 9; verticalOffset: 2 }
+        DS.Shadow { anchors.fill: mark; cornerRadius: mark.radius; color: Qt.rgba(0, 0, 0, 0.2); blur: 4; verticalOffset: 2 }
         Rectangle {
             id: mark
             anchors.fill: parent

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tolvera.Board
 import Tolvera.DesignNative as DS
 import "." as DS
@@ -25,12 +24,11 @@ DS.PressScaleButton {
             width: root.width
             height: width
 
-            DropShadow {
+            DS.Shadow {
                 anchors.fill: picture
-                source: picture
+                cornerRadius: picture.radius
                 color: Qt.rgba(0, 0, 0, root.isSelected ? 0.22 : 0.08)
-                radius: root.isSelected ? 7 : 3
-                samples: 15
+                blur: root.isSelected ? 7 : 3
                 verticalOffset: 2
             }
             DS.BoardSwatchPicture {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tolvera.DesignNative as DS
 import "." as DS
 
@@ -13,12 +12,11 @@ Item {
     implicitWidth: inner.childrenRect.width + 2 * padding
     implicitHeight: inner.childrenRect.height + 2 * padding
 
-    DropShadow {
+    DS.Shadow {
         anchors.fill: surface
-        source: surface
+        cornerRadius: surface.radius
         color: Qt.rgba(0, 0, 0, 0.05)
-        radius: 10
-        samples: 21
+        blur: 10
         verticalOffset: 4
     }
     Rectangle {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tolvera.Common
 import Tolvera.DesignNative as DS
 import "." as DS

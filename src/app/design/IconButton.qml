@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tolvera.DesignNative as DS
 import "." as DS
 
@@ -25,12 +24,11 @@ DS.PressableButton {
     }
 
     background: Item {
-      DropShadow {
+      DS.Shadow {
         anchors.fill: disc
-        source: disc
+        cornerRadius: disc.radius
         color: Qt.rgba(0, 0, 0, root.glass ? 0.12 : (root.pressed ? 0.02 : 0.06))
-        radius: root.glass ? 16 : 6
-        samples: 25
+        blur: root.glass ? 16 : 6
         verticalOffset: root.glass ? 6 : 3
       }
       Rectangle {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tolvera.DesignNative as DS
 import "." as DS
 
@@ -44,13 +43,12 @@ DS.PressableButton {
     }
 
     background: Item {
-        DropShadow {
+        DS.Shadow {
             visible: root.enabled
             anchors.fill: fill
-            source: fill
+            cornerRadius: fill.radius
             color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, root.pressed ? 0.15 : 0.35)
-            radius: root.pressed ? 4 : 10
-            samples: 21
+            blur: root.pressed ? 4 : 10
             verticalOffset: root.pressed ? 2 : 5
         }
         Rectangle {

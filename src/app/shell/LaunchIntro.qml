@@ -1,6 +1,6 @@
 import QtQuick
 import Tolvera.App
-import Qt5Compat.GraphicalEffects
+import QtQuick.Shapes
 import Tolvera.Common
 import Tolvera.Design as DS
 
@@ -46,17 +46,40 @@ Item {
 
     MouseArea { anchors.fill: parent; enabled: !root.leaving }
 
+    // A round glow from the middle of the item, fading from `inner` to `outer` at `radius`.
+    component Glow: Shape {
+        id: glowShape
+        property real radius: 100
+        property color inner
+        property color outer
+        ShapePath {
+            strokeWidth: -1
+            fillGradient: RadialGradient {
+                centerX: glowShape.width / 2
+                centerY: glowShape.height / 2
+                centerRadius: glowShape.radius
+                focalX: centerX
+                focalY: centerY
+                GradientStop { position: 0; color: glowShape.inner }
+                GradientStop { position: 1; color: glowShape.outer }
+            }
+            startX: 0
+            startY: 0
+            PathLine { x: glowShape.width; y: 0 }
+            PathLine { x: glowShape.width; y: glowShape.height }
+            PathLine { x: 0; y: glowShape.height }
+            PathLine { x: 0; y: 0 }
+        }
+    }
+
     Rectangle {
         anchors.fill: parent
         color: root.navy
-        RadialGradient {
+        Glow {
             anchors.fill: parent
-            horizontalRadius: 520
-            verticalRadius: 520
-            gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(DS.Palette.indigo.r, DS.Palette.indigo.g, DS.Palette.indigo.b, 0.9) }
-                GradientStop { position: 1; color: Qt.rgba(root.navy.r, root.navy.g, root.navy.b, 0) }
-            }
+            radius: 520
+            inner: Qt.rgba(DS.Palette.indigo.r, DS.Palette.indigo.g, DS.Palette.indigo.b, 0.9)
+            outer: Qt.rgba(root.navy.r, root.navy.g, root.navy.b, 0)
         }
     }
 
@@ -67,19 +90,6 @@ Item {
         anchors.centerIn: parent
         rotation: -12
         opacity: root.leaving ? 0 : 1
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: RadialGradient {
-                width: board.width
-                height: board.height
-                horizontalRadius: 0.55 * board.width
-                verticalRadius: 0.55 * board.width
-                gradient: Gradient {
-                    GradientStop { position: 0.18; color: "black" }
-                    GradientStop { position: 1; color: "transparent" }
-                }
-            }
-        }
         Repeater {
             model: 64
             Rectangle {
@@ -93,7 +103,13 @@ Item {
                 height: width
                 radius: 0.12 * root.cellSize
                 color: root.mint
-                opacity: root.wave ? 0.07 : 0
+                // The board fades out from its middle: full within 18 % of the radius, gone at it.
+                readonly property real fade: {
+                    const half = 0.5 * root.boardSide
+                    const d = Math.hypot(x + width / 2 - half, y + height / 2 - half) / (0.55 * root.boardSide)
+                    return Math.max(0, Math.min(1, (1 - d) / (1 - 0.18)))
+                }
+                opacity: root.wave ? 0.07 * fade : 0
                 Behavior on opacity {
                     SequentialAnimation {
                         PauseAnimation { duration: 35 * (column + row) }
@@ -117,7 +133,7 @@ Item {
             height: root.logoSize
             anchors.horizontalCenter: parent.horizontalCenter
 
-            RadialGradient {
+            Glow {
                 anchors.centerIn: parent
                 width: 2 * root.logoSize
                 height: width
@@ -125,12 +141,9 @@ Item {
                 opacity: root.glow ? 1 : 0
                 Behavior on scale { SequentialAnimation { PauseAnimation { duration: 100 } NumberAnimation { duration: 900; easing.type: Easing.OutQuad } } }
                 Behavior on opacity { SequentialAnimation { PauseAnimation { duration: 100 } NumberAnimation { duration: 900; easing.type: Easing.OutQuad } } }
-                horizontalRadius: 0.95 * root.logoSize
-                verticalRadius: 0.95 * root.logoSize
-                gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0.55) }
-                    GradientStop { position: 1; color: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0) }
-                }
+                radius: 0.95 * root.logoSize
+                inner: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0.55)
+                outer: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0)
             }
             Rectangle {
                 objectName: "introRing"

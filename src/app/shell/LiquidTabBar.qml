@@ -1,6 +1,5 @@
 import QtQuick
 import Tolvera.App
-import Qt5Compat.GraphicalEffects
 import Tolvera.Common
 import Tolvera.Design as DS
 
@@ -67,7 +66,7 @@ Item {
     }
 
     // The bar's glass: a translucent capsule with a soft shadow.
-    DropShadow { anchors.fill: glass; source: glass; color: Qt.rgba(0, 0, 0, 0.12); radius: 16; samples: 33; verticalOffset: 6 }
+    DS.Shadow { anchors.fill: glass; cornerRadius: glass.radius; color: Qt.rgba(0, 0, 0, 0.12); blur: 16; verticalOffset: 6 }
     Rectangle {
         id: glass
         anchors.fill: parent

@@ -1,6 +1,5 @@
 import QtQuick
 import Tolvera.App
-import Qt5Compat.GraphicalEffects
 import Tolvera.Common
 import Tolvera.Design as DS
 
@@ -40,7 +39,7 @@ Item {
                 Accessible.checked: selected
                 background: Item {
                     visible: row.selected
-                    DropShadow { anchors.fill: plate; source: plate; color: Qt.rgba(0, 0, 0, 0.06); radius: 5; samples: 11; verticalOffset: 2 }
+                    DS.Shadow { anchors.fill: plate; cornerRadius: plate.radius; color: Qt.rgba(0, 0, 0, 0.06); blur: 5; verticalOffset: 2 }
                     Rectangle { id: plate; anchors.fill: parent; radius: 13; color: DS.Palette.surface }
                 }
                 contentItem: Item {
