@@ -1,5 +1,4 @@
 #include "app/design/design_fonts.h"
-#include "app/engineservice/web/web_engine_host.h"
 #include "app/shell/app_services.h"
 #include "app/shell/renderer_choice.h"
 #include "app/shell/single_instance.h"
@@ -33,8 +32,9 @@ QQuickWindow* mainWindow(const QQmlApplicationEngine& engine)
 
 int main(int argc, char* argv[])
 {
-    // The engine page's scheme must be known before the application object exists.
-    tolvera::WebEngineHost::prepareProcess();
+    // The web engine, loaded later on demand, shares its GL contexts; this must precede the
+    // application object.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tolvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvera"));

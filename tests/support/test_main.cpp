@@ -27,6 +27,10 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
 
+#ifdef TOLVERA_TEST_GUI
+    // As the app: the web engine module, loaded on demand, shares its GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
     Application app(argc, argv);
     Application::setOrganizationName("TolveraTests");
     Application::setApplicationName("tolvera-tests");

@@ -6,8 +6,7 @@
 
 #include "app/engineservice/engine_service.h"
 #include "app/engineservice/online_analysis_source.h"
-#include "app/engineservice/web/web_engine_host.h"
-#include "app/engineservice/web/web_stockfish_route.h"
+#include "app/engineservice/web/web_module_route.h"
 #include "app/history/game_history.h"
 #include "common/clock.h"
 #include "common/settings.h"
@@ -35,7 +34,7 @@ struct Objects {
     std::unique_ptr<OnlineAccountClient> accountClient;
     std::unique_ptr<AccountDataSync> accountSync;
     std::unique_ptr<OnlineAnalysisSource> serverAnalysis;
-    std::unique_ptr<WebStockfishRoute> webRoute;
+    std::unique_ptr<WebModuleRoute> webRoute;
     std::unique_ptr<EngineService> engine;
 };
 
@@ -85,7 +84,7 @@ void AppServices::install(std::unique_ptr<Settings> settings, std::optional<QStr
         objects()->accountSync.reset();
     made->accountSync = std::make_unique<AccountDataSync>(*made->online, *made->progress, *made->history,
                                                           ReviewCache::shared(), Clock::system());
-    made->webRoute = std::make_unique<WebStockfishRoute>(WebEngineHost::shared());
+    made->webRoute = std::make_unique<WebModuleRoute>();
     made->engine = std::make_unique<EngineService>();
     made->engine->setWebRoute(made->webRoute.get());
     made->serverAnalysis = std::make_unique<OnlineAnalysisSource>(*made->online);

@@ -4,6 +4,9 @@
 #include <QCryptographicHash>
 #include <QImageReader>
 #include <QMutexLocker>
+#include <QPainter>
+
+#include <algorithm>
 
 namespace tolvera {
 
@@ -64,6 +67,20 @@ QImage AvatarImageProvider::requestImage(const QString& id, QSize* size, const Q
     QImage image = AvatarCache::shared().image(id);
     if (!image.isNull() && requestedSize.isValid())
         image = image.scaled(requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    // Pictures are shown round: the middle square, cut to a circle here rather than by a shader.
+    if (!image.isNull()) {
+        const int side = std::min(image.width(), image.height());
+        QImage round(side, side, QImage::Format_ARGB32_Premultiplied);
+        round.fill(Qt::transparent);
+        QPainter painter(&round);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QBrush(image, QTransform::fromTranslate(-(image.width() - side) / 2.0,
+                                                                 -(image.height() - side) / 2.0)));
+        painter.drawEllipse(QRectF(0, 0, side, side));
+        painter.end();
+        image = round;
+    }
     if (size)
         *size = image.size();
     return image;

@@ -62,4 +62,12 @@ QString defaultDirectory()
     return QStringLiteral(TOLVERA_SOURCE_ENGINE_DIR);
 }
 
+bool isInstalled(const QString& engineDirectory)
+{
+    const QDir dir(engineDirectory);
+    return !engineDirectory.isEmpty() && QFileInfo(dir.filePath(QStringLiteral("host.html"))).isFile()
+        && QFileInfo(dir.filePath(QLatin1String(engineScript))).isFile()
+        && QFileInfo(dir.filePath(QLatin1String(engineBinary))).isFile();
+}
+
 } // namespace tolvera::EngineFiles

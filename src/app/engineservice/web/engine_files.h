@@ -23,6 +23,8 @@ inline constexpr const char* host = "engine";
 // The engine folder of this installation (beside the executable, else the source tree), whether
 // or not the engine itself is installed there.
 [[nodiscard]] QString defaultDirectory();
+// The folder holds the page and the installed engine.
+[[nodiscard]] bool isInstalled(const QString& engineDirectory);
 // The WebAssembly engine that setup installs into the folder.
 inline constexpr const char* engineScript = "vendor/stockfish-19-lite-single.js";
 inline constexpr const char* engineBinary = "vendor/stockfish-19-lite-single.wasm";

@@ -3,11 +3,8 @@
 #include "app/engineservice/engine_log.h"
 #include "app/engineservice/web/engine_files.h"
 
-#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QFile>
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -121,29 +118,25 @@ WebEngineHost::~WebEngineHost()
 
 void WebEngineHost::prepareProcess()
 {
-    QWebEngineUrlScheme scheme(EngineFiles::scheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    // A real origin of its own (workers need one); no access to other schemes.
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
-    QWebEngineUrlScheme::registerScheme(scheme);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // Chromium refuses to start its sandbox as root (containers, CI); only then run without it.
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-}
-
-WebEngineHost& WebEngineHost::shared()
-{
-    static WebEngineHost* host = new WebEngineHost(EngineFiles::defaultDirectory(), Clock::system(), qApp);
-    return *host;
+    // Late enough for the module to load on demand: the scheme only has to be known before the
+    // first web object exists.
+    static const bool prepared = [] {
+        QWebEngineUrlScheme scheme(EngineFiles::scheme);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+        // A real origin of its own (workers need one); no access to other schemes.
+        scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+        QWebEngineUrlScheme::registerScheme(scheme);
+        // Chromium refuses to start its sandbox as root (containers, CI); only then run without it.
+        if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        return true;
+    }();
+    Q_UNUSED(prepared)
 }
 
 bool WebEngineHost::isAvailable() const
 {
-    const QDir dir(m_directory);
-    return QFileInfo(dir.filePath(QStringLiteral("host.html"))).isFile()
-        && QFileInfo(dir.filePath(QLatin1String(EngineFiles::engineScript))).isFile()
-        && QFileInfo(dir.filePath(QLatin1String(EngineFiles::engineBinary))).isFile();
+    return EngineFiles::isInstalled(m_directory);
 }
 
 void WebEngineHost::buildPage()
@@ -156,6 +149,7 @@ void WebEngineHost::buildPage()
 
 void WebEngineHost::buildProfile()
 {
+    prepareProcess();
     m_profile = new QWebEngineProfile(this); // off the record: nothing kept on disk
     m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     m_schemes = new EngineSchemeHandler(m_directory, this);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/engineservice/web/engine_worker_host.h"
-#include "app/engineservice/web_engine_route.h"
+#include "app/engineservice/web/web_engine_backend.h"
 #include "common/clock.h"
 
 #include <QHash>
@@ -27,19 +26,19 @@ class PendingWebReview;
 
 // The one hidden web page that runs the WebAssembly engine, made on first use. It serves the
 // engine folder through the "tolvera-engine" scheme, runs any number of engine workers and one
-// batch review at a time. Main thread only.
-class WebEngineHost : public QObject, public EngineWorkerHost {
+// batch review at a time. Main thread only; the application sets Qt::AA_ShareOpenGLContexts
+// before its application object.
+class WebEngineHost : public QObject, public WebEngineBackend {
     Q_OBJECT
 public:
     explicit WebEngineHost(QString engineDirectory, Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~WebEngineHost() override;
 
-    // Before the application object: registers the scheme and lets Chromium run in this process.
+    // Registers the scheme and lets Chromium run in this process; once, before the first web
+    // object of the process (the first page does it itself).
     static void prepareProcess();
-    [[nodiscard]] static WebEngineHost& shared();
 
-    // The engine folder holds the page and the installed engine.
-    [[nodiscard]] bool isAvailable() const;
+    [[nodiscard]] bool isAvailable() const override;
     [[nodiscard]] bool isLoaded() const { return m_loaded; }
     [[nodiscard]] bool hasPage() const { return m_page != nullptr; }
 
@@ -54,7 +53,7 @@ public:
     // The page's batch review of one job (JSON text): its result text, or nothing. A new review
     // ends the one before; a review silent for a minute is cancelled.
     QCoro::Task<WebEngineRoute::ReviewOutcome> review(QString job, std::function<void(double)> progress,
-                                                      std::shared_ptr<WebReviewCancellation> cancellation);
+                                                      std::shared_ptr<WebReviewCancellation> cancellation) override;
     void cancelReview(qint64 id);
 
     // A message the page posted (also the way tests speak for a page).

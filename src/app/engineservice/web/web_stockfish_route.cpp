@@ -1,11 +1,11 @@
 #include "app/engineservice/web/web_stockfish_route.h"
 
-#include "app/engineservice/web/web_engine_host.h"
+#include "app/engineservice/web/web_engine_backend.h"
 #include "app/engineservice/web/web_uci_engine.h"
 
 namespace tolvera {
 
-WebStockfishRoute::WebStockfishRoute(WebEngineHost& host) : m_host(&host)
+WebStockfishRoute::WebStockfishRoute(WebEngineBackend& host) : m_host(&host)
 {
 }
 

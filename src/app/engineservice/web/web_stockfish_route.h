@@ -4,12 +4,12 @@
 
 namespace tolvera {
 
-class WebEngineHost;
+class WebEngineBackend;
 
-// The WebAssembly route over a web engine host: what the application hands the engine service.
+// The WebAssembly route over a page host already at hand.
 class WebStockfishRoute final : public WebEngineRoute {
 public:
-    explicit WebStockfishRoute(WebEngineHost& host);
+    explicit WebStockfishRoute(WebEngineBackend& host);
 
     [[nodiscard]] bool isAvailable() const override;
     [[nodiscard]] std::unique_ptr<WebEngine> createEngine(const QString& name) override;
@@ -17,7 +17,7 @@ public:
                                       std::shared_ptr<WebReviewCancellation> cancellation) override;
 
 private:
-    WebEngineHost* m_host;
+    WebEngineBackend* m_host;
 };
 
 } // namespace tolvera

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tolvera.App
 import Tolvera.Common
 import Tolvera.Design as DS
@@ -45,10 +44,6 @@ Item {
                 source: root.user.avatarSource || ""
                 sourceSize: Qt.size(80, 80)
                 fillMode: Image.PreserveAspectCrop
-                layer.enabled: visible
-                layer.effect: OpacityMask {
-                    maskSource: Rectangle { width: 40; height: 40; radius: 20 }
-                }
             }
         }
         Rectangle {

@@ -1,6 +1,4 @@
-// main() for the tests of the real engine page: the scheme must be known before the application.
-#include "app/engineservice/web/web_engine_host.h"
-
+// main() for the tests of the real engine page: a GUI application sharing its GL contexts, as the app.
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -17,7 +15,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
-    tolvera::WebEngineHost::prepareProcess();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName("TolveraTests");
     QGuiApplication::setApplicationName("tolvera-tests");

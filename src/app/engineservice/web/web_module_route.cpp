@@ -1,0 +1,102 @@
+#include "app/engineservice/web/web_module_route.h"
+
+#include "app/engineservice/engine_log.h"
+#include "app/engineservice/web/engine_files.h"
+#include "app/engineservice/web/web_engine_backend.h"
+#include "app/engineservice/web/web_uci_engine.h"
+#include "common/clock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPluginLoader>
+
+namespace tolvera {
+
+namespace {
+
+// Stands in for a page that cannot be had: every worker fails, so an engine over it fails to
+// start as it would over a page that does not load.
+class NoPage final : public EngineWorkerHost {
+public:
+    QCoro::Task<std::optional<qint64>> createWorker(std::function<void(const QString&)>, std::function<void()>) override
+    {
+        co_return std::nullopt;
+    }
+    void send(qint64, const QString&) override {}
+    void terminate(qint64) override {}
+};
+
+NoPage& noPage()
+{
+    static NoPage page;
+    return page;
+}
+
+} // namespace
+
+WebModuleRoute::WebModuleRoute(QString engineDirectory, QString modulePath, Clock& clock)
+    : m_directory(std::move(engineDirectory)), m_modulePath(std::move(modulePath)), m_clock(&clock)
+{
+}
+
+WebModuleRoute::WebModuleRoute() : WebModuleRoute(EngineFiles::defaultDirectory(), defaultModulePath(), Clock::system())
+{
+}
+
+WebModuleRoute::~WebModuleRoute() = default;
+
+QString WebModuleRoute::defaultModulePath()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    // An installed app never loads code from a build tree.
+    const QString buildTree = QDir::cleanPath(QStringLiteral(TOLVERA_BINARY_DIR));
+    if (appDir == buildTree || appDir.startsWith(buildTree + u'/'))
+        return QStringLiteral(TOLVERA_BUILD_WEB_MODULE);
+    return QDir::cleanPath(QDir(appDir).filePath(QStringLiteral("../lib/tolvera/") + QStringLiteral(TOLVERA_WEB_MODULE_NAME)));
+}
+
+WebEngineBackend* WebModuleRoute::backend() const
+{
+    if (m_tried)
+        return m_backend;
+    m_tried = true;
+    if (!QFileInfo(m_modulePath).isFile()) {
+        qCWarning(lcEngine) << "Tolvera: no web engine module at" << m_modulePath;
+        return nullptr;
+    }
+    // The loader is let go on purpose: the module stays loaded for the life of the process.
+    QPluginLoader loader(m_modulePath);
+    auto* module = qobject_cast<WebEngineModule*>(loader.instance());
+    if (!module) {
+        qCWarning(lcEngine) << "Tolvera: the web engine module did not load:" << loader.errorString();
+        return nullptr;
+    }
+    m_backend = &module->host(m_directory, *m_clock);
+    return m_backend;
+}
+
+bool WebModuleRoute::isAvailable() const
+{
+    // The files first: without them the module is not worth loading.
+    return EngineFiles::isInstalled(m_directory) && backend() && m_backend->isAvailable();
+}
+
+std::unique_ptr<WebEngine> WebModuleRoute::createEngine(const QString& name)
+{
+    WebEngineBackend* host = EngineFiles::isInstalled(m_directory) ? backend() : nullptr;
+    if (!host)
+        return std::make_unique<WebUCIEngine>(noPage(), name, *m_clock);
+    return std::make_unique<WebUCIEngine>(*host, name, *m_clock);
+}
+
+QCoro::Task<WebEngineRoute::ReviewOutcome> WebModuleRoute::review(
+    QString job, std::function<void(double)> progress, std::shared_ptr<WebReviewCancellation> cancellation)
+{
+    WebEngineBackend* host = isAvailable() ? m_backend : nullptr;
+    if (!host)
+        co_return {};
+    co_return co_await host->review(std::move(job), std::move(progress), std::move(cancellation));
+}
+
+} // namespace tolvera
