@@ -142,10 +142,8 @@ TEST_F(HomeViewTest, EveryCardOpensItsActivity)
         return [shell, name] { return shell->section() == QLatin1String(name) && !shell->activeGame().isValid(); };
     };
     const Case cases[] = {
-        {"playOnline", [&] {
-             return shell->playRoute() == QStringLiteral("online") &&
-                    shell->onlineSearchTime().toMap() == QVariantMap{{QStringLiteral("minutes"), 10}, {QStringLiteral("increment"), 0}};
-         }},
+        // The play hub takes the pending search over at once; its own test follows it from there.
+        {"playOnline", [&] { return shell->section() == QStringLiteral("play") && shell->playRoute() == QStringLiteral("online"); }},
         {"playOneBoard", [&] { return shell->activeGame().toMap().value(QStringLiteral("mode")) == QStringLiteral("local"); }},
         {"continuePuzzles", [&] { return section("puzzles")() && !shell->puzzleToOpen().isValid(); }},
         {"openLesson", [&] { return section("learn")() && !shell->lessonToOpen().isEmpty(); }},

@@ -7,6 +7,7 @@
 #include "game_server.h"
 #include "online/credential_store.h"
 #include "online/online_client.h"
+#include "support/guest_shell.h"
 #include "support/view_harness.h"
 #include "support/virtual_clock.h"
 
@@ -24,6 +25,8 @@ Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
 
 using namespace tolvera;
 using tolvera::test::ViewHarness;
+
+[[maybe_unused]] static auto* const guestChosen = ::testing::AddGlobalTestEnvironment(new tolvera::test::GuestChosen);
 
 namespace {
 

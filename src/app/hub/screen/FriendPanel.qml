@@ -33,7 +33,7 @@ Column {
         visible: root.panel.mode === 1
         width: parent.width
         spacing: 12
-        LabeledField {
+        HubLabeledField {
             objectName: "inviteCode"
             width: parent.width
             title: Lang.translate("Do'stingiz yuborgan kod")
