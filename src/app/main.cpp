@@ -32,15 +32,16 @@ QQuickWindow* mainWindow(const QQmlApplicationEngine& engine)
 
 int main(int argc, char* argv[])
 {
-    // The web engine, loaded later on demand, shares its GL contexts; this must precede the
-    // application object.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // With OpenGL, the web engine (loaded later on demand) shares its contexts, which must be asked
+    // before the application object exists. The software renderer loads no OpenGL at all.
+    const bool software = tolvera::chooseRenderer();
+    if (!software)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tolvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvera"));
     QGuiApplication::setDesktopFileName(QStringLiteral("uz.zentavo.tolvera"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    tolvera::chooseRenderer();
 
     // A second start shows the running window instead of opening the stores a second time.
     tolvera::SingleInstance instance;

@@ -20,10 +20,14 @@ RendererFacts rendererFacts()
     return {qEnvironmentVariable("QT_QUICK_BACKEND"), !software.isEmpty() && software != u"0", !nodes.isEmpty()};
 }
 
-void chooseRenderer()
+bool chooseRenderer()
 {
-    if (prefersSoftwareRenderer(rendererFacts()))
+    const RendererFacts facts = rendererFacts();
+    if (prefersSoftwareRenderer(facts)) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }
+    return facts.quickBackend == u"software";
 }
 
 } // namespace tolvera

@@ -19,7 +19,8 @@ struct RendererFacts {
 // The facts of this machine and process.
 [[nodiscard]] RendererFacts rendererFacts();
 
-// Picks the software renderer when prefersSoftwareRenderer says so; call before the first window.
-void chooseRenderer();
+// Picks the software renderer when prefersSoftwareRenderer says so (call before the first window);
+// true when Qt Quick will draw in software, by this choice or the user's.
+bool chooseRenderer();
 
 } // namespace tolvera
