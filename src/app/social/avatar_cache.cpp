@@ -75,8 +75,9 @@ QImage AvatarImageProvider::requestImage(const QString& id, QSize* size, const Q
         QPainter painter(&round);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QBrush(image, QTransform::fromTranslate(-(image.width() - side) / 2.0,
-                                                                 -(image.height() - side) / 2.0)));
+        QBrush picture(image);
+        picture.setTransform(QTransform::fromTranslate(-(image.width() - side) / 2.0, -(image.height() - side) / 2.0));
+        painter.setBrush(picture);
         painter.drawEllipse(QRectF(0, 0, side, side));
         painter.end();
         image = round;
