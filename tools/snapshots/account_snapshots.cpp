@@ -25,16 +25,12 @@ Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
 
 using namespace tolvera;
+using snapshots::shellOf;
+using snapshots::shellQml;
 
 namespace {
 
-const QByteArray imports = "import QtQuick\nimport Tolvera.App\nimport Tolvera.Design\n";
-const QByteArray shellQml = "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
 
-AppShell* shellOf(QQuickItem& view)
-{
-    return view.property("appShell").value<AppShell*>();
-}
 
 QQuickItem* named(QQuickItem& view, const QString& name)
 {
@@ -100,13 +96,13 @@ int renderAccount(const QString& folder)
                                                                                size.width() < 720 ? "compact" : "wide");
                 settings.remove(AppShell::guestChosenKey);
                 renderer.render(prefix + "gate-welcome", shellQml, {}, size,
-                                [](QQuickWindow&, QQuickItem& view) { rest(view); }, imports);
+                                [](QQuickWindow&, QQuickItem& view) { rest(view); }, snapshots::appImports);
                 renderer.render(prefix + "gate-register", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     shellOf(view)->showRegister();
                     auto* panel = named(view, "gatePanel")->property("panel").value<SignInPanelController*>();
                     panel->setShowsEmail(true);
                     rest(view);
-                }, imports);
+                }, snapshots::appImports);
                 renderer.render(prefix + "signin-errors", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     auto* panel = named(view, "gatePanel")->property("panel").value<SignInPanelController*>();
                     panel->setShowsEmail(true);
@@ -115,38 +111,38 @@ int renderAccount(const QString& folder)
                     panel->setPassword(QStringLiteral("1234567"));
                     panel->submitEmail();
                     rest(view);
-                }, imports);
+                }, snapshots::appImports);
 
                 settings.setBoolean(AppShell::guestChosenKey, true);
                 renderer.render(prefix + "card-signed-out", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     shellOf(view)->openMenuPage(QStringLiteral("account"));
                     rest(view);
-                }, imports);
+                }, snapshots::appImports);
                 renderer.render(prefix + "country-required", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     OnlineState* online = shellOf(view)->online();
                     online->setProperty("hasAccount", true);
                     online->setProperty("accountMethod", "email");
                     rest(view);
-                }, imports);
+                }, snapshots::appImports);
 
                 AppServices::online().signInAsGuest(QStringLiteral("Aziz Karimov"));
                 waitForAccount(true);
                 renderer.render(prefix + "card-signed-in", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     shellOf(view)->openMenuPage(QStringLiteral("account"));
                     rest(view);
-                }, imports);
+                }, snapshots::appImports);
                 renderer.render(prefix + "card-country", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     shellOf(view)->openMenuPage(QStringLiteral("account"));
                     rest(view);
                     named(view, "accountCard")->property("card").value<QObject*>()->setProperty("pickingCountry", true);
                     rest(view);
-                }, imports);
+                }, snapshots::appImports);
                 renderer.render(prefix + "profile", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     shellOf(view)->openMenuPage(QStringLiteral("account"));
                     rest(view);
                     named(view, "accountCard")->setProperty("editingProfile", true);
                     rest(view);
-                }, imports);
+                }, snapshots::appImports);
                 renderer.render(prefix + "crop", shellQml, {}, size, [&picture](QQuickWindow& window, QQuickItem& view) {
                     shellOf(view)->openMenuPage(QStringLiteral("account"));
                     rest(view);
@@ -158,7 +154,7 @@ int renderAccount(const QString& folder)
                     if (editor)
                         editor->pickFile(picture);
                     rest(view);
-                }, imports);
+                }, snapshots::appImports);
                 AppServices::online().signOut();
                 waitForAccount(false);
             }

@@ -13,11 +13,11 @@
 #include <functional>
 
 using namespace tolvera;
+using snapshots::shellOf;
+using snapshots::shellQml;
 
 namespace {
 
-const QByteArray imports = "import QtQuick\nimport Tolvera.App\nimport Tolvera.Design\n";
-const QByteArray shellQml = "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
 const char* const clubGame = "[Event \"Club Championship\"]\n[Date \"2024.05.12\"]\n[White \"Ann Karimova\"]\n"
                              "[WhiteElo \"1500\"]\n[Black \"Bo Rahimov\"]\n[BlackElo \"1420\"]\n\n"
                              "1. e4 e5 2. Nf3 Nc6 3. Bc4 Nf6 4. Ng5 d5 5. exd5 Na5 6. Bb5+ c6 7. dxc6 bxc6 1-0\n";
@@ -99,7 +99,7 @@ int renderAnalysis(const QString& folder)
                                         if (AnalysisScreenController* screen = openAnalysis(view))
                                             step(*screen);
                                         rest(view);
-                                    }, imports);
+                                    }, snapshots::appImports);
             }
         }
     }

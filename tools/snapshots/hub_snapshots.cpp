@@ -20,16 +20,12 @@
 #include <functional>
 
 using namespace tolvera;
+using snapshots::shellOf;
+using snapshots::shellQml;
 
 namespace {
 
-const QByteArray imports = "import QtQuick\nimport Tolvera.App\nimport Tolvera.Design\n";
-const QByteArray shellQml = "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
 
-AppShell* shellOf(QQuickItem& view)
-{
-    return view.property("appShell").value<AppShell*>();
-}
 
 QObject* named(QQuickItem& view, const char* name, const char* property)
 {
@@ -131,7 +127,7 @@ int renderHub(const QString& folder)
 
     // The sign-in place of the online route, before any account.
     renderer.render(QStringLiteral("hub-uz-light-wide-signin"), shellQml, {}, QSize(1440, 900),
-                    [](QQuickWindow&, QQuickItem& view) { openRoute(view, "online"); }, imports);
+                    [](QQuickWindow&, QQuickItem& view) { openRoute(view, "online"); }, snapshots::appImports);
     OnlineClient& app = AppServices::online();
     app.configure(AppServices::serverUrl(), QStringLiteral("Ali"));
     app.signInAsGuest(QStringLiteral("Ali"));
@@ -188,7 +184,7 @@ int renderHub(const QString& folder)
                 reset(opponent, port);
                 for (const auto& [name, act] : states)
                     renderer.render(prefix + name, shellQml, {}, size,
-                                    [act](QQuickWindow&, QQuickItem& view) { act(view); }, imports);
+                                    [act](QQuickWindow&, QQuickItem& view) { act(view); }, snapshots::appImports);
             }
             // A game of this account on another device, as the home screen shows it.
             GameSnapshot live;

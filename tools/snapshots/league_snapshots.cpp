@@ -21,16 +21,12 @@ Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
 
 using namespace tolvera;
+using snapshots::shellOf;
+using snapshots::shellQml;
 
 namespace {
 
-const QByteArray imports = "import QtQuick\nimport Tolvera.App\nimport Tolvera.Design\n";
-const QByteArray shellQml = "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
 
-AppShell* shellOf(QQuickItem& view)
-{
-    return view.property("appShell").value<AppShell*>();
-}
 
 QQuickItem* named(QQuickItem& root, const QString& name)
 {
@@ -113,7 +109,7 @@ int renderLeague(const QString& folder)
                     renderer.render(name, shellQml, {}, size, [&](QQuickWindow&, QQuickItem& view) {
                         act(*shellOf(view), view);
                         rest(view);
-                    }, imports);
+                    }, snapshots::appImports);
                 }
             }
         }

@@ -15,16 +15,12 @@
 #include <functional>
 
 using namespace tolvera;
+using snapshots::shellOf;
+using snapshots::shellQml;
 
 namespace {
 
-const QByteArray imports = "import QtQuick\nimport Tolvera.App\nimport Tolvera.Design\n";
-const QByteArray shellQml = "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
 
-AppShell* shellOf(QQuickItem& view)
-{
-    return view.property("appShell").value<AppShell*>();
-}
 
 QQuickItem* find(QQuickItem& view, const char* name)
 {
@@ -135,7 +131,7 @@ int renderPlay(const QString& folder)
                                                                             size.width() < 720 ? "compact" : "wide");
                 for (const auto& [name, act] : states)
                     renderer.render(prefix + name, shellQml, {}, size,
-                                    [act](QQuickWindow&, QQuickItem& view) { act(view); }, imports);
+                                    [act](QQuickWindow&, QQuickItem& view) { act(view); }, snapshots::appImports);
             }
         }
     }

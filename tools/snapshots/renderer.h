@@ -1,4 +1,6 @@
 #pragma once
+
+#include "app/shell/app_shell.h"
 // Renders QML components to PNG files and collects every warning Qt or QML prints meanwhile.
 #include <QDir>
 #include <QQmlComponent>
@@ -14,6 +16,15 @@
 #include <memory>
 
 namespace snapshots {
+
+// What every screen's snapshot loads: the app's modules, and the whole shell with its AppShell.
+inline const QByteArray appImports = "import QtQuick\nimport Tolvera.App\nimport Tolvera.Design\n";
+inline const QByteArray shellQml = "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
+
+inline tolvera::AppShell* shellOf(QQuickItem& view)
+{
+    return view.property("appShell").value<tolvera::AppShell*>();
+}
 
 inline QStringList warnings;
 

@@ -21,7 +21,6 @@ using namespace tolvera;
 
 namespace {
 
-const QByteArray appImports = "import QtQuick\nimport Tolvera.App\nimport Tolvera.Design\n";
 
 void rest(QQuickItem& view)
 {
@@ -63,7 +62,7 @@ void renderScreen(snapshots::Renderer& renderer, const QString& name, QSize size
                         if (act)
                             act(controller);
                         rest(view);
-                    }, appImports);
+                    }, snapshots::appImports);
 }
 
 } // namespace
@@ -110,7 +109,7 @@ int renderReview(const QString& folder)
                                     {}, size, [](QQuickWindow&, QQuickItem& view) {
                                         view.property("appShell").value<AppShell*>()->openHistory();
                                         rest(view);
-                                    }, appImports);
+                                    }, snapshots::appImports);
                 }
             }
             test::FakeReviewSource source;

@@ -18,16 +18,12 @@ Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
 
 using namespace tolvera;
+using snapshots::shellOf;
+using snapshots::shellQml;
 
 namespace {
 
-const QByteArray shellImports = "import QtQuick\nimport Tolvera.App\nimport Tolvera.Design\n";
-const QByteArray shellQml = "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
 
-AppShell* shellOf(QQuickItem& view)
-{
-    return view.property("appShell").value<AppShell*>();
-}
 
 // Lets springs and fades come to rest before the picture is taken.
 void rest(QQuickItem& view)
@@ -58,12 +54,12 @@ int renderShell(const QString& folder)
                                     [section](QQuickWindow&, QQuickItem& view) {
                                         shellOf(view)->select(section);
                                         rest(view);
-                                    }, shellImports);
+                                    }, snapshots::appImports);
                 renderer.render(prefix + "invite-alert", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     shellOf(view)->online()->setProperty(
                         "incomingInvite", QVariantMap{{"code", "a1"}, {"fromName", "Dilnoza"}, {"baseMs", 180000}, {"incrementMs", 2000}});
                     rest(view);
-                }, shellImports);
+                }, snapshots::appImports);
                 renderer.render(prefix + "friend-alert", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     OnlineState* online = shellOf(view)->online();
                     online->setProperty("hasAccount", true);
@@ -73,28 +69,28 @@ int renderShell(const QString& folder)
                     online->setProperty("incomingFriendRequests",
                                         QVariantList{QVariantMap{{"username", "jasur"}, {"displayName", "Jasur Karimov"}}});
                     rest(view);
-                }, shellImports);
+                }, snapshots::appImports);
                 renderer.render(prefix + "declined-alert", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     shellOf(view)->online()->setProperty("declinedBy", "Jasur");
                     rest(view);
-                }, shellImports);
+                }, snapshots::appImports);
                 renderer.render(prefix + "country-sheet", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     OnlineState* online = shellOf(view)->online();
                     online->setProperty("hasAccount", true);
                     online->setProperty("accountMethod", "email");
                     online->setProperty("accountError", qtr("Mamlakat kodi noto'g'ri."));
                     rest(view);
-                }, shellImports);
+                }, snapshots::appImports);
                 renderer.render(prefix + "promotion", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     shellOf(view)->online()->setProperty("hasAccount", true);
                     shellOf(view)->leagueResultChanged(
                         QVariantMap{{"promoted", true}, {"league", QVariantMap{{"tier", "knight"}, {"name", "Ot ligasi"}}}});
                     QTest::qWait(AppShell::promotionDelayMs + 100);
                     rest(view);
-                }, shellImports);
+                }, snapshots::appImports);
                 renderer.render(prefix + "intro-end", "LaunchIntro { reduceMotion: true; leaves: false }\n", {}, size,
                                 [](QQuickWindow&, QQuickItem& view) { QTest::qWait(200); snapshots::Renderer::settle(view); },
-                                shellImports);
+                                snapshots::appImports);
             }
             renderer.render(QStringLiteral("kit-%1-%2").arg(qstr(rawValue(language)), rawValue(mode)),
                             "Rectangle { color: DS.Palette.background\n"
