@@ -34,6 +34,7 @@ public:
     bool shutDown = false;
     std::vector<SearchRequest> requests;
     std::vector<SearchRequest>* log = nullptr;
+    int* shutdownTally = nullptr; // the route's count, which outlives engines the service deletes
 
     [[nodiscard]] bool isTerminated() const override { return terminated; }
     [[nodiscard]] QString name() const override { return QStringLiteral("Stockfish 19"); }
@@ -63,6 +64,8 @@ public:
     QCoro::Task<void> shutdown() override
     {
         shutDown = true;
+        if (shutdownTally)
+            ++*shutdownTally;
         co_return;
     }
 };
@@ -88,6 +91,7 @@ struct FakeWebRoute : WebEngineRoute {
     bool available = true;
     int failingStarts = 0;
     std::vector<QPointer<FakeWebEngine>> made;
+    int shutdowns = 0; // of every engine made
     std::vector<QString> jobs;
     std::vector<SearchRequest> searches; // of every engine made
     std::function<ReviewOutcome(const QString& job)> reviewer = [](const QString&) {
@@ -101,6 +105,7 @@ struct FakeWebRoute : WebEngineRoute {
         if (failingStarts > 0)
             --failingStarts;
         engine->log = &searches;
+        engine->shutdownTally = &shutdowns;
         made.emplace_back(engine.get());
         return engine;
     }

@@ -178,7 +178,11 @@ TEST_F(ServiceTest, TwoFirstUsesKeepOneEngine)
     ASSERT_TRUE(a.finished() && b.finished());
     EXPECT_EQ(answer(a), answer(b));
     ASSERT_EQ(web.made.size(), 2u);
-    EXPECT_EQ(std::count_if(web.made.begin(), web.made.end(), [](const auto& e) { return e && e->shutDown; }), 1);
+    // The engine that lost the race is shut down (and may already be deleted); the kept one is not.
+    EXPECT_EQ(web.shutdowns, 1);
+    auto* kept = qobject_cast<FakeWebEngine*>(answer(a));
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->shutDown);
 }
 
 TEST_F(ServiceTest, EvaluateAnswersFinishedPositionsWithoutAnEngine)
