@@ -17,6 +17,9 @@ Item {
 
     implicitHeight: Math.max(44, names.implicitHeight)
     implicitWidth: 300
+    // One element for assistive tools; the action buttons stay reachable inside it.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: (user.displayName || "") + ", " + (user.atName || "")
 
     Item {
         id: avatar
