@@ -17,18 +17,18 @@ DS.PressableButton {
     contentItem: Item {
       Row {
         anchors.centerIn: parent
-        spacing: 8
+        spacing: 6
         DS.Icon {
             visible: root.iconName.length > 0
             name: root.iconName
             color: label.color
-            size: 16
+            size: 15
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
             id: label
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, root.availableWidth - (root.iconName.length > 0 ? 24 : 0))
+            width: Math.min(implicitWidth, root.availableWidth - (root.iconName.length > 0 ? 21 : 0))
             text: root.text
             color: root.onDark ? "white" : DS.Palette.textPrimary
             font: DS.Font.make(true, 600, 15)
