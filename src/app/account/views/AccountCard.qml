@@ -126,19 +126,26 @@ DS.Card {
                 onClicked: root.card.pickingCountry = true
             }
 
-            Row {
+            // Side by side while both labels fit, one above the other in a narrow card.
+            Grid {
+                id: actions
                 width: parent.width
-                spacing: 8
+                columnSpacing: 8
+                rowSpacing: 8
+                readonly property real half: (width - 8) / 2
+                columns: Math.max(signOutLabel.advanceWidth, deleteLabel.advanceWidth) + 28 <= half ? 2 : 1
+                TextMetrics { id: signOutLabel; font: DS.Font.make(true, 600, 15); text: Lang.translate("Chiqish") }
+                TextMetrics { id: deleteLabel; font: DS.Font.make(true, 600, 15); text: Lang.translate("Hisobni o'chirish") }
                 DS.SecondaryButton {
                     objectName: "signOut"
-                    width: (parent.width - 8) / 2
-                    text: Lang.translate("Chiqish")
+                    width: actions.columns === 2 ? actions.half : actions.width
+                    text: signOutLabel.text
                     onClicked: root.card.signOut()
                 }
                 DS.DestructiveButton {
                     objectName: "deleteAccount"
-                    width: (parent.width - 8) / 2
-                    text: Lang.translate("Hisobni o'chirish")
+                    width: actions.columns === 2 ? actions.half : actions.width
+                    text: deleteLabel.text
                     onClicked: root.confirmDelete = true
                 }
             }
@@ -275,7 +282,8 @@ DS.Card {
         contentItem: Item {
             Item {
                 id: lead
-                width: 28
+                // No gap where an account without a country has no flag.
+                width: info.symbol.length > 0 || info.flag.length > 0 ? 28 : 0
                 height: 28
                 anchors.left: parent.left
                 anchors.leftMargin: 12
@@ -286,7 +294,7 @@ DS.Card {
             Column {
                 id: texts
                 anchors.left: lead.right
-                anchors.leftMargin: 12
+                anchors.leftMargin: lead.width > 0 ? 12 : 0
                 anchors.right: actionText.left
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -297,6 +305,8 @@ DS.Card {
                     textFormat: Text.PlainText
                     font: DS.Font.bodyEmphasis
                     color: DS.Palette.textPrimary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                 }
                 Text {
