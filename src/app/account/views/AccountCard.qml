@@ -43,6 +43,7 @@ DS.Card {
             }
             DS.SecondaryButton {
                 objectName: "forgetSignIn"
+                iconName: "rectangle.portrait.and.arrow.right"
                 visible: root.card.showsForgetSignIn
                 text: Lang.translate("Chiqish")
                 onClicked: root.card.signOut()
@@ -133,11 +134,12 @@ DS.Card {
                 columnSpacing: 8
                 rowSpacing: 8
                 readonly property real half: (width - 8) / 2
-                columns: Math.max(signOutLabel.advanceWidth, deleteLabel.advanceWidth) + 28 <= half ? 2 : 1
+                columns: Math.max(signOutLabel.advanceWidth + 21, deleteLabel.advanceWidth) + 28 <= half ? 2 : 1
                 TextMetrics { id: signOutLabel; font: DS.Font.make(true, 600, 15); text: Lang.translate("Chiqish") }
                 TextMetrics { id: deleteLabel; font: DS.Font.make(true, 600, 15); text: Lang.translate("Hisobni o'chirish") }
                 DS.SecondaryButton {
                     objectName: "signOut"
+                    iconName: "rectangle.portrait.and.arrow.right"
                     width: actions.columns === 2 ? actions.half : actions.width
                     text: signOutLabel.text
                     onClicked: root.card.signOut()

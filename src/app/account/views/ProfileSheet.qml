@@ -63,6 +63,7 @@ Column {
         }
         DS.SecondaryButton {
             objectName: "pickPicture"
+            iconName: "photo.on.rectangle"
             width: parent.width
             text: Lang.translate("Rasm tanlash")
             onClicked: pictureDialog.open()

@@ -127,6 +127,7 @@ Column {
 
             DS.SecondaryButton {
                 objectName: "emailToggle"
+                iconName: "envelope.fill"
                 width: parent.width
                 text: Lang.translate("Email bilan")
                 onClicked: root.panel.showsEmail = !root.panel.showsEmail
@@ -207,6 +208,7 @@ Column {
 
             DS.SecondaryButton {
                 objectName: "guestSignIn"
+                iconName: "person.crop.circle.badge.questionmark"
                 visible: root.showsGuest
                 width: parent.width
                 text: Lang.translate("Mehmon sifatida")
@@ -250,6 +252,7 @@ Column {
     }
     DS.SecondaryButton {
         objectName: "signInLocal"
+        iconName: "rectangle.split.2x1"
         visible: root.showsLocal
         width: root.width
         text: Lang.translate("Hisobsiz: bir taxtada o'ynash")
