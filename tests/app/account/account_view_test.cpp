@@ -73,11 +73,12 @@ TEST_F(AccountViewTest, RegisterFormClosesBackToTheContentAndSigningInRemovesIt)
     harness.settle(50);
     harness.clickNamed(u"submitEmail"_qs);
     ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account().has_value(); }));
-    EXPECT_FALSE(visible(harness, "welcomeGate"));
+    // The gate fades out; a loaded machine may need more than one settle for it.
+    EXPECT_TRUE(waitFor(harness, [&] { return !visible(harness, "welcomeGate"); }));
     EXPECT_FALSE(shell->showsRegister());
 
     // An e-mail account the server could not place must choose its country first.
-    EXPECT_TRUE(visible(harness, "countrySheet"));
+    ASSERT_TRUE(waitFor(harness, [&] { return visible(harness, "countrySheet"); }));
     EXPECT_TRUE(visible(harness, "countryList"));
     harness.clickNamed(u"countrySearch"_qs);
     for (const char key : {'u', 'z'})
