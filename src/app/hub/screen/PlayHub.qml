@@ -159,6 +159,17 @@ Item {
                 sourceComponent: root.route === "online" ? (root.model.needsSignIn ? onlineSignIn : onlinePanel)
                     : root.route === "friend" ? (root.model.needsSignIn ? friendSignIn : friendPanel)
                     : root.route === "coach" ? coachPanel : menu
+                // A new page eases in.
+                onLoaded: if (!DS.Motion.reduced) pageIn.restart()
+            }
+            NumberAnimation {
+                id: pageIn
+                target: page
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: 180
+                easing.type: Easing.InOutQuad
             }
         }
     }
@@ -223,27 +234,61 @@ Item {
             }
         }
     }
-    Component {
-        id: onlineSignIn
-        HubSignInSlot {
-            title: Lang.translate("Onlayn o'ynash")
-            hubModel: root.model
-            onBack: root.hub.go("menu")
+    // An online route while no account is signed in: the account's sign-in panel under the
+    // route's header; its back leaves the client disconnected.
+    component SignInRoute: Column {
+        id: signInRoute
+        property string title
+        property bool showsLocal: false
+        objectName: "hubSignIn"
+        spacing: 16
+        focus: true
+        Keys.onEscapePressed: signIn.panel.back()
+        PanelHeader {
+            title: signInRoute.title
+            onBack: signIn.panel.back()
+        }
+        SignInPanel {
+            id: signIn
+            objectName: "hubSignInPanel"
+            width: parent.width
+            showsGuest: true
+            Connections {
+                target: signIn.panel
+                function onBackRequested() { root.hub.go("menu") }
+            }
+        }
+        Rectangle {
+            visible: signInRoute.showsLocal
+            width: parent.width
+            height: 1
+            color: DS.Palette.hairline
+        }
+        DS.SecondaryButton {
+            objectName: "signInLocal"
+            visible: signInRoute.showsLocal
+            width: parent.width
+            text: Lang.translate("Hisobsiz: bir taxtada o'ynash")
+            onClicked: root.shell.startLocalGame(10, 0)
         }
     }
     Component {
+        id: onlineSignIn
+        SignInRoute { title: Lang.translate("Onlayn o'ynash") }
+    }
+    Component {
         id: friendSignIn
-        HubSignInSlot {
+        SignInRoute {
             title: Lang.translate("Do'st bilan")
-            hubModel: root.model
             showsLocal: true
-            onBack: root.hub.go("menu")
-            onStartLocal: root.shell.startLocalGame(10, 0)
         }
     }
     Component {
         id: onlinePanel
-        OnlinePanel { panel: root.model.onlinePanel }
+        OnlinePanel {
+            panel: root.model.onlinePanel
+            ratings: root.model.ratings
+        }
     }
     Component {
         id: friendPanel

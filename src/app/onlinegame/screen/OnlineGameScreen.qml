@@ -115,13 +115,21 @@ Item {
                 Accessible.name: Lang.translate("Orqaga")
                 onClicked: root.game.requestLeave()
             }
-            Text {
-                width: parent.width - 52
+            Item {
+                objectName: "onlineCompactLogo"
+                width: parent.width - 2 * 40 - 2 * parent.spacing
+                height: parent.height
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.screenModel.title
+                DS.AppLogo {
+                    anchors.centerIn: parent
+                    size: 32
+                }
+            }
+            OpponentMenu {
                 anchors.verticalCenter: parent.verticalCenter
-                horizontalAlignment: Text.AlignHCenter
-                text: root.screenModel.title
-                font: DS.Font.headline
-                color: DS.Palette.textPrimary
+                screenModel: root.screenModel
+                size: 40
             }
         }
         Flickable {
