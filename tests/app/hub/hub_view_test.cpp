@@ -1,6 +1,7 @@
 #include "app/history/game_history.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
+#include "board/board_themes.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "core/move.h"
@@ -352,4 +353,25 @@ TEST_F(HubViewTest, RatingsCardLeagueBadgeAndModerationMenu)
         ASSERT_TRUE(waitUntil(*harness, [&] { return shell->mainContentRaw() == u"section"; }));
         harness->checkWarnings();
     }
+}
+
+// Under reduced motion a route's page is there at once and the coach's level list closes at once.
+TEST_F(HubViewTest, ReducedMotionShowsChangesAtOnce)
+{
+    Settings settings;
+    settings.setBoolean(BoardThemes::reducedMotionKey, true);
+    load(QSize(1440, 900));
+    shell->selectRow(QStringLiteral("play"));
+    harness->settle(60);
+    harness->clickNamed("tile-online");
+    QQuickItem* signIn = harness->findItem("hubSignIn");
+    ASSERT_NE(signIn, nullptr);
+    EXPECT_EQ(signIn->parentItem()->opacity(), 1.0);
+    harness->clickNamed("panelBack");
+    harness->clickNamed("tile-coach");
+    ASSERT_TRUE(shown(*harness, "coachLevels"));
+    harness->clickNamed("toggleLevels");
+    EXPECT_FALSE(shown(*harness, "coachLevels"));
+    settings.remove(BoardThemes::reducedMotionKey);
+    harness->checkWarnings();
 }
