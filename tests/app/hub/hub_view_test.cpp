@@ -287,13 +287,16 @@ TEST_F(HubViewTest, SignedOutRoutesShowTheSignInPanel)
 }
 
 // The sign-in panel's guest button on the friend route: the panel gives way to the friend panel
-// without leaving the route.
+// without leaving the route. Beside the preview board the route's column starts level with the
+// board.
 TEST_F(HubViewTest, GuestSignInOnTheFriendRouteOpensTheFriendPanel)
 {
     load(QSize(1440, 900));
     shell->selectRow(QStringLiteral("play"));
     harness->settle(60);
     harness->clickNamed("tile-friend");
+    const auto top = [&](const char* name) { return harness->findItem(name)->mapToScene(QPointF(0, 0)).y(); };
+    EXPECT_DOUBLE_EQ(top("hubSignIn"), top("previewBoard"));
     harness->clickNamed("guestButton");
     ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "friendPanel"); }));
     EXPECT_FALSE(shown(*harness, "hubSignIn"));

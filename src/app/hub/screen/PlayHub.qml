@@ -63,7 +63,8 @@ Item {
         Flickable {
             id: sideScroll
             x: wide.width - 440
-            y: root.route === "menu" ? wide.topSpace + 46 + 10 : 0
+            // Its top lines up with the board's.
+            y: wide.topSpace + 46 + 10
             width: 440
             height: wide.height - y
             contentWidth: width
