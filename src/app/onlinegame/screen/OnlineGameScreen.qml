@@ -38,11 +38,26 @@ Item {
     component BoardStack: Item {
         id: stack
         BoardView {
+            id: boardView
             objectName: "onlineBoard"
             anchors.fill: parent
             model: root.game.model
             theme: root.boardTheme
             pieceTheme: root.boardPieces
+        }
+        // A turned board eases in.
+        Connections {
+            target: root.game.model
+            function onOrientationChanged() { if (!DS.Motion.reduced) turnIn.restart() }
+        }
+        NumberAnimation {
+            id: turnIn
+            target: boardView
+            property: "opacity"
+            from: 0.3
+            to: 1
+            duration: 250
+            easing.type: Easing.InOutQuad
         }
         OnlineResultModal {
             anchors.fill: parent
