@@ -269,6 +269,7 @@ Item {
             objectName: "signInLocal"
             visible: signInRoute.showsLocal
             width: parent.width
+            iconName: "rectangle.split.2x1"
             text: Lang.translate("Hisobsiz: bir taxtada o'ynash")
             onClicked: root.shell.startLocalGame(10, 0)
         }
