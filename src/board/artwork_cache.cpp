@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QRunnable>
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <cmath>
@@ -163,10 +164,16 @@ PieceImageCache& PieceImageCache::shared()
 QThreadPool& PieceImageCache::bakers()
 {
     // One thread: a bake's large temporaries then reuse one allocator arena instead of leaving
-    // freed megabytes behind in one arena per pool thread. Never destroyed, like the shared cache.
+    // freed megabytes behind in one arena per pool thread. Never destroyed, like the shared cache,
+    // but drained when the application goes, as Qt does with its global pool: a bake must not
+    // paint while the libraries it paints with are torn down.
     static auto* pool = [] {
         auto* p = new QThreadPool;
         p->setMaxThreadCount(1);
+        qAddPostRoutine([] {
+            bakers().clear();
+            bakers().waitForDone();
+        });
         return p;
     }();
     return *pool;
