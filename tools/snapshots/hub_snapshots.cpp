@@ -1,7 +1,8 @@
 // The play hub and the online game through the shell, against the stand-in server on 127.0.0.1:
-// the menu, the matchmaking panel with an error and while searching, the friend and coach panels,
-// a game with a draw offer, with the opponent gone, its result card and result bar, and the
-// live-game card; wide and compact, light and dark, Uzbek and Russian.
+// the sign-in panel of the online routes, the menu, the matchmaking panel with an error and while
+// searching, the friend and coach panels, a game with a draw offer, with the opponent gone, its
+// result card and result bar, and the live-game card; wide and compact, light and dark, Uzbek and
+// Russian.
 #include "app/design/appearance.h"
 #include "app/design/appearance_mode.h"
 #include "app/design/design_fonts.h"
@@ -58,18 +59,25 @@ void openRoute(QQuickItem& view, const char* route)
     rest(view, 300);
 }
 
-// The opponent: a second account on its own client.
+// The opponent: a second, registered account (so the league badge shows) on its own client.
 struct Opponent {
     MemoryCredentialStore store;
     std::unique_ptr<OnlineClient> client;
+    bool registered = false;
 
     void signIn(quint16 port)
     {
         client = std::make_unique<OnlineClient>(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)),
                                                 QStringLiteral("Vali"), OnlineClient::defaultConnectTimeout, store,
                                                 Clock::system());
-        client->signInAsGuest(QStringLiteral("Vali"));
-        wait([this] { return client->account().has_value(); });
+        const QString email = QStringLiteral("vali@example.org");
+        const QString password = QStringLiteral("secret-pass");
+        if (registered)
+            client->signIn(AuthRequest(AuthRequest::EmailLogin{email, password}), QStringLiteral("Vali"));
+        else
+            client->signIn(AuthRequest(AuthRequest::EmailRegister{email, password, QStringLiteral("vali")}),
+                           QStringLiteral("Vali"));
+        registered = wait([this] { return client->account().has_value(); }) || registered;
     }
 };
 
@@ -125,9 +133,22 @@ int renderHub(const QString& folder)
     Settings settings;
     settings.setBoolean(AppShell::guestChosenKey, true);
 
-    // The sign-in place of the online route, before any account.
-    renderer.render(QStringLiteral("hub-uz-light-wide-signin"), shellQml, {}, QSize(1440, 900),
-                    [](QQuickWindow&, QQuickItem& view) { openRoute(view, "online"); }, snapshots::appImports);
+    // The sign-in panel of the two online routes, before any account.
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
+        setCurrentAppLanguage(settings, language);
+        for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+            storeAppearance(settings, mode);
+            Appearance::reloadStored();
+            for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+                const QString prefix = QStringLiteral("hub-%1-%2-%3-").arg(qstr(rawValue(language)), rawValue(mode),
+                                                                           size.width() < 720 ? "compact" : "wide");
+                for (const char* route : {"online", "friend"})
+                    renderer.render(prefix + QString::fromLatin1(route) + QStringLiteral("-signin"), shellQml, {}, size,
+                                    [route](QQuickWindow&, QQuickItem& view) { openRoute(view, route); },
+                                    snapshots::appImports);
+            }
+        }
+    }
     OnlineClient& app = AppServices::online();
     app.configure(AppServices::serverUrl(), QStringLiteral("Ali"));
     app.signInAsGuest(QStringLiteral("Ali"));

@@ -1,6 +1,7 @@
 #include "app/history/game_history.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
+#include "board/board_themes.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "core/move.h"
@@ -79,22 +80,29 @@ protected:
         ASSERT_NE(shell, nullptr);
     }
 
-    void signInOpponent(const QString& name)
+    // A guest, or with a user name a registered account (which the league counts).
+    void signInOpponent(const QString& name, const QString& username = {})
     {
         opponent = std::make_unique<OnlineClient>(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.port())), name,
                                                   OnlineClient::defaultConnectTimeout, opponentStore, Clock::system());
-        opponent->signInAsGuest(name);
+        if (username.isEmpty())
+            opponent->signInAsGuest(name);
+        else
+            opponent->signIn(AuthRequest(AuthRequest::EmailRegister{username + QStringLiteral("@example.org"),
+                                                                    QStringLiteral("secret-pass"), username}),
+                             name);
         ASSERT_TRUE(waitUntil(*harness, [&] { return opponent->account().has_value(); }));
     }
 
-    // Play section, online tile, guest sign-in, 3+2, search; the opponent searches too.
-    void matchFromTheHub()
+    // Play section, online tile, the sign-in panel's guest button, 3+2, search; the opponent
+    // searches too.
+    void matchFromTheHub(const QString& opponentUsername = {})
     {
         shell->selectRow(QStringLiteral("play"));
         harness->settle(60);
         harness->clickNamed("tile-online");
         if (!AppServices::online().account()) {
-            ASSERT_TRUE(shown(*harness, "hubSignIn"));
+            ASSERT_TRUE(shown(*harness, "hubSignInPanel"));
             harness->clickNamed("guestSignIn");
             ASSERT_TRUE(waitUntil(*harness, [] { return AppServices::online().account().has_value(); }));
         }
@@ -109,7 +117,7 @@ protected:
         EXPECT_EQ(harness->findItem("waitingLine")->property("text").toString(),
                   QStringLiteral("3+2 \u00B7 ") + qtr("Blitz"));
 
-        signInOpponent(QStringLiteral("Vali"));
+        signInOpponent(QStringLiteral("Vali"), opponentUsername);
         opponent->findMatch(TimeSetting{180000, 2000});
         ASSERT_TRUE(waitUntil(*harness, [&] { return shell->mainContentRaw() == u"onlineGame"; }));
         ASSERT_TRUE(waitUntil(*harness, [&] { return harness->findItem("onlineBoard") != nullptr; }));
@@ -186,7 +194,7 @@ TEST_F(HubViewTest, RatedGameFromTheHubToTheHistory)
         ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "drawOffer"); }));
         harness->settle(100);
         harness->clickNamed("declineDraw");
-        EXPECT_FALSE(shown(*harness, "drawOffer"));
+        EXPECT_TRUE(waitUntil(*harness, [&] { return !shown(*harness, "drawOffer"); }));
 
         // The user asks to take the last move back; the opponent agrees; both boards go back a ply.
         if (userIsWhite())
@@ -251,20 +259,122 @@ TEST_F(HubViewTest, PendingSearchStartsOnceAndBackCancelsIt)
     harness->checkWarnings();
 }
 
-// Signed out, the two online routes ask for a sign-in first; the friend route also offers a game
-// on one board, which the shell starts.
-TEST_F(HubViewTest, SignedOutRoutesAskForASignIn)
+// Signed out, the two online routes show the account's sign-in panel with the guest button; only
+// the friend route offers a game on one board, which the shell starts. Back leaves the client
+// disconnected.
+TEST_F(HubViewTest, SignedOutRoutesShowTheSignInPanel)
 {
     load(QSize(700, 900));
     shell->selectRow(QStringLiteral("play"));
     harness->settle(60);
     harness->clickNamed("tile-online");
-    EXPECT_TRUE(shown(*harness, "hubSignIn"));
+    EXPECT_TRUE(shown(*harness, "hubSignInPanel"));
+    EXPECT_TRUE(shown(*harness, "guestSignIn"));
+    EXPECT_TRUE(shown(*harness, "telegramButton"));
     EXPECT_FALSE(shown(*harness, "signInLocal"));
+    EXPECT_FALSE(shown(*harness, "onlinePanel"));
     harness->clickNamed("panelBack");
+    EXPECT_TRUE(shown(*harness, "playMenu"));
+    EXPECT_EQ(AppServices::online().connection().state, OnlineConnection::State::disconnected);
+
     harness->clickNamed("tile-friend");
+    EXPECT_TRUE(shown(*harness, "hubSignInPanel"));
+    EXPECT_TRUE(shown(*harness, "guestSignIn"));
     EXPECT_TRUE(shown(*harness, "signInLocal"));
     harness->clickNamed("signInLocal");
     EXPECT_EQ(shell->mainContentRaw(), QStringLiteral("localGame"));
+    harness->checkWarnings();
+}
+
+// The sign-in panel's guest button on the friend route: the panel gives way to the friend panel
+// without leaving the route. Beside the preview board the route's column starts level with the
+// board.
+TEST_F(HubViewTest, GuestSignInOnTheFriendRouteOpensTheFriendPanel)
+{
+    load(QSize(1440, 900));
+    shell->selectRow(QStringLiteral("play"));
+    harness->settle(60);
+    harness->clickNamed("tile-friend");
+    const auto top = [&](const char* name) { return harness->findItem(name)->mapToScene(QPointF(0, 0)).y(); };
+    EXPECT_DOUBLE_EQ(top("hubSignIn"), top("previewBoard"));
+    harness->clickNamed("guestSignIn");
+    ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "friendPanel"); }));
+    EXPECT_FALSE(shown(*harness, "hubSignIn"));
+    ASSERT_TRUE(AppServices::online().account().has_value());
+    EXPECT_EQ(AppServices::online().account()->method, AuthMethod::guest);
+    harness->checkWarnings();
+}
+
+// The matchmaking panel carries the account's ratings card; in the game the registered opponent's
+// row shows its league badge (a guest has none), and the opponent's moderation menu opens from
+// the header, wide and compact.
+TEST_F(HubViewTest, RatingsCardLeagueBadgeAndModerationMenu)
+{
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+        SCOPED_TRACE(size.width());
+        load(size);
+        shell->selectRow(QStringLiteral("play"));
+        harness->settle(60);
+        harness->clickNamed("tile-online");
+        if (!AppServices::online().account()) {
+            harness->clickNamed("guestSignIn");
+            ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "onlinePanel"); }));
+        }
+        ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "ratingsCard"); }));
+        const RatingInfo blitz = AppServices::online().account()->rating(RatingCategory::blitz);
+        EXPECT_EQ(harness->findItem("ratingValue-blitz")->property("text").toString(),
+                  QString::number(blitz.rating) + (blitz.games < RatingInfo::provisionalGames ? QStringLiteral("?") : QString()));
+        EXPECT_FALSE(shown(*harness, "ratingsRegister"));
+        harness->clickNamed("panelBack");
+
+        const QString username = QStringLiteral("vali_%1").arg(size.width());
+        matchFromTheHub(username);
+        if (HasFatalFailure())
+            return;
+        const int user = userIsWhite() ? 0 : 1;
+        EXPECT_TRUE(shown(*harness, QStringLiteral("onlineTier-%1").arg(1 - user).toLatin1().constData()));
+        EXPECT_FALSE(shown(*harness, QStringLiteral("onlineTier-%1").arg(user).toLatin1().constData()));
+
+        QQuickItem* menuButton = harness->findItem("opponentMenu");
+        ASSERT_NE(menuButton, nullptr);
+        EXPECT_EQ(menuButton->property("username").toString(), username);
+        EXPECT_EQ(menuButton->property("gameID").toString(), AppServices::online().match()->id);
+        auto* menu = menuButton->property("menu").value<QObject*>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(menu->property("opened").toBool());
+        harness->clickNamed("opponentMenu");
+        EXPECT_TRUE(waitUntil(*harness, [&] { return menu->property("opened").toBool(); }));
+        auto* moderation = menuButton->property("controller").value<QObject*>();
+        ASSERT_NE(moderation, nullptr);
+        EXPECT_EQ(moderation->property("name").toString(), QStringLiteral("Vali"));
+        QMetaObject::invokeMethod(menu, "close");
+        harness->settle(300);
+
+        AppServices::online().resign();
+        ASSERT_TRUE(waitUntil(*harness, [&] { return AppServices::online().match()->result.has_value(); }));
+        AppServices::online().closeMatch();
+        ASSERT_TRUE(waitUntil(*harness, [&] { return shell->mainContentRaw() == u"section"; }));
+        harness->checkWarnings();
+    }
+}
+
+// Under reduced motion a route's page is there at once and the coach's level list closes at once.
+TEST_F(HubViewTest, ReducedMotionShowsChangesAtOnce)
+{
+    Settings settings;
+    settings.setBoolean(BoardThemes::reducedMotionKey, true);
+    load(QSize(1440, 900));
+    shell->selectRow(QStringLiteral("play"));
+    harness->settle(60);
+    harness->clickNamed("tile-online");
+    QQuickItem* signIn = harness->findItem("hubSignIn");
+    ASSERT_NE(signIn, nullptr);
+    EXPECT_EQ(signIn->parentItem()->opacity(), 1.0);
+    harness->clickNamed("panelBack");
+    harness->clickNamed("tile-coach");
+    ASSERT_TRUE(shown(*harness, "coachLevels"));
+    harness->clickNamed("toggleLevels");
+    EXPECT_FALSE(shown(*harness, "coachLevels"));
+    settings.remove(BoardThemes::reducedMotionKey);
     harness->checkWarnings();
 }

@@ -163,6 +163,7 @@ Column {
                     color: tierCard.selected ? DS.Palette.surfaceSecondary : DS.Palette.surface
                     border.width: tierCard.selected ? 2 : 1
                     border.color: tierCard.selected ? DS.Palette.accent : DS.Palette.hairline
+                    Behavior on color { enabled: !DS.Motion.reduced; ColorAnimation { duration: 250; easing.type: Easing.OutCubic } }
                 }
                 contentItem: Item {
                     Column {
@@ -234,9 +235,17 @@ Column {
         }
         onClicked: root.panel.toggleLevels()
     }
+    // The level list fades in while it slides down from the top edge, and back out.
     Column {
+        id: levels
         objectName: "coachLevels"
-        visible: root.panel.showLevels
+        property real progress: root.panel.showLevels ? 1 : 0
+        Behavior on progress { enabled: !DS.Motion.reduced; NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+        visible: progress > 0
+        opacity: progress
+        height: implicitHeight * progress
+        clip: progress < 1
+        transform: Translate { y: -(1 - levels.progress) * 16 }
         width: parent.width
         spacing: 6
         Repeater {
@@ -253,6 +262,7 @@ Column {
                     color: coachRow.selected ? DS.Palette.surfaceSecondary : DS.Palette.surface
                     border.width: coachRow.selected ? 1.5 : 1
                     border.color: coachRow.selected ? DS.Palette.accent : DS.Palette.hairline
+                    Behavior on color { enabled: !DS.Motion.reduced; ColorAnimation { duration: 250; easing.type: Easing.OutCubic } }
                 }
                 contentItem: Item {
                     Text {

@@ -20,6 +20,7 @@ Column {
 
     SignInPanel {
         id: signIn
+        objectName: "hubSignInPanel"
         width: root.width
         title: root.title
         showsBack: true

@@ -9,6 +9,8 @@ Column {
     id: root
 
     required property QtObject panel
+    // The ratings card's tiles of the signed-in account.
+    property var ratings: []
 
     objectName: "onlinePanel"
     spacing: 16
@@ -87,6 +89,12 @@ Column {
             text: root.panel.searchTitle
             onClicked: root.panel.startSearch()
         }
+    }
+
+    // Registration is offered only without an account, and this panel needs one: nothing to do.
+    RatingsCard {
+        width: parent.width
+        tiles: root.ratings
     }
 
     ErrorNote {

@@ -63,7 +63,8 @@ Item {
         Flickable {
             id: sideScroll
             x: wide.width - 440
-            y: root.route === "menu" ? wide.topSpace + 46 + 10 : 0
+            // Its top lines up with the board's.
+            y: wide.topSpace + 46 + 10
             width: 440
             height: wide.height - y
             contentWidth: width
@@ -159,6 +160,17 @@ Item {
                 sourceComponent: root.route === "online" ? (root.model.needsSignIn ? onlineSignIn : onlinePanel)
                     : root.route === "friend" ? (root.model.needsSignIn ? friendSignIn : friendPanel)
                     : root.route === "coach" ? coachPanel : menu
+                // A new page eases in.
+                onLoaded: if (!DS.Motion.reduced) pageIn.restart()
+            }
+            NumberAnimation {
+                id: pageIn
+                target: page
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: 180
+                easing.type: Easing.InOutQuad
             }
         }
     }
@@ -241,7 +253,10 @@ Item {
     }
     Component {
         id: onlinePanel
-        OnlinePanel { panel: root.model.onlinePanel }
+        OnlinePanel {
+            panel: root.model.onlinePanel
+            ratings: root.model.ratings
+        }
     }
     Component {
         id: friendPanel

@@ -36,6 +36,7 @@ Grid {
                 color: chip.selected ? DS.Palette.accent : DS.Palette.surface
                 border.width: chip.selected ? 0 : 1
                 border.color: DS.Palette.hairline
+                Behavior on color { enabled: !DS.Motion.reduced; ColorAnimation { duration: 250; easing.type: Easing.OutCubic } }
             }
             contentItem: Item {
                 Column {

@@ -1,10 +1,10 @@
 #include "play_hub_model.h"
 
+#include "app/home/home_controller.h"
 #include "app/hub/coach_panel_controller.h"
 #include "app/hub/friend_panel_controller.h"
 #include "app/hub/online_panel_controller.h"
 #include "app/hub/play_hub_controller.h"
-#include "app/hub/server_address.h"
 #include "app/onlinegame/online_rules.h"
 #include "board/board_model.h"
 #include "board/board_sounds.h"
@@ -31,9 +31,6 @@ PlayHubModel::PlayHubModel(OnlineClient& client, QString server, QString name, Q
     m_preview->setFeedback(BoardFeedbackHub::shared());
     connect(m_hub, &PlayHubController::routeChanged, this, &PlayHubModel::routeEntered);
     connect(&client, &OnlineClient::accountChanged, this, &PlayHubModel::userPlayerChanged);
-    connect(&client, &OnlineClient::isSigningInChanged, this, &PlayHubModel::signInChanged);
-    connect(&client, &OnlineClient::authErrorChanged, this, &PlayHubModel::signInChanged);
-    connect(&client, &OnlineClient::connectionChanged, this, &PlayHubModel::signInChanged);
 }
 
 // The views reading the hub, its panels and the preview board go in the same turn of the event
@@ -104,27 +101,16 @@ QVariantMap PlayHubModel::userPlayer() const
             {QStringLiteral("initials"), user.initials()}};
 }
 
-bool PlayHubModel::isSigningIn() const
+QVariantList PlayHubModel::ratings() const
 {
-    return m_client.isSigningIn();
-}
-
-QString PlayHubModel::signInError() const
-{
-    if (m_invalidAddress)
-        return invalidAddressText();
-    if (m_client.authError())
-        return *m_client.authError();
-    const OnlineConnection& c = m_client.connection();
-    return c.state == OnlineConnection::State::failed ? c.failure : QString();
-}
-
-void PlayHubModel::signInAsGuest()
-{
-    m_invalidAddress = !configureOnlineClient(m_client, m_server, m_name);
-    emit signInChanged();
-    if (!m_invalidAddress)
-        m_client.signInAsGuest(onlinePlayerName(m_name));
+    QVariantList tiles;
+    for (const RatingTile& tile : ratingTiles(m_client.account()))
+        tiles.append(QVariantMap{{QStringLiteral("name"), tile.name},
+                                 {QStringLiteral("value"), tile.value},
+                                 {QStringLiteral("noAccount"), tile.noAccount},
+                                 {QStringLiteral("category"),
+                                  QString::fromUtf8(wireNames(tile.category)[std::size_t(tile.category)])}});
+    return tiles;
 }
 
 // Each visit of a panel's route starts from the panel's initial values.

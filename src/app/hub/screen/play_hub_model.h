@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -35,9 +36,8 @@ class PlayHubModel : public QObject {
     Q_PROPERTY(tolvera::BoardModel* previewBoard READ previewBoard CONSTANT)
     // {name, tint, initials} of the user for the preview's lower row.
     Q_PROPERTY(QVariantMap userPlayer READ userPlayer NOTIFY userPlayerChanged)
-    // The stand-in sign-in's state: a sign-in is under way, and its error (empty without one).
-    Q_PROPERTY(bool isSigningIn READ isSigningIn NOTIFY signInChanged)
-    Q_PROPERTY(QString signInError READ signInError NOTIFY signInChanged)
+    // The ratings card's tiles for the signed-in account: {name, value, noAccount, category}.
+    Q_PROPERTY(QVariantList ratings READ ratings NOTIFY userPlayerChanged)
 
 public:
     explicit PlayHubModel(QObject* parent = nullptr);
@@ -58,11 +58,7 @@ public:
     [[nodiscard]] QObject* coachPanel() const;
     [[nodiscard]] BoardModel* previewBoard() const { return m_preview; }
     [[nodiscard]] QVariantMap userPlayer() const;
-    [[nodiscard]] bool isSigningIn() const;
-    [[nodiscard]] QString signInError() const;
-
-    // Points the client at the panels' server under the stored name and signs in as a guest.
-    Q_INVOKABLE void signInAsGuest();
+    [[nodiscard]] QVariantList ratings() const;
 
 signals:
     void initialRouteChanged();
@@ -70,7 +66,6 @@ signals:
     void panelsChanged();
     void routeChanged();
     void userPlayerChanged();
-    void signInChanged();
     // A local game for the shell: {id, mode, coach, color} (a coach game has no clock).
     void startGameRequested(const QVariantMap& setup);
     void localGameRequested(int minutes, int increment);
@@ -88,7 +83,6 @@ private:
     QString m_initialRoute;
     QVariant m_pendingSearch;
     QString m_route = QStringLiteral("menu");
-    bool m_invalidAddress = false;
     QPointer<OnlinePanelController> m_online;
     QPointer<FriendPanelController> m_friend;
     QPointer<CoachPanelController> m_coach;

@@ -13,48 +13,73 @@ Column {
 
     spacing: 12
 
-    DS.Card {
-        objectName: "resultBanner"
-        visible: root.game.hasResult
-        width: parent.width
-        height: visible ? resultBar.implicitHeight + 36 : 0
-        OnlineResultBar {
-            id: resultBar
+    // The result and the draw offer come in from the top edge while fading in, and leave the
+    // same way.
+    component Reveal: Item {
+        id: reveal
+        property bool shown: false
+        default property alias content: slot.data
+        property real progress: shown ? 1 : 0
+        Behavior on progress { enabled: !DS.Motion.reduced; NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
+        visible: progress > 0
+        opacity: progress
+        clip: progress < 1
+        height: slot.childrenRect.height * progress
+        Item {
+            id: slot
             width: parent.width
-            screenModel: root.screenModel
+            y: -(1 - reveal.progress) * 24
         }
     }
-    DS.Card {
-        objectName: "drawOffer"
-        visible: root.game.showDrawOffer
+
+    Reveal {
         width: parent.width
-        height: visible ? offer.implicitHeight + 36 : 0
-        Column {
-            id: offer
+        shown: root.game.hasResult
+        DS.Card {
+            objectName: "resultBanner"
             width: parent.width
-            spacing: 10
-            Row {
-                spacing: 8
-                DS.Icon { name: "equal.circle.fill"; size: 18; color: DS.Palette.textPrimary; anchors.verticalCenter: parent.verticalCenter }
-                Text {
-                    text: Lang.translate("Raqib durang taklif qilmoqda")
-                    font: DS.Font.headline
-                    color: DS.Palette.textPrimary
-                }
+            height: resultBar.implicitHeight + 36
+            OnlineResultBar {
+                id: resultBar
+                width: parent.width
+                screenModel: root.screenModel
             }
-            Row {
-                spacing: 8
-                DS.PrimaryButton {
-                    objectName: "acceptDraw"
-                    width: 150
-                    text: Lang.translate("Qabul qiliş")
-                    onClicked: root.game.respondToDraw(true)
+        }
+    }
+    Reveal {
+        width: parent.width
+        shown: root.game.showDrawOffer
+        DS.Card {
+            objectName: "drawOffer"
+            width: parent.width
+            height: offer.implicitHeight + 36
+            Column {
+                id: offer
+                width: parent.width
+                spacing: 10
+                Row {
+                    spacing: 8
+                    DS.Icon { name: "equal.circle.fill"; size: 18; color: DS.Palette.textPrimary; anchors.verticalCenter: parent.verticalCenter }
+                    Text {
+                        text: Lang.translate("Raqib durang taklif qilmoqda")
+                        font: DS.Font.headline
+                        color: DS.Palette.textPrimary
+                    }
                 }
-                DS.SecondaryButton {
-                    objectName: "declineDraw"
-                    width: 150
-                    text: Lang.translate("Rad etiş")
-                    onClicked: root.game.respondToDraw(false)
+                Row {
+                    spacing: 8
+                    DS.PrimaryButton {
+                        objectName: "acceptDraw"
+                        width: 150
+                        text: Lang.translate("Qabul qiliş")
+                        onClicked: root.game.respondToDraw(true)
+                    }
+                    DS.SecondaryButton {
+                        objectName: "declineDraw"
+                        width: 150
+                        text: Lang.translate("Rad etiş")
+                        onClicked: root.game.respondToDraw(false)
+                    }
                 }
             }
         }

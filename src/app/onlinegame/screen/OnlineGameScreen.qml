@@ -38,11 +38,26 @@ Item {
     component BoardStack: Item {
         id: stack
         BoardView {
+            id: boardView
             objectName: "onlineBoard"
             anchors.fill: parent
             model: root.game.model
             theme: root.boardTheme
             pieceTheme: root.boardPieces
+        }
+        // A turned board eases in.
+        Connections {
+            target: root.game.model
+            function onOrientationChanged() { if (!DS.Motion.reduced) turnIn.restart() }
+        }
+        NumberAnimation {
+            id: turnIn
+            target: boardView
+            property: "opacity"
+            from: 0.3
+            to: 1
+            duration: 250
+            easing.type: Easing.InOutQuad
         }
         OnlineResultModal {
             anchors.fill: parent
@@ -115,13 +130,21 @@ Item {
                 Accessible.name: Lang.translate("Orqaga")
                 onClicked: root.game.requestLeave()
             }
-            Text {
-                width: parent.width - 52
+            Item {
+                objectName: "onlineCompactLogo"
+                width: parent.width - 2 * 40 - 2 * parent.spacing
+                height: parent.height
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.screenModel.title
+                DS.AppLogo {
+                    anchors.centerIn: parent
+                    size: 32
+                }
+            }
+            OpponentMenu {
                 anchors.verticalCenter: parent.verticalCenter
-                horizontalAlignment: Text.AlignHCenter
-                text: root.screenModel.title
-                font: DS.Font.headline
-                color: DS.Palette.textPrimary
+                screenModel: root.screenModel
+                size: 40
             }
         }
         Flickable {

@@ -42,12 +42,19 @@ Item {
             Text {
                 id: nameText
                 objectName: "onlineName-" + root.side
-                width: Math.min(implicitWidth, parent.width - 120)
+                width: Math.min(implicitWidth, parent.width - 144)
                 elide: Text.ElideRight
                 text: root.row.name || ""
                 textFormat: Text.PlainText
                 font: DS.Font.bodyEmphasis
                 color: DS.Palette.textPrimary
+            }
+            LeagueBadge {
+                objectName: "onlineTier-" + root.side
+                visible: root.row.tier !== undefined && root.row.tier >= 0
+                anchors.verticalCenter: nameText.verticalCenter
+                tier: Math.max(0, root.row.tier || 0)
+                size: 18
             }
             Text {
                 visible: (root.row.flag || "").length > 0

@@ -24,7 +24,7 @@ Column {
             spacing: 12
             DS.Icon { name: "bolt.fill"; size: 22; color: DS.Palette.gold; anchors.verticalCenter: parent.verticalCenter }
             Column {
-                width: parent.width - 22 - 30 - 2 * parent.spacing
+                width: parent.width - 22 - 2 * 30 - 3 * parent.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 Text {
@@ -42,6 +42,11 @@ Column {
                     font: DS.Font.caption
                     color: DS.Palette.textSecondary
                 }
+            }
+            OpponentMenu {
+                anchors.verticalCenter: parent.verticalCenter
+                screenModel: root.screenModel
+                size: 30
             }
             DS.PressScaleButton {
                 objectName: "onlineClose"

@@ -15,4 +15,12 @@ VersusIntro {
         onShowVersusChanged: if (!showVersus) root.online.versusDone()
     }
     active: online.showVersus
+    // It fades out once done; a first move or a result takes it away at once.
+    enabled: active
+    visible: opacity > 0
+    opacity: active ? 1 : 0
+    Behavior on opacity {
+        enabled: !root.reduced && root.screenModel.moveCount === 0 && !root.online.hasResult
+        NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
+    }
 }

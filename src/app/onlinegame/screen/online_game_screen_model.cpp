@@ -74,6 +74,18 @@ QString OnlineGameScreenModel::namesLine() const
     return m ? m->myName() + QStringLiteral(" \u2013 ") + m->opponentName() : QString();
 }
 
+QString OnlineGameScreenModel::matchID() const
+{
+    const auto& m = m_client.match();
+    return m ? m->id : QString();
+}
+
+QString OnlineGameScreenModel::opponentUsername() const
+{
+    const auto& m = m_client.match();
+    return m ? m->opponentUsername().value_or(QString()) : QString();
+}
+
 int OnlineGameScreenModel::moveCount() const
 {
     return int(controller()->model()->game().moves().size());

@@ -28,6 +28,10 @@ class OnlineGameScreenModel : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     // The user's name, an en dash, the opponent's.
     Q_PROPERTY(QString namesLine READ namesLine NOTIFY changed)
+    // The match's id and the opponent's user name ("" when the server sent none), for the
+    // opponent's moderation menu.
+    Q_PROPERTY(QString matchID READ matchID NOTIFY changed)
+    Q_PROPERTY(QString opponentUsername READ opponentUsername NOTIFY changed)
     Q_PROPERTY(int moveCount READ moveCount NOTIFY changed)
     Q_PROPERTY(QString firstMoveHint READ firstMoveHint NOTIFY changed)
     // The result banner's headline by the user's outcome.
@@ -45,6 +49,8 @@ public:
     [[nodiscard]] QObject* controllerObject() const;
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString namesLine() const;
+    [[nodiscard]] QString matchID() const;
+    [[nodiscard]] QString opponentUsername() const;
     [[nodiscard]] int moveCount() const;
     [[nodiscard]] QString firstMoveHint() const;
     [[nodiscard]] QString outcomeTitle() const;

@@ -43,7 +43,7 @@ QVariantMap onlinePlayerRow(const OnlineMatch& match, Side side)
             {QStringLiteral("rating"), onlineRatingText(match.rating(side))},
             {QStringLiteral("flag"), flag},
             {QStringLiteral("countryName"), flag.isEmpty() ? QString() : CountryList::name(*country)},
-            {QStringLiteral("tier"), tier ? QString::fromUtf8(wireNames(*tier)[std::size_t(tierIndex(*tier))]) : QString()},
+            {QStringLiteral("tier"), tier ? tierIndex(*tier) : -1},
             {QStringLiteral("isUser"), side == match.side},
             {QStringLiteral("disconnected"), side != match.side && !match.result && !match.opponentConnected},
             {QStringLiteral("player"), avatarOf(name, match.avatar(side))}};

@@ -15,7 +15,7 @@ class Position;
 // A side's rating as shown beside its name: "1480", "1480?" while provisional, empty without one.
 [[nodiscard]] QString onlineRatingText(const std::optional<RatingInfo>& rating);
 
-// One side's identity line: {name, rating, flag, countryName, tier (wire name or ""), isUser,
+// One side's identity line: {name, rating, flag, countryName, tier (pawn 0 ... king 5, -1 without), isUser,
 // disconnected, player {name, tint, initials, avatar} for the avatar}.
 [[nodiscard]] QVariantMap onlinePlayerRow(const OnlineMatch& match, Side side);
 
