@@ -76,6 +76,14 @@ struct ShellFixture {
         return screen ? screen->property("game").value<QObject*>() : nullptr;
     }
     int moves() const { return game()->property("moveCount").toInt(); }
+    // The shown item of that name (a hidden sheet may hold one of the same name).
+    QQuickItem* shown(const QString& name) const
+    {
+        for (QQuickItem* item : harness.items())
+            if (item->objectName() == name && item->isVisible())
+                return item;
+        return nullptr;
+    }
 
     // Play section, the first level without a clock, start; the intro is skipped by a tap.
     void startFirstBot()
@@ -106,7 +114,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         QObject* game = f.game();
         ASSERT_NE(game, nullptr);
         EXPECT_FALSE(game->property("hasTimeControl").toBool());
-        EXPECT_EQ(f.harness.findItem("sidePanel") != nullptr, true);
+        EXPECT_EQ(f.harness.findItem("sidePanel") != nullptr, size.width() >= 720);
 
         QQuickItem* board = f.harness.findItem("gameBoard");
         ASSERT_NE(board, nullptr);
@@ -144,12 +152,32 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         QQuickItem* headline = f.harness.findItem("resultHeadline");
         ASSERT_NE(headline, nullptr);
         EXPECT_TRUE(headline->isVisible());
-        EXPECT_EQ(headline->property("text").toString(), qtr("Siz yutqazdingiz"));
+        // The card names the winner, not the user's side of it.
+        EXPECT_EQ(headline->property("text").toString(), qtr(white ? "Qora yutdi" : "Oq yutdi"));
+        EXPECT_EQ(f.harness.findItem("resultReason")->property("text").toString(), qtr("Taslim bo'lish bo'yicha"));
+        EXPECT_FALSE(f.harness.findItem("resultRating")->isVisible()) << "a local game has no rating";
 
         ASSERT_EQ(AppServices::history().count(), 1);
         const SavedGame& saved = AppServices::history().games().front();
         EXPECT_EQ(saved.moveCount, before + 4);
         EXPECT_EQ(saved.outcome(), SavedGame::Outcome::loss);
+
+        // Closed by its button and by a click beside the card; the game-over card brings it back.
+        QQuickItem* modal = f.harness.findItem("resultModal");
+        f.harness.clickNamed("closeResult");
+        EXPECT_FALSE(game->property("showGameOverModal").toBool());
+        EXPECT_FALSE(modal->isVisible());
+        f.harness.clickNamed("showResult");
+        EXPECT_TRUE(modal->isVisible());
+        if (size.width() >= 720) {
+            // (Compact has scrolled the board's corner out of sight to reach the card.)
+            f.harness.click(QPointF(6, 6), f.harness.findItem("resultDim"));
+            f.harness.settle(60);
+            EXPECT_FALSE(modal->isVisible());
+            EXPECT_EQ(f.shell->mainContentRaw(), "localGame");
+            f.harness.clickNamed("showResult");
+            ASSERT_TRUE(modal->isVisible());
+        }
 
         // Rematch: a new game on the same screen.
         f.harness.clickNamed("rematchButton");
@@ -160,7 +188,107 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
     }
 }
 
-// A draw by agreement on one board; the settings sheet opens and closes; leaving returns home.
+// Wide: draw, resign and take back sit in the side panel, leaving in its header and flipping in
+// its settings tab; nothing under the board. Compact: a header with back and settings, and the four
+// commands of the action bar pinned to the bottom.
+TEST(PlayViewTest, CommandsOfTheWideAndTheCompactLayout)
+{
+    const QStringList panel{"draw", "resign", "takeBack"};
+    const QStringList bar{"draw", "resign", "takeBack", "flip"};
+    {
+        ShellFixture f(QSize(1440, 900));
+        f.shell->startLocalGame(-1, 0);
+        f.harness.settle(60);
+        QObject* game = f.game();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(f.harness.findItem("actionBar"), nullptr);
+        EXPECT_EQ(f.harness.findItem("compactHeader"), nullptr);
+        QQuickItem* actions = f.harness.findItem("panelActions");
+        ASSERT_NE(actions, nullptr);
+        QStringList names;
+        for (QQuickItem* child : actions->childItems())
+            names << child->objectName();
+        EXPECT_EQ(names, panel);
+        // Enabled before the first move, unlike the compact bar.
+        for (const QString& name : panel)
+            EXPECT_TRUE(f.harness.findItem(name)->isEnabled()) << name.toStdString();
+        EXPECT_EQ(f.harness.findItem("gameHeaderTitle")->property("text").toString(), qtr("Erkin o'yin"));
+
+        f.harness.clickNamed("segment-1");
+        EXPECT_EQ(game->property("panelTab").toInt(), 1);
+        ASSERT_NE(f.shown("settingsFlip"), nullptr);
+        auto* model = game->property("model").value<QObject*>();
+        const int orientation = model->property("orientation").toInt();
+        f.harness.click(QPointF(10, 10), f.shown("settingsFlip"));
+        f.harness.settle(30);
+        EXPECT_NE(model->property("orientation").toInt(), orientation);
+        f.harness.clickNamed("segment-0");
+
+        // A draw ends the game at once; the row is then disabled.
+        f.harness.clickNamed("draw");
+        EXPECT_TRUE(game->property("isGameOver").toBool());
+        for (const QString& name : panel)
+            EXPECT_FALSE(f.harness.findItem(name)->isEnabled()) << name.toStdString();
+        f.harness.clickNamed("closeResult");
+        f.harness.clickNamed("exit");
+        EXPECT_EQ(f.shell->mainContentRaw(), "section");
+        f.harness.checkWarnings();
+    }
+    {
+        ShellFixture f(QSize(700, 900));
+        f.shell->startLocalGame(-1, 0);
+        f.harness.settle(60);
+        QObject* game = f.game();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(f.harness.findItem("sidePanel"), nullptr);
+        EXPECT_NE(f.harness.findItem("back"), nullptr);
+        ASSERT_NE(f.harness.findItem("actionBar"), nullptr);
+        QStringList names;
+        for (QQuickItem* item : f.harness.items())
+            if (item->inherits("QQuickAbstractButton") && bar.contains(item->objectName()))
+                names << item->objectName();
+        EXPECT_EQ(names, bar);
+        for (const char* name : {"draw", "resign", "takeBack"})
+            EXPECT_FALSE(f.harness.findItem(QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_TRUE(f.harness.findItem("flip")->isEnabled());
+
+        f.harness.clickNamed("settings");
+        EXPECT_TRUE(f.harness.findItem("settingsSheet")->isVisible());
+        f.harness.clickNamed("closeSettings");
+        EXPECT_FALSE(game->property("showSettings").toBool());
+        f.harness.clickNamed("back");
+        EXPECT_EQ(f.shell->mainContentRaw(), "section") << "nothing played yet: no question";
+        f.harness.checkWarnings();
+    }
+}
+
+// No title of the compact action bar is cut, in any language, down to the narrowest compact widths.
+TEST(PlayViewTest, ActionBarTitlesFitInEveryLanguage)
+{
+    Settings settings;
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru, AppLanguage::en}) {
+        setCurrentAppLanguage(settings, language);
+        for (const int width : {320, 360, 719}) {
+            ShellFixture f(QSize(width, 800));
+            f.shell->startLocalGame(-1, 0);
+            f.harness.settle(60);
+            int titles = 0;
+            for (QQuickItem* item : f.harness.items()) {
+                if (item->objectName() != "actionTitle")
+                    continue;
+                ++titles;
+                EXPECT_FALSE(item->property("truncated").toBool())
+                    << qPrintable(item->property("text").toString()) << " at " << width;
+                EXPECT_LE(item->property("contentWidth").toDouble(), item->width());
+            }
+            EXPECT_EQ(titles, 4);
+            f.harness.checkWarnings();
+        }
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+// A draw by agreement on one board; the result card's new game starts the same game again.
 TEST(PlayViewTest, DrawOnOneBoardSettingsAndExit)
 {
     ShellFixture f(QSize(1440, 900));
@@ -174,17 +302,17 @@ TEST(PlayViewTest, DrawOnOneBoardSettingsAndExit)
     f.harness.dragSquares(board, e7, e5);
     EXPECT_EQ(f.moves(), 2);
 
-    f.harness.clickNamed("settings");
-    EXPECT_TRUE(f.harness.findItem("settingsSheet")->isVisible());
-    f.harness.clickNamed("closeSettings");
-    EXPECT_FALSE(game->property("showSettings").toBool());
-
     f.harness.clickNamed("draw");
     ASSERT_TRUE(waitUntil(f.harness, [&] { return game->property("showGameOverModal").toBool(); }, 5000));
     EXPECT_EQ(f.harness.findItem("resultHeadline")->property("text").toString(), qtr("Durang"));
+    EXPECT_EQ(f.harness.findItem("newGameButton")->property("text").toString(), qtr("Yangi {0}", QStringLiteral("5 daq")));
     EXPECT_EQ(AppServices::history().count(), 1);
+    // A new game is the same game again, under a new id.
     f.harness.clickNamed("newGameButton");
-    EXPECT_EQ(f.shell->mainContentRaw(), "section");
+    EXPECT_EQ(f.shell->mainContentRaw(), "localGame");
+    ASSERT_NE(f.game(), nullptr);
+    EXPECT_NE(f.game(), game);
+    EXPECT_TRUE(f.game()->property("hasTimeControl").toBool());
     f.harness.checkWarnings();
 }
 
