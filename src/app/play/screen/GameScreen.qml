@@ -174,17 +174,18 @@ Item {
                     y: Math.max(0, (column.height - 12 - height) / 2)
                     width: column.width
                     spacing: 10
-                    readonly property real side: width - 8
+                    // Both bars stay in sight with the board; what follows scrolls into view.
+                    readonly property real side: Math.max(200, Math.min(width - 8, column.height - 2 * 56 - 3 * 10))
 
-                    Bar { objectName: "topBar"; x: 12; width: parent.width - 24; height: 56; side: 1 - root.bottomSide }
+                    Bar { objectName: "topBar"; x: (parent.width - width) / 2; width: Math.min(parent.width - 24, stack.side); height: 56; side: 1 - root.bottomSide }
                     BoardSquare {
-                        x: 4
+                        x: (stack.width - stack.side) / 2
                         side: stack.side
                         shadowOpacity: 0.16
                         shadowBlur: 14
                         shadowOffset: 6
                     }
-                    Bar { objectName: "bottomBar"; x: 12; width: parent.width - 24; height: 56; side: root.bottomSide }
+                    Bar { objectName: "bottomBar"; x: (parent.width - width) / 2; width: Math.min(parent.width - 24, stack.side); height: 56; side: root.bottomSide }
                     DS.Card {
                         x: 12
                         width: parent.width - 24
