@@ -1,9 +1,11 @@
 #include "app/engineservice/bot_level.h"
 #include "app/engineservice/engine_service.h"
 #include "app/history/review_request.h"
+#include "app/review/classification_style.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_model.h"
+#include "board/piece_theme.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "support/guest_shell.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
@@ -83,6 +86,24 @@ struct ShellFixture {
             if (item->objectName() == name && item->isVisible())
                 return item;
         return nullptr;
+    }
+    // Clicks the shown item of that name, scrolled into sight first.
+    void clickShown(const QString& name)
+    {
+        QQuickItem* item = shown(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable"))
+                continue;
+            auto* content = up->property("contentItem").value<QQuickItem*>();
+            const double maxY = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
+            const double y = item->mapToItem(content, QPointF(0, 0)).y() - up->height() / 3;
+            up->setProperty("contentY", std::clamp(y, 0.0, maxY));
+            harness.settle(30);
+            break;
+        }
+        harness.click(QPointF(item->width() / 2, item->height() / 2), item);
+        harness.settle(60);
     }
 
     // Play section, the first level without a clock, start; the intro is skipped by a tap.
@@ -156,6 +177,18 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         EXPECT_EQ(headline->property("text").toString(), qtr(white ? "Qora yutdi" : "Oq yutdi"));
         EXPECT_EQ(f.harness.findItem("resultReason")->property("text").toString(), qtr("Taslim bo'lish bo'yicha"));
         EXPECT_FALSE(f.harness.findItem("resultRating")->isVisible()) << "a local game has no rating";
+        // Three tiles, best always among them, in the review screen's colours.
+        QStringList tiles;
+        for (QQuickItem* item : f.harness.items())
+            if (item->objectName().startsWith("resultTile-") && item->isVisible())
+                tiles << item->objectName();
+        EXPECT_EQ(tiles.size(), 3) << qPrintable(tiles.join(' '));
+        QQuickItem* best = f.harness.findItem("resultTile-best");
+        ASSERT_NE(best, nullptr);
+        EXPECT_EQ(best->findChild<QQuickItem*>("tileTitle")->property("text").toString(),
+                  ClassificationStyle::title(MoveClassification::best));
+        EXPECT_EQ(best->findChild<QQuickItem*>("tileBadge")->property("color").value<QColor>(),
+                  ClassificationStyle::color(MoveClassification::best));
 
         ASSERT_EQ(AppServices::history().count(), 1);
         const SavedGame& saved = AppServices::history().games().front();
@@ -216,12 +249,26 @@ TEST(PlayViewTest, CommandsOfTheWideAndTheCompactLayout)
 
         f.harness.clickNamed("segment-1");
         EXPECT_EQ(game->property("panelTab").toInt(), 1);
-        ASSERT_NE(f.shown("settingsFlip"), nullptr);
         auto* model = game->property("model").value<QObject*>();
         const int orientation = model->property("orientation").toInt();
-        f.harness.click(QPointF(10, 10), f.shown("settingsFlip"));
-        f.harness.settle(30);
+        f.clickShown("settingsFlip");
         EXPECT_NE(model->property("orientation").toInt(), orientation);
+        // A piece set and the legal-move dots take effect on this board at once.
+        QQuickItem* screen = f.harness.findItem("gameScreen");
+        const QString pieces = screen->property("pieceTheme").toString();
+        QString other;
+        for (const PieceTheme& set : PieceTheme::all())
+            if (other.isEmpty() && set.id != pieces)
+                other = set.id;
+        f.clickShown("gamePieceSet-" + other);
+        EXPECT_EQ(screen->property("pieceTheme").toString(), other);
+        f.clickShown("gamePieceSet-" + pieces);
+        EXPECT_EQ(screen->property("pieceTheme").toString(), pieces);
+        ASSERT_TRUE(model->property("showsLegalMoves").toBool());
+        f.clickShown("legalMovesToggle");
+        EXPECT_FALSE(model->property("showsLegalMoves").toBool());
+        f.clickShown("legalMovesToggle");
+        EXPECT_TRUE(model->property("showsLegalMoves").toBool());
         f.harness.clickNamed("segment-0");
 
         // A draw ends the game at once; the row is then disabled.
@@ -242,6 +289,7 @@ TEST(PlayViewTest, CommandsOfTheWideAndTheCompactLayout)
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(f.harness.findItem("sidePanel"), nullptr);
         EXPECT_NE(f.harness.findItem("back"), nullptr);
+        EXPECT_NE(f.harness.findItem("compactMoveStrip"), nullptr);
         ASSERT_NE(f.harness.findItem("actionBar"), nullptr);
         QStringList names;
         for (QQuickItem* item : f.harness.items())

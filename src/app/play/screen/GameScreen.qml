@@ -21,8 +21,10 @@ Item {
         onReviewRequested: request => root.shell.openReview(request)
     }
     readonly property QtObject game: screenModel.controller
-    readonly property var theme: BoardThemes.storedBoard
-    readonly property string pieceTheme: BoardThemes.storedPieceSet
+    // The stored board and pieces; the game's settings change them here and for later games.
+    readonly property SettingsController themeSettings: SettingsController {}
+    readonly property var theme: BoardThemes.board(themeSettings.boardTheme)
+    readonly property string pieceTheme: themeSettings.pieceTheme
     readonly property int bottomSide: game ? game.model.orientation : 0
 
     objectName: "gameScreen"
@@ -116,6 +118,7 @@ Item {
                 width: 360
                 height: wide.offeredHeight
                 game: root.game
+                settings: root.themeSettings
             }
         }
     }
@@ -186,16 +189,10 @@ Item {
                         shadowOffset: 6
                     }
                     Bar { objectName: "bottomBar"; x: (parent.width - width) / 2; width: Math.min(parent.width - 24, stack.side); height: 56; side: root.bottomSide }
-                    DS.Card {
+                    CompactMoveStrip {
                         x: 12
                         width: parent.width - 24
-                        height: 180
-                        padding: 12
-                        MoveListView {
-                            objectName: "moveList"
-                            anchors.fill: parent
-                            board: root.game.model
-                        }
+                        board: root.game.model
                     }
                     GameOverCard {
                         visible: root.game.isGameOver
@@ -249,6 +246,7 @@ Item {
             GameSettingsSheet {
                 anchors.fill: parent
                 game: root.game
+                settings: root.themeSettings
                 open: root.game !== null && root.game.showSettings
             }
             VersusIntro {

@@ -9,6 +9,7 @@ ModalCard {
     id: root
 
     required property QtObject game
+    required property SettingsController settings
 
     objectName: "settingsSheet"
     cardWidth: 400
@@ -16,9 +17,19 @@ ModalCard {
         width: parent.width
         spacing: 14
         Text { text: Lang.translate("Sozlamalar"); font: DS.Font.title; color: DS.Palette.textPrimary }
-        GameSettingsContent {
+        Flickable {
             width: parent.width
-            game: root.game
+            height: Math.min(content.implicitHeight, root.height - 220)
+            contentHeight: content.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+            GameSettingsContent {
+                id: content
+                width: parent.width
+                game: root.game
+                settings: root.settings
+            }
         }
         DS.PrimaryButton {
             objectName: "closeSettings"

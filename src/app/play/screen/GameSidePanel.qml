@@ -11,6 +11,7 @@ Column {
     id: root
 
     required property QtObject game
+    required property SettingsController settings
 
     objectName: "sidePanel"
     spacing: 16
@@ -178,13 +179,14 @@ Column {
                     visible: root.game.panelTab === 1
                     anchors.fill: parent
                     anchors.margins: 16
-                    contentHeight: settings.implicitHeight
+                    contentHeight: settingsContent.implicitHeight
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
                     GameSettingsContent {
-                        id: settings
+                        id: settingsContent
                         width: parent.width
                         game: root.game
+                        settings: root.settings
                     }
                 }
             }
