@@ -177,7 +177,9 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         EXPECT_EQ(headline->property("text").toString(), qtr(white ? "Qora yutdi" : "Oq yutdi"));
         EXPECT_EQ(f.harness.findItem("resultReason")->property("text").toString(), qtr("Taslim bo'lish bo'yicha"));
         EXPECT_FALSE(f.harness.findItem("resultRating")->isVisible()) << "a local game has no rating";
-        // Three tiles, best always among them, in the review screen's colours.
+        // Three tiles, best always among them, in the review screen's colours (read once the quick
+        // review has settled them).
+        ASSERT_TRUE(waitUntil(f.harness, [&] { return !game->property("isReviewing").toBool(); }));
         QStringList tiles;
         for (QQuickItem* item : f.harness.items())
             if (item->objectName().startsWith("resultTile-") && item->isVisible())

@@ -35,6 +35,10 @@ Column {
 
     SectionTitle { text: Lang.translate("Figuralar mavzusi") }
     Row {
+        id: pieceSets
+        // One row that neither wraps nor scrolls: the tiles give way on a narrow panel.
+        readonly property real tile: Math.min(46, (root.width - 12 * (root.settings.pieceSetIds.length - 1))
+                                                   / Math.max(1, root.settings.pieceSetIds.length))
         spacing: 12
         Repeater {
             model: root.settings.pieceSetIds
@@ -43,7 +47,7 @@ Column {
                 required property string modelData
                 readonly property bool chosen: root.settings.pieceTheme === modelData
                 objectName: "gamePieceSet-" + modelData
-                width: 46
+                width: pieceSets.tile
                 height: column.implicitHeight
                 Accessible.name: root.settings.pieceSetName(modelData)
                 onClicked: root.settings.pieceTheme = modelData
@@ -53,8 +57,8 @@ Column {
                         width: tile.width
                         spacing: 4
                         Rectangle {
-                            width: 46
-                            height: 46
+                            width: pieceSets.tile
+                            height: pieceSets.tile
                             radius: 8
                             color: root.board.lightSquare
                             border.width: 2
