@@ -34,11 +34,11 @@ Column {
     Divider {}
 
     SectionTitle { text: Lang.translate("Figuralar mavzusi") }
-    Row {
+    Flow {
         id: pieceSets
-        // One row that neither wraps nor scrolls: the tiles give way on a narrow panel.
-        readonly property real tile: Math.min(46, (root.width - 12 * (root.settings.pieceSetIds.length - 1))
-                                                   / Math.max(1, root.settings.pieceSetIds.length))
+        // More sets than one row holds: they wrap rather than shrink to nothing.
+        readonly property real tile: 46
+        width: root.width
         spacing: 12
         Repeater {
             model: root.settings.pieceSetIds
