@@ -53,9 +53,6 @@ int main(int argc, char* argv[])
     tolvera::Settings settings;
     tolvera::loadAppLanguage(settings);
     tolvera::AppServices::install();
-    // The first board draws from a warm cache: the stored set on the stored board, baked off the
-    // main thread.
-    tolvera::PieceImageCache::shared().prewarm(settings);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -66,12 +63,15 @@ int main(int argc, char* argv[])
     engine.load(QUrl(QStringLiteral("qrc:/Tolvera/App/shell/Main.qml")));
     // What can wait (the keychain, a stored sign-in's connection) starts once the window is up.
     if (auto* window = mainWindow(engine))
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&settings] {
             if (qEnvironmentVariableIsSet("TOLVERA_MARK_FIRST_FRAME")) {
                 std::fputs("first-frame\n", stdout);
                 std::fflush(stdout);
             }
             tolvera::AppServices::launch();
+            // The first board draws from a warm cache: the stored set on the stored board, baked
+            // off the main thread.
+            tolvera::PieceImageCache::shared().prewarm(settings);
         }, Qt::SingleShotConnection);
     QObject::connect(&instance, &tolvera::SingleInstance::activationRequested, &engine, [&engine] {
         if (auto* window = mainWindow(engine)) {

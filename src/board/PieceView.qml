@@ -14,12 +14,24 @@ Item {
     readonly property bool live: art.status === Image.Error
     readonly property bool ready: art.status === Image.Ready || live
 
+    // The picture is asked for at the next power of two above the drawn size: it is then drawn
+    // at least half size, which linear filtering does cleanly (a small board from the full
+    // picture comes out jagged), and resizing the board seldom asks again.
+    readonly property int pictureSize: {
+        const needed = Math.ceil(Math.max(width, height) * Screen.devicePixelRatio)
+        let size = 16
+        while (size < needed && size < 512)
+            size *= 2
+        return size
+    }
+
     Accessible.ignored: true
 
     Image {
         id: art
         anchors.fill: parent
-        source: BoardThemes.pieceSource(root.pieceTheme, root.theme, root.pieceColor, root.pieceKind)
+        source: root.width > 0 ? BoardThemes.pieceSource(root.pieceTheme, root.theme, root.pieceColor, root.pieceKind) : ""
+        sourceSize: Qt.size(root.pictureSize, root.pictureSize)
         fillMode: Image.PreserveAspectFit
         smooth: true
     }

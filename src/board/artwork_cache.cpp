@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QRunnable>
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <cmath>
@@ -160,6 +161,24 @@ PieceImageCache& PieceImageCache::shared()
     return *cache;
 }
 
+QThreadPool& PieceImageCache::bakers()
+{
+    // One thread: a bake's large temporaries then reuse one allocator arena instead of leaving
+    // freed megabytes behind in one arena per pool thread. Never destroyed, like the shared cache,
+    // but drained when the application goes, as Qt does with its global pool: a bake must not
+    // paint while the libraries it paints with are torn down.
+    static auto* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        qAddPostRoutine([] {
+            bakers().clear();
+            bakers().waitForDone();
+        });
+        return p;
+    }();
+    return *pool;
+}
+
 QString PieceImageCache::bakedKey(Piece piece, const PieceTheme& set, const QColor& rim)
 {
     // All four 16-bit channels, so different colours never share a key.
@@ -253,7 +272,7 @@ void PieceImageCache::prewarm(Settings& settings, QThreadPool* pool)
 void PieceImageCache::prewarm(const PieceTheme& set, const BoardTheme& board, QThreadPool* pool)
 {
     if (!pool)
-        pool = QThreadPool::globalInstance();
+        pool = &bakers();
     for (const PieceColor color : allPieceColors) {
         for (const PieceKind kind : allPieceKinds) {
             const Piece piece{color, kind};
@@ -339,7 +358,7 @@ std::optional<QImage> PieceImageProvider::imageFor(PieceImageCache& cache, const
 QQuickImageResponse* PieceImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize)
 {
     auto* response = new PieceImageResponse(m_cache, id, requestedSize);
-    QThreadPool::globalInstance()->start(response);
+    PieceImageCache::bakers().start(response);
     return response;
 }
 

@@ -74,7 +74,11 @@ public:
     [[nodiscard]] bool isBaked(Piece piece, const PieceTheme& set, const QColor& rim) const;
     [[nodiscard]] qsizetype bakedCount() const;
 
-    // Bakes the twelve pieces of a set for a board on the pool and returns at once.
+    // The thread that bakes for the image provider and the prewarm.
+    static QThreadPool& bakers();
+
+    // Bakes the twelve pieces of a set for a board on the pool (the bakers by default) and returns
+    // at once.
     void prewarm(const PieceTheme& set, const BoardTheme& board, QThreadPool* pool = nullptr);
     // The same for the piece set and board stored in the settings, as the app does at launch.
     void prewarm(Settings& settings, QThreadPool* pool = nullptr);

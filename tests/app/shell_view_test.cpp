@@ -7,6 +7,8 @@
 #include "support/guest_shell.h"
 #include "support/view_harness.h"
 
+#include <QDeadlineTimer>
+#include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -171,6 +173,35 @@ TEST(ShellViewTest, SettingsTakeEffectAtOnceAndSurviveARestart)
         EXPECT_EQ(harness.findItem(QStringLiteral("appearancePicker"))->property("value").toString(), QStringLiteral("dark"));
     }
     setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+// The window's first frame is the intro alone; the shell is compiled and built behind it.
+TEST(ShellViewTest, TheWindowDrawsTheIntroFirstAndBuildsTheShellBehindIt)
+{
+    ViewHarness harness; // records the window's warnings too
+    harness.ignoreWarning(QStringLiteral("keychain failed"));
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Tolvera/App/shell/Main.qml")));
+    ASSERT_EQ(engine.rootObjects().size(), 1);
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    ASSERT_NE(window, nullptr);
+    auto* shellLoader = window->findChild<QQuickItem*>(QStringLiteral("shellLoader"));
+    ASSERT_NE(shellLoader, nullptr);
+    EXPECT_EQ(shellLoader->property("item").value<QObject*>(), nullptr);
+    EXPECT_NE(window->findChild<QQuickItem*>(QStringLiteral("launchIntro")), nullptr);
+
+    // The limit only guards against a hang.
+    const QDeadlineTimer limit(20'000);
+    while (!shellLoader->property("item").value<QObject*>() && !limit.hasExpired())
+        harness.settle(20);
+    auto* shellView = shellLoader->property("item").value<QQuickItem*>();
+    ASSERT_NE(shellView, nullptr);
+    EXPECT_EQ(shellView->size(), window->contentItem()->size());
+    auto* shell = shellView->property("shell").value<AppShell*>();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->section(), QStringLiteral("home"));
+    harness.checkWarnings();
 }
 
 TEST(ShellViewTest, LaunchIntroFinishesOnceAndTheLoaderStillsWithReducedMotion)

@@ -1,6 +1,6 @@
 // The account views in the wide and compact layouts, light and dark, Uzbek and Russian: the welcome
-// gate in both forms, sign-in errors, the account card signed out and in, the country picker, the
-// profile sheet and the avatar crop. Accounts come from the stand-in game server, in process.
+// gate in both forms, sign-in errors, the account card signed out and in (on its page and in the
+// settings), the country picker, the profile sheet and the avatar crop. Accounts come from the stand-in game server, in process.
 #include "app/account/profile_edit_controller.h"
 #include "app/account/sign_in_panel_controller.h"
 #include "app/design/appearance.h"
@@ -118,6 +118,10 @@ int renderAccount(const QString& folder)
                     shellOf(view)->openMenuPage(QStringLiteral("account"));
                     rest(view);
                 }, snapshots::appImports);
+                renderer.render(prefix + "settings-signed-out", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+                    shellOf(view)->openMenuPage(QStringLiteral("settings"));
+                    rest(view);
+                }, snapshots::appImports);
                 renderer.render(prefix + "country-required", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     OnlineState* online = shellOf(view)->online();
                     online->setProperty("hasAccount", true);
@@ -129,6 +133,10 @@ int renderAccount(const QString& folder)
                 waitForAccount(true);
                 renderer.render(prefix + "card-signed-in", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
                     shellOf(view)->openMenuPage(QStringLiteral("account"));
+                    rest(view);
+                }, snapshots::appImports);
+                renderer.render(prefix + "settings-signed-in", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+                    shellOf(view)->openMenuPage(QStringLiteral("settings"));
                     rest(view);
                 }, snapshots::appImports);
                 renderer.render(prefix + "card-country", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {

@@ -1,6 +1,7 @@
 // The home, league and statistics screens over the stand-in game server and a filled history:
 // signed out and empty, then one account climbing (pawn, rook one win short, crowned king), with the
-// rules, tier and leaderboard sheets and the promotion's end frame; wide and compact, light and dark.
+// rules, tier and leaderboard sheets, the promotion's end frame and the home screen with a game running
+// on another device; wide and compact, light and dark.
 #include "app/design/appearance.h"
 #include "app/design/appearance_mode.h"
 #include "app/design/design_fonts.h"
@@ -11,6 +12,7 @@
 #include "common/language.h"
 #include "common/settings.h"
 #include "core/game.h"
+#include "online/online_client.h"
 #include "renderer.h"
 
 #include <QTemporaryDir>
@@ -167,7 +169,20 @@ int renderLeague(const QString& folder)
         QTest::qWait(AppShell::promotionDelayMs + 2000);
     });
 
+    // A game of this account on another device, with its card on top of the home screen.
+    GameSnapshot live;
+    live.gameID = QStringLiteral("elsewhere");
+    live.whiteName = QStringLiteral("Madina Yusupova");
+    live.blackName = QStringLiteral("Jasur Karimov");
+    live.yourSide = Side::white;
+    live.time = TimeSetting{180000, 2000};
+    live.moves = {QStringLiteral("e2e4"), QStringLiteral("c7c5"), QStringLiteral("g1f3"), QStringLiteral("d7d6")};
+    me.handle(ServerMessage(ServerMessage::LiveGame{live}));
+    shoot("home-live", section("home"), true);
+
     settings.remove(appearanceStorageKey);
+    // A headless machine has no secret service: the sign-in token stays in memory, and the store says so.
+    snapshots::warnings.removeIf([](const QString& w) { return w.contains(QStringLiteral("keychain failed")); });
     if (!snapshots::warnings.isEmpty()) {
         std::fprintf(stderr, "%lld warning(s) while rendering\n", qlonglong(snapshots::warnings.size()));
         return 1;

@@ -1,8 +1,8 @@
 // The friends, notifications and feedback screens over real clients of the stand-in server on
-// 127.0.0.1: the friends page in its gates and with requests, friends, presence and blocked
-// players, the search result in each relation, the invite time sheet, the moderation menu, the
-// notifications empty and full, and the feedback page of a player and of the administrator with
-// an unsent message; wide and compact, light and dark, Uzbek and Russian.
+// 127.0.0.1: the friends page in its gates and with requests, friends with their presence and
+// league tiers, and blocked players, the search result in each relation, the invite time sheet,
+// the moderation menu, the notifications empty and full, and the feedback page of a player and of
+// the administrator with an unsent message; wide and compact, light and dark, Uzbek and Russian.
 #include "app/design/appearance.h"
 #include "app/design/appearance_mode.h"
 #include "app/design/design_fonts.h"
@@ -64,6 +64,20 @@ public:
         c.signInAsGuest(name);
         waitUntil([&] { return c.account() && c.isConnected(); });
         return c;
+    }
+    // `loser` resigns a fresh game against `winner`, which climbs one tier under one win a tier.
+    void win(OnlineClient& winner, OnlineClient& loser)
+    {
+        server.settings().league = LeagueRules{1, 0, 5};
+        const TimeSetting time = TimeSetting::fromMinutes(5, 0);
+        const LeagueTier before = winner.league() ? winner.league()->tier : LeagueTier::pawn;
+        winner.findMatch(time);
+        loser.findMatch(time);
+        waitUntil([&] { return winner.match() && loser.match(); });
+        loser.resign();
+        waitUntil([&] { return winner.league() && winner.league()->tier != before; });
+        winner.closeMatch();
+        loser.closeMatch();
     }
     static void befriend(OnlineClient& a, OnlineClient& b)
     {
@@ -145,6 +159,10 @@ int renderSocial(const QString& folder)
     f.registered(QStringLiteral("Zarina"), QStringLiteral("zarina"));
     OnlineClient& sara = f.registered(QStringLiteral("Sara"), {});
     OnlineClient& zafar = f.registered(QStringLiteral("Zafar"), QStringLiteral("zafar"));
+    // Friends of different league tiers: Vali a rook, Gulnora a knight.
+    for (int i = 0; i < 3; ++i)
+        f.win(vali, farrux);
+    f.win(gul, farrux);
     Fixture::befriend(ali, vali);
     Fixture::befriend(ali, gul);
     Fixture::befriend(ali, eldor);

@@ -154,16 +154,22 @@ void ProfileEditController::clientChanged()
     const bool saving = m_client.isSavingProfile();
     if (saving != m_wasSaving) {
         m_wasSaving = saving;
-        if (!saving) {
-            if (m_waiting && !m_client.profileError()) {
-                m_waiting = false;
-                emit dismissRequested();
-            } else {
-                m_waiting = false;
-            }
-        }
+        // A refusal clears the saving flag before it sets its error, in the same turn: the outcome
+        // is read once that turn is over, or a refused save would close the sheet and lose the edits.
+        if (!saving)
+            QMetaObject::invokeMethod(this, &ProfileEditController::saveEnded, Qt::QueuedConnection);
     }
     emit changed();
+}
+
+void ProfileEditController::saveEnded()
+{
+    if (!m_waiting || m_client.isSavingProfile())
+        return;
+    m_waiting = false;
+    emit changed();
+    if (!m_client.profileError())
+        emit dismissRequested();
 }
 
 } // namespace tolvera

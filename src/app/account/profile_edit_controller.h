@@ -67,6 +67,7 @@ signals:
 
 private:
     void clientChanged();
+    void saveEnded();
     void setLocalError(std::optional<QString> error);
 
     AccountClient& m_client;

@@ -74,6 +74,25 @@ bool PushRegistrar::present(const QString& title, const QString& body, const QVa
     return true;
 }
 
+void PushRegistrar::requestAuthorization()
+{
+    if (m_authorization != Authorization::notDetermined || m_asking || !m_bus.isConnected())
+        return;
+    m_asking = true;
+    const QDBusMessage call = QDBusMessage::createMethodCall(service.toString(), path.toString(),
+                                                             QString::fromUtf16(interfaceName), u"GetCapabilities"_qs);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        m_asking = false;
+        const QDBusPendingReply<QStringList> reply = *watcher;
+        watcher->deleteLater();
+        if (!reply.isValid())
+            return;
+        m_authorization = Authorization::authorized;
+        emit authorizationChanged();
+    });
+}
+
 void PushRegistrar::actionInvoked(uint id, const QString& action)
 {
     Q_UNUSED(action); // which action was chosen does not change where it leads

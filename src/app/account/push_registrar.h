@@ -19,7 +19,13 @@ class PushRegistrar : public QObject {
     QML_UNCREATABLE("The app shell owns the registrar")
     Q_PROPERTY(QString route READ route NOTIFY routeChanged)
     Q_PROPERTY(bool showingFeedback READ showingFeedback WRITE setShowingFeedback NOTIFY showingFeedbackChanged)
+    Q_PROPERTY(Authorization authorization READ authorization NOTIFY authorizationChanged)
 public:
+    // Desktop notifications need no permission: they are allowed once the desktop's notification
+    // service has answered, and stay undetermined while none has.
+    enum class Authorization { notDetermined, authorized };
+    Q_ENUM(Authorization)
+
     static constexpr QStringView service = u"org.freedesktop.Notifications";
     static constexpr QStringView path = u"/org/freedesktop/Notifications";
 
@@ -40,12 +46,18 @@ public:
     // False when it was held back or the service is missing.
     bool present(const QString& title, const QString& body, const QVariantMap& payload);
 
+    [[nodiscard]] Authorization authorization() const { return m_authorization; }
+    // While undetermined, asks the notification service whether it is there; an error or no
+    // answer leaves it undetermined, so the next call asks again. Nothing is registered anywhere.
+    Q_INVOKABLE void requestAuthorization();
+
     // The payload's "route" when it is text, else "home".
     [[nodiscard]] static QString routeOf(const QVariantMap& payload);
 
 signals:
     void routeChanged();
     void showingFeedbackChanged();
+    void authorizationChanged();
 
 private slots:
     // Connected by name: QtDBus delivers bus signals only to slots.
@@ -59,6 +71,8 @@ private:
     QHash<uint, QString> m_routes; // ids the service gave our notifications
     QString m_route;
     bool m_showingFeedback = false;
+    Authorization m_authorization = Authorization::notDetermined;
+    bool m_asking = false;
 };
 
 } // namespace tolvera

@@ -7,22 +7,38 @@ DS.PressableButton {
     id: root
 
     property bool onDark: false
+    property string iconName
 
     implicitWidth: 160
     implicitHeight: 44
     leftPadding: 10
     rightPadding: 10
 
-    contentItem: Text {
-        text: root.text
-        color: root.onDark ? "white" : DS.Palette.textPrimary
-        font: DS.Font.make(true, 600, 15)
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 10
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        maximumLineCount: 1
+    contentItem: Item {
+      Row {
+        anchors.centerIn: parent
+        spacing: 6
+        DS.Icon {
+            visible: root.iconName.length > 0
+            name: root.iconName
+            color: label.color
+            size: 15
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            id: label
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, root.availableWidth - (root.iconName.length > 0 ? 21 : 0))
+            text: root.text
+            color: root.onDark ? "white" : DS.Palette.textPrimary
+            font: DS.Font.make(true, 600, 15)
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+      }
     }
 
     background: Rectangle {

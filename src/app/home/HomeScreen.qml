@@ -4,8 +4,9 @@ import Tolvera.App
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// The home section: the greeting and pills, quick play, the league nudge, ratings, the daily puzzle,
-// puzzles, lessons, the streak and the recent games; every card opens its activity through the shell.
+// The home section: the greeting and pills, the league nudge, a game running elsewhere, quick play,
+// ratings, the daily puzzle, puzzles, lessons, the streak and the recent games; every card opens its
+// activity through the shell.
 Item {
     id: root
 
@@ -123,6 +124,8 @@ Item {
                     width: body.mainWidth
                     spacing: root.compact ? 16 : 20
                     LeagueNudgeRow { width: parent.width; home: root.home; visible: root.home.showsLeagueNudge }
+                    // Shown while a game of this account runs on another device; its button moves it here.
+                    LiveGameCard { width: parent.width }
                     QuickPlayCard {
                         width: parent.width
                         home: root.home

@@ -133,6 +133,7 @@ Item {
                 objectName: "playBot"
                 width: (parent.width - 8) / 2
                 onDark: true
+                iconName: "cpu"
                 text: Lang.translate("Botga qarshi")
                 onClicked: root.botRequested()
             }
@@ -140,6 +141,7 @@ Item {
                 objectName: "playOneBoard"
                 width: (parent.width - 8) / 2
                 onDark: true
+                iconName: "rectangle.split.2x1"
                 text: Lang.translate("Bir taxtada")
                 onClicked: root.home.playOnOneBoard()
             }

@@ -130,6 +130,7 @@ DS.Card {
             objectName: "ratingsRegister"
             visible: !root.signedIn
             width: parent.width
+            iconName: "person.crop.circle.badge.plus"
             text: Lang.translate("Ro'yxatdan o'tish")
             onClicked: root.register()
         }

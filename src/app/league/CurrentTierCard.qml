@@ -45,9 +45,15 @@ DS.Card {
                 }
                 Text {
                     objectName: "progressFigure"
+                    // Counts through the figures to a new progress; at once with reduced motion.
+                    property real shown: root.page.progress
+                    Behavior on shown {
+                        enabled: !DS.Motion.reduced
+                        NumberAnimation { duration: 600; easing.type: Easing.OutCubic }
+                    }
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: root.page.hasLeague
-                    text: root.page.progress + " / 10"
+                    text: Math.round(shown) + " / 10"
                     textFormat: Text.PlainText
                     font: DS.Font.make(true, 700, 20)
                     color: DS.Palette.textPrimary

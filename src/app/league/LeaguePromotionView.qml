@@ -196,6 +196,7 @@ Item {
                 visible: root.controller.canShare
                 width: parent.width
                 onDark: true
+                iconName: "square.and.arrow.up"
                 text: Lang.translate("Ulashish")
                 onClicked: shareDialog.open()
             }

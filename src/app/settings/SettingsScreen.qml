@@ -75,7 +75,7 @@ Flickable {
                 width: parent.leftWidth
                 spacing: root.compact ? 16 : 20
 
-                Loader { width: parent.width; active: root.compact; visible: active; sourceComponent: previewCard }
+                Loader { width: parent.width; active: root.compact; visible: active; sourceComponent: accountCard }
 
                 DS.Card {
                     width: parent.width
@@ -86,6 +86,8 @@ Flickable {
                         DS.LanguagePicker { width: parent.width }
                     }
                 }
+
+                Loader { width: parent.width; active: root.compact; visible: active; sourceComponent: previewCard }
                 DS.Card {
                     width: parent.width
                     Column {
@@ -167,11 +169,12 @@ Flickable {
                     }
                 }
             }
-            Loader {
+            Column {
                 width: 320
-                active: !root.compact
-                visible: active
-                sourceComponent: previewCard
+                visible: !root.compact
+                spacing: 20
+                Loader { width: parent.width; active: !root.compact; sourceComponent: previewCard }
+                Loader { width: parent.width; active: !root.compact; sourceComponent: accountCard }
             }
         }
 
@@ -210,6 +213,10 @@ Flickable {
         }
     }
 
+    Component {
+        id: accountCard
+        AccountCard { objectName: "settingsAccountCard" }
+    }
     Component {
         id: previewCard
         DS.Card {

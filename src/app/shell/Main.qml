@@ -1,10 +1,11 @@
 import QtQuick
 import Tolvera.App
 import QtQuick.Controls.Basic
-import Tolvera.Common
 import Tolvera.Design as DS
 
-// The one window of the process.
+// The one window of the process. The launch intro draws the first frame while the shell is
+// compiled and built behind it, a slice per frame; the shell is named by its file so that none
+// of the screens' types load before that.
 ApplicationWindow {
     id: window
 
@@ -16,9 +17,22 @@ ApplicationWindow {
     title: "Tolvera"
     color: DS.Palette.background
 
-    ShellView {
+    AppShell { id: appShell }
+
+    Loader {
+        id: shellLoader
+        objectName: "shellLoader"
         anchors.fill: parent
-        shell: AppShell {}
-        showsIntro: true
+        asynchronous: true
+        Component.onCompleted: setSource("ShellView.qml", { shell: appShell })
+    }
+    Loader {
+        id: intro
+        anchors.fill: parent
+        z: 1
+        sourceComponent: LaunchIntro {
+            objectName: "launchIntro"
+            onFinished: intro.active = false
+        }
     }
 }

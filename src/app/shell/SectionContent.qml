@@ -127,6 +127,7 @@ Loader {
         id: feedbackComponent
         FeedbackPage {
             client: OnlineClient
+            push: AccountViews.push
             compact: root.compact
             onClose: root.shell.closePage()
         }

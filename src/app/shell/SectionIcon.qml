@@ -21,11 +21,13 @@ Item {
         size: root.size
         color: root.color
     }
-    Text {
+    LeagueGlyph {
         anchors.centerIn: parent
+        width: 28
+        height: 28
         visible: root.section === "league"
-        text: SectionInfo.tierGlyph(root.leagueTier)
-        font.pixelSize: root.size * 1.05
+        tier: Math.max(0, ["pawn", "knight", "bishop", "rook", "queen", "king"].indexOf(root.leagueTier))
+        glyphSize: 21
         color: root.color
     }
 }

@@ -4,12 +4,11 @@ import Tolvera.Common
 import Tolvera.Design as DS
 
 // What the window shows: the sidebar or the compact tabs around the main content, the alerts,
-// the required sheets, the promotion overlay and, at start, the launch intro.
+// the required sheets and the promotion overlay.
 Rectangle {
     id: root
 
     required property AppShell shell
-    property bool showsIntro: false
     readonly property bool compact: width < 720
     readonly property EngineState engine: EngineState {}
 
@@ -121,13 +120,5 @@ Rectangle {
         z: 10
         shell: root.shell
         view: Component { LeaguePromotionScreen { shell: root.shell } }
-    }
-    Loader {
-        anchors.fill: parent
-        z: 20
-        active: root.showsIntro
-        sourceComponent: LaunchIntro {
-            onFinished: root.showsIntro = false
-        }
     }
 }

@@ -9,6 +9,7 @@
 #include "protocol/usernames.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -222,6 +223,7 @@ TEST(ProfileEdit, NameLimitAndWhatTheSaveSends)
 
     QSignalSpy dismissed(&edit, &ProfileEditController::dismissRequested);
     client.finishSave(u"refused"_qs);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(edit.waiting());
     EXPECT_EQ(edit.errorText(), u"refused"_qs);
     EXPECT_TRUE(dismissed.isEmpty());
@@ -233,6 +235,8 @@ TEST(ProfileEdit, NameLimitAndWhatTheSaveSends)
     EXPECT_FALSE(client.sentDisplayName) << "unchanged name is left out";
     EXPECT_EQ(client.sentAvatar, QString());
     client.finishSave(std::nullopt);
+    EXPECT_TRUE(dismissed.isEmpty()) << "the outcome is read once the client's turn is over";
+    QCoreApplication::processEvents();
     EXPECT_EQ(dismissed.size(), 1);
 
     edit.setName(u" \t "_qs);

@@ -1,87 +1,19 @@
 // The account views in the shell, offscreen, over the real services and the stand-in game server.
-#include "app/account/country_list.h"
-#include "app/account/sign_in_panel_controller.h"
+#include "account_view_fixture.h"
 #include "app/design/appearance_mode.h"
-#include "app/shell/app_services.h"
-#include "app/shell/app_shell.h"
 #include "common/language.h"
-#include "common/settings.h"
-#include "game_server.h"
-#include "online/credential_store.h"
-#include "support/view_harness.h"
 
-#include <QQuickItem>
-#include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
-
-#include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
 
 using namespace tolvera;
+using tolvera::test::AccountViewTest;
 using tolvera::test::ViewHarness;
 
 namespace {
-
-const QByteArray shellQml =
-    "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
-
-class AccountViewTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Settings().remove(AppShell::guestChosenKey);
-        ASSERT_TRUE(server.listen(0));
-        qputenv("TOLVERA_SERVER_URL", QByteArray("ws://127.0.0.1:") + QByteArray::number(server.port()));
-        AppServices::install(std::make_unique<Settings>(), std::nullopt, std::make_unique<MemoryCredentialStore>());
-    }
-    void TearDown() override { AppServices::online().signOut(); }
-
-    static AppShell* shellOf(QQuickItem* view) { return view->property("appShell").value<AppShell*>(); }
-    // Sheets live in the window's overlay, beside the loaded view: these look through the whole window.
-    static QQuickItem* find(ViewHarness& harness, const QString& name)
-    {
-        QList<QQuickItem*> pending{harness.window().contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem* item = pending.takeFirst();
-            if (item->objectName() == name)
-                return item;
-            pending.append(item->childItems());
-        }
-        return nullptr;
-    }
-    static bool visible(ViewHarness& harness, const char* name)
-    {
-        QQuickItem* item = find(harness, QString::fromLatin1(name));
-        return item && item->isVisible();
-    }
-    static void click(ViewHarness& harness, const char* name)
-    {
-        QQuickItem* item = find(harness, QString::fromLatin1(name));
-        ASSERT_NE(item, nullptr) << name;
-        if (harness.findItem(item->objectName()) == item) {
-            harness.clickNamed(item->objectName());
-            return;
-        }
-        harness.click(QPointF(item->width() / 2, item->height() / 2), item);
-        harness.settle(60);
-    }
-    static SignInPanelController* gatePanel(ViewHarness& harness)
-    {
-        QQuickItem* panel = harness.findItem(u"gatePanel"_qs);
-        return panel ? panel->property("panel").value<SignInPanelController*>() : nullptr;
-    }
-    static bool waitFor(ViewHarness& harness, const std::function<bool()>& condition)
-    {
-        const bool met = QTest::qWaitFor(condition, 5000);
-        harness.settle(300);
-        return met;
-    }
-
-    GameServer server;
-};
 
 TEST_F(AccountViewTest, WelcomeGateOffersTheGuestChoiceWideAndCompactInLightAndDark)
 {
@@ -97,7 +29,7 @@ TEST_F(AccountViewTest, WelcomeGateOffersTheGuestChoiceWideAndCompactInLightAndD
             EXPECT_TRUE(visible(harness, "welcomeGate")) << mode;
             EXPECT_TRUE(visible(harness, "gateGuest"));
             EXPECT_FALSE(visible(harness, "gateClose"));
-            EXPECT_FALSE(visible(harness, "guestButton")) << "the gate's panel has no guest button of its own";
+            EXPECT_FALSE(visible(harness, "guestSignIn")) << "the gate's panel has no guest button of its own";
             harness.clickNamed(u"gateGuest"_qs);
             harness.settle(400);
             EXPECT_FALSE(visible(harness, "welcomeGate"));
@@ -141,11 +73,12 @@ TEST_F(AccountViewTest, RegisterFormClosesBackToTheContentAndSigningInRemovesIt)
     harness.settle(50);
     harness.clickNamed(u"submitEmail"_qs);
     ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account().has_value(); }));
-    EXPECT_FALSE(visible(harness, "welcomeGate"));
+    // The gate fades out; a loaded machine may need more than one settle for it.
+    EXPECT_TRUE(waitFor(harness, [&] { return !visible(harness, "welcomeGate"); }));
     EXPECT_FALSE(shell->showsRegister());
 
     // An e-mail account the server could not place must choose its country first.
-    EXPECT_TRUE(visible(harness, "countrySheet"));
+    ASSERT_TRUE(waitFor(harness, [&] { return visible(harness, "countrySheet"); }));
     EXPECT_TRUE(visible(harness, "countryList"));
     harness.clickNamed(u"countrySearch"_qs);
     for (const char key : {'u', 'z'})
@@ -200,8 +133,7 @@ TEST_F(AccountViewTest, AccountCardSignedOutAndAsAGuest)
     EXPECT_FALSE(visible(harness, "forgetSignIn"));
     EXPECT_FALSE(visible(harness, "identityRow"));
 
-    AppServices::online().configure(QUrl(qEnvironmentVariable("TOLVERA_SERVER_URL")), u"Ali"_qs);
-    AppServices::online().signInAsGuest(u"Ali"_qs);
+    signInAsGuest(u"Ali"_qs);
     ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account().has_value(); }));
     EXPECT_TRUE(visible(harness, "identityRow"));
     EXPECT_FALSE(visible(harness, "usernameRow")) << "guests have no user name";

@@ -64,9 +64,11 @@ public:
         emit stateChanged();
     }
 
+    // As the online client does it: the flag is announced cleared before a refusal's error is set.
     void finishSave(std::optional<QString> error)
     {
         savingProfile = false;
+        emit stateChanged();
         profileErrorValue = std::move(error);
         emit stateChanged();
     }

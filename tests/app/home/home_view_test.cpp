@@ -5,6 +5,8 @@
 #include "common/language.h"
 #include "common/settings.h"
 #include "core/game.h"
+#include "core/move.h"
+#include "online/online_client.h"
 #include "game_server.h"
 #include "support/view_harness.h"
 
@@ -175,6 +177,59 @@ TEST_F(HomeViewTest, EveryCardOpensItsActivity)
     EXPECT_EQ(shell->section(), QStringLiteral("puzzles"));
     EXPECT_FALSE(shell->puzzleToOpen().toMap().value(QStringLiteral("i")).toString().isEmpty());
     harness.checkWarnings();
+}
+
+// A game of this account on another device: the card stands above quick play in both layouts, and
+// its button moves the game to this device's online game screen.
+TEST_F(HomeViewTest, LiveGameElsewhereIsShownAndFollowedHere)
+{
+    install(false);
+    OnlineClient& phone = climb.opponent(QStringLiteral("Madina"));
+    phone.setCountry(QStringLiteral("UZ"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.account() && phone.account()->country.has_value(); }, 5000));
+    OnlineClient& rival = climb.opponent(QStringLiteral("Jasur"));
+    phone.findMatch(TimeSetting::fromMinutes(5, 3));
+    rival.findMatch(TimeSetting::fromMinutes(5, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.match() && rival.match(); }, 5000));
+    OnlineClient& white = phone.match()->side == Side::white ? phone : rival;
+    OnlineClient& black = &white == &phone ? rival : phone;
+    ASSERT_TRUE(white.sendMove(*Move::fromUci("e2e4")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return black.match()->game.moves().size() == 1; }, 5000));
+    ASSERT_TRUE(black.sendMove(*Move::fromUci("e7e5")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return white.match()->game.moves().size() == 2; }, 5000));
+
+    // The same account signs in here while the phone still plays.
+    OnlineClient& here = AppServices::online();
+    here.signIn(AuthRequest::EmailLogin{*phone.account()->email, QStringLiteral("secret-pass")}, QStringLiteral("Madina"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return here.liveGameElsewhere().has_value(); }, 5000));
+
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+        ViewHarness harness(size);
+        // A headless machine has no secret service and no sound device for the game's sounds.
+        for (const char* warning : {"keychain failed", "PulseAudioService", "No audio device"})
+            harness.ignoreWarning(QString::fromLatin1(warning));
+        QQuickItem* view = harness.load(shellQml);
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        ASSERT_TRUE(shown(harness, "liveGameCard"));
+        EXPECT_EQ(textOf(harness, "liveGameTitle"), qtr("{0} bilan · {1}", QStringLiteral("Jasur"), QStringLiteral("5+3")));
+        EXPECT_EQ(textOf(harness, "liveGameSubtitle"),
+                  qtr("{0} yurish o'ynaldi. Shu qurilmada davom ettirishingiz mumkin.", 1));
+        QQuickItem* card = harness.findItem(QStringLiteral("liveGameCard"));
+        QQuickItem* quickPlay = harness.findItem(QStringLiteral("quickPlayCard"));
+        ASSERT_NE(quickPlay, nullptr);
+        EXPECT_LT(card->mapToScene({0, card->height()}).y(), quickPlay->mapToScene({0, 0}).y());
+        EXPECT_GT(card->mapToScene({0, 0}).y(), harness.findItem(QStringLiteral("greeting"))->mapToScene({0, 0}).y());
+
+        if (size.width() < 720) {
+            harness.clickNamed(QStringLiteral("liveGameContinue"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shell->mainContentRaw() == QStringLiteral("onlineGame"); }, 5000));
+            EXPECT_FALSE(here.liveGameElsewhere().has_value());
+            EXPECT_EQ(here.match()->game.moves().size(), 2U);
+        }
+        harness.checkWarnings();
+    }
 }
 
 TEST_F(HomeViewTest, StatisticsPageSumsUpTheSavedGames)

@@ -1,8 +1,10 @@
 #include "app/league/league_climb.h"
+#include "app/league/league_page_controller.h"
 #include "app/league/league_promotion_controller.h"
 #include "app/league/league_tier_style.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
+#include "board/board_themes.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "game_server.h"
@@ -170,6 +172,51 @@ TEST_F(LeagueViewTest, CompactPageCentresTheCurrentTierAndTheLoaderStopsWhenTheC
               qtr("Serverga ulanmagan: reyting jadvali ulangandan keyin ko'rinadi."));
     harness.ignoreWarning(QStringLiteral("QWebSocket"));
     harness.checkWarnings();
+}
+
+// A new beaten opponent counts the figure up to the new progress; with reduced motion the final
+// figure stands there at once.
+TEST_F(LeagueViewTest, ProgressFigureCountsUpUnlessMotionIsReduced)
+{
+    OnlineClient& me = AppServices::online();
+    ASSERT_TRUE(climb.signUp(me, QStringLiteral("Madina"), QStringLiteral("UZ")));
+    server->settings().league = LeagueRules{10, 0, 5};
+    const struct {
+        bool reduced;
+        const char* opponent;
+    } cases[] = {{true, "Aziz"}, {false, "Dilnoza"}};
+    // The switch lives in the process's settings: leave it off for the tests after this one.
+    struct MotionBack {
+        ~MotionBack() { Settings().setBoolean(BoardThemes::reducedMotionKey, false); }
+    } motionBack;
+    int progress = 0;
+    for (const auto& c : cases) {
+        Settings().setBoolean(BoardThemes::reducedMotionKey, c.reduced);
+        ViewHarness harness(QSize(1440, 1300));
+        harness.ignoreWarning(QStringLiteral("keychain failed"));
+        QQuickItem* root = harness.load(screenQml);
+        ASSERT_NE(root, nullptr);
+        harness.settle(100);
+        const QString before = QStringLiteral("%1 / 10").arg(progress);
+        EXPECT_EQ(textOf(harness, "progressFigure"), before);
+
+        // What the figure reads in the very turn the new league arrives.
+        QQuickItem* card = harness.findItem(QStringLiteral("currentTierCard"));
+        auto* page = card->property("page").value<LeaguePageController*>();
+        ASSERT_NE(page, nullptr);
+        QString atChange;
+        QObject::connect(page, &LeaguePageController::leagueChanged, card, [&] {
+            if (page->progress() == progress + 1 && atChange.isEmpty())
+                atChange = textOf(harness, "progressFigure");
+        });
+        OnlineClient& opponent = climb.opponent(QString::fromLatin1(c.opponent));
+        ASSERT_TRUE(climb.win(me, opponent));
+        ++progress;
+        const QString after = QStringLiteral("%1 / 10").arg(progress);
+        EXPECT_EQ(atChange, c.reduced ? after : before) << c.reduced;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(harness, "progressFigure") == after; }, 3000));
+        harness.checkWarnings();
+    }
 }
 
 // The reveal on the virtual clock: phases at 0.25, 0.57 and 1.17 s, a tap skips to the end, and only

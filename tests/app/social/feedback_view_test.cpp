@@ -1,5 +1,9 @@
+#include "app/account/push_registrar.h"
 #include "common/language.h"
+#include "notification_service_fake.h"
 #include "social_view_support.h"
+
+#include <QDBusPendingCallWatcher>
 
 namespace tolvera::test {
 namespace {
@@ -139,6 +143,60 @@ TEST_F(FeedbackViewTest, DeletingTheOpenConversationReturnsToTheInbox)
     d.click(QStringLiteral("feedbackDelete"));
     QMetaObject::invokeMethod(d.controller(), "confirmDelete");
     ASSERT_TRUE(d.waitFor([&] { return d.shows(QStringLiteral("inboxEmpty")); }));
+    d->checkWarnings();
+}
+
+// The page and the notification registrar: feedback notifications are held back while the page is
+// on screen; a player's message asks whether notifications can be shown (again after a failed
+// asking, never once they can), and so does the administrator's inbox.
+TEST_F(FeedbackViewTest, ThePageHoldsBackFeedbackNotificationsAndAsksForThemAfterAMessage)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "no dbus-daemon to start a private bus";
+    QDBusConnection serviceBus = bus.connect(QStringLiteral("service"));
+    ASSERT_TRUE(serviceBus.isConnected());
+    FakeNotificationService service;
+    ASSERT_TRUE(serviceBus.registerObject(PushRegistrar::path.toString(), &service, QDBusConnection::ExportAllSlots));
+    PushRegistrar registrar(bus.connect(QStringLiteral("app")));
+    const auto askingDone = [&] { return registrar.findChildren<QDBusPendingCallWatcher*>().isEmpty(); };
+    const QVariantMap feedbackRoute{{QStringLiteral("route"), QStringLiteral("feedback")}};
+
+    Player& ali = guest(QStringLiteral("Ali"));
+    {
+        PlayerScreen p = show(ali, QStringLiteral("FeedbackPage"), {}, QSize(1440, 900),
+                              {{QStringLiteral("push"), QVariant::fromValue<QObject*>(&registrar)}});
+        ASSERT_TRUE(p.waitFor([&] { return p.shows(QStringLiteral("feedbackEmpty")); }));
+        EXPECT_TRUE(registrar.showingFeedback());
+        EXPECT_FALSE(registrar.present(QStringLiteral("Admin"), QStringLiteral("Javob"), feedbackRoute));
+
+        // Opening the chat asks nothing. The first message finds no notification service yet.
+        write(p, QStringLiteral("Salom"));
+        ASSERT_TRUE(p.waitFor(askingDone));
+        EXPECT_EQ(registrar.authorization(), PushRegistrar::Authorization::notDetermined);
+
+        // The service is there by the next message.
+        ASSERT_TRUE(serviceBus.registerService(PushRegistrar::service.toString()));
+        write(p, QStringLiteral("Yana bir gap"));
+        ASSERT_TRUE(p.waitFor([&] { return registrar.authorization() == PushRegistrar::Authorization::authorized; }));
+        EXPECT_EQ(service.capabilityQueries, 1);
+        write(p, QStringLiteral("Uchinchi"));
+        ASSERT_TRUE(p.waitFor(askingDone));
+        EXPECT_EQ(service.capabilityQueries, 1) << "decided: not asked again";
+        p->checkWarnings();
+    }
+    EXPECT_FALSE(registrar.showingFeedback());
+    EXPECT_TRUE(registrar.present(QStringLiteral("Admin"), QStringLiteral("Javob"), feedbackRoute));
+    ASSERT_TRUE(waitFor([&] { return service.shown.size() == 1; }));
+
+    // The administrator is asked when the inbox opens, without writing anything.
+    PushRegistrar adminRegistrar(bus.connect(QStringLiteral("admin")));
+    Player& admin = registered(QStringLiteral("Admin"), QStringLiteral("boss"), adminEmail);
+    PlayerScreen d = show(admin, QStringLiteral("FeedbackPage"), {}, QSize(700, 900),
+                          {{QStringLiteral("push"), QVariant::fromValue<QObject*>(&adminRegistrar)}});
+    ASSERT_TRUE(d.waitFor([&] { return adminRegistrar.authorization() == PushRegistrar::Authorization::authorized; }));
+    EXPECT_EQ(service.capabilityQueries, 2);
+    EXPECT_TRUE(adminRegistrar.showingFeedback());
     d->checkWarnings();
 }
 

@@ -114,15 +114,17 @@ struct PlayerScreen
 
 class SocialViewTest : public SocialServerTest {
 protected:
-    // Loads a page of the social screens ("FriendsPage", …) over the client, with the body given.
+    // Loads a page of the social screens ("FriendsPage", …) over the client, with the body and the
+    // further initial properties given.
     PlayerScreen show(OnlineClient* client, const QString& type, const QByteArray& body = {},
-                      QSize size = QSize(1440, 900))
+                      QSize size = QSize(1440, 900), QVariantMap properties = {})
     {
         PlayerScreen s;
         s.harness = std::make_unique<ViewHarness>(size);
         s.harness->engine().addImageProvider(QString::fromLatin1(AvatarCache::providerId), new AvatarImageProvider);
         const QByteArray qml = "import QtQuick\nimport Tolvera.App\n" + type.toUtf8() + " {\n" + body + "\n}\n";
-        s.root = s.harness->load(qml, {{QStringLiteral("client"), QVariant::fromValue<QObject*>(client)}});
+        properties.insert(QStringLiteral("client"), QVariant::fromValue<QObject*>(client));
+        s.root = s.harness->load(qml, properties);
         EXPECT_NE(s.root, nullptr) << type.toStdString();
         s.harness->settle(60);
         return s;

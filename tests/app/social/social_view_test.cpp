@@ -2,6 +2,8 @@
 #include "common/language.h"
 #include "social_view_support.h"
 
+#include <QColor>
+
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
@@ -232,6 +234,66 @@ TEST_F(FriendsViewTest, NotificationsListRequestsUntilAnswered)
     ASSERT_TRUE(v.waitFor([&] { return v.shows(QStringLiteral("notificationsEmpty")); }));
     ASSERT_TRUE(waitFor([&] { return ali->friends().friends.size() == 1; }));
     v->checkWarnings();
+}
+
+// A friend's league tier from the server stands as a badge beside the name; a row without a tier
+// has none.
+TEST_F(FriendsViewTest, FriendRowsShowTheFriendsLeagueTier)
+{
+    Player& ali = registered(QStringLiteral("Ali"), QStringLiteral("ali_uz"));
+    Player& vali = registered(QStringLiteral("Vali"), QStringLiteral("vali_uz"));
+    befriend(ali, vali);
+    // One win a tier: Vali beats Ali once and is a knight.
+    server.settings().league = LeagueRules{1, 0, 5};
+    const TimeSetting time = TimeSetting::fromMinutes(5, 0);
+    vali->findMatch(time);
+    ali->findMatch(time);
+    ASSERT_TRUE(waitFor([&] { return ali->match() && vali->match(); }));
+    ali->resign();
+    ASSERT_TRUE(waitFor([&] { return vali->league() && vali->league()->tier == LeagueTier::knight; }));
+    vali->closeMatch();
+    ali->closeMatch();
+
+    PlayerScreen a = show(ali, QStringLiteral("FriendsPage"));
+    ASSERT_TRUE(a.waitFor([&] {
+        return !ali->friends().friends.isEmpty() && ali->friends().friends.first().tier == LeagueTier::knight;
+    }));
+    QQuickItem* row = a.find(QStringLiteral("friend-vali_uz"));
+    ASSERT_NE(row, nullptr);
+    QQuickItem* badge = nullptr;
+    for (QQuickItem* item : a->items())
+        if (item->objectName() == QLatin1String("friendTierBadge") && row->isAncestorOf(item))
+            badge = item;
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_EQ(badge->property("tier").toInt(), tierIndex(LeagueTier::knight));
+    EXPECT_EQ(badge->width(), 16);
+    EXPECT_EQ(badge->property("color").value<QColor>(), QColor(0x3D, 0xDB, 0xA8));
+    a->checkWarnings();
+
+    ViewHarness plain(QSize(400, 100));
+    QQuickItem* bare = plain.load("import QtQuick\nimport Tolvera.App\nFriendRow {}\n",
+                                  {{QStringLiteral("user"), QVariantMap{{QStringLiteral("displayName"), QStringLiteral("Mehmon")},
+                                                                        {QStringLiteral("tier"), -1}}}});
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(plain.findItem(QStringLiteral("friendTierBadge"))->isVisible());
+    plain.checkWarnings();
+}
+
+// Over a game the menu hangs from the round "more" symbol, with its dot, and opens the same way.
+TEST_F(FriendsViewTest, TheModerationMenuTakesTheGameScreensRoundLabel)
+{
+    Player& ali = registered(QStringLiteral("Ali"), QStringLiteral("ali_uz"));
+    PlayerScreen a = show(ali, QStringLiteral("PlayerModerationMenu"),
+                          "objectName: \"opponentMenu\"; gameID: \"g1\"; name: \"Vali\"\n"
+                          "label: Component { ModerationMenuIcon { size: 36; hasBadge: true } }",
+                          QSize(600, 500));
+    EXPECT_TRUE(a.shows(QStringLiteral("moderationBadge")));
+    a.click(QStringLiteral("opponentMenu"));
+    a->settle(300);
+    ASSERT_TRUE(a.root->property("menu").value<QObject*>()->property("visible").toBool());
+    EXPECT_EQ(a.text(QStringLiteral("friendshipEntry")), qtr("Do'stlik taklifini yuborish"));
+    a->checkWarnings();
 }
 
 } // namespace

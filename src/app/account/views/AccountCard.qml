@@ -9,8 +9,8 @@ import Tolvera.Design as DS
 DS.Card {
     id: root
 
-    // The user-name sheet of the friends feature, plugged in by its owner; shown in a sheet.
-    property Component usernamePicker: null
+    // The user-name sheet of the friends feature, shown in a sheet.
+    property Component usernamePicker: Component { UsernameSheet { client: OnlineClient } }
     readonly property AccountCardController card: AccountViews.newAccountCard(root)
     property bool confirmDelete: false
     property bool editingProfile: false
@@ -43,6 +43,7 @@ DS.Card {
             }
             DS.SecondaryButton {
                 objectName: "forgetSignIn"
+                iconName: "rectangle.portrait.and.arrow.right"
                 visible: root.card.showsForgetSignIn
                 text: Lang.translate("Chiqish")
                 onClicked: root.card.signOut()
@@ -126,19 +127,27 @@ DS.Card {
                 onClicked: root.card.pickingCountry = true
             }
 
-            Row {
+            // Side by side while both labels fit, one above the other in a narrow card.
+            Grid {
+                id: actions
                 width: parent.width
-                spacing: 8
+                columnSpacing: 8
+                rowSpacing: 8
+                readonly property real half: (width - 8) / 2
+                columns: Math.max(signOutLabel.advanceWidth + 21, deleteLabel.advanceWidth) + 28 <= half ? 2 : 1
+                TextMetrics { id: signOutLabel; font: DS.Font.make(true, 600, 15); text: Lang.translate("Chiqish") }
+                TextMetrics { id: deleteLabel; font: DS.Font.make(true, 600, 15); text: Lang.translate("Hisobni o'chirish") }
                 DS.SecondaryButton {
                     objectName: "signOut"
-                    width: (parent.width - 8) / 2
-                    text: Lang.translate("Chiqish")
+                    iconName: "rectangle.portrait.and.arrow.right"
+                    width: actions.columns === 2 ? actions.half : actions.width
+                    text: signOutLabel.text
                     onClicked: root.card.signOut()
                 }
                 DS.DestructiveButton {
                     objectName: "deleteAccount"
-                    width: (parent.width - 8) / 2
-                    text: Lang.translate("Hisobni o'chirish")
+                    width: actions.columns === 2 ? actions.half : actions.width
+                    text: deleteLabel.text
                     onClicked: root.confirmDelete = true
                 }
             }
@@ -275,7 +284,8 @@ DS.Card {
         contentItem: Item {
             Item {
                 id: lead
-                width: 28
+                // No gap where an account without a country has no flag.
+                width: info.symbol.length > 0 || info.flag.length > 0 ? 28 : 0
                 height: 28
                 anchors.left: parent.left
                 anchors.leftMargin: 12
@@ -286,7 +296,7 @@ DS.Card {
             Column {
                 id: texts
                 anchors.left: lead.right
-                anchors.leftMargin: 12
+                anchors.leftMargin: lead.width > 0 ? 12 : 0
                 anchors.right: actionText.left
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -297,6 +307,8 @@ DS.Card {
                     textFormat: Text.PlainText
                     font: DS.Font.bodyEmphasis
                     color: DS.Palette.textPrimary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                 }
                 Text {

@@ -26,12 +26,19 @@ Column {
         height: 36
         visible: !root.editor.cropping
         Text {
+            anchors.left: parent.left
+            anchors.right: close.left
+            anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.translate("Profilni tahrirlash")
             font: DS.Font.title
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 15
+            elide: Text.ElideRight
             color: DS.Palette.textPrimary
         }
         DS.SecondaryButton {
+            id: close
             objectName: "profileClose"
             anchors.right: parent.right
             implicitWidth: 100
@@ -63,6 +70,7 @@ Column {
         }
         DS.SecondaryButton {
             objectName: "pickPicture"
+            iconName: "photo.on.rectangle"
             width: parent.width
             text: Lang.translate("Rasm tanlash")
             onClicked: pictureDialog.open()

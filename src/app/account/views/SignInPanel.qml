@@ -5,18 +5,36 @@ import Tolvera.Common
 import Tolvera.Design as DS
 
 // The one way in to the game server: Telegram, Google, e-mail login or registration and, where the
-// embedding view wants it, a guest account. The client's account appearing is the success; the
-// embedding view then replaces the panel.
+// embedding view wants them, a guest account, a back header and a game on one board without an
+// account. The client's account appearing is the success; the embedding view then replaces the panel.
 Column {
     id: root
 
+    property string title
+    property bool showsBack: false
     property bool showsGuest: false
+    property bool showsLocal: false
     readonly property SignInPanelController panel: AccountViews.newSignInPanel(root)
     // The controller's EmailMode: 0 login, 1 registration.
     readonly property bool registering: panel.emailMode === 1
+    // After the client has let go of the server.
+    signal back()
+    // A game on one board at 10+0, for the friend route.
+    signal startLocal()
 
     spacing: 16
     Component.onCompleted: panel.appeared()
+
+    Connections {
+        target: root.panel
+        function onBackRequested() { root.back() }
+    }
+
+    PanelHeader {
+        visible: root.showsBack
+        title: root.title
+        onBack: root.panel.back()
+    }
 
     DS.Card {
         width: root.width
@@ -109,6 +127,7 @@ Column {
 
             DS.SecondaryButton {
                 objectName: "emailToggle"
+                iconName: "envelope.fill"
                 width: parent.width
                 text: Lang.translate("Email bilan")
                 onClicked: root.panel.showsEmail = !root.panel.showsEmail
@@ -188,7 +207,8 @@ Column {
             }
 
             DS.SecondaryButton {
-                objectName: "guestButton"
+                objectName: "guestSignIn"
+                iconName: "person.crop.circle.badge.questionmark"
                 visible: root.showsGuest
                 width: parent.width
                 text: Lang.translate("Mehmon sifatida")
@@ -211,20 +231,11 @@ Column {
         }
     }
 
-    Row {
+    ErrorNote {
+        objectName: "signInError"
         width: root.width
-        spacing: 8
-        visible: root.panel.errorText.length > 0
-        DS.Icon { name: "exclamationmark.triangle.fill"; size: 14; color: DS.Palette.danger; anchors.verticalCenter: parent.verticalCenter }
-        Text {
-            objectName: "signInError"
-            width: parent.width - 22
-            text: root.panel.errorText
-            textFormat: Text.PlainText
-            font: DS.Font.caption
-            color: DS.Palette.danger
-            wrapMode: Text.Wrap
-        }
+        visible: text.length > 0
+        text: root.panel.errorText
     }
     Text {
         width: root.width
@@ -232,5 +243,19 @@ Column {
         font: DS.Font.caption
         color: DS.Palette.textSecondary
         wrapMode: Text.Wrap
+    }
+    Rectangle {
+        visible: root.showsLocal
+        width: root.width
+        height: 1
+        color: DS.Palette.hairline
+    }
+    DS.SecondaryButton {
+        objectName: "signInLocal"
+        iconName: "rectangle.split.2x1"
+        visible: root.showsLocal
+        width: root.width
+        text: Lang.translate("Hisobsiz: bir taxtada o'ynash")
+        onClicked: root.startLocal()
     }
 }

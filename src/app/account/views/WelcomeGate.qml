@@ -114,6 +114,7 @@ Rectangle {
                 spacing: 8
                 DS.SecondaryButton {
                     objectName: "gateGuest"
+                    iconName: "person.crop.circle.badge.questionmark"
                     width: parent.width
                     text: Lang.translate("Mehmon sifatida davom etish")
                     onClicked: root.guest()

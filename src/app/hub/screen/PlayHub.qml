@@ -227,7 +227,6 @@ Item {
         id: onlineSignIn
         HubSignInSlot {
             title: Lang.translate("Onlayn o'ynash")
-            hubModel: root.model
             onBack: root.hub.go("menu")
         }
     }
@@ -235,7 +234,6 @@ Item {
         id: friendSignIn
         HubSignInSlot {
             title: Lang.translate("Do'st bilan")
-            hubModel: root.model
             showsLocal: true
             onBack: root.hub.go("menu")
             onStartLocal: root.shell.startLocalGame(10, 0)

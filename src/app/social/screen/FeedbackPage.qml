@@ -11,6 +11,9 @@ Rectangle {
 
     required property QtObject client
     property bool compact: false
+    // The notification registrar: it holds back feedback notifications while the page is on
+    // screen, and is asked for the permission after a player's message or on the inbox.
+    property PushRegistrar push: null
     readonly property alias controller: feedbackModel
     signal close()
 
@@ -22,9 +25,18 @@ Rectangle {
         id: feedbackModel
         client: root.client
         onCloseRequested: root.close()
+        onNotificationPermissionWanted: if (root.push) root.push.requestAuthorization()
     }
-    Component.onCompleted: feedbackModel.didAppear()
-    Component.onDestruction: feedbackModel.didDisappear()
+    Component.onCompleted: {
+        if (root.push)
+            root.push.showingFeedback = true
+        feedbackModel.didAppear()
+    }
+    Component.onDestruction: {
+        if (root.push)
+            root.push.showingFeedback = false
+        feedbackModel.didDisappear()
+    }
 
     Column {
         id: frame

@@ -8,7 +8,8 @@ import Tolvera.Design as DS
 Item {
     id: root
 
-    // A friend row map: username, displayName, atName, initial, flag, online, avatarSource.
+    // A friend row map: username, displayName, atName, initial, flag, online, tier (-1: none),
+    // avatarSource.
     required property var user
     property bool showsPresence: false
     default property alias actions: actionRow.data
@@ -16,6 +17,9 @@ Item {
 
     implicitHeight: Math.max(44, names.implicitHeight)
     implicitWidth: 300
+    // One element for assistive tools; the action buttons stay reachable inside it.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: (user.displayName || "") + ", " + (user.atName || "")
 
     Item {
         id: avatar
@@ -71,7 +75,9 @@ Item {
             width: parent.width
             spacing: 5
             Text {
-                width: Math.min(implicitWidth, parent.width - (flag.visible ? flag.implicitWidth + 5 : 0))
+                id: name
+                width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 5 : 0)
+                                                - (flag.visible ? flag.implicitWidth + 5 : 0))
                 text: root.user.displayName || ""
                 textFormat: Text.PlainText
                 font: DS.Font.bodyEmphasis
@@ -79,8 +85,18 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
+            LeagueBadge {
+                id: badge
+                objectName: "friendTierBadge"
+                readonly property int userTier: root.user.tier === undefined ? -1 : root.user.tier
+                visible: userTier >= 0
+                anchors.verticalCenter: name.verticalCenter
+                tier: Math.max(0, userTier)
+                size: 16
+            }
             Text {
                 id: flag
+                anchors.verticalCenter: name.verticalCenter
                 visible: text.length > 0
                 text: root.user.flag || ""
                 textFormat: Text.PlainText

@@ -112,6 +112,7 @@ Item {
             DS.SecondaryButton {
                 objectName: "friendsRetry"
                 width: Math.min(parent.width, 260)
+                iconName: "arrow.clockwise"
                 text: Lang.translate("Qayta urinish")
                 onClicked: friendsModel.refresh()
             }
@@ -204,6 +205,7 @@ Item {
                 objectName: "playWithFriend"
                 visible: friendsModel.friends.length > 0
                 width: parent.width
+                iconName: "gamecontroller.fill"
                 text: Lang.translate("Do'st bilan o'ynash")
                 onClicked: friendsModel.playWithFriend()
             }

@@ -4,22 +4,34 @@ import Tolvera.App
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// The pop-up for one player: friendship state or action, report reasons, block. The block
-// confirmation and the friendship alert sit over the whole window, whatever row holds the menu.
-RowIconButton {
+// The pop-up for one player: friendship state or action, report reasons, block. It hangs from a
+// player row's round "more" symbol unless the host gives another label (ModerationMenuIcon over a
+// game). The block confirmation and the friendship alert sit over the whole window, whatever
+// holds the menu.
+DS.PressScaleButton {
     id: root
 
     required property QtObject client
     property string gameID
     property string username
     property string name
+    property Component label: rowLabel
     readonly property alias controller: moderation
     readonly property alias menu: menu
 
-    iconName: "ellipsis"
-    tint: DS.Palette.textSecondary
-    label: { Lang.revision; return moderation.accessibleName }
+    implicitWidth: labelItem.implicitWidth
+    implicitHeight: labelItem.implicitHeight
+    Accessible.name: { Lang.revision; return moderation.accessibleName }
     onClicked: menu.open()
+
+    contentItem: Loader {
+        id: labelItem
+        sourceComponent: root.label
+    }
+    Component {
+        id: rowLabel
+        RowIcon { iconName: "ellipsis"; tint: DS.Palette.textSecondary }
+    }
 
     PlayerModerationController {
         id: moderation

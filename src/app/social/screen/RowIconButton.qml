@@ -15,19 +15,8 @@ DS.PressScaleButton {
     implicitHeight: 44
     Accessible.name: label
 
-    contentItem: Item {
-        Rectangle {
-            anchors.centerIn: parent
-            width: 38
-            height: 38
-            radius: 19
-            color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.13)
-            DS.Icon {
-                anchors.centerIn: parent
-                name: root.iconName
-                size: 14
-                color: root.tint
-            }
-        }
+    contentItem: RowIcon {
+        iconName: root.iconName
+        tint: root.tint
     }
 }

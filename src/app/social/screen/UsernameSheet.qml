@@ -95,6 +95,7 @@ Column {
         objectName: "usernameSignOut"
         visible: root.required && !root.embedded
         width: root.width
+        iconName: "rectangle.portrait.and.arrow.right"
         text: Lang.translate("Hisobdan chiqish")
         onClicked: sheet.signOut()
     }
