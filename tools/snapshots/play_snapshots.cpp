@@ -114,6 +114,19 @@ int renderPlay(const QString& folder)
              QMetaObject::invokeMethod(game, "resign");
              rest(view, 1500);
          }},
+        {"result-closed", [](QQuickItem& view) {
+             startLocal(view);
+             play(gameOf(view), {{12, 28}, {52, 36}});
+             QMetaObject::invokeMethod(gameOf(view), "agreeDraw");
+             rest(view, 300);
+             QMetaObject::invokeMethod(gameOf(view), "dismissGameOverModal");
+             rest(view);
+         }},
+        {"settings-tab", [](QQuickItem& view) {
+             startLocal(view);
+             gameOf(view)->setProperty("panelTab", 1);
+             rest(view);
+         }},
         {"result-draw", [](QQuickItem& view) {
              startLocal(view);
              play(gameOf(view), {{12, 28}, {52, 36}});

@@ -2,6 +2,8 @@
 
 #include "common/language.h"
 
+#include <QVariantMap>
+
 #include <algorithm>
 
 namespace tolvera {
@@ -89,6 +91,16 @@ std::vector<GameOverStatItem> statItems(const ClassificationCounts& counts)
     if (items.size() > 3)
         items.resize(3);
     return items;
+}
+
+QVariantList statItemList(const ClassificationCounts& counts)
+{
+    QVariantList list;
+    for (const auto& item : statItems(counts))
+        list.append(QVariantMap{{QStringLiteral("classification"), qstr(toString(item.classification))},
+                                {QStringLiteral("count"), item.count},
+                                {QStringLiteral("isAnimated"), item.isAnimated}});
+    return list;
 }
 
 } // namespace GameOverSummary

@@ -4,6 +4,7 @@
 #include "engine/review_summary.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <map>
 #include <optional>
@@ -38,6 +39,8 @@ namespace GameOverSummary {
 // At most three tiles: brilliant and great when present, best always, the worst errors, then
 // excellent and miss to fill up.
 [[nodiscard]] std::vector<GameOverStatItem> statItems(const ClassificationCounts& counts);
+// The same tiles for QML: {classification (its name), count, isAnimated}.
+[[nodiscard]] QVariantList statItemList(const ClassificationCounts& counts);
 
 } // namespace GameOverSummary
 

@@ -170,12 +170,7 @@ QVariantMap LocalGameController::reviewCountsValue() const
 
 QVariantList LocalGameController::statItemsValue() const
 {
-    QVariantList list;
-    for (const auto& item : GameOverSummary::statItems(m_reviewCounts))
-        list.append(QVariantMap{{"classification", qstr(toString(item.classification))},
-                                {"count", item.count},
-                                {"isAnimated", item.isAnimated}});
-    return list;
+    return GameOverSummary::statItemList(m_reviewCounts);
 }
 
 void LocalGameController::setShowGameOverModal(bool show)

@@ -6,10 +6,9 @@ import Tolvera.Design as DS
 Rectangle {
     id: root
 
-    required property GameReviewController controller
     property string classification
     property real size: 20
-    readonly property var style: classification.length > 0 ? controller.classificationStyle(classification) : ({})
+    readonly property var style: classification.length > 0 ? ClassificationStyles.of(classification) : ({})
 
     width: size
     height: size

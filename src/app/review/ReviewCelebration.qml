@@ -26,7 +26,6 @@ Item {
             anchors.centerIn: parent
             spacing: 10
             ClassificationBadge {
-                controller: root.controller
                 classification: root.move.classification || ""
                 size: 28
                 anchors.verticalCenter: parent.verticalCenter

@@ -16,7 +16,6 @@ Column {
         spacing: 10
         visible: root.move.ply !== undefined
         ClassificationBadge {
-            controller: root.controller
             classification: root.move.classification !== undefined ? root.move.classification : ""
             size: 30
             anchors.verticalCenter: parent.verticalCenter

@@ -29,7 +29,6 @@ ListView {
             x: 6
             spacing: 6
             ClassificationBadge {
-                controller: root.controller
                 classification: cell.visible ? cell.move.classification : ""
                 size: 16
                 anchors.verticalCenter: parent.verticalCenter

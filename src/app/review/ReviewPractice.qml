@@ -19,7 +19,6 @@ Column {
         spacing: 10
         visible: !root.finished
         ClassificationBadge {
-            controller: root.controller
             classification: root.practice.classification || ""
             size: 26
             anchors.verticalCenter: parent.verticalCenter

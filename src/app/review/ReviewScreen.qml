@@ -85,7 +85,6 @@ Rectangle {
                 objectName: "reviewBoardBadge"
                 readonly property int square: root.controller.currentMove.toSquare !== undefined ? root.controller.currentMove.toSquare : -1
                 readonly property bool flipped: root.controller.board.orientation !== 0
-                controller: root.controller
                 classification: !root.practising && square >= 0 ? root.controller.currentMove.classification : ""
                 size: board.cell * 0.42
                 x: Math.min(root.boardSide - width, ((flipped ? 7 - square % 8 : square % 8) + 1) * board.cell - width * 0.7)

@@ -21,7 +21,6 @@ Column {
         width: root.width
         height: 26
         ClassificationBadge {
-            controller: root.controller
             classification: row.classification
             size: 18
             anchors.verticalCenter: parent.verticalCenter
@@ -67,12 +66,12 @@ Column {
             Text { width: root.width - 120; text: phaseRow.modelData.label; font: DS.Font.body; color: DS.Palette.textSecondary; anchors.verticalCenter: parent.verticalCenter }
             Item {
                 width: 60; height: 26
-                ClassificationBadge { anchors.centerIn: parent; controller: root.controller; classification: phaseRow.modelData.white.grade; size: 20 }
+                ClassificationBadge { anchors.centerIn: parent; classification: phaseRow.modelData.white.grade; size: 20 }
                 ToolTipArea { text: phaseRow.modelData.white.help }
             }
             Item {
                 width: 60; height: 26
-                ClassificationBadge { anchors.centerIn: parent; controller: root.controller; classification: phaseRow.modelData.black.grade; size: 20 }
+                ClassificationBadge { anchors.centerIn: parent; classification: phaseRow.modelData.black.grade; size: 20 }
                 ToolTipArea { text: phaseRow.modelData.black.help }
             }
         }

@@ -105,4 +105,17 @@ bool isCelebrated(MoveClassification classification)
     return classification == MoveClassification::brilliant || classification == MoveClassification::great;
 }
 
+QVariantMap describe(MoveClassification classification)
+{
+    return {
+        {"color", color(classification)},
+        {"badge", badge(classification)},
+        {"badgeIsSymbol", badgeIsSymbol(classification)},
+        {"glyphScale", glyphScale(classification)},
+        {"title", title(classification)},
+        {"explanation", explanation(classification)},
+        {"celebrated", isCelebrated(classification)},
+    };
+}
+
 } // namespace tolvera::ClassificationStyle

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariantMap>
 
 namespace tolvera::ClassificationStyle {
 
@@ -18,5 +19,7 @@ namespace tolvera::ClassificationStyle {
 [[nodiscard]] QString explanation(MoveClassification classification);
 // Brilliant and great moves get their sound, banner and celebration.
 [[nodiscard]] bool isCelebrated(MoveClassification classification);
+// All of the above for QML: {color, badge, badgeIsSymbol, glyphScale, title, explanation, celebrated}.
+[[nodiscard]] QVariantMap describe(MoveClassification classification);
 
 } // namespace tolvera::ClassificationStyle

@@ -624,17 +624,7 @@ QCoro::Task<void> GameReviewController::checkAttempt(Move attempt)
 QVariantMap GameReviewController::classificationStyle(const QString& name) const
 {
     const auto classification = moveClassificationFromString(stdstr(name));
-    if (!classification)
-        return {};
-    return {
-        {"color", ClassificationStyle::color(*classification)},
-        {"badge", ClassificationStyle::badge(*classification)},
-        {"badgeIsSymbol", ClassificationStyle::badgeIsSymbol(*classification)},
-        {"glyphScale", ClassificationStyle::glyphScale(*classification)},
-        {"title", ClassificationStyle::title(*classification)},
-        {"explanation", ClassificationStyle::explanation(*classification)},
-        {"celebrated", ClassificationStyle::isCelebrated(*classification)},
-    };
+    return classification ? ClassificationStyle::describe(*classification) : QVariantMap{};
 }
 
 } // namespace tolvera

@@ -1,9 +1,11 @@
 #include "app/engineservice/bot_level.h"
 #include "app/engineservice/engine_service.h"
 #include "app/history/review_request.h"
+#include "app/review/classification_style.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_model.h"
+#include "board/piece_theme.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "support/guest_shell.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
@@ -76,6 +79,32 @@ struct ShellFixture {
         return screen ? screen->property("game").value<QObject*>() : nullptr;
     }
     int moves() const { return game()->property("moveCount").toInt(); }
+    // The shown item of that name (a hidden sheet may hold one of the same name).
+    QQuickItem* shown(const QString& name) const
+    {
+        for (QQuickItem* item : harness.items())
+            if (item->objectName() == name && item->isVisible())
+                return item;
+        return nullptr;
+    }
+    // Clicks the shown item of that name, scrolled into sight first.
+    void clickShown(const QString& name)
+    {
+        QQuickItem* item = shown(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable"))
+                continue;
+            auto* content = up->property("contentItem").value<QQuickItem*>();
+            const double maxY = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
+            const double y = item->mapToItem(content, QPointF(0, 0)).y() - up->height() / 3;
+            up->setProperty("contentY", std::clamp(y, 0.0, maxY));
+            harness.settle(30);
+            break;
+        }
+        harness.click(QPointF(item->width() / 2, item->height() / 2), item);
+        harness.settle(60);
+    }
 
     // Play section, the first level without a clock, start; the intro is skipped by a tap.
     void startFirstBot()
@@ -106,7 +135,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         QObject* game = f.game();
         ASSERT_NE(game, nullptr);
         EXPECT_FALSE(game->property("hasTimeControl").toBool());
-        EXPECT_EQ(f.harness.findItem("sidePanel") != nullptr, true);
+        EXPECT_EQ(f.harness.findItem("sidePanel") != nullptr, size.width() >= 720);
 
         QQuickItem* board = f.harness.findItem("gameBoard");
         ASSERT_NE(board, nullptr);
@@ -144,12 +173,46 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         QQuickItem* headline = f.harness.findItem("resultHeadline");
         ASSERT_NE(headline, nullptr);
         EXPECT_TRUE(headline->isVisible());
-        EXPECT_EQ(headline->property("text").toString(), qtr("Siz yutqazdingiz"));
+        // The card names the winner, not the user's side of it.
+        EXPECT_EQ(headline->property("text").toString(), qtr(white ? "Qora yutdi" : "Oq yutdi"));
+        EXPECT_EQ(f.harness.findItem("resultReason")->property("text").toString(), qtr("Taslim bo'lish bo'yicha"));
+        EXPECT_FALSE(f.harness.findItem("resultRating")->isVisible()) << "a local game has no rating";
+        // Three tiles, best always among them, in the review screen's colours (read once the quick
+        // review has settled them).
+        ASSERT_TRUE(waitUntil(f.harness, [&] { return !game->property("isReviewing").toBool(); }));
+        QStringList tiles;
+        for (QQuickItem* item : f.harness.items())
+            if (item->objectName().startsWith("resultTile-") && item->isVisible())
+                tiles << item->objectName();
+        EXPECT_EQ(tiles.size(), 3) << qPrintable(tiles.join(' '));
+        QQuickItem* best = f.harness.findItem("resultTile-best");
+        ASSERT_NE(best, nullptr);
+        EXPECT_EQ(best->findChild<QQuickItem*>("tileTitle")->property("text").toString(),
+                  ClassificationStyle::title(MoveClassification::best));
+        EXPECT_EQ(best->findChild<QQuickItem*>("tileBadge")->property("color").value<QColor>(),
+                  ClassificationStyle::color(MoveClassification::best));
 
         ASSERT_EQ(AppServices::history().count(), 1);
         const SavedGame& saved = AppServices::history().games().front();
         EXPECT_EQ(saved.moveCount, before + 4);
         EXPECT_EQ(saved.outcome(), SavedGame::Outcome::loss);
+
+        // Closed by its button and by a click beside the card; the game-over card brings it back.
+        QQuickItem* modal = f.harness.findItem("resultModal");
+        f.harness.clickNamed("closeResult");
+        EXPECT_FALSE(game->property("showGameOverModal").toBool());
+        EXPECT_FALSE(modal->isVisible());
+        f.harness.clickNamed("showResult");
+        EXPECT_TRUE(modal->isVisible());
+        if (size.width() >= 720) {
+            // (Compact has scrolled the board's corner out of sight to reach the card.)
+            f.harness.click(QPointF(6, 6), f.harness.findItem("resultDim"));
+            f.harness.settle(60);
+            EXPECT_FALSE(modal->isVisible());
+            EXPECT_EQ(f.shell->mainContentRaw(), "localGame");
+            f.harness.clickNamed("showResult");
+            ASSERT_TRUE(modal->isVisible());
+        }
 
         // Rematch: a new game on the same screen.
         f.harness.clickNamed("rematchButton");
@@ -160,7 +223,122 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
     }
 }
 
-// A draw by agreement on one board; the settings sheet opens and closes; leaving returns home.
+// Wide: draw, resign and take back sit in the side panel, leaving in its header and flipping in
+// its settings tab; nothing under the board. Compact: a header with back and settings, and the four
+// commands of the action bar pinned to the bottom.
+TEST(PlayViewTest, CommandsOfTheWideAndTheCompactLayout)
+{
+    const QStringList panel{"draw", "resign", "takeBack"};
+    const QStringList bar{"draw", "resign", "takeBack", "flip"};
+    {
+        ShellFixture f(QSize(1440, 900));
+        f.shell->startLocalGame(-1, 0);
+        f.harness.settle(60);
+        QObject* game = f.game();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(f.harness.findItem("actionBar"), nullptr);
+        EXPECT_EQ(f.harness.findItem("compactHeader"), nullptr);
+        QQuickItem* actions = f.harness.findItem("panelActions");
+        ASSERT_NE(actions, nullptr);
+        QStringList names;
+        for (QQuickItem* child : actions->childItems())
+            names << child->objectName();
+        EXPECT_EQ(names, panel);
+        // Enabled before the first move, unlike the compact bar.
+        for (const QString& name : panel)
+            EXPECT_TRUE(f.harness.findItem(name)->isEnabled()) << name.toStdString();
+        EXPECT_EQ(f.harness.findItem("gameHeaderTitle")->property("text").toString(), qtr("Erkin o'yin"));
+
+        f.harness.clickNamed("segment-1");
+        EXPECT_EQ(game->property("panelTab").toInt(), 1);
+        auto* model = game->property("model").value<QObject*>();
+        const int orientation = model->property("orientation").toInt();
+        f.clickShown("settingsFlip");
+        EXPECT_NE(model->property("orientation").toInt(), orientation);
+        // A piece set and the legal-move dots take effect on this board at once.
+        QQuickItem* screen = f.harness.findItem("gameScreen");
+        const QString pieces = screen->property("pieceTheme").toString();
+        QString other;
+        for (const PieceTheme& set : PieceTheme::all())
+            if (other.isEmpty() && set.id != pieces)
+                other = set.id;
+        f.clickShown("gamePieceSet-" + other);
+        EXPECT_EQ(screen->property("pieceTheme").toString(), other);
+        f.clickShown("gamePieceSet-" + pieces);
+        EXPECT_EQ(screen->property("pieceTheme").toString(), pieces);
+        ASSERT_TRUE(model->property("showsLegalMoves").toBool());
+        f.clickShown("legalMovesToggle");
+        EXPECT_FALSE(model->property("showsLegalMoves").toBool());
+        f.clickShown("legalMovesToggle");
+        EXPECT_TRUE(model->property("showsLegalMoves").toBool());
+        f.harness.clickNamed("segment-0");
+
+        // A draw ends the game at once; the row is then disabled.
+        f.harness.clickNamed("draw");
+        EXPECT_TRUE(game->property("isGameOver").toBool());
+        for (const QString& name : panel)
+            EXPECT_FALSE(f.harness.findItem(name)->isEnabled()) << name.toStdString();
+        f.harness.clickNamed("closeResult");
+        f.harness.clickNamed("exit");
+        EXPECT_EQ(f.shell->mainContentRaw(), "section");
+        f.harness.checkWarnings();
+    }
+    {
+        ShellFixture f(QSize(700, 900));
+        f.shell->startLocalGame(-1, 0);
+        f.harness.settle(60);
+        QObject* game = f.game();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(f.harness.findItem("sidePanel"), nullptr);
+        EXPECT_NE(f.harness.findItem("back"), nullptr);
+        EXPECT_NE(f.harness.findItem("compactMoveStrip"), nullptr);
+        ASSERT_NE(f.harness.findItem("actionBar"), nullptr);
+        QStringList names;
+        for (QQuickItem* item : f.harness.items())
+            if (item->inherits("QQuickAbstractButton") && bar.contains(item->objectName()))
+                names << item->objectName();
+        EXPECT_EQ(names, bar);
+        for (const char* name : {"draw", "resign", "takeBack"})
+            EXPECT_FALSE(f.harness.findItem(QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_TRUE(f.harness.findItem("flip")->isEnabled());
+
+        f.harness.clickNamed("settings");
+        EXPECT_TRUE(f.harness.findItem("settingsSheet")->isVisible());
+        f.harness.clickNamed("closeSettings");
+        EXPECT_FALSE(game->property("showSettings").toBool());
+        f.harness.clickNamed("back");
+        EXPECT_EQ(f.shell->mainContentRaw(), "section") << "nothing played yet: no question";
+        f.harness.checkWarnings();
+    }
+}
+
+// No title of the compact action bar is cut, in any language, down to the narrowest compact widths.
+TEST(PlayViewTest, ActionBarTitlesFitInEveryLanguage)
+{
+    Settings settings;
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru, AppLanguage::en}) {
+        setCurrentAppLanguage(settings, language);
+        for (const int width : {320, 360, 719}) {
+            ShellFixture f(QSize(width, 800));
+            f.shell->startLocalGame(-1, 0);
+            f.harness.settle(60);
+            int titles = 0;
+            for (QQuickItem* item : f.harness.items()) {
+                if (item->objectName() != "actionTitle")
+                    continue;
+                ++titles;
+                EXPECT_FALSE(item->property("truncated").toBool())
+                    << qPrintable(item->property("text").toString()) << " at " << width;
+                EXPECT_LE(item->property("contentWidth").toDouble(), item->width());
+            }
+            EXPECT_EQ(titles, 4);
+            f.harness.checkWarnings();
+        }
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+// A draw by agreement on one board; the result card's new game starts the same game again.
 TEST(PlayViewTest, DrawOnOneBoardSettingsAndExit)
 {
     ShellFixture f(QSize(1440, 900));
@@ -174,17 +352,17 @@ TEST(PlayViewTest, DrawOnOneBoardSettingsAndExit)
     f.harness.dragSquares(board, e7, e5);
     EXPECT_EQ(f.moves(), 2);
 
-    f.harness.clickNamed("settings");
-    EXPECT_TRUE(f.harness.findItem("settingsSheet")->isVisible());
-    f.harness.clickNamed("closeSettings");
-    EXPECT_FALSE(game->property("showSettings").toBool());
-
     f.harness.clickNamed("draw");
     ASSERT_TRUE(waitUntil(f.harness, [&] { return game->property("showGameOverModal").toBool(); }, 5000));
     EXPECT_EQ(f.harness.findItem("resultHeadline")->property("text").toString(), qtr("Durang"));
+    EXPECT_EQ(f.harness.findItem("newGameButton")->property("text").toString(), qtr("Yangi {0}", QStringLiteral("5 daq")));
     EXPECT_EQ(AppServices::history().count(), 1);
+    // A new game is the same game again, under a new id.
     f.harness.clickNamed("newGameButton");
-    EXPECT_EQ(f.shell->mainContentRaw(), "section");
+    EXPECT_EQ(f.shell->mainContentRaw(), "localGame");
+    ASSERT_NE(f.game(), nullptr);
+    EXPECT_NE(f.game(), game);
+    EXPECT_TRUE(f.game()->property("hasTimeControl").toBool());
     f.harness.checkWarnings();
 }
 

@@ -4,30 +4,24 @@ import Tolvera.Common
 import Tolvera.Design as DS
 
 // The shared result card over the board, fed from the online match: the outcome and its line,
-// the time with the rating change, the quick review's counts, review and leave.
+// the rating with its change, the quick review's counts, review and leave.
 GameResultModal {
     id: root
 
     required property OnlineGameScreenModel screenModel
     readonly property QtObject online: screenModel.controller
 
-    game: QtObject {
-        readonly property int userOutcome: root.online.outcome
-        readonly property string outcomeSentence: root.online.resultText
-        readonly property string timeLabel: {
-            const rating = root.online.modalRating
-            if (rating === undefined)
-                return root.online.timeLabel
-            const delta = root.online.modalRatingDelta
-            return root.online.timeLabel + " · " + root.online.ratingLabel + ": " + rating
-                + (delta !== 0 ? " (" + (delta > 0 ? "+" : "") + delta + ")" : "")
-        }
-        readonly property bool isReviewing: root.online.isReviewing
-        readonly property var statItems: root.screenModel.statItems
-        readonly property string newGameTitle: Lang.translate("Yangi o'yin")
-        function openReview() { root.online.openReview() }
-        function rematch() { root.online.exit() }
-        function leave() { root.online.exit() }
-        function dismissGameOverModal() { root.online.dismissGameOverModal() }
-    }
+    title: root.online.outcome === 0 ? Lang.translate("Siz yutdingiz!")
+        : root.online.outcome === 1 ? Lang.translate("Siz yutqazdingiz")
+        : root.online.outcome === 2 ? Lang.translate("Durang") : Lang.translate("O'yin tugadi")
+    reason: root.online.resultText
+    statItems: root.screenModel.statItems
+    isReviewing: root.online.isReviewing
+    rating: root.online.modalRating
+    ratingDelta: root.online.modalRatingDelta
+    ratingLabel: root.online.ratingLabel
+    onDismissed: root.online.dismissGameOverModal()
+    onReviewRequested: root.online.openReview()
+    onNewGameRequested: root.online.exit()
+    onRematchRequested: root.online.exit()
 }

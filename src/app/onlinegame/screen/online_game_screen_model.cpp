@@ -3,6 +3,7 @@
 #include "app/onlinegame/online_game_controller.h"
 #include "app/onlinegame/online_rules.h"
 #include "app/play/captured_pieces.h"
+#include "app/play/game_over_summary.h"
 #include "board/board_sounds.h"
 #include "board/theme_settings.h"
 #include "common/language.h"
@@ -123,15 +124,13 @@ QVariantMap OnlineGameScreenModel::versusOpponent() const
 
 QVariantList OnlineGameScreenModel::statItems() const
 {
-    const QVariantMap counts = controller()->reviewCounts();
-    QVariantList items;
-    for (MoveClassification c : allMoveClassifications) {
-        const QString name = qstr(toString(c));
-        if (counts.contains(name))
-            items.append(QVariantMap{{QStringLiteral("classification"), name},
-                                     {QStringLiteral("count"), counts.value(name)}});
-    }
-    return items;
+    // The result card's tiles, chosen as for a local game.
+    ClassificationCounts counts;
+    const QVariantMap named = controller()->reviewCounts();
+    for (auto it = named.begin(); it != named.end(); ++it)
+        if (const auto classification = moveClassificationFromString(stdstr(it.key())))
+            counts[*classification] = it.value().toInt();
+    return GameOverSummary::statItemList(counts);
 }
 
 QVariantMap OnlineGameScreenModel::player(int color) const

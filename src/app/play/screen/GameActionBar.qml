@@ -3,53 +3,63 @@ import Tolvera.App
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// Under the board: take back, resign, draw, flip, the settings sheet and leaving.
-Row {
+// The compact layout's commands, pinned under the board: draw, resign, take back and flip. Leaving
+// and the settings are in the header above.
+Item {
     id: root
 
     required property QtObject game
-    readonly property real buttonWidth: (width - 5 * spacing) / 6
 
-    spacing: 6
-    height: 44
+    objectName: "actionBar"
+    implicitHeight: 6 + 52 + 6
 
-    DS.SecondaryButton {
-        objectName: "takeBack"
-        width: root.buttonWidth
-        enabled: root.game.canTakeBack
-        text: Lang.translate("Orqaga")
-        onClicked: root.game.takeBack()
+    DS.Shadow {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.06)
+        blur: 10
+        verticalOffset: -2
     }
-    DS.SecondaryButton {
-        objectName: "resign"
-        width: root.buttonWidth
-        enabled: root.game.canResign
-        text: Lang.translate("Taslim")
-        onClicked: root.game.confirmResign = true
-    }
-    DS.SecondaryButton {
-        objectName: "draw"
-        width: root.buttonWidth
-        enabled: root.game.canAgreeDraw
-        text: Lang.translate("Durang")
-        onClicked: root.game.agreeDraw()
-    }
-    DS.SecondaryButton {
-        objectName: "flip"
-        width: root.buttonWidth
-        text: Lang.translate("Aylantirish")
-        onClicked: root.game.flipBoard()
-    }
-    DS.SecondaryButton {
-        objectName: "settings"
-        width: root.buttonWidth
-        text: Lang.translate("Sozlamalar")
-        onClicked: root.game.showSettings = true
-    }
-    DS.SecondaryButton {
-        objectName: "exit"
-        width: root.buttonWidth
-        text: Lang.translate("O'yindan chiqish")
-        onClicked: root.game.requestExit()
+    Rectangle { anchors.fill: parent; color: DS.Palette.surface }
+    Rectangle { width: parent.width; height: 1; color: DS.Palette.hairline }
+
+    Row {
+        id: row
+        x: 8
+        y: 6
+        width: parent.width - 16
+        readonly property real buttonWidth: width / 4
+
+        ActionBarButton {
+            objectName: "draw"
+            width: row.buttonWidth
+            text: Lang.translate("Durang")
+            systemImage: "equal.circle"
+            enabled: root.game.canAgreeDraw
+            onClicked: root.game.agreeDraw()
+        }
+        ActionBarButton {
+            objectName: "resign"
+            width: row.buttonWidth
+            text: Lang.translate("Taslim")
+            systemImage: "flag.fill"
+            tint: DS.Palette.danger
+            enabled: root.game.canResign
+            onClicked: root.game.confirmResign = true
+        }
+        ActionBarButton {
+            objectName: "takeBack"
+            width: row.buttonWidth
+            text: Lang.translate("Orqaga")
+            systemImage: "arrow.uturn.backward"
+            enabled: root.game.canTakeBack
+            onClicked: root.game.takeBack()
+        }
+        ActionBarButton {
+            objectName: "flip"
+            width: row.buttonWidth
+            text: Lang.translate("Aylantirish")
+            systemImage: "arrow.up.arrow.down"
+            onClicked: root.game.flipBoard()
+        }
     }
 }

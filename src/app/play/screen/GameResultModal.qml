@@ -1,116 +1,323 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Shapes
 import Tolvera.App
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// The end of a game: who won and how, the user's move counts from the quick review, and the way
-// on: review, rematch or a new game.
-ModalCard {
+// The card over the board of a finished game: who won and how, the rating when the caller has
+// one, up to three counts from the quick review, and the way on. It holds no game logic: every
+// value comes in, every action goes out as a signal, and the caller decides whether it closes.
+Item {
     id: root
 
-    required property QtObject game
+    property bool open: false
+    property string title
+    property string reason
+    // The time control as a short text ("5 daq"); names the new-game button.
+    property string timeLabel
+    // {classification, count, isAnimated}, at most three.
+    property var statItems: []
+    property bool isReviewing: false
+    // A number, or undefined: then no rating block.
+    property var rating: undefined
+    property int ratingDelta: 0
+    property string ratingLabel
 
-    function classificationTitle(name) {
-        switch (name) {
-        case "brilliant": return Lang.translate("Brilliant")
-        case "great": return Lang.translate("Ajoyib")
-        case "book": return Lang.translate("Nazariya")
-        case "forced": return Lang.translate("Majburiy")
-        case "best": return Lang.translate("Eng yaxshi")
-        case "excellent": return Lang.translate("A'lo")
-        case "good": return Lang.translate("Yaxshi")
-        case "inaccuracy": return Lang.translate("Noaniqlik")
-        case "mistake": return Lang.translate("Xato")
-        case "miss": return Lang.translate("Boy berildi")
-        default: return Lang.translate("Qo'pol xato")
+    signal dismissed()
+    signal reviewRequested()
+    signal newGameRequested()
+    signal rematchRequested()
+
+    readonly property string newGameTitle: timeLabel.length > 0 ? Lang.translate("Yangi {0}", [timeLabel])
+                                                                 : Lang.translate("Yangi o'yin")
+    readonly property bool hasAnimatedTile: statItems.some(item => item.isAnimated === true)
+    readonly property bool hasRating: typeof rating === "number"
+    // The swing of the brilliant and great tiles between their two looks, 0 to 1 and back.
+    property real pulse: 0
+
+    objectName: "resultModal"
+    // It comes in scaling up from 0.94 as it fades in; a close takes it away at once.
+    visible: open
+    onOpenChanged: if (open && !DS.Motion.reduced) appear.restart()
+    Component.onCompleted: if (open && !DS.Motion.reduced) appear.restart()
+
+    ParallelAnimation {
+        id: appear
+        NumberAnimation { target: root; property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutQuad }
+        NumberAnimation { target: card; property: "scale"; from: 0.94; to: 1; duration: 260; easing.type: Easing.OutBack }
+    }
+
+    SequentialAnimation on pulse {
+        running: root.open && root.hasAnimatedTile && !DS.Motion.reduced
+        loops: Animation.Infinite
+        onRunningChanged: if (!running) root.pulse = 0
+        NumberAnimation { to: 1; duration: 1400; easing.type: Easing.InOutQuad }
+        NumberAnimation { to: 0; duration: 1400; easing.type: Easing.InOutQuad }
+    }
+
+    Rectangle {
+        objectName: "resultDim"
+        anchors.fill: parent
+        radius: 12
+        color: Qt.rgba(0, 0, 0, 0.6)
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: root.dismissed()
+            onWheel: wheel => wheel.accepted = true
         }
     }
 
-    objectName: "resultModal"
-    cardWidth: 440
-    Column {
-        width: parent.width
-        spacing: 14
-        visible: root.game !== null
+    // Shrinks the card on a board too small to hold it.
+    Item {
+        anchors.centerIn: parent
+        width: card.width
+        height: card.height
+        scale: Math.min(1, (root.height - 16) / Math.max(1, card.height))
 
-        Text {
-            objectName: "resultHeadline"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: !root.game ? "" : root.game.userOutcome === 0 ? Lang.translate("Siz yutdingiz!")
-                : root.game.userOutcome === 1 ? Lang.translate("Siz yutqazdingiz")
-                : root.game.userOutcome === 2 ? Lang.translate("Durang") : Lang.translate("O'yin tugadi")
-            font: DS.Font.display
-            color: !root.game ? DS.Palette.textPrimary : root.game.userOutcome === 0 ? DS.Palette.success
-                : root.game.userOutcome === 1 ? DS.Palette.danger : DS.Palette.textPrimary
-        }
-        Text {
-            objectName: "resultSentence"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: root.game ? root.game.outcomeSentence : ""
-            textFormat: Text.PlainText
-            font: DS.Font.body
-            color: DS.Palette.textSecondary
-        }
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            visible: root.game !== null && root.game.timeLabel.length > 0
-            text: root.game ? root.game.timeLabel : ""
-            textFormat: Text.PlainText
-            font: DS.Font.caption
-            color: DS.Palette.textSecondary
-        }
+        Item {
+            id: card
+            width: Math.min(374, root.width - 16)
+            height: rows.implicitHeight + 2 * 18
 
-        DS.ChessLoader {
-            visible: root.game !== null && root.game.isReviewing
-            anchors.horizontalCenter: parent.horizontalCenter
-        }
-        Flow {
-            objectName: "reviewCounts"
-            width: parent.width
-            spacing: 8
-            visible: root.game !== null && !root.game.isReviewing
-            Repeater {
-                model: root.game ? root.game.statItems : []
-                DS.StatPill {
-                    required property var modelData
-                    systemImage: "checkmark.circle.fill"
-                    text: root.classificationTitle(modelData.classification) + " · " + modelData.count
+            DS.Shadow {
+                anchors.fill: parent
+                cornerRadius: 20
+                color: Qt.rgba(0, 0, 0, 0.55)
+                blur: 25
+                verticalOffset: 12
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 20
+                // The card darkens towards its buttons; in the light look it stays light.
+                gradient: Gradient {
+                    GradientStop { position: 0; color: DS.Palette.surface }
+                    GradientStop { position: 1; color: DS.Palette.dark ? Qt.rgba(17 / 255, 22 / 255, 32 / 255, 1) : DS.Palette.surfaceSecondary }
+                }
+                border.width: 1
+                border.color: DS.Palette.hairline
+            }
+            // Clicks on the card do not reach the dimmed layer.
+            MouseArea { anchors.fill: parent }
+
+            Column {
+                id: rows
+                x: 12 + 18
+                y: 18
+                width: card.width - 2 * (12 + 18)
+                spacing: 16
+
+                Column {
+                    width: parent.width
+                    topPadding: 2
+                    spacing: 4
+                    Text {
+                        objectName: "resultHeadline"
+                        width: parent.width
+                        leftPadding: 30
+                        rightPadding: 30
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: root.title
+                        textFormat: Text.PlainText
+                        font: DS.Font.make(true, 800, 26)
+                        color: DS.Palette.textPrimary
+                    }
+                    Text {
+                        objectName: "resultReason"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: root.reason
+                        textFormat: Text.PlainText
+                        font: DS.Font.make(true, 500, 13.5)
+                        color: DS.Palette.textSecondary
+                    }
+                }
+
+                Column {
+                    objectName: "resultRating"
+                    visible: root.hasRating
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 2
+                    Row {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 8
+                        DS.Icon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "bolt.fill"
+                            size: 22
+                            color: DS.Palette.gold
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.hasRating ? root.rating : ""
+                            font: DS.Font.make(true, 900, 28)
+                            color: DS.Palette.textPrimary
+                        }
+                        Text {
+                            objectName: "resultRatingDelta"
+                            visible: root.ratingDelta !== 0
+                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.verticalCenterOffset: -4
+                            text: root.ratingDelta > 0 ? "+" + root.ratingDelta : String(root.ratingDelta)
+                            font: DS.Font.make(true, 700, 15)
+                            color: root.ratingDelta > 0 ? DS.Palette.success : DS.Palette.danger
+                        }
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: root.ratingLabel
+                        textFormat: Text.PlainText
+                        font: DS.Font.make(true, 700, 11.5)
+                        color: DS.Palette.textSecondary
+                    }
+                }
+
+                Row {
+                    objectName: "reviewCounts"
+                    width: parent.width
+                    spacing: 8
+                    Repeater {
+                        model: root.statItems
+                        GameResultTile {
+                            required property var modelData
+                            width: (parent.width - (root.statItems.length - 1) * 8) / Math.max(1, root.statItems.length)
+                            height: 56
+                            classification: modelData.classification
+                            count: modelData.count || 0
+                            isAnimated: modelData.isAnimated === true
+                            isReviewing: root.isReviewing
+                            glow: root.pulse
+                        }
+                    }
+                }
+
+                DS.PressScaleButton {
+                    id: reviewButton
+                    objectName: "reviewButton"
+                    width: parent.width
+                    height: 46
+                    text: Lang.translate("O'yin tahlili")
+                    Accessible.name: text
+                    background: Item {
+                        DS.Shadow {
+                            anchors.fill: parent
+                            cornerRadius: 12
+                            color: Qt.rgba(DS.Palette.accent.r, DS.Palette.accent.g, DS.Palette.accent.b,
+                                           reviewButton.hovered ? 0.35 : 0.18)
+                            blur: 8
+                            verticalOffset: 3
+                        }
+                        Shape {
+                            anchors.fill: parent
+                            ShapePath {
+                                strokeWidth: -1
+                                fillGradient: LinearGradient {
+                                    x1: 0; y1: 0
+                                    x2: reviewButton.width; y2: reviewButton.height
+                                    GradientStop { position: 0; color: Qt.lighter(DS.Palette.accent, reviewButton.hovered ? 1.18 : 1.08) }
+                                    GradientStop { position: 1; color: Qt.darker(DS.Palette.accent, reviewButton.hovered ? 0.96 : 1.08) }
+                                }
+                                PathSvg { path: root.roundedRect(reviewButton.width, reviewButton.height, 12) }
+                            }
+                        }
+                    }
+                    contentItem: Item {
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 8
+                            DS.Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "star.circle.fill"
+                                size: 18
+                                color: DS.Palette.forest
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: reviewButton.text
+                                font: DS.Font.make(true, 700, 16.5)
+                                color: DS.Palette.forest
+                            }
+                        }
+                    }
+                    onClicked: root.reviewRequested()
+                }
+
+                Row {
+                    width: parent.width
+                    spacing: 10
+                    Repeater {
+                        model: [
+                            { name: "newGameButton", text: root.newGameTitle },
+                            { name: "rematchButton", text: Lang.translate("Yana o'ynash") }
+                        ]
+                        DS.PressScaleButton {
+                            id: choice
+                            required property var modelData
+                            required property int index
+                            objectName: modelData.name
+                            width: (parent.width - 10) / 2
+                            height: 42
+                            text: modelData.text
+                            Accessible.name: text
+                            background: Rectangle {
+                                radius: 10
+                                color: Qt.rgba(DS.Palette.surfaceSecondary.r, DS.Palette.surfaceSecondary.g,
+                                               DS.Palette.surfaceSecondary.b, choice.hovered ? 0.95 : 1)
+                                border.width: 1
+                                border.color: DS.Palette.hairline
+                            }
+                            contentItem: Text {
+                                leftPadding: 8
+                                rightPadding: 8
+                                text: choice.text
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                                font: DS.Font.make(true, 700, 14.5)
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: 11
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                color: DS.Palette.textPrimary
+                            }
+                            onClicked: index === 0 ? root.newGameRequested() : root.rematchRequested()
+                        }
+                    }
                 }
             }
-        }
 
-        DS.PrimaryButton {
-            objectName: "reviewButton"
-            width: parent.width
-            text: Lang.translate("Tahlil qilish")
-            onClicked: root.game.openReview()
-        }
-        Row {
-            width: parent.width
-            spacing: 10
-            DS.SecondaryButton {
-                objectName: "rematchButton"
-                width: (parent.width - parent.spacing) / 2
-                text: Lang.translate("Yana o'ynash")
-                onClicked: root.game.rematch()
+            DS.PressScaleButton {
+                objectName: "closeResult"
+                x: card.width - width - 12 - 18 + 4
+                y: 18
+                width: 28
+                height: 28
+                Accessible.name: Lang.translate("Yopish")
+                ToolTip.text: Accessible.name
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                background: Rectangle { radius: width / 2; color: DS.Palette.surfaceSecondary }
+                contentItem: Item {
+                    DS.Icon {
+                        anchors.centerIn: parent
+                        name: "xmark"
+                        size: 12
+                        color: DS.Palette.textSecondary
+                    }
+                }
+                onClicked: root.dismissed()
             }
-            DS.SecondaryButton {
-                objectName: "newGameButton"
-                width: (parent.width - parent.spacing) / 2
-                text: root.game ? root.game.newGameTitle : ""
-                onClicked: root.game.leave()
-            }
         }
-        DS.SecondaryButton {
-            objectName: "closeResult"
-            width: parent.width
-            text: Lang.translate("Yopish")
-            onClicked: root.game.dismissGameOverModal()
-        }
+    }
+
+    function roundedRect(w, h, r) {
+        return "M " + r + " 0 H " + (w - r) + " A " + r + " " + r + " 0 0 1 " + w + " " + r
+            + " V " + (h - r) + " A " + r + " " + r + " 0 0 1 " + (w - r) + " " + h
+            + " H " + r + " A " + r + " " + r + " 0 0 1 0 " + (h - r)
+            + " V " + r + " A " + r + " " + r + " 0 0 1 " + r + " 0 Z"
     }
 }

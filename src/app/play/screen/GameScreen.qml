@@ -4,14 +4,15 @@ import Tolvera.Board
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// One local game: the board column with the player bars and the action bar, the side panel with
-// the moves and the coach beside it (under it when compact), and the game's sheets and modals.
+// One local game. Wide: the board between the player bars beside a side panel with the game's
+// header, the moves or settings and draw, resign, take back. Compact: a header with the way back and
+// the settings, the board column, and an action bar pinned to the bottom. The result card covers
+// the board in both.
 Item {
     id: root
 
     required property AppShell shell
     property bool compact: width < 720
-    readonly property bool wide: !compact && width >= 900
 
     readonly property GameScreenModel screenModel: GameScreenModel {
         setup: root.shell.activeGame || ({})
@@ -20,8 +21,10 @@ Item {
         onReviewRequested: request => root.shell.openReview(request)
     }
     readonly property QtObject game: screenModel.controller
-    readonly property var theme: BoardThemes.storedBoard
-    readonly property string pieceTheme: BoardThemes.storedPieceSet
+    // The stored board and pieces; the game's settings change them here and for later games.
+    readonly property SettingsController themeSettings: SettingsController {}
+    readonly property var theme: BoardThemes.board(themeSettings.boardTheme)
+    readonly property string pieceTheme: themeSettings.pieceTheme
     readonly property int bottomSide: game ? game.model.orientation : 0
 
     objectName: "gameScreen"
@@ -41,151 +44,185 @@ Item {
     Loader {
         anchors.fill: parent
         active: root.game !== null
-        sourceComponent: gameContent
+        sourceComponent: root.compact ? compactLayout : wideLayout
+    }
+
+    // The board with the coach's hint and, once the game is over, the result card over it.
+    component BoardSquare: Item {
+        id: square
+        required property real side
+        property real shadowOpacity: 0.18
+        property real shadowBlur: 20
+        property real shadowOffset: 10
+        width: side
+        height: side
+        DS.Shadow {
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, square.shadowOpacity)
+            blur: square.shadowBlur
+            verticalOffset: square.shadowOffset
+        }
+        BoardView {
+            objectName: "gameBoard"
+            anchors.fill: parent
+            model: root.game.model
+            theme: root.theme
+            pieceTheme: root.pieceTheme
+            rotatedPieceColor: root.game.rotatedPieceColor
+            arrows: root.game.hintFrom >= 0 ? [{ from: root.game.hintFrom, to: root.game.hintTo }] : []
+        }
+        GameResultModal {
+            anchors.fill: parent
+            open: root.game.isGameOver && root.game.showGameOverModal
+            title: root.game.resultTitle
+            reason: root.game.terminationText
+            timeLabel: root.game.timeLabel
+            statItems: root.game.statItems
+            isReviewing: root.game.isReviewing
+            ratingDelta: root.game.ratingDelta
+            ratingLabel: Lang.translate("Reyting")
+            onDismissed: root.game.dismissGameOverModal()
+            onReviewRequested: root.game.openReview()
+            onNewGameRequested: root.game.rematch()
+            onRematchRequested: root.game.rematch()
+        }
+    }
+
+    component Bar: PlayerBar {
+        controller: root.game
+        theme: root.theme
+        pieceTheme: root.pieceTheme
     }
 
     Component {
-        id: gameContent
+        id: wideLayout
         Item {
+            id: wide
+            readonly property real offeredWidth: width - 3 * 24 - 360
+            readonly property real offeredHeight: height - 2 * 24
+            // Two bars of 56 and two gaps of 10 around the board.
+            readonly property real side: Math.max(200, Math.min(offeredWidth, offeredHeight - 132))
+
+            Column {
+                x: 24 + Math.max(0, (wide.offeredWidth - wide.side) / 2)
+                y: 24 + Math.max(0, (wide.offeredHeight - height) / 2)
+                width: wide.side
+                spacing: 10
+                Bar { objectName: "topBar"; width: parent.width; height: 56; side: 1 - root.bottomSide }
+                BoardSquare { side: wide.side }
+                Bar { objectName: "bottomBar"; width: parent.width; height: 56; side: root.bottomSide }
+            }
+            GameSidePanel {
+                x: wide.width - 24 - 360
+                y: 24
+                width: 360
+                height: wide.offeredHeight
+                game: root.game
+                settings: root.themeSettings
+            }
+        }
+    }
+
+    Component {
+        id: compactLayout
+        Item {
+            id: compactRoot
+
+            Row {
+                id: header
+                objectName: "compactHeader"
+                x: 16
+                y: 4
+                width: parent.width - 32
+                height: 40 + 10
+                spacing: 12
+                DS.IconButton {
+                    id: back
+                    objectName: "back"
+                    size: 40
+                    iconName: "chevron.left"
+                    Accessible.name: Lang.translate("Orqaga")
+                    onClicked: root.game.requestExit()
+                }
+                Item {
+                    width: header.width - 2 * 40 - 2 * header.spacing
+                    height: 40
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: root.game.modeTitle + ", "
+                        + (root.game.hasOpponent ? root.game.opponentSubtitle : Lang.translate("Bir taxtada ikki kishi"))
+                    DS.AppLogo { anchors.centerIn: parent; size: 32 }
+                }
+                DS.IconButton {
+                    objectName: "settings"
+                    size: 40
+                    iconName: "slider.horizontal.3"
+                    Accessible.name: Lang.translate("Sozlamalar")
+                    onClicked: root.game.showSettings = true
+                }
+            }
 
             Flickable {
-                id: page
-                anchors.fill: parent
+                id: column
+                anchors.top: header.bottom
+                anchors.bottom: actionBar.top
+                width: parent.width
                 contentWidth: width
-                contentHeight: layout.implicitHeight + 2 * margin
+                contentHeight: Math.max(height, stack.height + 12)
+                interactive: stack.height + 12 > height + 1
                 boundsBehavior: Flickable.StopAtBounds
-                interactive: root.compact && contentHeight > height
                 clip: true
-                readonly property real margin: root.compact ? 12 : 24
 
-                Grid {
-                    id: layout
-                    x: page.margin
-                    y: page.margin
-                    columns: root.wide ? 2 : 1
-                    columnSpacing: 24
-                    rowSpacing: 16
-                    visible: root.game !== null
+                Column {
+                    id: stack
+                    y: Math.max(0, (column.height - 12 - height) / 2)
+                    width: column.width
+                    spacing: 10
+                    // Both bars stay in sight with the board; what follows scrolls into view.
+                    readonly property real side: Math.max(200, Math.min(width - 8, column.height - 2 * 56 - 3 * 10))
 
-                    readonly property real sideWidth: root.wide ? 340 : boardColumn.width
-                    readonly property real boardSize: {
-                        const across = root.width - 2 * page.margin - (root.wide ? sideWidth + columnSpacing : 0)
-                        const down = root.compact ? across : root.height - 2 * page.margin - 2 * 52 - 56 - 3 * 10
-                        return Math.max(200, Math.min(across, down, 760))
+                    Bar { objectName: "topBar"; x: (parent.width - width) / 2; width: Math.min(parent.width - 24, stack.side); height: 56; side: 1 - root.bottomSide }
+                    BoardSquare {
+                        x: (stack.width - stack.side) / 2
+                        side: stack.side
+                        shadowOpacity: 0.16
+                        shadowBlur: 14
+                        shadowOffset: 6
                     }
-
-                    Column {
-                        id: boardColumn
-                        width: layout.boardSize
-                        spacing: 10
-
-                        PlayerBar {
-                            objectName: "topBar"
-                            width: parent.width
-                            controller: root.game
-                            side: 1 - root.bottomSide
-                            theme: root.theme
-                            pieceTheme: root.pieceTheme
-                        }
-                        BoardView {
-                            id: board
-                            objectName: "gameBoard"
-                            width: parent.width
-                            height: width
-                            model: root.game.model
-                            theme: root.theme
-                            pieceTheme: root.pieceTheme
-                            rotatedPieceColor: root.game.rotatedPieceColor
-                            arrows: root.game.hintFrom >= 0 ? [{ from: root.game.hintFrom, to: root.game.hintTo }] : []
-                            // The result covers the board it ends, not the panel beside it.
-                            GameResultModal {
-                                anchors.fill: parent
-                                game: root.game
-                                open: root.game !== null && root.game.showGameOverModal
-                            }
-                        }
-                        PlayerBar {
-                            objectName: "bottomBar"
-                            width: parent.width
-                            controller: root.game
-                            side: root.bottomSide
-                            theme: root.theme
-                            pieceTheme: root.pieceTheme
-                        }
-                        GameActionBar {
-                            width: parent.width
-                            game: root.game
-                        }
+                    Bar { objectName: "bottomBar"; x: (parent.width - width) / 2; width: Math.min(parent.width - 24, stack.side); height: 56; side: root.bottomSide }
+                    CompactMoveStrip {
+                        x: 12
+                        width: parent.width - 24
+                        board: root.game.model
                     }
-
-                    Column {
-                        id: sidePanel
-                        objectName: "sidePanel"
-                        width: layout.sideWidth
-                        spacing: 12
-
-                        DS.Card {
-                            width: parent.width
-                            Column {
-                                width: parent.width
-                                spacing: 4
-                                Text {
-                                    text: root.game.modeTitle
-                                    textFormat: Text.PlainText
-                                    font: DS.Font.title
-                                    color: DS.Palette.textPrimary
-                                }
-                                Text {
-                                    visible: text.length > 0
-                                    width: parent.width
-                                    wrapMode: Text.Wrap
-                                    text: root.game.isGameOver ? root.game.resultTitle : root.game.botStatusText
-                                    textFormat: Text.PlainText
-                                    font: DS.Font.caption
-                                    color: DS.Palette.textSecondary
-                                }
-                            }
-                        }
-                        CoachPanel {
-                            visible: root.game.isCoachGame
-                            width: parent.width
-                            game: root.game
-                        }
-                        DS.Card {
-                            width: parent.width
-                            height: root.wide ? Math.max(200, layout.boardSize - y + 2 * 52 + 20) : 260
-                            Item {
-                                width: parent.width
-                                height: parent.height
-                                Text {
-                                    visible: root.game.moveCount === 0
-                                    anchors.centerIn: parent
-                                    width: parent.width
-                                    horizontalAlignment: Text.AlignHCenter
-                                    wrapMode: Text.Wrap
-                                    text: root.game.emptyMovesText
-                                    textFormat: Text.PlainText
-                                    font: DS.Font.body
-                                    color: DS.Palette.textSecondary
-                                }
-                                MoveListView {
-                                    objectName: "moveList"
-                                    anchors.fill: parent
-                                    board: root.game.model
-                                }
-                            }
-                        }
-                        DS.SecondaryButton {
-                            objectName: "showResult"
-                            visible: root.game.isGameOver && !root.game.showGameOverModal
-                            width: parent.width
-                            text: Lang.translate("Natija oynasini ko'rsatish")
-                            onClicked: root.game.showResultModal()
-                        }
+                    GameOverCard {
+                        visible: root.game.isGameOver
+                        x: 12
+                        width: parent.width - 24
+                        game: root.game
+                    }
+                    CoachPanel {
+                        visible: root.game.isCoachGame
+                        x: 12
+                        width: parent.width - 24
+                        game: root.game
                     }
                 }
             }
 
+            GameActionBar {
+                id: actionBar
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: implicitHeight
+                game: root.game
+            }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.game !== null
+        sourceComponent: Item {
             ConfirmSheet {
                 objectName: "confirmResign"
                 anchors.fill: parent
@@ -209,6 +246,7 @@ Item {
             GameSettingsSheet {
                 anchors.fill: parent
                 game: root.game
+                settings: root.themeSettings
                 open: root.game !== null && root.game.showSettings
             }
             VersusIntro {

@@ -4,46 +4,31 @@ import Tolvera.Board
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// The game's own settings: move sounds and the details of this game.
+// The compact layout's sheet of the game's own settings.
 ModalCard {
     id: root
 
     required property QtObject game
+    required property SettingsController settings
 
     objectName: "settingsSheet"
     cardWidth: 400
     Column {
         width: parent.width
         spacing: 14
-        visible: root.game !== null
         Text { text: Lang.translate("Sozlamalar"); font: DS.Font.title; color: DS.Palette.textPrimary }
-        DS.Toggle {
-            objectName: "soundToggle"
+        Flickable {
             width: parent.width
-            text: Lang.translate("Yurish ovozlari")
-            checked: root.game ? root.game.soundOn : false
-            onToggled: root.game.soundOn = checked
-        }
-        Column {
-            width: parent.width
-            spacing: 4
-            Text { text: Lang.translate("O'yin"); font: DS.Font.caption; color: DS.Palette.textSecondary }
-            Text {
+            height: Math.min(content.implicitHeight, root.height - 220)
+            contentHeight: content.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+            GameSettingsContent {
+                id: content
                 width: parent.width
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                text: root.game ? root.game.modeTitle + (root.game.timeLabel.length > 0 ? " · " + root.game.timeLabel : "") : ""
-                font: DS.Font.body
-                color: DS.Palette.textPrimary
-            }
-            Text {
-                visible: root.game !== null && root.game.hasOpponent
-                width: parent.width
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                text: root.game && root.game.hasOpponent ? root.game.opponentTitle + " · " + root.game.opponentSubtitle : ""
-                font: DS.Font.caption
-                color: DS.Palette.textSecondary
+                game: root.game
+                settings: root.settings
             }
         }
         DS.PrimaryButton {

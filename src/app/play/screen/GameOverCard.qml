@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvera.App
+import Tolvera.Common
+import Tolvera.Design as DS
+
+// The finished game beside (or under) the board: its result sentence, the way back to the result
+// card, and review or rematch.
+DS.Card {
+    id: root
+
+    required property QtObject game
+
+    objectName: "gameOverCard"
+    implicitHeight: content.implicitHeight + 2 * padding
+
+    Column {
+        id: content
+        width: parent.width
+        spacing: 12
+
+        Item {
+            width: parent.width
+            height: Math.max(sentence.implicitHeight, showResult.height)
+            Text {
+                id: sentence
+                objectName: "gameOverSentence"
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - showResult.width - 8
+                wrapMode: Text.Wrap
+                text: root.game.outcomeSentence
+                textFormat: Text.PlainText
+                font: DS.Font.title
+                color: DS.Palette.textPrimary
+            }
+            DS.PressScaleButton {
+                id: showResult
+                objectName: "showResult"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: pill.implicitWidth + 20
+                height: pill.implicitHeight + 10
+                text: Lang.translate("Oyna")
+                Accessible.name: Lang.translate("Natija oynasini ko'rsatish")
+                ToolTip.text: Accessible.name
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                background: Rectangle {
+                    radius: height / 2
+                    color: Qt.rgba(DS.Palette.accent.r, DS.Palette.accent.g, DS.Palette.accent.b, 0.12)
+                }
+                contentItem: Item {
+                    Row {
+                        id: pill
+                        anchors.centerIn: parent
+                        spacing: 4
+                        DS.Icon { anchors.verticalCenter: parent.verticalCenter; name: "trophy.fill"; size: 13; color: DS.Palette.accent }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: showResult.text
+                            font: DS.Font.make(false, 700, 12)
+                            color: DS.Palette.accent
+                        }
+                    }
+                }
+                onClicked: root.game.showResultModal()
+            }
+        }
+        Row {
+            width: parent.width
+            spacing: 8
+            DS.PrimaryButton {
+                objectName: "cardReview"
+                width: (parent.width - 8) / 2
+                text: Lang.translate("O'yin tahlili")
+                iconName: "sparkles"
+                onClicked: root.game.openReview()
+            }
+            DS.SecondaryButton {
+                objectName: "cardRematch"
+                width: (parent.width - 8) / 2
+                text: Lang.translate("Yana o'ynash")
+                onClicked: root.game.rematch()
+            }
+        }
+    }
+}

@@ -1,0 +1,14 @@
+#include "app/review/classification_styles.h"
+
+#include "app/review/classification_style.h"
+#include "common/text.h"
+
+namespace tolvera {
+
+QVariantMap ClassificationStyles::of(const QString& name) const
+{
+    const auto classification = moveClassificationFromString(stdstr(name));
+    return classification ? ClassificationStyle::describe(*classification) : QVariantMap{};
+}
+
+} // namespace tolvera
