@@ -25,7 +25,6 @@ SettingsController::SettingsController(std::unique_ptr<Settings> settings, QObje
 {
     const ThemeSettings themes(*m_settings);
     m_preview = new BoardModel(Game(), themes.showsLegalMoves(), themes.premoveEnabled(), this);
-    askEngineName();
 }
 
 SettingsController::~SettingsController()
@@ -113,8 +112,14 @@ QStringList SettingsController::pieceSetIds() const
     return ids;
 }
 
-QString SettingsController::engineCredit() const
+QString SettingsController::engineCredit()
 {
+    // The engine is asked for its name only where the credit is shown: the game screen's settings
+    // share this controller and never show it.
+    if (!m_engineAsked) {
+        m_engineAsked = true;
+        askEngineName();
+    }
     if (m_engineName.isEmpty())
         return m_engineMissing ? qtr("Dvigatel topilmadi") : QString();
     return qtr("Dvigatel: {0} (GPLv3)", m_engineName);

@@ -54,7 +54,7 @@ public:
     [[nodiscard]] BoardModel* previewModel() const { return m_preview; }
 
     // The Stockfish this machine runs, by the name it gives itself; "not found" without one.
-    [[nodiscard]] QString engineCredit() const;
+    [[nodiscard]] QString engineCredit();
     [[nodiscard]] QString puzzleCredit() const;
     [[nodiscard]] QString artworkCredit() const;
     [[nodiscard]] QString engineSourceUrl() const;
@@ -76,6 +76,7 @@ private:
     QPointer<QProcess> m_engineProbe;
     QString m_engineName;
     bool m_engineMissing = false;
+    bool m_engineAsked = false;
 };
 
 } // namespace tolvera
