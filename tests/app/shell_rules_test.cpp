@@ -8,8 +8,10 @@
 #include "app/shell/renderer_choice.h"
 #include "app/shell/shell_rules.h"
 #include "app/shell/single_instance.h"
+#include "app/settings/settings_controller.h"
 #include "common/language.h"
 #include "common/settings.h"
+#include "engine/uci_engine.h"
 #include "support/virtual_clock.h"
 
 #include <QDBusVariant>
@@ -301,4 +303,16 @@ TEST(SingleInstanceTest, ASecondStartWakesTheFirst)
     SingleInstance second(name);
     EXPECT_FALSE(second.claim());
     EXPECT_TRUE(woken.count() > 0 || woken.wait(2000));
+}
+
+// The credits name the engine the app actually finds, asked once the credit is read.
+TEST(SettingsCredits, EngineCreditNamesTheEngineFound)
+{
+    if (!UCIEngine::locateExecutable())
+        GTEST_SKIP() << "no stockfish";
+    SettingsController controller(std::make_unique<Settings>());
+    QSignalSpy named(&controller, &SettingsController::engineCreditChanged);
+    EXPECT_TRUE(controller.engineCredit().isEmpty());
+    ASSERT_TRUE(named.wait(10'000));
+    EXPECT_TRUE(controller.engineCredit().contains(QStringLiteral("Stockfish"))) << qPrintable(controller.engineCredit());
 }
