@@ -86,88 +86,79 @@ int renderAccount(const QString& folder)
     const QString picture = writePicture(dir);
     snapshots::Renderer renderer(folder);
     Settings settings;
-    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
-        setCurrentAppLanguage(settings, language);
-        for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
-            storeAppearance(settings, mode);
-            Appearance::reloadStored();
-            for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
-                const QString prefix = QStringLiteral("account-%1-%2-%3-").arg(qstr(rawValue(language)), rawValue(mode),
-                                                                               size.width() < 720 ? "compact" : "wide");
-                settings.remove(AppShell::guestChosenKey);
-                renderer.render(prefix + "gate-welcome", shellQml, {}, size,
-                                [](QQuickWindow&, QQuickItem& view) { rest(view); }, snapshots::appImports);
-                renderer.render(prefix + "gate-register", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
-                    shellOf(view)->showRegister();
-                    auto* panel = named(view, "gatePanel")->property("panel").value<SignInPanelController*>();
-                    panel->setShowsEmail(true);
-                    rest(view);
-                }, snapshots::appImports);
-                renderer.render(prefix + "signin-errors", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
-                    auto* panel = named(view, "gatePanel")->property("panel").value<SignInPanelController*>();
-                    panel->setShowsEmail(true);
-                    panel->setUsername(QStringLiteral("ali_77"));
-                    panel->setEmail(QStringLiteral("ali@example.org"));
-                    panel->setPassword(QStringLiteral("1234567"));
-                    panel->submitEmail();
-                    rest(view);
-                }, snapshots::appImports);
+    snapshots::forEachVariant(settings, "account", [&](const QString& prefix, QSize size) {
+        settings.remove(AppShell::guestChosenKey);
+        renderer.render(prefix + "gate-welcome", shellQml, {}, size,
+                        [](QQuickWindow&, QQuickItem& view) { rest(view); }, snapshots::appImports);
+        renderer.render(prefix + "gate-register", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+            shellOf(view)->showRegister();
+            auto* panel = named(view, "gatePanel")->property("panel").value<SignInPanelController*>();
+            panel->setShowsEmail(true);
+            rest(view);
+        }, snapshots::appImports);
+        renderer.render(prefix + "signin-errors", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+            auto* panel = named(view, "gatePanel")->property("panel").value<SignInPanelController*>();
+            panel->setShowsEmail(true);
+            panel->setUsername(QStringLiteral("ali_77"));
+            panel->setEmail(QStringLiteral("ali@example.org"));
+            panel->setPassword(QStringLiteral("1234567"));
+            panel->submitEmail();
+            rest(view);
+        }, snapshots::appImports);
 
-                settings.setBoolean(AppShell::guestChosenKey, true);
-                renderer.render(prefix + "card-signed-out", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
-                    shellOf(view)->openMenuPage(QStringLiteral("account"));
-                    rest(view);
-                }, snapshots::appImports);
-                renderer.render(prefix + "settings-signed-out", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
-                    shellOf(view)->openMenuPage(QStringLiteral("settings"));
-                    rest(view);
-                }, snapshots::appImports);
-                renderer.render(prefix + "country-required", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
-                    OnlineState* online = shellOf(view)->online();
-                    online->setProperty("hasAccount", true);
-                    online->setProperty("accountMethod", "email");
-                    rest(view);
-                }, snapshots::appImports);
+        settings.setBoolean(AppShell::guestChosenKey, true);
+        renderer.render(prefix + "card-signed-out", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+            shellOf(view)->openMenuPage(QStringLiteral("account"));
+            rest(view);
+        }, snapshots::appImports);
+        renderer.render(prefix + "settings-signed-out", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+            shellOf(view)->openMenuPage(QStringLiteral("settings"));
+            rest(view);
+        }, snapshots::appImports);
+        renderer.render(prefix + "country-required", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+            OnlineState* online = shellOf(view)->online();
+            online->setProperty("hasAccount", true);
+            online->setProperty("accountMethod", "email");
+            rest(view);
+        }, snapshots::appImports);
 
-                AppServices::online().signInAsGuest(QStringLiteral("Aziz Karimov"));
-                waitForAccount(true);
-                renderer.render(prefix + "card-signed-in", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
-                    shellOf(view)->openMenuPage(QStringLiteral("account"));
-                    rest(view);
-                }, snapshots::appImports);
-                renderer.render(prefix + "settings-signed-in", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
-                    shellOf(view)->openMenuPage(QStringLiteral("settings"));
-                    rest(view);
-                }, snapshots::appImports);
-                renderer.render(prefix + "card-country", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
-                    shellOf(view)->openMenuPage(QStringLiteral("account"));
-                    rest(view);
-                    named(view, "accountCard")->property("card").value<QObject*>()->setProperty("pickingCountry", true);
-                    rest(view);
-                }, snapshots::appImports);
-                renderer.render(prefix + "profile", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
-                    shellOf(view)->openMenuPage(QStringLiteral("account"));
-                    rest(view);
-                    named(view, "accountCard")->setProperty("editingProfile", true);
-                    rest(view);
-                }, snapshots::appImports);
-                renderer.render(prefix + "crop", shellQml, {}, size, [&picture](QQuickWindow& window, QQuickItem& view) {
-                    shellOf(view)->openMenuPage(QStringLiteral("account"));
-                    rest(view);
-                    named(view, "accountCard")->setProperty("editingProfile", true);
-                    rest(view);
-                    // Sheets sit in the window's overlay, beside the shell.
-                    QQuickItem* sheet = named(*window.contentItem(), "profileEditor");
-                    auto* editor = sheet ? sheet->property("editor").value<ProfileEditController*>() : nullptr;
-                    if (editor)
-                        editor->pickFile(picture);
-                    rest(view);
-                }, snapshots::appImports);
-                AppServices::online().signOut();
-                waitForAccount(false);
-            }
-        }
-    }
+        AppServices::online().signInAsGuest(QStringLiteral("Aziz Karimov"));
+        waitForAccount(true);
+        renderer.render(prefix + "card-signed-in", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+            shellOf(view)->openMenuPage(QStringLiteral("account"));
+            rest(view);
+        }, snapshots::appImports);
+        renderer.render(prefix + "settings-signed-in", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+            shellOf(view)->openMenuPage(QStringLiteral("settings"));
+            rest(view);
+        }, snapshots::appImports);
+        renderer.render(prefix + "card-country", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+            shellOf(view)->openMenuPage(QStringLiteral("account"));
+            rest(view);
+            named(view, "accountCard")->property("card").value<QObject*>()->setProperty("pickingCountry", true);
+            rest(view);
+        }, snapshots::appImports);
+        renderer.render(prefix + "profile", shellQml, {}, size, [](QQuickWindow&, QQuickItem& view) {
+            shellOf(view)->openMenuPage(QStringLiteral("account"));
+            rest(view);
+            named(view, "accountCard")->setProperty("editingProfile", true);
+            rest(view);
+        }, snapshots::appImports);
+        renderer.render(prefix + "crop", shellQml, {}, size, [&picture](QQuickWindow& window, QQuickItem& view) {
+            shellOf(view)->openMenuPage(QStringLiteral("account"));
+            rest(view);
+            named(view, "accountCard")->setProperty("editingProfile", true);
+            rest(view);
+            // Sheets sit in the window's overlay, beside the shell.
+            QQuickItem* sheet = named(*window.contentItem(), "profileEditor");
+            auto* editor = sheet ? sheet->property("editor").value<ProfileEditController*>() : nullptr;
+            if (editor)
+                editor->pickFile(picture);
+            rest(view);
+        }, snapshots::appImports);
+        AppServices::online().signOut();
+        waitForAccount(false);
+    });
     settings.remove(AppShell::guestChosenKey);
     setCurrentAppLanguage(settings, AppLanguage::uz);
     storeAppearance(settings, AppearanceMode::light);

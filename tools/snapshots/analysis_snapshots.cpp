@@ -85,23 +85,14 @@ int renderAnalysis(const QString& folder)
              s.explorer()->setSearchQuery(QStringLiteral("najdorf"));
          }},
     };
-    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
-        setCurrentAppLanguage(settings, language);
-        for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
-            storeAppearance(settings, mode);
-            Appearance::reloadStored();
-            for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
-                const QString prefix = QStringLiteral("analysis-%1-%2-%3-").arg(qstr(rawValue(language)), rawValue(mode),
-                                                                                size.width() < 720 ? "compact" : "wide");
-                for (const auto& [name, step] : states)
-                    renderer.render(prefix + name, shellQml, {}, size,
-                                    [&step](QQuickWindow&, QQuickItem& view) {
-                                        if (AnalysisScreenController* screen = openAnalysis(view))
-                                            step(*screen);
-                                        rest(view);
-                                    }, snapshots::appImports);
-            }
-        }
-    }
+    snapshots::forEachVariant(settings, "analysis", [&](const QString& prefix, QSize size) {
+        for (const auto& [name, step] : states)
+            renderer.render(prefix + name, shellQml, {}, size,
+                            [&step](QQuickWindow&, QQuickItem& view) {
+                                if (AnalysisScreenController* screen = openAnalysis(view))
+                                    step(*screen);
+                                rest(view);
+                            }, snapshots::appImports);
+    });
     return 0;
 }

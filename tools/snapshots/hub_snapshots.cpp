@@ -134,21 +134,12 @@ int renderHub(const QString& folder)
     settings.setBoolean(AppShell::guestChosenKey, true);
 
     // The sign-in panel of the two online routes, before any account.
-    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
-        setCurrentAppLanguage(settings, language);
-        for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
-            storeAppearance(settings, mode);
-            Appearance::reloadStored();
-            for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
-                const QString prefix = QStringLiteral("hub-%1-%2-%3-").arg(qstr(rawValue(language)), rawValue(mode),
-                                                                           size.width() < 720 ? "compact" : "wide");
-                for (const char* route : {"online", "friend"})
-                    renderer.render(prefix + QString::fromLatin1(route) + QStringLiteral("-signin"), shellQml, {}, size,
-                                    [route](QQuickWindow&, QQuickItem& view) { openRoute(view, route); },
-                                    snapshots::appImports);
-            }
-        }
-    }
+    snapshots::forEachVariant(settings, "hub", [&](const QString& prefix, QSize size) {
+        for (const char* route : {"online", "friend"})
+            renderer.render(prefix + QString::fromLatin1(route) + QStringLiteral("-signin"), shellQml, {}, size,
+                            [route](QQuickWindow&, QQuickItem& view) { openRoute(view, route); },
+                            snapshots::appImports);
+    });
     OnlineClient& app = AppServices::online();
     app.configure(AppServices::serverUrl(), QStringLiteral("Ali"));
     app.signInAsGuest(QStringLiteral("Ali"));

@@ -134,20 +134,11 @@ int renderPlay(const QString& folder)
              rest(view, 1500);
          }},
     };
-    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
-        setCurrentAppLanguage(settings, language);
-        for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
-            storeAppearance(settings, mode);
-            Appearance::reloadStored();
-            for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
-                const QString prefix = QStringLiteral("play-%1-%2-%3-").arg(qstr(rawValue(language)), rawValue(mode),
-                                                                            size.width() < 720 ? "compact" : "wide");
-                for (const auto& [name, act] : states)
-                    renderer.render(prefix + name, shellQml, {}, size,
-                                    [act](QQuickWindow&, QQuickItem& view) { act(view); }, snapshots::appImports);
-            }
-        }
-    }
+    snapshots::forEachVariant(settings, "play", [&](const QString& prefix, QSize size) {
+        for (const auto& [name, act] : states)
+            renderer.render(prefix + name, shellQml, {}, size,
+                            [act](QQuickWindow&, QQuickItem& view) { act(view); }, snapshots::appImports);
+    });
     setCurrentAppLanguage(settings, AppLanguage::uz);
     settings.remove(appearanceStorageKey);
     if (!snapshots::warnings.isEmpty()) {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "app/design/appearance.h"
+#include "app/design/appearance_mode.h"
 #include "app/shell/app_shell.h"
+#include "common/language.h"
+#include "common/settings.h"
+#include "core/localizer.h"
 // Renders QML components to PNG files and collects every warning Qt or QML prints meanwhile.
 #include <QDir>
 #include <QQmlComponent>
@@ -24,6 +29,25 @@ inline const QByteArray shellQml = "ShellView { shell: AppShell { id: shell } pr
 inline tolvera::AppShell* shellOf(QQuickItem& view)
 {
     return view.property("appShell").value<tolvera::AppShell*>();
+}
+
+// Every variant a screen is looked at in: Uzbek and Russian, light and dark, wide and compact. draw
+// gets the window size and the pictures' prefix "<screen>-<language>-<appearance>-<wide|compact>-".
+inline void forEachVariant(tolvera::Settings& settings, const char* screen,
+                           const std::function<void(const QString& prefix, QSize size)>& draw)
+{
+    using namespace tolvera;
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
+        setCurrentAppLanguage(settings, language);
+        for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+            storeAppearance(settings, mode);
+            Appearance::reloadStored();
+            for (const QSize size : {QSize(1440, 900), QSize(700, 900)})
+                draw(QStringLiteral("%1-%2-%3-%4-").arg(QLatin1String(screen), qstr(rawValue(language)), rawValue(mode),
+                                                        size.width() < 720 ? "compact" : "wide"),
+                     size);
+        }
+    }
 }
 
 inline QStringList warnings;

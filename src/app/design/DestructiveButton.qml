@@ -6,19 +6,19 @@ import "." as DS
 DS.PressableButton {
     id: root
 
+    property string iconName
+
     implicitWidth: 160
     implicitHeight: 44
     leftPadding: 12
     rightPadding: 12
 
-    contentItem: Text {
+    contentItem: DS.ButtonLabel {
         text: root.text
+        iconName: root.iconName
+        availableWidth: root.availableWidth
         color: DS.Palette.danger
         font: DS.Font.make(true, 600, 15)
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        maximumLineCount: 1
     }
 
     background: Rectangle {

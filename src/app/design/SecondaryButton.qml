@@ -14,31 +14,12 @@ DS.PressableButton {
     leftPadding: 10
     rightPadding: 10
 
-    contentItem: Item {
-      Row {
-        anchors.centerIn: parent
-        spacing: 6
-        DS.Icon {
-            visible: root.iconName.length > 0
-            name: root.iconName
-            color: label.color
-            size: 15
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Text {
-            id: label
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, root.availableWidth - (root.iconName.length > 0 ? 21 : 0))
-            text: root.text
-            color: root.onDark ? "white" : DS.Palette.textPrimary
-            font: DS.Font.make(true, 600, 15)
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 10
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            maximumLineCount: 1
-        }
-      }
+    contentItem: DS.ButtonLabel {
+        text: root.text
+        iconName: root.iconName
+        availableWidth: root.availableWidth
+        color: root.onDark ? "white" : DS.Palette.textPrimary
+        font: DS.Font.make(true, 600, 15)
     }
 
     background: Rectangle {

@@ -157,12 +157,12 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         f.harness.settle(30);
         f.harness.tapSquare(board, white ? e4 : e5);
         f.harness.settle(30);
-        EXPECT_EQ(f.moves(), before + 1);
+        EXPECT_GE(f.moves(), before + 1) << "the tapped move is played (the bot may have answered already)";
         ASSERT_TRUE(waitUntil(f.harness, [&] { return f.moves() == before + 2; })) << "the bot answers";
 
         f.harness.dragSquares(board, white ? d2 : 51, white ? d4 : 35);
         f.harness.settle(30);
-        EXPECT_EQ(f.moves(), before + 3);
+        EXPECT_GE(f.moves(), before + 3);
         ASSERT_TRUE(waitUntil(f.harness, [&] { return f.moves() == before + 4; }));
 
         f.harness.clickNamed("resign");

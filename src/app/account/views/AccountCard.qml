@@ -146,6 +146,7 @@ DS.Card {
                 }
                 DS.DestructiveButton {
                     objectName: "deleteAccount"
+                    iconName: "trash"
                     width: actions.columns === 2 ? actions.half : actions.width
                     text: deleteLabel.text
                     onClicked: root.confirmDelete = true

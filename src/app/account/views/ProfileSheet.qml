@@ -77,6 +77,7 @@ Column {
         }
         DS.DestructiveButton {
             objectName: "removePicture"
+            iconName: "trash"
             visible: root.editor.shownAvatar.length > 0
             width: parent.width
             text: Lang.translate("Rasmni olib tashlash")
