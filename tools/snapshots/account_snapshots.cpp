@@ -26,21 +26,10 @@ Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
 
 using namespace tolvera;
 using snapshots::shellOf;
+using snapshots::named;
 using snapshots::shellQml;
 
 namespace {
-
-
-
-QQuickItem* named(QQuickItem& view, const QString& name)
-{
-    if (view.objectName() == name)
-        return &view;
-    for (QQuickItem* child : view.childItems())
-        if (QQuickItem* found = named(*child, name))
-            return found;
-    return nullptr;
-}
 
 void rest(QQuickItem& view)
 {

@@ -24,21 +24,10 @@ Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
 
 using namespace tolvera;
 using snapshots::shellOf;
+using snapshots::named;
 using snapshots::shellQml;
 
 namespace {
-
-
-
-QQuickItem* named(QQuickItem& root, const QString& name)
-{
-    if (root.objectName() == name)
-        return &root;
-    for (QQuickItem* child : root.childItems())
-        if (QQuickItem* found = named(*child, name))
-            return found;
-    return nullptr;
-}
 
 void rest(QQuickItem& view)
 {

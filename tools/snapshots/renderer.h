@@ -50,6 +50,17 @@ inline void forEachVariant(tolvera::Settings& settings, const char* screen,
     }
 }
 
+// The item of that object name at or below root, or null.
+inline QQuickItem* named(QQuickItem& root, const QString& name)
+{
+    if (root.objectName() == name)
+        return &root;
+    for (QQuickItem* child : root.childItems())
+        if (QQuickItem* found = named(*child, name))
+            return found;
+    return nullptr;
+}
+
 inline QStringList warnings;
 
 inline void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
