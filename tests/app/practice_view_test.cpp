@@ -47,13 +47,6 @@ bool settleUntil(ViewHarness& harness, const std::function<bool()>& done, int ma
     return done();
 }
 
-// The sounds look for an audio device, which a headless run has none of.
-void ignoreAudio(ViewHarness& harness)
-{
-    harness.ignoreWarning(QStringLiteral("audio device"));
-    harness.ignoreWarning(QStringLiteral("PulseAudio"));
-}
-
 QByteArray trainerQml()
 {
     return "import QtQuick\nimport Tolvera.App\nPuzzleTrainerScreen {}\n";
@@ -94,7 +87,6 @@ TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
             for (const int seeded : {0, 5}) {
                 installServices(QString::fromLatin1(mode), seeded);
                 ViewHarness harness(size);
-                ignoreAudio(harness);
                 QQuickItem* screen = harness.load(trainerQml(), {{QStringLiteral("compact"), size.width() < 720}});
                 ASSERT_NE(screen, nullptr);
                 PuzzleTrainerController* trainer = trainerOf(screen);
@@ -144,7 +136,6 @@ TEST(PracticeViewTest, StageBannerShowsTheNewStageAndCloses)
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
         installServices(QStringLiteral("light"), 9);
         ViewHarness harness(size);
-        ignoreAudio(harness);
         QQuickItem* screen = harness.load(trainerQml(), {{QStringLiteral("compact"), size.width() < 720}});
         ASSERT_NE(screen, nullptr);
         PuzzleTrainerController* trainer = trainerOf(screen);
@@ -181,7 +172,6 @@ TEST(PracticeViewTest, LessonListOpensALessonThatPractisesWithTheCoach)
         for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
             installServices(QString::fromLatin1(mode));
             ViewHarness harness(size);
-            ignoreAudio(harness);
             QQuickItem* screen = harness.load("import QtQuick\nimport Tolvera.App\nLessonsScreen {}\n",
                                               {{QStringLiteral("compact"), size.width() < 720}});
             ASSERT_NE(screen, nullptr);

@@ -52,8 +52,6 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
         storeAppearance(settings, *appearanceModeFromRaw(QString::fromLatin1(mode)));
         for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
             ViewHarness harness(size);
-            // The feedback page signs in as a guest by itself; this machine has no keychain.
-            harness.ignoreWarning(QStringLiteral("keychain failed"));
             QQuickItem* view = harness.load(shellQml());
             ASSERT_NE(view, nullptr);
             auto* shell = view->property("appShell").value<AppShell*>();
@@ -179,7 +177,6 @@ TEST(ShellViewTest, SettingsTakeEffectAtOnceAndSurviveARestart)
 TEST(ShellViewTest, TheWindowDrawsTheIntroFirstAndBuildsTheShellBehindIt)
 {
     ViewHarness harness; // records the window's warnings too
-    harness.ignoreWarning(QStringLiteral("keychain failed"));
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Tolvera/App/shell/Main.qml")));

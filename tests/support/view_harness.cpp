@@ -71,7 +71,9 @@ ViewHarness::ViewHarness(QSize size) : m_size(size)
         if (log().harnesses++ == 0)
             log().previous = qInstallMessageHandler(collect);
         log().messages.clear();
-        log().ignored.clear();
+        // What a headless machine lacks (a sound device, a secret service) is not a fault of a view.
+        log().ignored = {QStringLiteral("PulseAudioService"), QStringLiteral("No audio device"),
+                         QStringLiteral("keychain failed")};
     }
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));

@@ -118,7 +118,6 @@ TEST_F(HomeViewTest, EveryCardOpensItsActivity)
     ASSERT_TRUE(climb.signUp(AppServices::online(), QStringLiteral("Madina"), QStringLiteral("UZ")));
     // Tall enough that the whole wide page is in view.
     ViewHarness harness(QSize(1440, 1800));
-    harness.ignoreWarning(QStringLiteral("keychain failed"));
     QQuickItem* view = harness.load(shellQml);
     ASSERT_NE(view, nullptr);
     auto* shell = view->property("appShell").value<AppShell*>();
@@ -205,9 +204,6 @@ TEST_F(HomeViewTest, LiveGameElsewhereIsShownAndFollowedHere)
 
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
         ViewHarness harness(size);
-        // A headless machine has no secret service and no sound device for the game's sounds.
-        for (const char* warning : {"keychain failed", "PulseAudioService", "No audio device"})
-            harness.ignoreWarning(QString::fromLatin1(warning));
         QQuickItem* view = harness.load(shellQml);
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();

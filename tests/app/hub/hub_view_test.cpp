@@ -71,9 +71,6 @@ protected:
     {
         harness.reset();
         harness = std::make_unique<ViewHarness>(size);
-        harness->ignoreWarning(QStringLiteral("PulseAudioService"));
-        harness->ignoreWarning(QStringLiteral("No audio device"));
-        harness->ignoreWarning(QStringLiteral("keychain failed"));
         QQuickItem* view = harness->load(shellQml());
         ASSERT_NE(view, nullptr) << harness->warnings().join(QLatin1Char('\n')).toStdString();
         shell = view->property("appShell").value<AppShell*>();

@@ -153,8 +153,6 @@ TEST_F(LeagueViewTest, CompactPageCentresTheCurrentTierAndTheLoaderStopsWhenTheC
     server->setFaults(silent);
 
     ViewHarness harness(QSize(700, 900));
-    // Without a desktop keyring the sign-in token is kept in memory only, and the store says so.
-    harness.ignoreWarning(QStringLiteral("keychain failed"));
     QQuickItem* root = harness.load(screenQml);
     ASSERT_NE(root, nullptr);
     harness.settle(50);
@@ -193,7 +191,6 @@ TEST_F(LeagueViewTest, ProgressFigureCountsUpUnlessMotionIsReduced)
     for (const auto& c : cases) {
         Settings().setBoolean(BoardThemes::reducedMotionKey, c.reduced);
         ViewHarness harness(QSize(1440, 1300));
-        harness.ignoreWarning(QStringLiteral("keychain failed"));
         QQuickItem* root = harness.load(screenQml);
         ASSERT_NE(root, nullptr);
         harness.settle(100);

@@ -66,8 +66,6 @@ struct ShellFixture {
 
     explicit ShellFixture(QSize size) : harness(size)
     {
-        harness.ignoreWarning(QStringLiteral("PulseAudioService"));
-        harness.ignoreWarning(QStringLiteral("No audio device"));
         installServicesOnce();
         view = harness.load(shellQml());
         shell = view ? view->property("appShell").value<AppShell*>() : nullptr;

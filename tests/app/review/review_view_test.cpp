@@ -225,9 +225,6 @@ TEST(ReviewViewTest, RealReviewWithTheBuiltInEngine)
     qputenv("STOCKFISH_PATH", "/nonexistent/stockfish");
     AppServices::install(std::make_unique<Settings>());
     ViewHarness harness(QSize(1440, 900));
-    // The move sounds look for an audio device this machine may not have.
-    harness.ignoreWarning(QStringLiteral("PulseAudioService"));
-    harness.ignoreWarning(QStringLiteral("No audio device"));
     QQuickItem* view = harness.load(
         "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n");
     ASSERT_NE(view, nullptr);
