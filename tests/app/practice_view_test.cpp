@@ -40,13 +40,6 @@ void installServices(const QString& mode, int seededSolved = 0)
 }
 
 // The session's waits run on the app's clock: the event loop runs until the condition holds.
-bool settleUntil(ViewHarness& harness, const std::function<bool()>& done, int maxMillis = 4000)
-{
-    for (int waited = 0; waited < maxMillis && !done(); waited += 50)
-        harness.settle(50);
-    return done();
-}
-
 QByteArray trainerQml()
 {
     return "import QtQuick\nimport Tolvera.App\nPuzzleTrainerScreen {}\n";
@@ -63,7 +56,7 @@ void solveByTaps(ViewHarness& harness, PuzzleSession& session)
 {
     QQuickItem* board = harness.findItem(QStringLiteral("puzzleBoard"));
     ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(settleUntil(harness, [&] { return session.phase() == PuzzleSession::Phase::solving; }));
+    ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::solving; }));
     const Puzzle puzzle = session.run()->puzzle();
     for (std::size_t i = 1; i < puzzle.moves.size(); i += 2) {
         ASSERT_EQ(session.phase(), PuzzleSession::Phase::solving);
@@ -73,7 +66,7 @@ void solveByTaps(ViewHarness& harness, PuzzleSession& session)
             harness.settle(60);
             session.model()->completePromotion(int(*puzzle.moves[i].promotion));
         }
-        settleUntil(harness, [&] { return session.phase() != PuzzleSession::Phase::solving || !session.hasPendingStep(); });
+        harness.waitUntil([&] { return session.phase() != PuzzleSession::Phase::solving || !session.hasPendingStep(); });
     }
 }
 } // namespace
@@ -94,7 +87,7 @@ TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
                 harness.settle(100);
                 ASSERT_NE(harness.findItem(QStringLiteral("puzzlePath")), nullptr);
                 EXPECT_EQ(harness.findItem(QStringLiteral("practiceSwitch"))->isVisible(), size.width() < 720);
-                settleUntil(harness, [&] { return trainer->path()->shownSolved() == seeded; });
+                harness.waitUntil([&] { return trainer->path()->shownSolved() == seeded; });
                 EXPECT_EQ(trainer->path()->shownSolved(), seeded);
                 EXPECT_NE(harness.findItem(QStringLiteral("step-") + QString::number(seeded + 1)), nullptr);
                 harness.checkWarnings();
@@ -105,7 +98,7 @@ TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
                 EXPECT_TRUE(trainer->isSolving());
                 PuzzleSession& session = *trainer->session();
                 solveByTaps(harness, session);
-                ASSERT_TRUE(settleUntil(harness, [&] { return session.phase() == PuzzleSession::Phase::solved; }));
+                ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::solved; }));
                 harness.settle(100);
                 EXPECT_TRUE(harness.findItem(QStringLiteral("nextPuzzle"))->isVisible());
                 EXPECT_TRUE(harness.findItem(QStringLiteral("ratingChange"))->isVisible());
@@ -113,9 +106,9 @@ TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
                 EXPECT_EQ(AppServices::progress().puzzlesSolvedToday(), 1);
 
                 harness.clickNamed(QStringLiteral("nextPuzzle"));
-                ASSERT_TRUE(settleUntil(harness, [&] { return session.phase() == PuzzleSession::Phase::solving; }));
+                ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::solving; }));
                 harness.clickNamed(QStringLiteral("revealButton"));
-                ASSERT_TRUE(settleUntil(harness, [&] { return session.phase() == PuzzleSession::Phase::revealed; }));
+                ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::revealed; }));
                 harness.settle(100);
                 EXPECT_TRUE(harness.findItem(QStringLiteral("solutionText"))->isVisible());
                 EXPECT_FALSE(harness.findItem(QStringLiteral("puzzleCredit"))->property("text").toString().isEmpty());
@@ -142,12 +135,12 @@ TEST(PracticeViewTest, StageBannerShowsTheNewStageAndCloses)
         harness.settle(100);
         harness.clickNamed(QStringLiteral("startSolving"));
         solveByTaps(harness, *trainer->session());
-        ASSERT_TRUE(settleUntil(harness, [&] { return trainer->session()->isFinished(); }));
+        ASSERT_TRUE(harness.waitUntil([&] { return trainer->session()->isFinished(); }));
         const QString solvedId = trainer->session()->puzzleId();
         harness.clickNamed(QStringLiteral("backToPath"));
         EXPECT_FALSE(trainer->isSolving());
-        ASSERT_TRUE(settleUntil(harness, [&] { return harness.findItem(QStringLiteral("puzzlePath")) != nullptr; }));
-        ASSERT_TRUE(settleUntil(harness, [&] { return trainer->showsStageUp(); }));
+        ASSERT_TRUE(harness.waitUntil([&] { return harness.findItem(QStringLiteral("puzzlePath")) != nullptr; }));
+        ASSERT_TRUE(harness.waitUntil([&] { return trainer->showsStageUp(); }));
         EXPECT_EQ(trainer->path()->shownSolved(), 10);
         harness.settle(400);
         QQuickItem* banner = harness.findItem(QStringLiteral("stageBanner"));
@@ -190,7 +183,7 @@ TEST(PracticeViewTest, LessonListOpensALessonThatPractisesWithTheCoach)
             EXPECT_TRUE(lesson->isPracticing());
             PuzzleSession& session = *lesson->session();
             solveByTaps(harness, session);
-            ASSERT_TRUE(settleUntil(harness, [&] { return session.phase() == PuzzleSession::Phase::solved; }));
+            ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::solved; }));
             harness.settle(100);
             EXPECT_EQ(lesson->solvedCount(), 1);
             const QString coach = harness.findItem(QStringLiteral("coachMessage"))->property("text").toString();

@@ -187,6 +187,13 @@ void ViewHarness::settle(int millis)
         QTest::qWait(10);
 }
 
+bool ViewHarness::waitUntil(const std::function<bool()>& done, int millis)
+{
+    for (int waited = 0; waited < millis && !done(); waited += 20)
+        settle(20);
+    return done();
+}
+
 QPoint ViewHarness::windowPoint(QPointF point, QQuickItem* item) const
 {
     const QPointF scene = item ? item->mapToScene(point) : point;

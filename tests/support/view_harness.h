@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 namespace tolvera::test {
@@ -43,6 +44,8 @@ public:
 
     // Runs the event loop for a while, and until no image of the window is loading (at most 3 s).
     void settle(int millis = 30);
+    // Settles in steps of 20 ms until done() holds or the time is up; says whether it holds.
+    bool waitUntil(const std::function<bool()>& done, int millis = 30000);
 
     // The mouse, in the coordinates of an item (the window's when item is null).
     void press(QPointF point, QQuickItem* item = nullptr);

@@ -36,13 +36,6 @@ QByteArray shellQml()
     return "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
 }
 
-bool waitUntil(ViewHarness& harness, const std::function<bool()>& done, int millis = 15000)
-{
-    for (int waited = 0; waited < millis && !done(); waited += 20)
-        harness.settle(20);
-    return done();
-}
-
 bool shown(ViewHarness& harness, const char* name)
 {
     QQuickItem* item = harness.findItem(QString::fromLatin1(name));
@@ -88,7 +81,7 @@ protected:
             opponent->signIn(AuthRequest(AuthRequest::EmailRegister{username + QStringLiteral("@example.org"),
                                                                     QStringLiteral("secret-pass"), username}),
                              name);
-        ASSERT_TRUE(waitUntil(*harness, [&] { return opponent->account().has_value(); }));
+        ASSERT_TRUE(harness->waitUntil([&] { return opponent->account().has_value(); }));
     }
 
     // Play section, online tile, the sign-in panel's guest button, 3+2, search; the opponent
@@ -101,12 +94,12 @@ protected:
         if (!AppServices::online().account()) {
             ASSERT_TRUE(shown(*harness, "hubSignInPanel"));
             harness->clickNamed("guestSignIn");
-            ASSERT_TRUE(waitUntil(*harness, [] { return AppServices::online().account().has_value(); }));
+            ASSERT_TRUE(harness->waitUntil([] { return AppServices::online().account().has_value(); }));
         }
-        ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "onlinePanel"); }));
+        ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "onlinePanel"); }));
         harness->clickNamed("chip-3+2");
         harness->clickNamed("startSearch");
-        ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "waitingCard"); }))
+        ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "waitingCard"); }))
             << int(AppServices::online().lobby().state) << " "
             << AppServices::online().lastError().value_or(QString()).toStdString() << " "
             << harness->findItem("onlinePanel")->property("panel").value<QObject*>()->property("timeIndex").toInt() << " conn " << int(AppServices::online().connection().state)
@@ -116,8 +109,8 @@ protected:
 
         signInOpponent(QStringLiteral("Vali"), opponentUsername);
         opponent->findMatch(TimeSetting{180000, 2000});
-        ASSERT_TRUE(waitUntil(*harness, [&] { return shell->mainContentRaw() == u"onlineGame"; }));
-        ASSERT_TRUE(waitUntil(*harness, [&] { return harness->findItem("onlineBoard") != nullptr; }));
+        ASSERT_TRUE(harness->waitUntil([&] { return shell->mainContentRaw() == u"onlineGame"; }));
+        ASSERT_TRUE(harness->waitUntil([&] { return harness->findItem("onlineBoard") != nullptr; }));
         if (shown(*harness, "versusIntro"))
             harness->clickNamed("versusIntro");
     }
@@ -136,13 +129,13 @@ protected:
         harness->tapSquare(board, from);
         harness->settle(30);
         harness->tapSquare(board, to);
-        ASSERT_TRUE(waitUntil(*harness, [&] { return plies(*opponent) == before + 1; }));
+        ASSERT_TRUE(harness->waitUntil([&] { return plies(*opponent) == before + 1; }));
     }
     void opponentMove(const char* uci)
     {
         const std::size_t before = plies(AppServices::online());
         ASSERT_TRUE(opponent->sendMove(*Move::fromUci(uci))) << uci;
-        ASSERT_TRUE(waitUntil(*harness, [&] { return plies(AppServices::online()) == before + 1; }));
+        ASSERT_TRUE(harness->waitUntil([&] { return plies(AppServices::online()) == before + 1; }));
     }
     // One full move from the side to move first.
     void playOpening()
@@ -188,10 +181,10 @@ TEST_F(HubViewTest, RatedGameFromTheHubToTheHistory)
         EXPECT_EQ(plies(AppServices::online()), 4u);
 
         opponent->offerDraw();
-        ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "drawOffer"); }));
+        ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "drawOffer"); }));
         harness->settle(100);
         harness->clickNamed("declineDraw");
-        EXPECT_TRUE(waitUntil(*harness, [&] { return !shown(*harness, "drawOffer"); }));
+        EXPECT_TRUE(harness->waitUntil([&] { return !shown(*harness, "drawOffer"); }));
 
         // The user asks to take the last move back; the opponent agrees; both boards go back a ply.
         if (userIsWhite())
@@ -201,37 +194,37 @@ TEST_F(HubViewTest, RatedGameFromTheHubToTheHistory)
         const std::size_t before = plies(AppServices::online());
         harness->clickNamed("onlineTakeback");
         if (userIsWhite()) {
-            ASSERT_TRUE(waitUntil(*harness, [&] { return opponent->match()->hasOpponentTakebackRequest(); }));
+            ASSERT_TRUE(harness->waitUntil([&] { return opponent->match()->hasOpponentTakebackRequest(); }));
             opponent->respondToTakeback(true);
-            ASSERT_TRUE(waitUntil(*harness, [&] { return plies(AppServices::online()) == before - 1; }));
+            ASSERT_TRUE(harness->waitUntil([&] { return plies(AppServices::online()) == before - 1; }));
         } else {
             // On the user's turn a takeback of the opponent's last move is not the user's to ask.
-            ASSERT_TRUE(waitUntil(*harness, [&] { return opponent->match()->hasOpponentTakebackRequest(); }));
+            ASSERT_TRUE(harness->waitUntil([&] { return opponent->match()->hasOpponentTakebackRequest(); }));
             opponent->respondToTakeback(true);
-            ASSERT_TRUE(waitUntil(*harness, [&] { return plies(AppServices::online()) == before - 2; }));
+            ASSERT_TRUE(harness->waitUntil([&] { return plies(AppServices::online()) == before - 2; }));
         }
 
         opponent->disconnect();
-        ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "opponentOffline"); }));
+        ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "opponentOffline"); }));
 
         harness->clickNamed("onlineResign");
         ASSERT_TRUE(shown(*harness, "confirmOnlineResign"));
         harness->clickNamed("confirmOnlineResign-confirm");
-        ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "resultBanner"); }));
+        ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "resultBanner"); }));
         EXPECT_FALSE(shown(*harness, "opponentOffline"));
-        EXPECT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "resultModal"); }));
+        EXPECT_TRUE(harness->waitUntil([&] { return shown(*harness, "resultModal"); }));
         EXPECT_EQ(harness->findItem("resultLine")->property("text").toString(),
                   qtr(userIsWhite() ? "Qora yutdi" : "Oq yutdi") + QStringLiteral(" \u00B7 ") + qtr("taslim böldi"));
         ASSERT_EQ(AppServices::history().games().size(), 1u);
         EXPECT_EQ(AppServices::history().games().front().kind, QStringLiteral("Onlayn"));
 
         harness->clickNamed("closeResult");
-        EXPECT_FALSE(shown(*harness, "resultModal"));
+        EXPECT_TRUE(harness->waitUntil([&] { return !shown(*harness, "resultModal"); }));
         harness->clickNamed("showResultModal");
-        EXPECT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "resultModal"); }));
+        EXPECT_TRUE(harness->waitUntil([&] { return shown(*harness, "resultModal"); }));
         harness->clickNamed("closeResult");
         harness->clickNamed("resultNewGame");
-        ASSERT_TRUE(waitUntil(*harness, [&] { return shell->mainContentRaw() == u"section"; }));
+        ASSERT_TRUE(harness->waitUntil([&] { return shell->mainContentRaw() == u"section"; }));
         EXPECT_EQ(shell->section(), QStringLiteral("play"));
         EXPECT_EQ(AppServices::history().games().size(), 1u);
         harness->checkWarnings();
@@ -244,9 +237,9 @@ TEST_F(HubViewTest, PendingSearchStartsOnceAndBackCancelsIt)
 {
     load(QSize(1440, 900));
     AppServices::online().signInAsGuest(QStringLiteral("Ali"));
-    ASSERT_TRUE(waitUntil(*harness, [] { return AppServices::online().account().has_value(); }));
+    ASSERT_TRUE(harness->waitUntil([] { return AppServices::online().account().has_value(); }));
     shell->searchOnline(3, 2);
-    ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "waitingCard"); }));
+    ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "waitingCard"); }));
     EXPECT_FALSE(shell->onlineSearchTime().isValid());
     EXPECT_EQ(harness->findItem("waitingLine")->property("text").toString(), QStringLiteral("3+2 \u00B7 ") + qtr("Blitz"));
 
@@ -295,7 +288,7 @@ TEST_F(HubViewTest, GuestSignInOnTheFriendRouteOpensTheFriendPanel)
     const auto top = [&](const char* name) { return harness->findItem(name)->mapToScene(QPointF(0, 0)).y(); };
     EXPECT_DOUBLE_EQ(top("hubSignIn"), top("previewBoard"));
     harness->clickNamed("guestSignIn");
-    ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "friendPanel"); }));
+    ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "friendPanel"); }));
     EXPECT_FALSE(shown(*harness, "hubSignIn"));
     ASSERT_TRUE(AppServices::online().account().has_value());
     EXPECT_EQ(AppServices::online().account()->method, AuthMethod::guest);
@@ -315,9 +308,9 @@ TEST_F(HubViewTest, RatingsCardLeagueBadgeAndModerationMenu)
         harness->clickNamed("tile-online");
         if (!AppServices::online().account()) {
             harness->clickNamed("guestSignIn");
-            ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "onlinePanel"); }));
+            ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "onlinePanel"); }));
         }
-        ASSERT_TRUE(waitUntil(*harness, [&] { return shown(*harness, "ratingsCard"); }));
+        ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "ratingsCard"); }));
         const RatingInfo blitz = AppServices::online().account()->rating(RatingCategory::blitz);
         EXPECT_EQ(harness->findItem("ratingValue-blitz")->property("text").toString(),
                   QString::number(blitz.rating) + (blitz.games < RatingInfo::provisionalGames ? QStringLiteral("?") : QString()));
@@ -340,7 +333,7 @@ TEST_F(HubViewTest, RatingsCardLeagueBadgeAndModerationMenu)
         ASSERT_NE(menu, nullptr);
         EXPECT_FALSE(menu->property("opened").toBool());
         harness->clickNamed("opponentMenu");
-        EXPECT_TRUE(waitUntil(*harness, [&] { return menu->property("opened").toBool(); }));
+        EXPECT_TRUE(harness->waitUntil([&] { return menu->property("opened").toBool(); }));
         auto* moderation = menuButton->property("controller").value<QObject*>();
         ASSERT_NE(moderation, nullptr);
         EXPECT_EQ(moderation->property("name").toString(), QStringLiteral("Vali"));
@@ -348,9 +341,9 @@ TEST_F(HubViewTest, RatingsCardLeagueBadgeAndModerationMenu)
         harness->settle(300);
 
         AppServices::online().resign();
-        ASSERT_TRUE(waitUntil(*harness, [&] { return AppServices::online().match()->result.has_value(); }));
+        ASSERT_TRUE(harness->waitUntil([&] { return AppServices::online().match()->result.has_value(); }));
         AppServices::online().closeMatch();
-        ASSERT_TRUE(waitUntil(*harness, [&] { return shell->mainContentRaw() == u"section"; }));
+        ASSERT_TRUE(harness->waitUntil([&] { return shell->mainContentRaw() == u"section"; }));
         harness->checkWarnings();
     }
 }

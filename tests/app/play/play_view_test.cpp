@@ -5,6 +5,7 @@
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_model.h"
+#include "board/board_themes.h"
 #include "board/piece_theme.h"
 #include "common/language.h"
 #include "common/settings.h"
@@ -38,13 +39,6 @@ QByteArray shellQml()
     return "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
 }
 
-
-bool waitUntil(ViewHarness& harness, const std::function<bool()>& done, int millis = 30000)
-{
-    for (int waited = 0; waited < millis && !done(); waited += 20)
-        harness.settle(20);
-    return done();
-}
 
 // The services live for the whole run, as in the app: an engine service never goes while its
 // engines start. Each fixture starts from an empty history.
@@ -148,7 +142,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         EXPECT_TRUE(f.harness.findItem("engineThinking-" + bot)->isVisible());
         EXPECT_FALSE(f.harness.findItem("engineThinking-" + user)->isVisible());
         if (!white) {
-            ASSERT_TRUE(waitUntil(f.harness, [&] { return f.moves() == 1; }));
+            ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == 1; }));
         }
         const int before = f.moves();
         f.harness.tapSquare(board, white ? e2 : e7);
@@ -156,18 +150,18 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         f.harness.tapSquare(board, white ? e4 : e5);
         f.harness.settle(30);
         EXPECT_GE(f.moves(), before + 1) << "the tapped move is played (the bot may have answered already)";
-        ASSERT_TRUE(waitUntil(f.harness, [&] { return f.moves() == before + 2; })) << "the bot answers";
+        ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == before + 2; })) << "the bot answers";
 
         f.harness.dragSquares(board, white ? d2 : 51, white ? d4 : 35);
         f.harness.settle(30);
         EXPECT_GE(f.moves(), before + 3);
-        ASSERT_TRUE(waitUntil(f.harness, [&] { return f.moves() == before + 4; }));
+        ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == before + 4; }));
 
         f.harness.clickNamed("resign");
         EXPECT_TRUE(game->property("confirmResign").toBool());
         f.harness.clickNamed("confirmResign-confirm");
         EXPECT_TRUE(game->property("isGameOver").toBool());
-        ASSERT_TRUE(waitUntil(f.harness, [&] { return game->property("showGameOverModal").toBool(); }, 5000));
+        ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 5000));
         QQuickItem* headline = f.harness.findItem("resultHeadline");
         ASSERT_NE(headline, nullptr);
         EXPECT_TRUE(headline->isVisible());
@@ -177,7 +171,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         EXPECT_FALSE(f.harness.findItem("resultRating")->isVisible()) << "a local game has no rating";
         // Three tiles, best always among them, in the review screen's colours (read once the quick
         // review has settled them).
-        ASSERT_TRUE(waitUntil(f.harness, [&] { return !game->property("isReviewing").toBool(); }));
+        ASSERT_TRUE(f.harness.waitUntil([&] { return !game->property("isReviewing").toBool(); }));
         QStringList tiles;
         for (QQuickItem* item : f.harness.items())
             if (item->objectName().startsWith("resultTile-") && item->isVisible())
@@ -195,18 +189,20 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         EXPECT_EQ(saved.moveCount, before + 4);
         EXPECT_EQ(saved.outcome(), SavedGame::Outcome::loss);
 
-        // Closed by its button and by a click beside the card; the game-over card brings it back.
+        // Closed by its button and by a click beside the card, fading out without taking more
+        // clicks; the game-over card brings it back.
         QQuickItem* modal = f.harness.findItem("resultModal");
         f.harness.clickNamed("closeResult");
         EXPECT_FALSE(game->property("showGameOverModal").toBool());
-        EXPECT_FALSE(modal->isVisible());
+        EXPECT_TRUE(modal->isVisible());
+        EXPECT_FALSE(modal->isEnabled());
+        EXPECT_TRUE(f.harness.waitUntil([&] { return !modal->isVisible(); }));
         f.harness.clickNamed("showResult");
         EXPECT_TRUE(modal->isVisible());
         if (size.width() >= 720) {
             // (Compact has scrolled the board's corner out of sight to reach the card.)
             f.harness.click(QPointF(6, 6), f.harness.findItem("resultDim"));
-            f.harness.settle(60);
-            EXPECT_FALSE(modal->isVisible());
+            EXPECT_TRUE(f.harness.waitUntil([&] { return !modal->isVisible(); }));
             EXPECT_EQ(f.shell->mainContentRaw(), "localGame");
             f.harness.clickNamed("showResult");
             ASSERT_TRUE(modal->isVisible());
@@ -351,7 +347,7 @@ TEST(PlayViewTest, DrawOnOneBoardSettingsAndExit)
     EXPECT_EQ(f.moves(), 2);
 
     f.harness.clickNamed("draw");
-    ASSERT_TRUE(waitUntil(f.harness, [&] { return game->property("showGameOverModal").toBool(); }, 5000));
+    ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 5000));
     EXPECT_EQ(f.harness.findItem("resultHeadline")->property("text").toString(), qtr("Durang"));
     EXPECT_EQ(f.harness.findItem("newGameButton")->property("text").toString(), qtr("Yangi {0}", QStringLiteral("5 daq")));
     EXPECT_EQ(AppServices::history().count(), 1);
@@ -375,14 +371,14 @@ TEST(PlayViewTest, ResultModalOpensTheReviewOfTheSavedGame)
     const bool white = game->property("userColor").toInt() == 0;
     QQuickItem* board = f.harness.findItem("gameBoard");
     if (!white) {
-        ASSERT_TRUE(waitUntil(f.harness, [&] { return f.moves() == 1; }));
+        ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == 1; }));
     }
     const int before = f.moves();
     f.harness.dragSquares(board, white ? e2 : e7, white ? e4 : e5);
-    ASSERT_TRUE(waitUntil(f.harness, [&] { return f.moves() == before + 2; }));
+    ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == before + 2; }));
     f.harness.clickNamed("resign");
     f.harness.clickNamed("confirmResign-confirm");
-    ASSERT_TRUE(waitUntil(f.harness, [&] { return game->property("showGameOverModal").toBool(); }, 5000));
+    ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 5000));
     ASSERT_EQ(AppServices::history().count(), 1);
     const auto saved = AppServices::history().games().front().reviewRequest();
     ASSERT_TRUE(saved);
@@ -460,12 +456,12 @@ TEST(PlayViewTest, CoachPanelGreetsAndGivesAHint)
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     const auto messages = [&] { return coach->property("messages").toList(); };
-    ASSERT_TRUE(waitUntil(f.harness, [&] { return !messages().isEmpty(); }, 5000)) << "the greeting";
+    ASSERT_TRUE(f.harness.waitUntil([&] { return !messages().isEmpty(); }, 5000)) << "the greeting";
     const int before = int(messages().size());
 
-    ASSERT_TRUE(waitUntil(f.harness, [&] { return game->property("canRequestHint").toBool(); }));
+    ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("canRequestHint").toBool(); }));
     f.harness.clickNamed("hintButton");
-    ASSERT_TRUE(waitUntil(f.harness, [&] { return messages().size() > before; }, 60000)) << "the hint";
+    ASSERT_TRUE(f.harness.waitUntil([&] { return messages().size() > before; }, 60000)) << "the hint";
     const QString hint = messages().last().toMap().value("text").toString();
     EXPECT_FALSE(hint.isEmpty());
     bool shown = false;
@@ -488,4 +484,30 @@ TEST(PlayViewTest, BotPickerListsEveryLevel)
     f.harness.clickNamed("signInLocal");
     EXPECT_EQ(f.shell->mainContentRaw(), "localGame");
     f.harness.checkWarnings();
+}
+
+// The card leaves as it came, scaling down while it fades, unless motion is reduced: then it goes
+// at once.
+TEST(PlayViewTest, ResultCardLeavesWithItsTransitionUnlessMotionIsReduced)
+{
+    struct MotionBack {
+        ~MotionBack() { Settings().setBoolean(BoardThemes::reducedMotionKey, false); }
+    } motionBack;
+    for (const bool reduced : {false, true}) {
+        Settings().setBoolean(BoardThemes::reducedMotionKey, reduced);
+        ViewHarness harness(QSize(600, 600));
+        QQuickItem* modal = harness.loadType(QStringLiteral("Tolvera.App"), QStringLiteral("GameResultModal"),
+                                             {{QStringLiteral("open"), true}, {QStringLiteral("title"), qtr("Durang")}});
+        ASSERT_NE(modal, nullptr);
+        harness.settle(400);
+        EXPECT_DOUBLE_EQ(modal->opacity(), 1.0);
+        modal->setProperty("open", false);
+        EXPECT_EQ(modal->isVisible(), !reduced) << reduced;
+        EXPECT_FALSE(modal->isEnabled());
+        EXPECT_TRUE(harness.waitUntil([&] { return !modal->isVisible(); }, 1000)) << reduced;
+        modal->setProperty("open", true);
+        EXPECT_TRUE(modal->isVisible());
+        harness.settle(400);
+        EXPECT_DOUBLE_EQ(modal->opacity(), 1.0);
+    }
 }

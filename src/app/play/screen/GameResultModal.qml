@@ -37,15 +37,36 @@ Item {
     property real pulse: 0
 
     objectName: "resultModal"
-    // It comes in scaling up from 0.94 as it fades in; a close takes it away at once.
-    visible: open
-    onOpenChanged: if (open && !DS.Motion.reduced) appear.restart()
-    Component.onCompleted: if (open && !DS.Motion.reduced) appear.restart()
+    // It comes in scaling up from 0.94 as it fades in and leaves the same way; while it leaves it
+    // takes no more clicks. Reduced motion shows and hides it at once.
+    visible: open || disappear.running
+    enabled: open
+    opacity: 0
+    onOpenChanged: transit()
+    Component.onCompleted: transit()
+
+    function transit() {
+        appear.stop()
+        disappear.stop()
+        if (DS.Motion.reduced) {
+            opacity = 1
+            card.scale = 1
+        } else if (open) {
+            appear.restart()
+        } else if (opacity > 0) {
+            disappear.restart()
+        }
+    }
 
     ParallelAnimation {
         id: appear
         NumberAnimation { target: root; property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutQuad }
         NumberAnimation { target: card; property: "scale"; from: 0.94; to: 1; duration: 260; easing.type: Easing.OutBack }
+    }
+    ParallelAnimation {
+        id: disappear
+        NumberAnimation { target: root; property: "opacity"; to: 0; duration: 180; easing.type: Easing.InQuad }
+        NumberAnimation { target: card; property: "scale"; to: 0.94; duration: 180; easing.type: Easing.InQuad }
     }
 
     SequentialAnimation on pulse {
