@@ -26,6 +26,16 @@ std::vector<MoveListRow> moveListRows(const Game& game)
     return rows;
 }
 
+std::vector<MoveListRow> plyRows(const Game& game)
+{
+    const std::vector<std::string>& sans = game.sanMoves();
+    std::vector<MoveListRow> rows;
+    rows.reserve(sans.size());
+    for (std::size_t i = 0; i < sans.size(); ++i)
+        rows.push_back({i % 2 == 0 ? std::int64_t(i / 2 + 1) : 0, sans[i], std::nullopt});
+    return rows;
+}
+
 MoveListModel::MoveListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void MoveListModel::setBoard(BoardModel* board)
@@ -46,9 +56,22 @@ void MoveListModel::setGame(const Game& game)
     update(game);
 }
 
+void MoveListModel::setPerPly(bool perPly)
+{
+    if (m_perPly == perPly)
+        return;
+    m_perPly = perPly;
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+    if (m_board)
+        update(m_board->game());
+    emit perPlyChanged();
+}
+
 void MoveListModel::update(const Game& game)
 {
-    std::vector<MoveListRow> rows = moveListRows(game);
+    std::vector<MoveListRow> rows = m_perPly ? plyRows(game) : moveListRows(game);
     std::size_t common = 0;
     while (common < rows.size() && common < m_rows.size() && rows[common].number == m_rows[common].number)
         ++common;

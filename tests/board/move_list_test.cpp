@@ -38,6 +38,34 @@ TEST(MoveListRowsTest, RowsPairTheMovesUnderTheirNumbers)
         EXPECT_EQ(moveListRows(c.game), c.rows) << c.game.sanMoves().size();
 }
 
+TEST(MoveListRowsTest, PlyRowsNumberEveryOtherPlyWhoeverMovedFirst)
+{
+    const std::vector<MoveListRow> fromStart{{1, "e4", std::nullopt}, {0, "e5", std::nullopt}, {2, "Nf3", std::nullopt}};
+    EXPECT_EQ(plyRows(played(Position::startFEN, {"e2e4", "e7e5", "g1f3"})), fromStart);
+    const std::vector<MoveListRow> blackFirst{{1, "Kf7", std::nullopt}, {0, "Kd2", std::nullopt}};
+    EXPECT_EQ(plyRows(played("8/8/4k3/8/8/8/4P3/4K3 b - - 0 12", {"e6f7", "e1d2"})), blackFirst);
+    EXPECT_TRUE(plyRows(Game()).empty());
+}
+
+TEST(MoveListModelTest, PerPlyRowsFollowTheBoard)
+{
+    BoardModel board(Game(), true, true);
+    MoveListModel list;
+    list.setBoard(&board);
+    board.applyExternalMove(mv("e2e4"));
+    board.applyExternalMove(mv("e7e5"));
+    list.setPerPly(true);
+    ASSERT_EQ(list.rowCount(), 2);
+    board.applyExternalMove(mv("g1f3"));
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.data(list.index(1), MoveListModel::NumberRole).toInt(), 0);
+    EXPECT_EQ(list.data(list.index(1), MoveListModel::WhiteRole).toString(), "e5");
+    EXPECT_EQ(list.data(list.index(2), MoveListModel::NumberRole).toInt(), 2);
+    board.undo();
+    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.moveCount(), 2);
+}
+
 TEST(MoveListModelTest, FollowsTheBoardRowByRow)
 {
     BoardModel board(Game(), true, true);

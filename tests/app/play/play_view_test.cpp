@@ -156,6 +156,19 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         f.harness.settle(30);
         EXPECT_GE(f.moves(), before + 3);
         ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == before + 4; }));
+        if (size.width() < 720) {
+            // The strip: a number before every other ply, counted from the first ply shown.
+            QStringList numbers;
+            int plies = 0;
+            for (QQuickItem* item : f.harness.items()) {
+                if (item->objectName() == "plyNumber" && item->isVisible())
+                    numbers << item->property("text").toString();
+                plies += item->objectName() == "plySan";
+            }
+            EXPECT_EQ(plies, f.moves());
+            EXPECT_EQ(numbers.size(), (f.moves() + 1) / 2);
+            EXPECT_EQ(numbers.value(0), "1.");
+        }
 
         f.harness.clickNamed("resign");
         EXPECT_TRUE(game->property("confirmResign").toBool());

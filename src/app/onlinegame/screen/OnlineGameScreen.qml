@@ -229,13 +229,10 @@ Item {
                     theme: root.boardTheme
                     pieceTheme: root.boardPieces
                 }
-                MoveListView {
+                CompactMoveStrip {
                     id: compactMoves
-                    objectName: "compactMoves"
-                    visible: root.screenModel.moveCount > 0
                     x: 12
                     width: parent.width - 24
-                    height: visible ? 96 : 0
                     board: root.game.model
                 }
                 OnlineBanners {

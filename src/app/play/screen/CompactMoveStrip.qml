@@ -4,8 +4,8 @@ import Tolvera.Board
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// The compact layout's moves: one scrolling line of numbered moves, the newest highlighted and
-// brought into view.
+// The compact layout's moves: one scrolling line of plies, every other one numbered, the newest
+// highlighted and brought into view.
 Rectangle {
     id: root
 
@@ -18,7 +18,7 @@ Rectangle {
     border.width: 1
     border.color: DS.Palette.hairline
 
-    MoveListModel { id: rows; board: root.board }
+    MoveListModel { id: rows; perPly: true; board: root.board }
 
     Text {
         visible: rows.moveCount === 0
@@ -42,24 +42,40 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
 
         delegate: Row {
-            id: row
+            id: ply
             required property int index
             required property var number
             required property string white
-            required property string black
             readonly property bool isLast: index === strip.count - 1
 
             height: strip.height
             spacing: 3
 
             Text {
+                objectName: "plyNumber"
+                visible: ply.number > 0
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.number + "."
+                text: ply.number + "."
                 font: DS.Font.make(false, 500, 12)
                 color: DS.Palette.textSecondary
             }
-            Ply { visible: row.white.length > 0; san: row.white; last: row.isLast && row.black.length === 0 }
-            Ply { visible: row.black.length > 0; san: row.black; last: row.isLast }
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: label.implicitWidth + 12
+                height: label.implicitHeight + 6
+                radius: 6
+                color: ply.isLast ? Qt.rgba(DS.Palette.accent.r, DS.Palette.accent.g, DS.Palette.accent.b, 0.18)
+                                  : "transparent"
+                Text {
+                    id: label
+                    objectName: "plySan"
+                    anchors.centerIn: parent
+                    text: ply.white
+                    textFormat: Text.PlainText
+                    font: DS.Font.make(false, ply.isLast ? 700 : 500, 14)
+                    color: DS.Palette.textPrimary
+                }
+            }
         }
 
         NumberAnimation {
@@ -88,24 +104,6 @@ Rectangle {
                 follow.to = to
                 follow.start()
             })
-        }
-    }
-
-    component Ply: Rectangle {
-        property string san
-        property bool last: false
-        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        width: label.implicitWidth + 12
-        height: label.implicitHeight + 6
-        radius: 6
-        color: last ? Qt.rgba(DS.Palette.accent.r, DS.Palette.accent.g, DS.Palette.accent.b, 0.18) : "transparent"
-        Text {
-            id: label
-            anchors.centerIn: parent
-            text: parent.san
-            textFormat: Text.PlainText
-            font: DS.Font.make(false, parent.last ? 700 : 500, 14)
-            color: DS.Palette.textPrimary
         }
     }
 }
