@@ -15,6 +15,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <malloc.h>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_CommonPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_BoardPlugin)
@@ -32,6 +33,11 @@ QQuickWindow* mainWindow(const QQmlApplicationEngine& engine)
 
 int main(int argc, char* argv[])
 {
+#ifdef __GLIBC__
+    // Large blocks (pictures, parsed files, compiled QML) go back to the system when freed;
+    // glibc's sliding threshold would otherwise keep them in the heap after the start-up.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // With OpenGL, the web engine (loaded later on demand) shares its contexts, which must be asked
     // before the application object exists. The software renderer loads no OpenGL at all.
     const bool software = tolvera::chooseRenderer();
@@ -48,7 +54,6 @@ int main(int argc, char* argv[])
     if (!instance.claim())
         return 0;
 
-    tolvera::installAppIcon();
     tolvera::loadDesignFonts();
     tolvera::Settings settings;
     tolvera::loadAppLanguage(settings);
@@ -61,13 +66,15 @@ int main(int argc, char* argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Tolvera/App/shell/Main.qml")));
-    // What can wait (the keychain, a stored sign-in's connection) starts once the window is up.
+    // What can wait (the window icon, the keychain, a stored sign-in's connection) starts once
+    // the window is up.
     if (auto* window = mainWindow(engine))
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&settings] {
             if (qEnvironmentVariableIsSet("TOLVERA_MARK_FIRST_FRAME")) {
                 std::fputs("first-frame\n", stdout);
                 std::fflush(stdout);
             }
+            tolvera::installAppIcon();
             tolvera::AppServices::launch();
             // The first board draws from a warm cache: the stored set on the stored board, baked
             // off the main thread.

@@ -32,7 +32,7 @@ Row {
             anchors.fill: parent
             anchors.margins: 0.12 * root.size
             source: "qrc:/images/AppLogo.png"
-            sourceSize: Qt.size(root.size * 2, root.size * 2)
+            sourceSize: Qt.size(root.size * Screen.devicePixelRatio, root.size * Screen.devicePixelRatio)
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QResource>
 
 #include <algorithm>
 #include <mutex>
@@ -16,8 +17,14 @@ bool loadDesignFonts()
     std::call_once(once, [] {
         loaded = true;
         const QStringList files = QDir(QStringLiteral(":/fonts")).entryList({QStringLiteral("Tolvera*")}, QDir::Files);
-        for (const QString& file : files)
-            loaded = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file) >= 0 && loaded;
+        for (const QString& file : files) {
+            // The files are stored uncompressed: the database reads them where they lie.
+            const QResource resource(QStringLiteral(":/fonts/") + file);
+            const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+                : resource.uncompressedData();
+            loaded = QFontDatabase::addApplicationFontFromData(data) >= 0 && loaded;
+        }
         loaded = loaded && files.size() >= 2;
     });
     return loaded;

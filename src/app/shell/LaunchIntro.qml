@@ -90,13 +90,13 @@ Item {
         anchors.centerIn: parent
         rotation: -12
         opacity: root.leaving ? 0 : 1
+        // Only the 32 light squares are drawn.
         Repeater {
-            model: 64
+            model: 32
             Rectangle {
                 required property int index
-                readonly property int column: index % 8
-                readonly property int row: Math.floor(index / 8)
-                visible: (column + row) % 2 === 0
+                readonly property int row: Math.floor(index / 4)
+                readonly property int column: 2 * (index % 4) + row % 2
                 x: column * root.cellSize
                 y: row * root.cellSize
                 width: 0.92 * root.cellSize
@@ -162,7 +162,9 @@ Item {
             Image {
                 anchors.fill: parent
                 source: "qrc:/images/AppLogo.png"
-                sourceSize: Qt.size(root.logoSize * 2, root.logoSize * 2)
+                // Decoded on the loader's thread: the logo only comes in after the first frame.
+                asynchronous: true
+                sourceSize: Qt.size(root.logoSize * Screen.devicePixelRatio, root.logoSize * Screen.devicePixelRatio)
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 mipmap: true
