@@ -149,9 +149,5 @@ int renderAccount(const QString& folder)
         waitForAccount(false);
     });
     settings.remove(AppShell::guestChosenKey);
-    setCurrentAppLanguage(settings, AppLanguage::uz);
-    storeAppearance(settings, AppearanceMode::light);
-    for (const QString& warning : snapshots::warnings)
-        std::fprintf(stderr, "warning: %s\n", qPrintable(warning));
-    return snapshots::warnings.isEmpty() ? 0 : 1;
+    return snapshots::finish(settings);
 }

@@ -94,5 +94,5 @@ int renderAnalysis(const QString& folder)
                                 rest(view);
                             }, snapshots::appImports);
     });
-    return 0;
+    return snapshots::finish(settings);
 }

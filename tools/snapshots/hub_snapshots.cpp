@@ -213,18 +213,5 @@ int renderHub(const QString& folder)
         }
     }
     reset(opponent, port);
-    setCurrentAppLanguage(settings, AppLanguage::uz);
-    settings.remove(appearanceStorageKey);
-    // A headless machine has no secret service and no sound device: both say so, and nothing breaks.
-    snapshots::warnings.removeIf([](const QString& w) {
-        return w.contains(QStringLiteral("keychain failed")) || w.contains(QStringLiteral("No audio device"))
-            || w.contains(QStringLiteral("PulseAudioService"));
-    });
-    if (!snapshots::warnings.isEmpty()) {
-        for (const QString& warning : snapshots::warnings)
-            std::fprintf(stderr, "%s\n", qPrintable(warning));
-        std::fprintf(stderr, "%lld warning(s) while rendering\n", qlonglong(snapshots::warnings.size()));
-        return 1;
-    }
-    return 0;
+    return snapshots::finish(settings);
 }

@@ -169,12 +169,5 @@ int renderLeague(const QString& folder)
     me.handle(ServerMessage(ServerMessage::LiveGame{live}));
     shoot("home-live", section("home"), true);
 
-    settings.remove(appearanceStorageKey);
-    // A headless machine has no secret service: the sign-in token stays in memory, and the store says so.
-    snapshots::warnings.removeIf([](const QString& w) { return w.contains(QStringLiteral("keychain failed")); });
-    if (!snapshots::warnings.isEmpty()) {
-        std::fprintf(stderr, "%lld warning(s) while rendering\n", qlonglong(snapshots::warnings.size()));
-        return 1;
-    }
-    return 0;
+    return snapshots::finish(settings);
 }

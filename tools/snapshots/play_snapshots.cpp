@@ -139,11 +139,5 @@ int renderPlay(const QString& folder)
             renderer.render(prefix + name, shellQml, {}, size,
                             [act](QQuickWindow&, QQuickItem& view) { act(view); }, snapshots::appImports);
     });
-    setCurrentAppLanguage(settings, AppLanguage::uz);
-    settings.remove(appearanceStorageKey);
-    if (!snapshots::warnings.isEmpty()) {
-        std::fprintf(stderr, "%lld warning(s) while rendering\n", qlonglong(snapshots::warnings.size()));
-        return 1;
-    }
-    return 0;
+    return snapshots::finish(settings);
 }

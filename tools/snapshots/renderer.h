@@ -65,11 +65,25 @@ inline QStringList warnings;
 
 inline void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    // A headless machine has no sound card; the sounds' complaints about it are no fault of a screen.
-    const bool noAudio = message.contains(QLatin1String("No audio device")) || message.contains(QLatin1String("PulseAudio"));
-    if (type != QtDebugMsg && type != QtInfoMsg && !noAudio)
+    // What a headless machine lacks (a sound card, a secret service) is no fault of a screen.
+    const bool machine = message.contains(QLatin1String("No audio device")) || message.contains(QLatin1String("PulseAudio"))
+        || message.contains(QLatin1String("keychain failed"));
+    if (type != QtDebugMsg && type != QtInfoMsg && !machine)
         warnings.push_back(message);
     std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// Puts the language and appearance back as a first start has them, and says how the mode went:
+// 0, or 1 after counting the warnings.
+inline int finish(tolvera::Settings& settings)
+{
+    using namespace tolvera;
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+    settings.remove(appearanceStorageKey);
+    if (warnings.isEmpty())
+        return 0;
+    std::fprintf(stderr, "%lld warning(s) while rendering\n", qlonglong(warnings.size()));
+    return 1;
 }
 
 class Renderer {

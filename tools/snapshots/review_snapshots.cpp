@@ -120,19 +120,13 @@ int renderReview(const QString& folder)
                             " Column { x: 16; y: 16; spacing: 8\n"
                             "  Repeater { model: ['brilliant','great','book','forced','best','excellent','good','inaccuracy','mistake','miss','blunder']\n"
                             "   Row { required property string modelData; spacing: 10\n"
-                            "    ClassificationBadge { controller: r.controller; classification: modelData; size: 28 }\n"
-                            "    Text { text: r.controller.classificationStyle(modelData).title; color: r.controller.classificationStyle(modelData).color;"
+                            "    ClassificationBadge { classification: modelData; size: 28 }\n"
+                            "    Text { text: ClassificationStyles.of(modelData).title; color: ClassificationStyles.of(modelData).color;"
                             " font: DS.Font.bodyEmphasis; anchors.verticalCenter: parent.verticalCenter } } } } }\n",
                             {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}, QSize(320, 440),
                             [](QQuickWindow&, QQuickItem& view) { rest(view); },
                             "import QtQuick\nimport Tolvera.App\nimport Tolvera.Design as DS\n");
         }
     }
-    setCurrentAppLanguage(settings, AppLanguage::uz);
-    settings.remove(appearanceStorageKey);
-    if (!snapshots::warnings.isEmpty()) {
-        std::fprintf(stderr, "%lld warning(s) while rendering\n", qlonglong(snapshots::warnings.size()));
-        return 1;
-    }
-    return 0;
+    return snapshots::finish(settings);
 }

@@ -108,11 +108,5 @@ int renderShell(const QString& folder)
                             {}, QSize(420, 460), {}, "import QtQuick\nimport Tolvera.Design\nimport Tolvera.Design as DS\n");
         }
     }
-    setCurrentAppLanguage(settings, AppLanguage::uz);
-    settings.remove(appearanceStorageKey);
-    if (!snapshots::warnings.isEmpty()) {
-        std::fprintf(stderr, "%lld warning(s) while rendering\n", qlonglong(snapshots::warnings.size()));
-        return 1;
-    }
-    return 0;
+    return snapshots::finish(settings);
 }

@@ -292,11 +292,5 @@ int renderSocial(const QString& folder)
         renderer.render(QStringLiteral("social-uz-%1-wide-feedback-admin-unsent").arg(rawValue(mode)), "FeedbackPage {}\n",
                         over(admin), QSize(1440, 900), [](QQuickWindow&, QQuickItem& view) { rest(view); }, socialImports);
     }
-    setCurrentAppLanguage(settings, AppLanguage::uz);
-    settings.remove(appearanceStorageKey);
-    if (!snapshots::warnings.isEmpty()) {
-        std::fprintf(stderr, "%lld warning(s) while rendering\n", qlonglong(snapshots::warnings.size()));
-        return 1;
-    }
-    return 0;
+    return snapshots::finish(settings);
 }

@@ -21,7 +21,7 @@ Item {
         width: label.implicitWidth + 64
         height: 48
         radius: height / 2
-        color: root.move.classification !== undefined ? root.controller.classificationStyle(root.move.classification).color : DS.Palette.accent
+        color: root.move.classification !== undefined ? ClassificationStyles.of(root.move.classification).color : DS.Palette.accent
         Row {
             anchors.centerIn: parent
             spacing: 10

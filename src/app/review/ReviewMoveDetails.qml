@@ -27,7 +27,7 @@ Column {
                 text: (root.move.moveText || "") + "  " + (root.move.title || "")
                 textFormat: Text.PlainText
                 font: DS.Font.headline
-                color: root.move.classification !== undefined ? root.controller.classificationStyle(root.move.classification).color : DS.Palette.textPrimary
+                color: root.move.classification !== undefined ? ClassificationStyles.of(root.move.classification).color : DS.Palette.textPrimary
             }
             Text { text: root.move.score || ""; textFormat: Text.PlainText; font: DS.Font.caption; color: DS.Palette.textSecondary }
         }

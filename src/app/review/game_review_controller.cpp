@@ -621,10 +621,4 @@ QCoro::Task<void> GameReviewController::checkAttempt(Move attempt)
     setRetry(next);
 }
 
-QVariantMap GameReviewController::classificationStyle(const QString& name) const
-{
-    const auto classification = moveClassificationFromString(stdstr(name));
-    return classification ? ClassificationStyle::describe(*classification) : QVariantMap{};
-}
-
 } // namespace tolvera

@@ -162,9 +162,6 @@ public:
     // initials}.
     Q_INVOKABLE QVariantMap player(int color) const;
 
-    // Colour, badge, title and explanation of a classification by its name ("brilliant" ... "blunder").
-    Q_INVOKABLE QVariantMap classificationStyle(const QString& name) const;
-
     // Judges one attempt of the practice; the board's move hook starts it.
     QCoro::Task<void> checkAttempt(Move attempt);
 
