@@ -275,10 +275,10 @@ TEST(PieceImageProvider, IdsResolveToBakedImages)
                             "neo/emerald/white/king/extra"})
         EXPECT_FALSE(PieceImageProvider::imageFor(cache, QString::fromLatin1(bad))) << bad;
 
-    // The asynchronous response delivers on the pool.
+    // The asynchronous response delivers on the bakers' thread.
     PieceImageProvider provider(cache);
     QQuickImageResponse* response = provider.requestImageResponse(id, QSize(64, 64));
-    QThreadPool::globalInstance()->waitForDone();
+    PieceImageCache::bakers().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_TRUE(response->errorString().isEmpty());
     std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());

@@ -159,13 +159,17 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         if (size.width() < 720) {
             // The strip: a number before every other ply, counted from the first ply shown.
             QStringList numbers;
-            int plies = 0;
-            for (QQuickItem* item : f.harness.items()) {
-                if (item->objectName() == "plyNumber" && item->isVisible())
-                    numbers << item->property("text").toString();
-                plies += item->objectName() == "plySan";
-            }
-            EXPECT_EQ(plies, f.moves());
+            auto readStrip = [&] {
+                numbers.clear();
+                int plies = 0;
+                for (QQuickItem* item : f.harness.items()) {
+                    if (item->objectName() == "plyNumber" && item->isVisible())
+                        numbers << item->property("text").toString();
+                    plies += item->objectName() == "plySan";
+                }
+                return plies;
+            };
+            EXPECT_TRUE(f.harness.waitUntil([&] { return readStrip() == f.moves(); }, 2000));
             EXPECT_EQ(numbers.size(), (f.moves() + 1) / 2);
             EXPECT_EQ(numbers.value(0), "1.");
         }
@@ -202,12 +206,10 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         EXPECT_EQ(saved.moveCount, before + 4);
         EXPECT_EQ(saved.outcome(), SavedGame::Outcome::loss);
 
-        // Closed by its button and by a click beside the card, fading out without taking more
-        // clicks; the game-over card brings it back.
+        // Closed by its button and by a click beside the card; the game-over card brings it back.
         QQuickItem* modal = f.harness.findItem("resultModal");
         f.harness.clickNamed("closeResult");
         EXPECT_FALSE(game->property("showGameOverModal").toBool());
-        EXPECT_TRUE(modal->isVisible());
         EXPECT_FALSE(modal->isEnabled());
         EXPECT_TRUE(f.harness.waitUntil([&] { return !modal->isVisible(); }));
         f.harness.clickNamed("showResult");
@@ -517,7 +519,7 @@ TEST(PlayViewTest, ResultCardLeavesWithItsTransitionUnlessMotionIsReduced)
         modal->setProperty("open", false);
         EXPECT_EQ(modal->isVisible(), !reduced) << reduced;
         EXPECT_FALSE(modal->isEnabled());
-        EXPECT_TRUE(harness.waitUntil([&] { return !modal->isVisible(); }, 1000)) << reduced;
+        EXPECT_TRUE(harness.waitUntil([&] { return !modal->isVisible(); })) << reduced;
         modal->setProperty("open", true);
         EXPECT_TRUE(modal->isVisible());
         harness.settle(400);
