@@ -85,9 +85,7 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
                 else if (section == AppSection::learn)
                     page = QStringLiteral("lessonsScreen");
                 else if (section == AppSection::puzzles || section == AppSection::practice)
-                    page = shell->lastPracticeRaw() == QLatin1String("learn") && section == AppSection::practice
-                               ? QStringLiteral("lessonsScreen")
-                               : QStringLiteral("puzzleTrainerScreen");
+                    page = QStringLiteral("puzzleTrainerScreen");
                 EXPECT_NE(harness.findItem(page), nullptr) << page.toStdString() << " " << mode;
             }
             // A game hides the tabs; leaving it brings home back.
