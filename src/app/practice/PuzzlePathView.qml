@@ -304,7 +304,7 @@ Item {
             width: parent.width
             height: parent.height + (root.compact ? 24 : 0)
             radius: 24
-            color: Qt.rgba(DS.Palette.surface.r, DS.Palette.surface.g, DS.Palette.surface.b, 0.94)
+            color: DS.Palette.surface
             border.width: 1
             border.color: DS.Palette.hairline
         }
