@@ -5,10 +5,12 @@
 #include "common/settings.h"
 #include "content/curriculum.h"
 #include "content/learning_progress.h"
+#include "content/progress_store.h"
 #include "content/puzzle_library.h"
 #include "support/view_harness.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
@@ -97,6 +99,19 @@ TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
                 harness.clickNamed(QStringLiteral("startSolving"));
                 EXPECT_TRUE(trainer->isSolving());
                 PuzzleSession& session = *trainer->session();
+                EXPECT_EQ(harness.findItem(QStringLiteral("practiceSwitch"))->isVisible(), size.width() < 720);
+                ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::solving; }));
+                // A layout switch mid-puzzle keeps the puzzle, its position and its state.
+                const QString puzzleId = session.puzzleId();
+                const std::string fen = session.model()->game().position().fen();
+                for (const bool compact : {size.width() >= 720, size.width() < 720}) {
+                    screen->setProperty("compact", compact);
+                    harness.settle(60);
+                    EXPECT_TRUE(trainer->isSolving());
+                    EXPECT_EQ(session.puzzleId(), puzzleId);
+                    EXPECT_EQ(session.model()->game().position().fen(), fen);
+                    EXPECT_EQ(session.phase(), PuzzleSession::Phase::solving);
+                }
                 solveByTaps(harness, session);
                 ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::solved; }));
                 harness.settle(100);
@@ -118,6 +133,48 @@ TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
                 harness.settle(100);
                 harness.checkWarnings();
             }
+        }
+    }
+}
+
+// On any window the path opens on the current step, between the tip and the stage panel, with the
+// start button in view; Return starts the puzzle, and once it is solved Return brings the next.
+TEST(PracticeViewTest, PathOpensOnTheCurrentStepAndReturnStartsIt)
+{
+    for (const QSize size : {QSize(1440, 900), QSize(1000, 640), QSize(700, 600), QSize(700, 900)}) {
+        for (const int seeded : {0, 14}) {
+            installServices(QStringLiteral("dark"), seeded);
+            ViewHarness harness(size);
+            QQuickItem* screen = harness.load(trainerQml(), {{QStringLiteral("compact"), size.width() < 720}});
+            ASSERT_NE(screen, nullptr);
+            PuzzleTrainerController* trainer = trainerOf(screen);
+            harness.settle(150);
+            QQuickItem* step = harness.findItem(QStringLiteral("step-") + QString::number(seeded + 1));
+            QQuickItem* panel = harness.findItem(QStringLiteral("stagePanel"));
+            QQuickItem* start = harness.findItem(QStringLiteral("startSolving"));
+            ASSERT_TRUE(step && panel && start);
+            const QRectF stepRect = step->mapRectToScene(QRectF(0, 0, step->width(), step->height()));
+            const QRectF panelRect = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+            const QRectF startRect = start->mapRectToScene(QRectF(0, 0, start->width(), start->height()));
+            EXPECT_GT(stepRect.top(), 0) << size.width() << "x" << size.height() << " seeded " << seeded;
+            EXPECT_LT(stepRect.bottom(), panelRect.top()) << size.width() << "x" << size.height() << " seeded " << seeded;
+            EXPECT_TRUE(QRectF(0, 0, size.width(), size.height()).contains(startRect));
+            EXPECT_EQ(harness.findItem(QStringLiteral("stageCount"))->property("text").toString(),
+                      QString::number(seeded % 10) + QStringLiteral("/10"));
+
+            harness.checkWarnings();
+            if (size.height() < 800)
+                continue;
+            QTest::keyClick(&harness.window(), Qt::Key_Return);
+            EXPECT_TRUE(trainer->isSolving());
+            PuzzleSession& session = *trainer->session();
+            solveByTaps(harness, session);
+            ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::solved; }));
+            const QString solvedId = session.puzzleId();
+            QTest::keyClick(&harness.window(), Qt::Key_Return);
+            EXPECT_NE(session.puzzleId(), solvedId);
+            EXPECT_FALSE(session.isFinished());
+            harness.checkWarnings();
         }
     }
 }
@@ -158,6 +215,48 @@ TEST(PracticeViewTest, StageBannerShowsTheNewStageAndCloses)
     }
 }
 
+// Solving the last open puzzle of a lesson ends it: the completion card takes the puzzle card's
+// place, and its button goes back to the list. A layout switch on the way keeps the puzzle.
+TEST(PracticeViewTest, TheLastPuzzleEndsTheLessonWithItsCompletionCard)
+{
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+        installServices(QStringLiteral("light"));
+        const Lesson lesson = Curriculum::lessons().front();
+        for (int i = 0; i + 1 < lesson.puzzles.size(); ++i)
+            AppServices::progress().recordLessonPuzzle(lesson, lesson.puzzles[i]);
+        ViewHarness harness(size);
+        QQuickItem* screen = harness.load("import QtQuick\nimport Tolvera.App\nLessonsScreen {}\n",
+                                          {{QStringLiteral("compact"), size.width() < 720}});
+        ASSERT_NE(screen, nullptr);
+        auto* list = screen->property("list").value<LessonListController*>();
+        harness.settle(100);
+        harness.clickNamed(QStringLiteral("lesson-") + lesson.id);
+        harness.settle(60);
+        harness.clickNamed(QStringLiteral("lessonStart"));
+        LessonPracticeController* practice = list->openLesson();
+        ASSERT_NE(practice, nullptr);
+        PuzzleSession& session = *practice->session();
+        ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::solving; }));
+        EXPECT_EQ(session.puzzleId(), QStringLiteral("#") + lesson.puzzles.back().id);
+        screen->setProperty("compact", size.width() >= 720);
+        harness.settle(60);
+        EXPECT_EQ(list->openLesson(), practice);
+        EXPECT_EQ(session.puzzleId(), QStringLiteral("#") + lesson.puzzles.back().id);
+        screen->setProperty("compact", size.width() < 720);
+        harness.settle(60);
+
+        solveByTaps(harness, session);
+        ASSERT_TRUE(harness.waitUntil([&] { return practice->isComplete(); }));
+        harness.settle(100);
+        EXPECT_TRUE(harness.findItem(QStringLiteral("lessonComplete"))->isVisible());
+        EXPECT_FALSE(harness.findItem(QStringLiteral("lessonPuzzle"))->isVisible());
+        harness.clickNamed(QStringLiteral("lessonListButton"));
+        EXPECT_EQ(list->openLesson(), nullptr);
+        harness.settle(60);
+        harness.checkWarnings();
+    }
+}
+
 // The lesson list, one lesson opened from it, its introduction, then practice with the coach beside.
 TEST(PracticeViewTest, LessonListOpensALessonThatPractisesWithTheCoach)
 {
@@ -188,7 +287,9 @@ TEST(PracticeViewTest, LessonListOpensALessonThatPractisesWithTheCoach)
             EXPECT_EQ(lesson->solvedCount(), 1);
             const QString coach = harness.findItem(QStringLiteral("coachMessage"))->property("text").toString();
             EXPECT_FALSE(coach.isEmpty());
-            EXPECT_TRUE(harness.findItem(QStringLiteral("lessonNext"))->isVisible());
+            EXPECT_TRUE(harness.findItem(QStringLiteral("nextPuzzle"))->isVisible());
+            EXPECT_FALSE(harness.findItem(QStringLiteral("lessonComplete"))->isVisible());
+            EXPECT_EQ(harness.findItem(QStringLiteral("practiceSwitch"))->isVisible(), size.width() < 720);
             harness.clickNamed(QStringLiteral("lessonBack"));
             EXPECT_EQ(list->openLesson(), nullptr);
             harness.settle(60);

@@ -11,6 +11,7 @@
 #include "app/settings/settings_controller.h"
 #include "common/language.h"
 #include "common/settings.h"
+#include "content/curriculum.h"
 #include "engine/uci_engine.h"
 #include "support/virtual_clock.h"
 
@@ -252,6 +253,9 @@ TEST(DesignTest, EverySymbolHasAnIconAndDraws)
                            "chevron.left", "checkmark.circle.fill", "cpu", "line.3.horizontal", "flame.fill"};
     for (const QString& name : used)
         EXPECT_TRUE(symbolIcon(name).has_value()) << name.toStdString();
+    // Every lesson's tile has its symbol.
+    for (const Lesson& lesson : Curriculum::lessons())
+        EXPECT_TRUE(symbolIcon(lesson.systemImage).has_value()) << lesson.systemImage.toStdString();
     for (auto it = symbolTable().cbegin(); it != symbolTable().cend(); ++it) {
         EXPECT_TRUE(QFile::exists(it->resourcePath())) << it.key().toStdString();
         const QImage image = renderSymbol(it.key(), Qt::red, QSize(32, 32));

@@ -85,9 +85,7 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
                 else if (section == AppSection::learn)
                     page = QStringLiteral("lessonsScreen");
                 else if (section == AppSection::puzzles || section == AppSection::practice)
-                    page = shell->lastPracticeRaw() == QLatin1String("learn") && section == AppSection::practice
-                               ? QStringLiteral("lessonsScreen")
-                               : QStringLiteral("puzzleTrainerScreen");
+                    page = QStringLiteral("puzzleTrainerScreen");
                 EXPECT_NE(harness.findItem(page), nullptr) << page.toStdString() << " " << mode;
             }
             // A game hides the tabs; leaving it brings home back.
@@ -253,4 +251,45 @@ TEST(ShellViewTest, ProfileMenuListsSixPagesAndCountsUnreadFeedback)
     harness.click(QPointF(feedback->width() / 2, feedback->height() / 2), feedback);
     harness.settle(100);
     EXPECT_EQ(view->property("picked").toString(), QStringLiteral("feedback"));
+}
+
+// Crossing the compact width keeps the very screen on display, and with it what the player was
+// doing: a puzzle half set up, a local game with its clock.
+TEST(ShellViewTest, AResizeAcrossTheCompactWidthKeepsTheScreenAndItsState)
+{
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    const auto resize = [&](QSize size) {
+        harness.window().resize(size);
+        view->setSize(size);
+        harness.settle(80);
+        EXPECT_EQ(view->property("compact").toBool(), size.width() < 720);
+    };
+
+    shell->select(QStringLiteral("puzzles"));
+    harness.settle(100);
+    QQuickItem* trainer = harness.findItem(QStringLiteral("puzzleTrainerScreen"));
+    ASSERT_NE(trainer, nullptr);
+    harness.clickNamed(QStringLiteral("startSolving"));
+    QQuickItem* solving = harness.findItem(QStringLiteral("puzzleSolving"));
+    ASSERT_NE(solving, nullptr);
+    for (const QSize size : {QSize(700, 900), QSize(1440, 900)}) {
+        resize(size);
+        EXPECT_EQ(harness.findItem(QStringLiteral("puzzleTrainerScreen")), trainer);
+        EXPECT_EQ(harness.findItem(QStringLiteral("puzzleSolving")), solving);
+    }
+
+    shell->startLocalGame(3, 2);
+    harness.settle(100);
+    QQuickItem* game = harness.findItem(QStringLiteral("gameScreen"));
+    ASSERT_NE(game, nullptr);
+    for (const QSize size : {QSize(700, 900), QSize(1440, 900)}) {
+        resize(size);
+        EXPECT_EQ(harness.findItem(QStringLiteral("gameScreen")), game);
+    }
+    shell->exitGame();
+    harness.settle(60);
+    harness.checkWarnings();
 }

@@ -14,6 +14,7 @@
 #include "common/settings.h"
 #include "content/curriculum.h"
 #include "content/learning_progress.h"
+#include "content/progress_store.h"
 #include "content/puzzle_library.h"
 #include "renderer.h"
 
@@ -106,6 +107,14 @@ int renderPractice(const QString& folder)
              solve(*trainerOf(view)->session());
              rest(view, 1200);
          }},
+        {"puzzle-revealed", [](QQuickItem& view) {
+             openSolving(view);
+             PuzzleSession& session = *trainerOf(view)->session();
+             for (int waited = 0; waited < 3000 && session.phase() != PuzzleSession::Phase::solving; waited += 50)
+                 QTest::qWait(50);
+             session.revealSolution();
+             rest(view, 1200);
+         }},
         {"lesson-list", [](QQuickItem& view) { shellOf(view)->select(QStringLiteral("learn")); rest(view); }},
         {"lesson-intro", [firstLesson](QQuickItem& view) { shellOf(view)->openLesson(firstLesson); rest(view); }},
         {"lesson-practice", [firstLesson](QQuickItem& view) {
@@ -117,6 +126,21 @@ int renderPractice(const QString& folder)
              lesson->startPractice();
              rest(view, 1200);
              solve(*lesson->session());
+             rest(view, 1200);
+         }},
+        // The last open puzzle of the lesson solved: the completion card.
+        {"lesson-complete", [firstLesson](QQuickItem& view) {
+             const Lesson lesson = Curriculum::lessons().front();
+             for (int i = 0; i + 1 < lesson.puzzles.size(); ++i)
+                 AppServices::progress().recordLessonPuzzle(lesson, lesson.puzzles[i]);
+             shellOf(view)->openLesson(firstLesson);
+             rest(view, 200);
+             LessonPracticeController* practice = lessonsOf(view)->openLesson();
+             if (!practice)
+                 return;
+             practice->startPractice();
+             rest(view, 1200);
+             solve(*practice->session());
              rest(view, 1200);
          }},
     };

@@ -9,7 +9,6 @@ Flickable {
     id: root
 
     required property LessonListController list
-    required property PracticeFrame frame
     property bool compact: false
     readonly property real inset: compact ? 16 : 28
 
@@ -22,34 +21,60 @@ Flickable {
 
     Column {
         id: page
-        width: Math.min(1200, root.width - 2 * root.inset)
+        width: Math.min(1100, root.width - 2 * root.inset)
         x: (root.width - width) / 2
         y: root.inset
-        spacing: 20
+        spacing: 22
 
-        PracticeHeader {
+        Column {
             width: parent.width
-            frame: root.frame
-            title: Lang.translate("Darslar")
-            subtitle: root.list.subtitle
+            spacing: 4
+            Text {
+                objectName: "lessonsTitle"
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: Lang.translate("O'rganish")
+                font: DS.Font.display
+                color: DS.Palette.textPrimary
+            }
+            Text {
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: root.list.subtitle
+                font: DS.Font.body
+                color: DS.Palette.textSecondary
+            }
         }
 
         DS.Card {
             width: parent.width
-            height: summary.implicitHeight + 2 * padding
-            Column {
-                id: summary
+            height: summaryRow.implicitHeight + 2 * padding
+            Row {
+                id: summaryRow
                 width: parent.width
-                spacing: 8
-                Text {
-                    objectName: "lessonSummary"
-                    text: root.list.summaryText
-                    font: DS.Font.bodyEmphasis
-                    color: DS.Palette.textPrimary
+                spacing: 18
+                DS.Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "graduationcap.fill"
+                    size: 28
+                    color: DS.Palette.violet
                 }
-                DS.ProgressBar {
-                    width: parent.width
-                    value: root.list.summaryProgress
+                Column {
+                    width: parent.width - 46
+                    spacing: 8
+                    Text {
+                        objectName: "lessonSummary"
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: root.list.summaryText
+                        font: DS.Font.headline
+                        color: DS.Palette.textPrimary
+                    }
+                    DS.ProgressBar {
+                        width: parent.width
+                        value: root.list.summaryProgress
+                        tint: DS.Palette.violet
+                    }
                 }
             }
         }
@@ -57,69 +82,163 @@ Flickable {
         Grid {
             id: grid
             width: parent.width
-            columns: root.compact ? 1 : Math.max(1, Math.floor((width + 16) / 340))
-            columnSpacing: 16
-            rowSpacing: 16
-            readonly property real cardWidth: (width - (columns - 1) * columnSpacing) / columns
+            columns: Math.max(1, Math.floor((width + spacing) / (300 + spacing)))
+            spacing: root.compact ? 10 : 16
+            readonly property real cardWidth: (width - (columns - 1) * spacing) / columns
 
             Repeater {
                 model: root.list.cards
                 delegate: DS.PressScaleButton {
                     id: card
                     required property var modelData
+                    readonly property color tint: modelData.complete ? DS.Palette.success : DS.Palette.violet
                     objectName: "lesson-" + modelData.id
                     width: grid.cardWidth
-                    height: 148
+                    height: (root.compact ? compactContent.implicitHeight + 28 : wideContent.implicitHeight + 36)
                     Accessible.name: modelData.numberText + " " + modelData.title
                     onClicked: root.list.selectLesson(modelData.id)
                     background: DS.Card {}
                     contentItem: Item {
                         Column {
-                            anchors.fill: parent
-                            anchors.margins: 18
-                            spacing: 6
-                            Row {
+                            id: wideContent
+                            visible: !root.compact
+                            x: 18
+                            y: 18
+                            width: parent.width - 36
+                            spacing: 14
+                            Item {
                                 width: parent.width
-                                spacing: 10
-                                Rectangle {
-                                    width: 32
-                                    height: 32
-                                    radius: 16
-                                    color: card.modelData.complete ? DS.Palette.success : DS.Palette.surfaceSecondary
+                                height: 46
+                                LessonTile { systemImage: card.modelData.systemImage }
+                                Row {
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 4
+                                    DS.Icon {
+                                        visible: card.modelData.complete
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: "checkmark.circle.fill"
+                                        size: 13
+                                        color: DS.Palette.success
+                                    }
                                     Text {
-                                        anchors.centerIn: parent
-                                        text: card.modelData.number
-                                        font: DS.Font.make(true, 700, 14)
-                                        color: card.modelData.complete ? DS.Palette.forest : DS.Palette.textPrimary
+                                        objectName: "lessonBadge"
+                                        text: card.modelData.complete ? Lang.translate("Tugallandi") : card.modelData.numberText
+                                        font: DS.Font.make(false, card.modelData.complete ? 700 : 600, 12)
+                                        color: card.modelData.complete ? DS.Palette.success : DS.Palette.textSecondary
                                     }
                                 }
+                            }
+                            Column {
+                                width: parent.width
+                                spacing: 4
                                 Text {
-                                    width: parent.width - 42
-                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: parent.width
                                     elide: Text.ElideRight
                                     text: card.modelData.title
+                                    textFormat: Text.PlainText
                                     font: DS.Font.headline
                                     color: DS.Palette.textPrimary
                                 }
+                                // Two lines are always kept, so the cards of a row line up.
+                                Text {
+                                    width: parent.width
+                                    height: 2 * fontMetrics.lineSpacing
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    text: card.modelData.summary
+                                    textFormat: Text.PlainText
+                                    font: DS.Font.caption
+                                    color: DS.Palette.textSecondary
+                                    FontMetrics { id: fontMetrics; font: DS.Font.caption }
+                                }
                             }
-                            Text {
+                            Column {
                                 width: parent.width
-                                height: 36
-                                wrapMode: Text.Wrap
-                                maximumLineCount: 2
-                                elide: Text.ElideRight
-                                text: card.modelData.summary
-                                font: DS.Font.caption
-                                color: DS.Palette.textSecondary
+                                spacing: 6
+                                DS.ProgressBar {
+                                    width: parent.width
+                                    value: card.modelData.fraction
+                                    tint: card.tint
+                                }
+                                Text {
+                                    text: card.modelData.countText
+                                    font: DS.Font.caption
+                                    color: DS.Palette.textSecondary
+                                }
                             }
-                            DS.ProgressBar {
-                                width: parent.width
-                                value: card.modelData.fraction
-                                tint: card.modelData.complete ? DS.Palette.success : DS.Palette.accent
+                        }
+                        Row {
+                            id: compactContent
+                            visible: root.compact
+                            x: 14
+                            y: 14
+                            width: parent.width - 28
+                            spacing: 14
+                            LessonTile {
+                                anchors.verticalCenter: parent.verticalCenter
+                                systemImage: card.modelData.systemImage
                             }
-                            Text {
-                                text: card.modelData.countText
-                                font: DS.Font.caption
+                            Column {
+                                width: parent.width - 46 - 13 - 2 * parent.spacing
+                                spacing: 5
+                                Row {
+                                    spacing: 6
+                                    Text {
+                                        text: card.modelData.numberText
+                                        font: DS.Font.make(false, 600, 12)
+                                        color: DS.Palette.textSecondary
+                                    }
+                                    DS.Icon {
+                                        visible: card.modelData.complete
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: "checkmark.circle.fill"
+                                        size: 12
+                                        color: DS.Palette.success
+                                    }
+                                }
+                                Text {
+                                    width: parent.width
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    text: card.modelData.title
+                                    textFormat: Text.PlainText
+                                    font: DS.Font.headline
+                                    color: DS.Palette.textPrimary
+                                }
+                                Text {
+                                    width: parent.width
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    text: card.modelData.summary
+                                    textFormat: Text.PlainText
+                                    font: DS.Font.caption
+                                    color: DS.Palette.textSecondary
+                                }
+                                Row {
+                                    width: parent.width
+                                    spacing: 8
+                                    DS.ProgressBar {
+                                        width: parent.width - compactCount.implicitWidth - 8
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        value: card.modelData.fraction
+                                        tint: card.tint
+                                    }
+                                    Text {
+                                        id: compactCount
+                                        text: card.modelData.compactCountText
+                                        font: DS.Font.caption
+                                        color: DS.Palette.textSecondary
+                                    }
+                                }
+                            }
+                            DS.Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "chevron.right"
+                                size: 13
                                 color: DS.Palette.textSecondary
                             }
                         }

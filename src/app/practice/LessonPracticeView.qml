@@ -4,9 +4,9 @@ import Tolvera.App
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// One lesson: its introduction with the start button, then its puzzles on the board with the coach
-// and the lesson's progress beside.
-Flickable {
+// One lesson: its introduction with the start button, then its puzzles on the board with the
+// coach, the lesson's progress, the puzzle or the completion card, and the lesson's tips beside.
+Item {
     id: root
 
     required property LessonPracticeController lesson
@@ -14,11 +14,6 @@ Flickable {
     readonly property real inset: compact ? 16 : 28
 
     objectName: "lessonPractice"
-    contentWidth: width
-    contentHeight: page.implicitHeight + 2 * inset
-    clip: true
-    boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
     Component.onCompleted: {
         lesson.appeared()
@@ -27,151 +22,407 @@ Flickable {
     }
     Component.onDestruction: lesson.disappeared()
 
-    Column {
-        id: page
-        width: Math.min(1200, root.width - 2 * root.inset)
-        x: (root.width - width) / 2
-        y: root.inset
-        spacing: 18
-
-        DS.PressScaleButton {
-            objectName: "lessonBack"
-            height: 36
-            width: back.implicitWidth
-            contentItem: Row {
-                id: back
-                spacing: 4
-                DS.Icon { name: "chevron.left"; size: 16; color: DS.Palette.accent; anchors.verticalCenter: parent.verticalCenter }
-                Text { text: Lang.translate("Darslar ro'yxati"); font: DS.Font.bodyEmphasis; color: DS.Palette.accent; anchors.verticalCenter: parent.verticalCenter }
-            }
-            onClicked: root.lesson.back()
-        }
-        DS.ScreenTitle {
-            width: parent.width
-            title: root.lesson.title
-            subtitle: root.lesson.summary
-        }
-
-        Column {
-            objectName: "lessonIntro"
-            visible: !root.lesson.practicing
-            width: Math.min(parent.width, 720)
-            spacing: 16
-            DS.Card {
-                width: parent.width
-                height: intro.implicitHeight + 2 * padding
-                Column {
-                    id: intro
-                    width: parent.width
-                    spacing: 10
-                    Text {
-                        width: parent.width
-                        wrapMode: Text.Wrap
-                        text: root.lesson.explanation
-                        font: DS.Font.body
-                        color: DS.Palette.textPrimary
-                    }
-                    Repeater {
-                        model: root.lesson.tips
-                        delegate: Text {
-                            required property string modelData
-                            width: intro.width
-                            wrapMode: Text.Wrap
-                            text: "\u2022 " + modelData
-                            font: DS.Font.body
-                            color: DS.Palette.textSecondary
-                        }
-                    }
-                }
-            }
-            DS.PrimaryButton {
-                objectName: "lessonStart"
-                width: parent.width
-                large: true
-                text: root.lesson.startTitle
-                onClicked: root.lesson.startPractice()
+    component BackLink: DS.PressScaleButton {
+        property bool small: false
+        height: small ? 24 : 36
+        width: backRow.implicitWidth
+        focusPolicy: Qt.NoFocus
+        background: Item {}
+        contentItem: Row {
+            id: backRow
+            spacing: 4
+            DS.Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "chevron.left"
+                size: small ? 12 : 16
+                color: DS.Palette.accent
             }
             Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: root.lesson.solvedCountText
-                font: DS.Font.caption
-                color: DS.Palette.textSecondary
+                anchors.verticalCenter: parent.verticalCenter
+                text: Lang.translate("Barcha darslar")
+                font: small ? DS.Font.make(false, 600, 12) : DS.Font.bodyEmphasis
+                color: DS.Palette.accent
             }
         }
+        onClicked: root.lesson.back()
+    }
 
-        Grid {
-            id: practice
-            visible: root.lesson.practicing
-            width: parent.width
-            columns: root.compact ? 1 : 2
-            columnSpacing: 28
-            rowSpacing: 16
-            readonly property real sideWidth: root.compact ? width : 340
-            readonly property real boardWidth: root.compact ? width : width - sideWidth - columnSpacing
+    Loader {
+        anchors.fill: parent
+        sourceComponent: !root.lesson.practicing ? introduction : root.compact ? compactPractice : widePractice
+    }
 
-            PuzzleBoardColumn {
-                width: practice.boardWidth
-                // Compact: the board takes the column's width (up to 560) under its status line.
-                height: root.compact ? Math.min(width, 560) + 76 : Math.max(316, root.height - 200)
-                session: root.lesson.session
-            }
+    Component {
+        id: introduction
+        Flickable {
+            objectName: "lessonIntro"
+            contentWidth: width
+            contentHeight: introColumn.implicitHeight + 2 * root.inset
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
             Column {
-                width: practice.sideWidth
-                spacing: 14
+                id: introColumn
+                x: root.inset
+                y: root.inset
+                width: parent.width - 2 * root.inset
+                spacing: 20
 
-                LessonCoachCard {
-                    width: parent.width
-                    lesson: root.lesson
-                }
+                BackLink { objectName: "lessonBack" }
+
                 DS.Card {
-                    width: parent.width
-                    height: progress.implicitHeight + 2 * padding
+                    padding: root.compact ? 18 : 28
+                    width: Math.min(760, parent.width)
+                    height: introCard.implicitHeight + 2 * padding
                     Column {
-                        id: progress
+                        id: introCard
                         width: parent.width
-                        spacing: 8
+                        spacing: 18
+
+                        Row {
+                            width: parent.width
+                            spacing: 16
+                            LessonTile {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 64
+                                height: 64
+                                radius: 18
+                                symbolSize: 28
+                                systemImage: root.lesson.systemImage
+                            }
+                            Column {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: parent.width - 80
+                                spacing: 4
+                                Text {
+                                    objectName: "lessonTitle"
+                                    width: parent.width
+                                    wrapMode: Text.Wrap
+                                    text: root.lesson.title
+                                    textFormat: Text.PlainText
+                                    font: root.compact ? DS.Font.title : DS.Font.display
+                                    color: DS.Palette.textPrimary
+                                }
+                                Text {
+                                    width: parent.width
+                                    wrapMode: Text.Wrap
+                                    text: root.lesson.summary
+                                    textFormat: Text.PlainText
+                                    font: DS.Font.body
+                                    color: DS.Palette.textSecondary
+                                }
+                            }
+                        }
                         Text {
-                            objectName: "lessonStatus"
                             width: parent.width
                             wrapMode: Text.Wrap
-                            text: root.lesson.statusText
-                            font: DS.Font.bodyEmphasis
-                            color: root.lesson.isComplete ? DS.Palette.success : DS.Palette.textPrimary
+                            lineHeightMode: Text.FixedHeight
+                            lineHeight: 16 * 1.25 + 4
+                            text: root.lesson.explanation
+                            textFormat: Text.PlainText
+                            font: DS.Font.make(false, 400, 16)
+                            color: DS.Palette.textPrimary
                         }
-                        DS.ProgressBar {
+                        Column {
                             width: parent.width
-                            value: root.lesson.progress
+                            spacing: 10
+                            Text {
+                                text: Lang.translate("Eslab qoling")
+                                font: DS.Font.make(false, 700, 12)
+                                color: DS.Palette.textSecondary
+                            }
+                            Repeater {
+                                model: root.lesson.tips
+                                delegate: Row {
+                                    required property string modelData
+                                    width: introCard.width
+                                    spacing: 10
+                                    DS.Icon {
+                                        name: "lightbulb.fill"
+                                        size: 15
+                                        color: DS.Palette.gold
+                                    }
+                                    Text {
+                                        width: parent.width - 25
+                                        wrapMode: Text.Wrap
+                                        text: modelData
+                                        textFormat: Text.PlainText
+                                        font: DS.Font.make(false, 400, 15)
+                                        color: DS.Palette.textPrimary
+                                    }
+                                }
+                            }
                         }
-                        Text {
-                            objectName: "lessonCount"
-                            text: root.lesson.countText
-                            font: DS.Font.caption
-                            color: DS.Palette.textSecondary
+                        Flow {
+                            width: parent.width
+                            topPadding: 6
+                            spacing: root.compact ? 10 : 14
+                            flow: Flow.LeftToRight
+                            DS.PrimaryButton {
+                                objectName: "lessonStart"
+                                width: root.compact ? parent.width : 280
+                                large: true
+                                iconName: "play.fill"
+                                text: root.lesson.startTitle
+                                onClicked: root.lesson.startPractice()
+                            }
+                            Text {
+                                height: root.compact ? implicitHeight : 54
+                                verticalAlignment: Text.AlignVCenter
+                                text: root.lesson.solvedCountText
+                                font: DS.Font.caption
+                                color: DS.Palette.textSecondary
+                            }
                         }
                     }
                 }
+            }
+        }
+    }
+
+    Component {
+        id: widePractice
+        Item {
+            PuzzleBoardColumn {
+                x: 24
+                y: 24
+                width: parent.width - 48 - 24 - widePanel.width
+                height: parent.height - 48
+                session: root.lesson.session
+            }
+            Flickable {
+                x: parent.width - 24 - width
+                y: 24
+                width: 340
+                height: parent.height - 48
+                contentHeight: widePanel.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                PracticePanel {
+                    id: widePanel
+                    width: 340
+                }
+            }
+        }
+    }
+
+    Component {
+        id: compactPractice
+        Flickable {
+            contentWidth: width
+            contentHeight: compactColumn.implicitHeight + 28
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            Column {
+                id: compactColumn
+                y: 8
+                width: parent.width
+                spacing: 14
+                PuzzleBoardColumn {
+                    x: 4
+                    width: parent.width - 8
+                    height: implicitHeight
+                    compact: true
+                    session: root.lesson.session
+                }
+                PracticePanel {
+                    x: 16
+                    width: parent.width - 32
+                }
+            }
+        }
+    }
+
+    component PracticePanel: Column {
+        spacing: 16
+
+        LessonCoachCard {
+            width: parent.width
+            lesson: root.lesson
+        }
+
+        DS.Card {
+            width: parent.width
+            height: progressColumn.implicitHeight + 2 * padding
+            Column {
+                id: progressColumn
+                width: parent.width
+                spacing: 12
+                BackLink {
+                    objectName: "lessonBack"
+                    small: true
+                }
+                Row {
+                    width: parent.width
+                    spacing: 10
+                    DS.Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: root.lesson.systemImage
+                        size: 20
+                        color: DS.Palette.violet
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 30
+                        wrapMode: Text.Wrap
+                        text: root.lesson.title
+                        textFormat: Text.PlainText
+                        font: DS.Font.headline
+                        color: DS.Palette.textPrimary
+                    }
+                }
+                Column {
+                    width: parent.width
+                    spacing: 6
+                    DS.ProgressBar {
+                        width: parent.width
+                        value: root.lesson.progress
+                        tint: DS.Palette.violet
+                    }
+                    Text {
+                        objectName: "lessonCount"
+                        text: root.lesson.countText
+                        font: DS.Font.caption
+                        color: DS.Palette.textSecondary
+                    }
+                }
+            }
+        }
+
+        DS.Card {
+            objectName: "lessonComplete"
+            visible: root.lesson.isComplete
+            width: parent.width
+            height: completeColumn.implicitHeight + 2 * padding
+            Column {
+                id: completeColumn
+                width: parent.width
+                spacing: 10
+                Row {
+                    spacing: 8
+                    DS.Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "party.popper.fill"
+                        size: 17
+                        color: DS.Palette.success
+                    }
+                    Text {
+                        text: Lang.translate("Dars tugadi!")
+                        font: DS.Font.headline
+                        color: DS.Palette.success
+                    }
+                }
+                Text {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: Lang.translate("Barcha masalalarni yechdingiz. Keyingi darsga o'ting.")
+                    font: DS.Font.caption
+                    color: DS.Palette.textSecondary
+                }
                 DS.PrimaryButton {
-                    objectName: "lessonNext"
-                    visible: root.lesson.session.isFinished
+                    objectName: "lessonListButton"
                     width: parent.width
-                    text: Lang.translate("Keyingi masala")
-                    onClicked: root.lesson.loadNextPuzzle()
+                    text: Lang.translate("Darslar ro'yxati")
+                    onClicked: root.lesson.back()
                 }
-                DS.SecondaryButton {
-                    objectName: "lessonHint"
-                    visible: !root.lesson.session.isFinished
-                    enabled: root.lesson.session.actionsEnabled && root.lesson.session.canHint
+            }
+        }
+
+        DS.Card {
+            objectName: "lessonPuzzle"
+            visible: !root.lesson.isComplete
+            width: parent.width
+            height: puzzleColumn.implicitHeight + 2 * padding
+            Column {
+                id: puzzleColumn
+                width: parent.width
+                spacing: 12
+                Text {
+                    visible: root.lesson.session.hasRun
                     width: parent.width
-                    text: root.lesson.session.hintTitle
-                    onClicked: root.lesson.session.hint()
+                    elide: Text.ElideRight
+                    text: root.lesson.session.puzzleTitle
+                    textFormat: Text.PlainText
+                    font: DS.Font.headline
+                    color: DS.Palette.textPrimary
                 }
-                DS.SecondaryButton {
-                    objectName: "lessonReveal"
-                    visible: !root.lesson.session.isFinished
-                    enabled: root.lesson.session.actionsEnabled
+                Text {
+                    objectName: "lessonStatus"
+                    visible: root.lesson.session.hasRun
                     width: parent.width
-                    text: Lang.translate("Yechimni ko'rsatish")
-                    onClicked: root.lesson.session.revealSolution()
+                    wrapMode: Text.Wrap
+                    text: root.lesson.statusText
+                    font: DS.Font.caption
+                    color: DS.Palette.textSecondary
+                }
+                SolutionText {
+                    width: parent.width
+                    session: root.lesson.session
+                }
+                PuzzleActions {
+                    width: parent.width
+                    session: root.lesson.session
+                    nextTitle: Lang.translate("Keyingi masala")
+                    onNext: root.lesson.loadNextPuzzle()
+                }
+            }
+        }
+
+        DS.Card {
+            width: parent.width
+            height: tipsColumn.implicitHeight + 2 * padding
+            Column {
+                id: tipsColumn
+                width: parent.width
+                spacing: 8
+                property bool expanded: false
+                DS.PressScaleButton {
+                    objectName: "lessonTipsToggle"
+                    width: parent.width
+                    height: 28
+                    focusPolicy: Qt.NoFocus
+                    background: Item {}
+                    contentItem: Item {
+                        Row {
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 8
+                            DS.Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "book.fill"
+                                size: 15
+                                color: DS.Palette.accent
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: Lang.translate("Dars eslatmasi")
+                                font: DS.Font.bodyEmphasis
+                                color: DS.Palette.textPrimary
+                            }
+                        }
+                        DS.Icon {
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: tipsColumn.expanded ? "chevron.down" : "chevron.right"
+                            size: 13
+                            color: DS.Palette.accent
+                        }
+                    }
+                    onClicked: tipsColumn.expanded = !tipsColumn.expanded
+                }
+                Repeater {
+                    model: tipsColumn.expanded ? root.lesson.tips : []
+                    delegate: Text {
+                        required property string modelData
+                        width: tipsColumn.width
+                        topPadding: 6
+                        wrapMode: Text.Wrap
+                        text: "\u2022 " + modelData
+                        textFormat: Text.PlainText
+                        font: DS.Font.caption
+                        color: DS.Palette.textSecondary
+                    }
                 }
             }
         }

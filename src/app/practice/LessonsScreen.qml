@@ -31,8 +31,15 @@ Item {
         color: DS.Palette.background
     }
 
+    PracticeHeader {
+        id: header
+        width: root.width
+        frame: root.frame
+    }
+
     Loader {
         anchors.fill: parent
+        anchors.topMargin: header.implicitHeight
         sourceComponent: root.list.openLesson ? practiceComponent : listComponent
     }
 
@@ -40,7 +47,6 @@ Item {
         id: listComponent
         LessonListView {
             list: root.list
-            frame: root.frame
             compact: root.compact
         }
     }

@@ -3,25 +3,21 @@ import Tolvera.App
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// The practice screens' title, with the puzzles and lessons switch in the compact layout.
-Column {
+// The puzzles and lessons switch over the practice screens, in the compact layout only.
+Item {
     id: root
 
     required property PracticeFrame frame
-    property string title
-    property string subtitle
 
-    spacing: 10
+    visible: frame.showsSwitch
+    implicitHeight: visible ? picker.height + 8 : 0
 
-    DS.ScreenTitle {
-        width: parent.width
-        title: root.title
-        subtitle: root.subtitle
-    }
     DS.SegmentedPicker {
+        id: picker
         objectName: "practiceSwitch"
-        visible: root.frame.showsSwitch
-        width: Math.min(parent.width, 360)
+        x: 16
+        y: 6
+        width: parent.width - 32
         options: root.frame.segments().map(s => ({ value: s.section, text: s.title }))
         value: root.frame.selection
         onPicked: value => root.frame.pick(value)

@@ -10,22 +10,39 @@ Item {
     id: root
 
     required property PuzzleSession session
-    readonly property real side: session.boardSide(width, height)
+    // Compact: the board takes the whole width under the status line; wide: the largest square
+    // the column leaves beside the status line.
+    property bool compact: false
+    readonly property real side: compact ? width - 8 : session.boardSide(width, height)
 
-    implicitHeight: status.height + 12 + side
+    implicitHeight: status.height + (compact ? 10 : 14) + side
+    // Wide: the status line and the board are centred in the column's height.
+    readonly property real stackTop: compact ? 0 : Math.max(0, (height - implicitHeight) / 2)
 
+    // The status line: solid fills with white text for right, wrong and solved.
     Rectangle {
         id: status
         objectName: "puzzleStatus"
-        width: root.side
+        readonly property string style: root.session.statusStyle
+        readonly property color ink: {
+            switch (style) {
+            case "keepGoing": case "wrong": case "solved": return "white"
+            case "revealed": return DS.Palette.forest
+            case "preparing": return DS.Palette.textSecondary
+            default: return DS.Palette.textPrimary
+            }
+        }
+        width: root.compact ? root.width - 24 : root.side
         anchors.horizontalCenter: parent.horizontalCenter
-        height: 48
-        radius: DS.Radius.medium
+        y: root.stackTop
+        height: 46
+        radius: 14
         color: {
-            switch (root.session.statusStyle) {
-            case "solved": case "keepGoing": return Qt.rgba(DS.Palette.success.r, DS.Palette.success.g, DS.Palette.success.b, 0.16)
-            case "wrong": return Qt.rgba(DS.Palette.danger.r, DS.Palette.danger.g, DS.Palette.danger.b, 0.16)
-            case "hint": case "revealed": return Qt.rgba(DS.Palette.gold.r, DS.Palette.gold.g, DS.Palette.gold.b, 0.18)
+            switch (style) {
+            case "keepGoing": case "solved": return DS.Palette.success
+            case "wrong": return DS.Palette.danger
+            case "hint": return Qt.rgba(DS.Palette.gold.r, DS.Palette.gold.g, DS.Palette.gold.b, 0.22)
+            case "revealed": return DS.Palette.gold
             default: return DS.Palette.surface
             }
         }
@@ -33,49 +50,60 @@ Item {
         border.color: DS.Palette.hairline
 
         Row {
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 24)
+            x: 16
+            width: parent.width - 32
+            height: parent.height
             spacing: 10
             Rectangle {
-                visible: root.session.statusStyle === "yourTurn"
-                width: 18
-                height: 18
-                radius: 9
+                visible: status.style === "yourTurn"
+                width: 16
+                height: 16
+                radius: 8
                 anchors.verticalCenter: parent.verticalCenter
                 color: root.session.solverIsWhite ? "white" : "black"
                 border.width: 1
-                border.color: DS.Palette.neutral
+                border.color: Qt.rgba(DS.Palette.textSecondary.r, DS.Palette.textSecondary.g, DS.Palette.textSecondary.b, 0.6)
             }
             DS.Icon {
-                readonly property string symbol: {
-                    switch (root.session.statusStyle) {
-                    case "solved": case "keepGoing": return "checkmark.circle.fill"
-                    case "wrong": return "xmark"
-                    default: return ""
-                    }
-                }
-                visible: symbol.length > 0
-                name: symbol
-                size: 18
+                objectName: "puzzleStatusIcon"
+                visible: root.session.statusSymbol.length > 0
+                name: root.session.statusSymbol
+                size: 17
                 anchors.verticalCenter: parent.verticalCenter
-                color: root.session.statusStyle === "wrong" ? DS.Palette.danger : DS.Palette.success
+                color: status.ink
             }
             Text {
                 objectName: "puzzleStatusText"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, status.width - 60)
+                width: parent.width - 26
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 13
+                height: parent.height - 4
+                verticalAlignment: Text.AlignVCenter
                 text: root.session.statusText
-                font: DS.Font.bodyEmphasis
-                color: DS.Palette.textPrimary
+                font: DS.Font.make(true, 600, 15)
+                color: status.ink
             }
         }
     }
 
+    DS.Shadow {
+        x: (root.width - width) / 2
+        y: board.y
+        width: root.side
+        height: root.side
+        cornerRadius: 4
+        blur: root.compact ? 28 : 40
+        verticalOffset: root.compact ? 6 : 10
+        color: Qt.rgba(0, 0, 0, root.compact ? 0.16 : 0.18)
+    }
     BoardView {
         id: board
         objectName: "puzzleBoard"
-        y: status.height + 12
+        y: root.stackTop + status.height + (root.compact ? 10 : 14)
         x: (root.width - width) / 2 + shakeOffset
         width: root.side
         height: root.side
@@ -88,14 +116,14 @@ Item {
                 : []
 
         property real shakeTime: 0
-        readonly property real shakeOffset: shakeTime > 0 ? root.session.shakeOffset(10, 3, shakeTime) : 0
+        readonly property real shakeOffset: shakeTime > 0 ? root.session.shakeOffset(9, 3, shakeTime) : 0
 
         NumberAnimation on shakeTime {
             id: shake
             running: false
             from: 0
             to: 1
-            duration: 360
+            duration: 450
         }
         Connections {
             target: root.session

@@ -5,149 +5,137 @@ import Tolvera.Board
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// The path of stages: the stage panel with the start button and the tip of the day, then the
-// winding line of steps with a trophy at the end of each stage.
-Flickable {
+// The path of stages over its floor: the tip of the day pinned above, the stage panel with the
+// start button pinned below, and between them the winding line of steps, oldest at the bottom.
+Item {
     id: root
 
     required property PuzzleTrainerController trainer
     property bool compact: false
     readonly property PuzzlePathController path: trainer.path
-    readonly property real inset: compact ? 16 : 28
-    readonly property real pathWidth: root.path.pathWidth(width - 2 * inset)
+    readonly property real pathWidth: path.pathWidth(width)
+    readonly property real columnWidth: Math.min(620, width)
 
     objectName: "puzzlePath"
-    contentWidth: width
-    contentHeight: page.implicitHeight + 2 * inset
     clip: true
-    boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-    // The current step sits in the middle of the view.
-    function scrollToCurrent() {
+    // The current step in the middle of what the header and the panel leave visible.
+    function scrollToCurrent(animated) {
         let offset = 0
+        let rowHeight = 0
         for (const stop of path.stops) {
-            if (stop.scrollId === path.currentScrollId)
+            if (stop.scrollId === path.currentScrollId) {
+                rowHeight = stop.height
                 break
+            }
             offset += stop.height
         }
-        const target = page.y + track.y + offset - height / 2 + 60
-        contentY = Math.max(0, Math.min(target, contentHeight - height))
+        const visibleMiddle = (header.height + height - panel.height) / 2
+        const target = track.y + offset + rowHeight / 2 - visibleMiddle
+        const clamped = Math.max(0, Math.min(target, scroller.contentHeight - scroller.height))
+        scrollAnimation.stop()
+        if (animated && !DS.Motion.reduced) {
+            scrollAnimation.to = clamped
+            scrollAnimation.start()
+        } else {
+            scroller.contentY = clamped
+        }
     }
 
     Component.onCompleted: {
         trainer.pathAppeared()
-        Qt.callLater(scrollToCurrent)
+        scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height)
+        Qt.callLater(scrollToCurrent, false)
     }
+    onHeightChanged: Qt.callLater(scrollToCurrent, false)
     Connections {
         target: root.path
-        function onShownSolvedChanged() { Qt.callLater(root.scrollToCurrent) }
+        function onShownSolvedChanged() { Qt.callLater(root.scrollToCurrent, true) }
     }
-    Keys.onReturnPressed: path.start()
+    Shortcut {
+        enabled: root.visible
+        sequences: ["Return", "Enter"]
+        onActivated: root.path.start()
+    }
 
-    Column {
-        id: page
-        width: Math.min(720, root.width - 2 * root.inset)
-        x: (root.width - width) / 2
-        y: root.inset / 2
-        spacing: 20
+    PathFloor {
+        anchors.fill: parent
+    }
 
-        DS.Card {
-            width: parent.width
-            height: panel.implicitHeight + 2 * padding
-            Column {
-                id: panel
-                width: parent.width
-                spacing: 12
-                Row {
-                    width: parent.width
-                    spacing: 14
-                    Rectangle {
-                        width: 56
-                        height: 56
-                        radius: 28
-                        color: DS.Palette.surfaceSecondary
-                        PieceView {
-                            anchors.fill: parent
-                            anchors.margins: 8
-                            pieceKind: Math.max(0, root.path.stagePiece)
-                            theme: BoardThemes.storedBoard
-                            pieceTheme: BoardThemes.storedPieceSet
-                        }
-                    }
-                    Column {
-                        width: parent.width - 70
-                        spacing: 4
-                        anchors.verticalCenter: parent.verticalCenter
-                        Text {
-                            objectName: "stageTitle"
-                            width: parent.width
-                            elide: Text.ElideRight
-                            text: root.path.stageTitle
-                            font: DS.Font.headline
-                            color: DS.Palette.textPrimary
-                        }
-                        Text {
-                            objectName: "stageCount"
-                            text: root.path.stageCountText
-                            font: DS.Font.caption
-                            color: DS.Palette.textSecondary
-                        }
-                    }
-                }
-                DS.ProgressBar {
-                    width: parent.width
-                    value: root.path.stageFraction
-                }
-                Flow {
-                    width: parent.width
-                    spacing: 8
-                    DS.StatPill { systemImage: "chart.xyaxis.line"; text: root.path.ratingText }
-                    DS.StatPill { systemImage: "flame.fill"; text: root.path.streakText; tint: DS.Palette.orange }
-                    DS.StatPill { systemImage: "checkmark.circle.fill"; text: root.path.dailyCountText; tint: DS.Palette.success }
-                    DS.StatPill {
-                        objectName: "pathLastChange"
-                        visible: root.path.lastChangeText.length > 0
-                        text: root.path.lastChangeText
-                        tint: root.path.lastChangeIsLoss ? DS.Palette.danger : DS.Palette.success
-                    }
-                }
-                DS.PrimaryButton {
-                    objectName: "startSolving"
-                    width: parent.width
-                    large: true
-                    iconName: "puzzlepiece.fill"
-                    text: Lang.translate("Masala yechish")
-                    onClicked: root.path.start()
-                }
-                Rectangle {
-                    width: parent.width
-                    height: tip.implicitHeight + 20
-                    radius: DS.Radius.medium
-                    color: DS.Palette.surfaceSecondary
-                    Text {
-                        id: tip
-                        objectName: "pathTip"
-                        anchors.fill: parent
-                        anchors.margins: 10
-                        wrapMode: Text.Wrap
-                        text: root.path.tipText
-                        font: DS.Font.body
-                        color: DS.Palette.textSecondary
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: root.path.advanceTip()
-                    }
-                }
-            }
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: track.y + track.height + 24 + panel.height
+        boundsBehavior: Flickable.StopAtBounds
+
+        NumberAnimation {
+            id: scrollAnimation
+            target: scroller
+            property: "contentY"
+            duration: 600
+            easing.type: Easing.InOutQuad
         }
 
         Item {
             id: track
+            objectName: "pathTrack"
             width: root.pathWidth
-            anchors.horizontalCenter: parent.horizontalCenter
-            height: stopColumn.implicitHeight
+            // From the rows' heights, not the column's layout, which is only done before a frame.
+            height: root.path.stops.reduce((sum, stop) => sum + stop.height, 0)
+            x: (root.width - width) / 2
+            y: header.height + 24
+
+            // A row of dots from stop to stop, leaving and entering each one vertically.
+            Canvas {
+                id: line
+                anchors.fill: parent
+                property var points: {
+                    const result = []
+                    let y = 0
+                    for (const stop of root.path.stops) {
+                        const offset = stop.kind === "step" ? root.path.stepOffset(stop.number, root.pathWidth) : 0
+                        result.push(Qt.point(width / 2 + offset, y + stop.height / 2))
+                        y += stop.height
+                    }
+                    return result
+                }
+                property color dotColor: DS.Palette.textSecondary
+                onPointsChanged: requestPaint()
+                onDotColorChanged: requestPaint()
+                onPaint: {
+                    const ctx = getContext("2d")
+                    ctx.reset()
+                    if (points.length < 2)
+                        return
+                    ctx.fillStyle = Qt.rgba(dotColor.r, dotColor.g, dotColor.b, 0.35)
+                    const spacing = 14
+                    let sinceDot = spacing
+                    let previous = points[0]
+                    const dot = p => {
+                        ctx.beginPath()
+                        ctx.arc(p.x, p.y, 2.5, 0, 2 * Math.PI)
+                        ctx.fill()
+                    }
+                    dot(previous)
+                    sinceDot = 0
+                    for (let i = 1; i < points.length; ++i) {
+                        const p = points[i - 1], q = points[i]
+                        const m = (p.y + q.y) / 2
+                        for (let step = 1; step <= 64; ++step) {
+                            const t = step / 64, u = 1 - t
+                            const x = u * u * u * p.x + 3 * u * u * t * p.x + 3 * u * t * t * q.x + t * t * t * q.x
+                            const y = u * u * u * p.y + 3 * u * u * t * m + 3 * u * t * t * m + t * t * t * q.y
+                            sinceDot += Math.hypot(x - previous.x, y - previous.y)
+                            previous = Qt.point(x, y)
+                            if (sinceDot >= spacing) {
+                                dot(previous)
+                                sinceDot = 0
+                            }
+                        }
+                    }
+                }
+            }
 
             Column {
                 id: stopColumn
@@ -155,111 +143,297 @@ Flickable {
                 Repeater {
                     model: root.path.stops
                     delegate: Item {
-                        id: stop
+                        id: row
                         required property var modelData
+                        required property int index
+                        readonly property bool isStep: modelData.kind === "step"
+                        readonly property real offset: isStep ? root.path.stepOffset(modelData.number, root.pathWidth) : 0
+                        readonly property int side: modelData.decorationSide
+
                         width: stopColumn.width
                         height: modelData.height
 
-                        Loader {
-                            anchors.fill: parent
-                            sourceComponent: stop.modelData.kind === "trophy" ? trophyComponent : stepComponent
-                            property var stopData: stop.modelData
-                        }
                         PieceView {
-                            visible: stop.modelData.decorationPiece >= 0
-                                     && root.path.showsDecorations(root.pathWidth)
-                            width: 34
-                            height: 34
-                            opacity: 0.35
-                            anchors.verticalCenter: parent.verticalCenter
-                            x: stop.modelData.decorationSide < 0 ? 0 : parent.width - width
-                            pieceKind: Math.max(0, stop.modelData.decorationPiece)
-                            pieceColor: stop.modelData.decorationWhite ? 0 : 1
-                            theme: BoardThemes.storedBoard
+                            visible: row.modelData.decorationPiece >= 0 && root.path.showsDecorations(root.pathWidth)
+                            width: 58
+                            height: 58
+                            opacity: 0.22
+                            rotation: -12 * row.side
+                            x: row.width / 2 - width / 2 + Math.min(190, root.pathWidth * 0.36) * row.side
+                            y: row.height / 2 - height / 2 + 8
+                            pieceKind: Math.max(0, row.modelData.decorationPiece)
+                            // Black pieces vanish on the dark floor; there every decoration is white.
+                            pieceColor: row.modelData.decorationWhite || DS.Palette.dark ? 0 : 1
+                            theme: BoardThemes.board("ink")
                             pieceTheme: BoardThemes.storedPieceSet
                         }
+
+                        DS.PressScaleButton {
+                            id: stepButton
+                            visible: row.isStep
+                            objectName: row.isStep ? "step-" + row.modelData.number : ""
+                            width: stepView.implicitWidth
+                            height: stepView.implicitHeight
+                            x: row.width / 2 + row.offset - width / 2
+                            y: (row.height - height) / 2
+                            opacity: row.modelData.preview ? 0.5 : 1
+                            focusPolicy: Qt.NoFocus
+                            Accessible.name: row.isStep ? row.modelData.accessibleName : ""
+                            background: Item {}
+                            contentItem: PathStep {
+                                id: stepView
+                                number: row.isStep ? row.modelData.number : 0
+                                status: row.isStep ? row.modelData.status : "locked"
+                                markerOnLeft: row.isStep && row.modelData.markerOnLeft
+                            }
+                            onClicked: root.path.pressStep(row.modelData.number)
+                        }
+
+                        PathTrophy {
+                            visible: !row.isStep
+                            objectName: row.isStep ? "" : "trophy-" + row.modelData.stage
+                            anchors.centerIn: parent
+                            kind: row.isStep ? 0 : row.modelData.piece
+                            earned: !row.isStep && row.modelData.earned
+                            title: row.isStep ? "" : row.modelData.title
+                        }
                     }
                 }
             }
         }
     }
 
-    Component {
-        id: stepComponent
-        Item {
-            id: step
-            readonly property var info: parent ? parent.stopData : ({})
-            readonly property bool current: info.status === "current"
-            readonly property bool done: info.status === "done"
-            readonly property real side: current ? 72 : 58
+    // The tip of the day; a press shows the next one.
+    Item {
+        id: header
+        width: root.columnWidth
+        height: tipRow.height + 12
+        x: (root.width - width) / 2
 
-            opacity: info.preview ? 0.5 : 1
+        Row {
+            id: tipRow
+            x: 16
+            y: 8
+            width: parent.width - 32
+            height: Math.max(tipIcon.height, bubble.height)
+            spacing: 12
 
-            DS.PressScaleButton {
-                objectName: "step-" + step.info.number
-                width: step.side
-                height: step.side
+            Item {
+                id: tipIcon
+                width: 46
+                height: 46
                 anchors.verticalCenter: parent.verticalCenter
-                x: step.width / 2 + root.path.stepOffset(step.info.number, step.width) - width / 2
-                Accessible.name: step.info.accessibleName
-                background: Rectangle {
+                DS.Shadow {
+                    anchors.fill: parent
+                    cornerRadius: 23
+                    blur: 16
+                    verticalOffset: 3
+                    color: Qt.rgba(0x7C / 255, 0x6C / 255, 0xF2 / 255, 0.35)
+                }
+                // A circle turned by 45° makes the horizontal gradient run from the top left.
+                Rectangle {
+                    anchors.fill: parent
                     radius: width / 2
-                    color: step.done ? DS.Palette.success : step.current ? DS.Palette.accent : DS.Palette.surfaceTertiary
-                    border.width: step.current ? 4 : 0
-                    border.color: Qt.lighter(DS.Palette.accent, 1.3)
-                }
-                contentItem: Item {
-                    DS.Icon {
-                        visible: step.done
-                        anchors.centerIn: parent
-                        name: "checkmark.circle.fill"
-                        size: 26
-                        color: DS.Palette.forest
-                    }
-                    Text {
-                        visible: !step.done
-                        anchors.centerIn: parent
-                        text: step.info.number
-                        font: DS.Font.make(true, 700, step.current ? 24 : 19)
-                        color: step.current ? DS.Palette.forest : DS.Palette.textSecondary
+                    rotation: 45
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: DS.Palette.violet }
+                        GradientStop { position: 1; color: DS.Palette.periwinkle }
                     }
                 }
-                onClicked: root.path.pressStep(step.info.number)
+                DS.Icon {
+                    anchors.centerIn: parent
+                    name: "graduationcap.fill"
+                    size: 22
+                    color: "white"
+                }
+            }
+            TipBubble {
+                id: bubble
+                width: parent.width - tipIcon.width - parent.spacing
+                height: tip.implicitHeight + 22
+                anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    id: tip
+                    objectName: "pathTip"
+                    x: 14
+                    y: 11
+                    width: parent.width - 28
+                    wrapMode: Text.Wrap
+                    text: root.path.tipText
+                    font: DS.Font.make(false, 500, 15)
+                    color: DS.Palette.textPrimary
+                    // The next tip rises into place.
+                    onTextChanged: if (!DS.Motion.reduced) tipArrives.restart()
+                    transform: Translate { id: tipShift }
+                    ParallelAnimation {
+                        id: tipArrives
+                        NumberAnimation { target: tip; property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.OutQuad }
+                        NumberAnimation { target: tipShift; property: "y"; from: 10; to: 0; duration: 300; easing.type: Easing.OutBack }
+                    }
+                }
             }
         }
+        MouseArea {
+            anchors.fill: tipRow
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.path.advanceTip()
+        }
     }
-    Component {
-        id: trophyComponent
-        Item {
-            id: trophy
-            readonly property var info: parent ? parent.stopData : ({})
-            objectName: "trophy-" + info.stage
 
-            Column {
-                anchors.centerIn: parent
-                spacing: 6
+    // The stage panel: stage, rating, streak and today's count, the stage bar and the start button.
+    Item {
+        id: panel
+        objectName: "stagePanel"
+        readonly property real sideInset: root.compact ? 0 : 16
+        width: Math.min(620, root.width - 2 * sideInset)
+        height: panelColumn.implicitHeight + 32
+        x: (root.width - width) / 2
+        y: root.height - height - (root.compact ? 0 : 16)
+
+        DS.Shadow {
+            anchors.fill: panelSurface
+            cornerRadius: 24
+            blur: 32
+            verticalOffset: -2
+            color: Qt.rgba(0, 0, 0, 0.12)
+        }
+        // Square at the bottom in the compact layout, where the panel sits on the window's edge.
+        Rectangle {
+            id: panelSurface
+            width: parent.width
+            height: parent.height + (root.compact ? 24 : 0)
+            radius: 24
+            color: DS.Palette.surface
+            border.width: 1
+            border.color: DS.Palette.hairline
+        }
+
+        Column {
+            id: panelColumn
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 12
+
+            Item {
+                width: parent.width
+                height: Math.max(stageText.implicitHeight, pills.height)
+                Column {
+                    id: stageText
+                    width: parent.width - pills.width - 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text {
+                        objectName: "stageTitle"
+                        width: parent.width
+                        elide: Text.ElideRight
+                        text: root.path.stageTitle.toUpperCase()
+                        font: DS.Font.badge
+                        color: DS.Palette.textSecondary
+                    }
+                    Row {
+                        spacing: 6
+                        Text {
+                            id: rating
+                            objectName: "pathRating"
+                            text: root.path.ratingText
+                            font: DS.Font.make(true, 800, 30)
+                            color: DS.Palette.textPrimary
+                        }
+                        Text {
+                            objectName: "pathLastChange"
+                            visible: root.path.lastChangeText.length > 0
+                            anchors.baseline: rating.baseline
+                            text: root.path.lastChangeText
+                            font: DS.Font.make(true, 700, 15)
+                            color: root.path.lastChangeIsLoss ? DS.Palette.danger : DS.Palette.success
+                        }
+                        Text {
+                            anchors.baseline: rating.baseline
+                            text: Lang.translate("reyting")
+                            font: DS.Font.caption
+                            color: DS.Palette.textSecondary
+                        }
+                    }
+                }
+                Row {
+                    id: pills
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    DS.StatPill {
+                        objectName: "pathStreak"
+                        systemImage: "flame.fill"
+                        text: root.path.streakText
+                        tint: DS.Palette.orange
+                    }
+                    DS.StatPill {
+                        objectName: "pathDaily"
+                        systemImage: "target"
+                        text: root.path.dailyCountText
+                        tint: DS.Palette.accent
+                    }
+                }
+            }
+
+            Row {
+                width: parent.width
+                spacing: 10
+                Item {
+                    width: parent.width - stagePiece.width - stageCount.width - 2 * parent.spacing
+                    height: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: height / 2
+                        color: DS.Palette.surfaceSecondary
+                    }
+                    Rectangle {
+                        objectName: "stageBar"
+                        readonly property real fraction: root.path.stageFraction
+                        width: Math.max(fraction > 0 ? 12 : 0, parent.width * fraction)
+                        height: parent.height
+                        radius: height / 2
+                        visible: width > 0
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: DS.Palette.success }
+                            GradientStop { position: 1; color: DS.Palette.accent }
+                        }
+                    }
+                }
                 Rectangle {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 76
-                    height: 76
-                    radius: 38
-                    color: trophy.info.earned ? DS.Palette.gold : DS.Palette.surfaceTertiary
-                    opacity: trophy.info.earned ? 1 : 0.7
+                    id: stagePiece
+                    width: 30
+                    height: 30
+                    radius: 8
+                    color: Qt.rgba(0xF2 / 255, 0xB8 / 255, 0x4B / 255, 0.22)
                     PieceView {
                         anchors.fill: parent
-                        anchors.margins: 12
-                        pieceKind: Math.max(0, trophy.info.piece)
-                        pieceColor: trophy.info.earned ? 0 : 1
-                        theme: BoardThemes.storedBoard
+                        pieceColor: 0
+                        pieceKind: Math.max(0, root.path.stagePiece)
+                        theme: BoardThemes.board("ink")
                         pieceTheme: BoardThemes.storedPieceSet
                     }
                 }
                 Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: trophy.info.title
-                    font: DS.Font.caption
-                    color: trophy.info.earned ? DS.Palette.textPrimary : DS.Palette.textSecondary
+                    id: stageCount
+                    objectName: "stageCount"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.path.stageCountText
+                    font: DS.Font.make(true, 700, 13)
+                    color: DS.Palette.textSecondary
                 }
+            }
+
+            DS.PrimaryButton {
+                objectName: "startSolving"
+                width: parent.width
+                large: true
+                iconName: "play.fill"
+                text: Lang.translate("Masala yechish")
+                onClicked: root.path.start()
             }
         }
     }

@@ -29,45 +29,70 @@ Item {
         onClicked: root.trainer.closeStageUp()
     }
 
-    DS.Card {
+    // The card grows in and the trophy swings upright as it appears.
+    Item {
+        id: card
+        readonly property bool appear: root.trainer.showsStageUp || BoardThemes.reducedMotion
+        width: Math.min(340, root.width - 48)
+        height: bannerColumn.implicitHeight + 48
         anchors.centerIn: parent
-        width: Math.min(380, root.width - 32)
-        height: bannerColumn.implicitHeight + 2 * padding
-        padding: 24
-        scale: root.trainer.showsStageUp || BoardThemes.reducedMotion ? 1 : 0.9
+        scale: appear ? 1 : 0.85
         Behavior on scale {
             enabled: !BoardThemes.reducedMotion
-            NumberAnimation { duration: 260; easing.type: Easing.OutBack }
+            SpringAnimation { spring: 4; damping: 0.3; epsilon: 0.005 }
+        }
+
+        DS.Shadow {
+            anchors.fill: parent
+            cornerRadius: 28
+            blur: 60
+            verticalOffset: 10
+            color: Qt.rgba(0, 0, 0, 0.3)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 28
+            color: DS.Palette.surface
+            // A tap on the card itself does not close it.
+            MouseArea { anchors.fill: parent }
         }
 
         Column {
             id: bannerColumn
-            width: parent.width
-            spacing: 12
+            x: 24
+            y: 24
+            width: parent.width - 48
+            spacing: 14
 
-            Rectangle {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 96
-                height: 96
-                radius: 48
-                color: DS.Palette.surfaceSecondary
-                border.width: 2
-                border.color: DS.Palette.gold
-                PieceView {
-                    anchors.fill: parent
-                    anchors.margins: 14
-                    pieceColor: 0
-                    pieceKind: Math.max(0, root.trainer.stageUpPiece)
-                    theme: BoardThemes.storedBoard
-                    pieceTheme: BoardThemes.storedPieceSet
+            Item {
+                width: parent.width
+                height: trophy.height * 1.25 + 12
+                PathTrophy {
+                    id: trophy
+                    objectName: "stageBannerTrophy"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 12 + trophy.height * 0.125
+                    kind: Math.max(0, root.trainer.stageUpPiece)
+                    earned: true
+                    scale: card.appear ? 1.25 : 0.4
+                    rotation: card.appear ? 0 : -25
+                    Behavior on scale {
+                        enabled: !BoardThemes.reducedMotion
+                        SpringAnimation { spring: 4; damping: 0.3; epsilon: 0.005 }
+                    }
+                    Behavior on rotation {
+                        enabled: !BoardThemes.reducedMotion
+                        SpringAnimation { spring: 4; damping: 0.3; epsilon: 0.25 }
+                    }
                 }
             }
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: Lang.translate("Yangi bosqich!")
-                font: DS.Font.caption
-                color: DS.Palette.gold
+                wrapMode: Text.Wrap
+                text: Lang.translate("Bosqich yakunlandi!")
+                font: DS.Font.title
+                color: DS.Palette.textPrimary
             }
             Text {
                 objectName: "stageBannerTitle"
@@ -75,8 +100,8 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: root.trainer.stageUpStageTitle
-                font: DS.Font.title
-                color: DS.Palette.textPrimary
+                font: DS.Font.headline
+                color: DS.Palette.gold
             }
             Text {
                 width: parent.width
@@ -89,6 +114,7 @@ Item {
             DS.PrimaryButton {
                 objectName: "stageBannerClose"
                 width: parent.width
+                large: true
                 text: Lang.translate("Davom etish")
                 onClicked: root.trainer.closeStageUp()
             }

@@ -20,7 +20,6 @@ Item {
         compact: root.compact
         onPicked: section => root.pick(section)
     }
-    readonly property real inset: compact ? 16 : 28
 
     objectName: "puzzleTrainerScreen"
     Component.onCompleted: trainer.screenAppeared()
@@ -32,18 +31,14 @@ Item {
 
     PracticeHeader {
         id: header
-        x: root.inset
-        y: root.inset
-        width: root.width - 2 * root.inset
+        width: root.width
         frame: root.frame
-        title: Lang.translate("Masalalar")
-        visible: !root.trainer.solving || !root.compact
     }
 
     Loader {
         id: content
         anchors.fill: parent
-        anchors.topMargin: header.visible ? header.y + header.height + 12 : 0
+        anchors.topMargin: header.implicitHeight
         sourceComponent: root.trainer.solving ? solvingComponent : pathComponent
     }
 

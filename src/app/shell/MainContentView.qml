@@ -10,14 +10,12 @@ Item {
 
     required property AppShell shell
     property bool compact: false
-    property bool active: true
     property real bottomInset: 0
 
     Loader {
         id: loader
         anchors.fill: parent
         anchors.bottomMargin: root.bottomInset
-        active: root.active
         readonly property string key: root.shell.mainContent + "|" + root.shell.section + "|" + Lang.language
         onKeyChanged: reload()
         Component.onCompleted: reload()

@@ -17,7 +17,7 @@ Loader {
         case "stats": return statsComponent
         case "account": return accountComponent
         case "play": return shell.playRoute === "history" ? historyComponent : playComponent
-        case "practice": return shell.lastPractice === "learn" ? lessonsComponent : puzzlesComponent
+        case "practice": return puzzlesComponent
         case "puzzles": return puzzlesComponent
         case "learn": return lessonsComponent
         case "analysis": return analysisComponent

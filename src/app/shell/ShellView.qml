@@ -14,8 +14,9 @@ Rectangle {
 
     color: DS.Palette.background
 
+    // The sidebar of the wide layout.
     Row {
-        anchors.fill: parent
+        height: parent.height
         visible: !root.compact
 
         Rectangle {
@@ -36,47 +37,40 @@ Rectangle {
             height: parent.height
             color: DS.Palette.hairline
         }
-        MainContentView {
-            width: parent.width - 273
-            height: parent.height
-            shell: root.shell
-            compact: false
-            active: !root.compact
-        }
     }
 
-    Item {
-        anchors.fill: parent
-        visible: root.compact
+    // One main area for both layouts: a resize moves it and tells it the layout, so the screen
+    // on it, and all it holds, stays.
+    MainContentView {
+        objectName: "mainContent"
+        x: root.compact ? 0 : 273
+        width: parent.width - x
+        height: parent.height
+        shell: root.shell
+        compact: root.compact
+        bottomInset: root.compact && root.shell.showsTabBar ? 62 + 4 : 0
+    }
 
-        MainContentView {
-            anchors.fill: parent
-            shell: root.shell
-            compact: true
-            active: root.compact
-            bottomInset: root.shell.showsTabBar ? 62 + 4 : 0
+    LiquidTabBar {
+        id: tabBar
+        objectName: "tabBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 18
+        anchors.rightMargin: 18
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 4
+        visible: root.compact && opacity > 0
+        opacity: root.shell.showsTabBar ? 1 : 0
+        transform: Translate {
+            y: root.shell.showsTabBar ? 0 : tabBar.height + 12
+            Behavior on y { enabled: !DS.Motion.reduced; SpringAnimation { spring: 3.5; damping: 0.35; epsilon: 0.5 } }
         }
-        LiquidTabBar {
-            id: tabBar
-            objectName: "tabBar"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: 18
-            anchors.rightMargin: 18
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 4
-            visible: opacity > 0
-            opacity: root.shell.showsTabBar ? 1 : 0
-            transform: Translate {
-                y: root.shell.showsTabBar ? 0 : tabBar.height + 12
-                Behavior on y { enabled: !DS.Motion.reduced; SpringAnimation { spring: 3.5; damping: 0.35; epsilon: 0.5 } }
-            }
-            items: ["home", "play", "league", "practice", "analysis"]
-            selection: root.shell.compactTab
-            leagueTier: root.shell.online.leagueTier
-            onSelect: tab => root.shell.selectTab(tab)
-            Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: 200 } }
-        }
+        items: ["home", "play", "league", "practice", "analysis"]
+        selection: root.shell.compactTab
+        leagueTier: root.shell.online.leagueTier
+        onSelect: tab => root.shell.selectTab(tab)
+        Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: 200 } }
     }
 
     RequiredSheets {
