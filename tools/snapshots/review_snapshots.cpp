@@ -1,5 +1,5 @@
 // The review screen and the saved-games list in the wide (1440 x 900) and compact (700 x 900)
-// layouts, light and dark, Uzbek and Russian: loading, reviewed, a mate swing in the graph, the
+// layouts, light and dark, Uzbek, Russian and English: loading, reviewed, a mate swing in the graph, the
 // celebration, the practice, the move classes with their badges, and the list empty and full.
 #include "app/design/appearance.h"
 #include "app/design/appearance_mode.h"
@@ -84,7 +84,7 @@ int renderReview(const QString& folder)
     snapshots::Renderer renderer(folder);
     Settings settings;
     settings.setBoolean(AppShell::guestChosenKey, true);
-    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru, AppLanguage::en}) {
         setCurrentAppLanguage(settings, language);
         for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
             storeAppearance(settings, mode);
@@ -99,6 +99,8 @@ int renderReview(const QString& folder)
                              [](GameReviewController& c) { c.goToPly(9); });
                 renderScreen(renderer, prefix + "celebration", size, test::fixtureReview(),
                              [](GameReviewController& c) { c.goToPly(8); });
+                renderScreen(renderer, prefix + "practice-asking", size, test::fixtureReview(),
+                             [](GameReviewController& c) { c.beginPractice(); });
                 renderScreen(renderer, prefix + "practice", size, test::fixtureReview(), [](GameReviewController& c) {
                     c.beginPractice();
                     c.revealSolution();
