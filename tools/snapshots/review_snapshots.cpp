@@ -44,9 +44,17 @@ GameReview mateSwing()
     return review;
 }
 
+void setMidBurst(QQuickItem& item)
+{
+    if (item.objectName() == u"reviewMoveCelebration")
+        QMetaObject::invokeMethod(&item, "hold", Q_ARG(QVariant, 0.4));
+    for (QQuickItem* child : item.childItems())
+        setMidBurst(*child);
+}
+
 // Renders the screen over a scripted source; `act` runs once the review is in (or not, for loading).
 void renderScreen(snapshots::Renderer& renderer, const QString& name, QSize size, std::optional<GameReview> review,
-                  const std::function<void(GameReviewController&)>& act = {})
+                  const std::function<void(GameReviewController&)>& act = {}, bool midBurst = false)
 {
     test::FakeReviewSource source;
     test::VirtualClock clock;
@@ -62,6 +70,9 @@ void renderScreen(snapshots::Renderer& renderer, const QString& name, QSize size
                         if (act)
                             act(controller);
                         rest(view);
+                        // The burst has run out by now: show it as it looks a third of the way.
+                        if (midBurst)
+                            setMidBurst(view);
                     }, snapshots::appImports);
 }
 
@@ -98,7 +109,7 @@ int renderReview(const QString& folder)
                 renderScreen(renderer, prefix + "mate-swing", size, mateSwing(),
                              [](GameReviewController& c) { c.goToPly(9); });
                 renderScreen(renderer, prefix + "celebration", size, test::fixtureReview(),
-                             [](GameReviewController& c) { c.goToPly(8); });
+                             [](GameReviewController& c) { c.goToPly(8); }, true);
                 renderScreen(renderer, prefix + "practice-asking", size, test::fixtureReview(),
                              [](GameReviewController& c) { c.beginPractice(); });
                 renderScreen(renderer, prefix + "practice", size, test::fixtureReview(), [](GameReviewController& c) {

@@ -36,6 +36,11 @@ Item {
         clock.start()
     }
     onTriggerChanged: fire()
+    // Holds the burst at a moment of its course (for a still picture of it).
+    function hold(at) {
+        clock.stop()
+        time = at
+    }
 
     // An ease-out progress of one element: delay and length in seconds.
     function progress(delay, length) {

@@ -44,7 +44,9 @@ Column {
     component Figure: Text {
         property real cellWidth: 64
         width: cellWidth
+        height: 26
         horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 9
@@ -121,7 +123,9 @@ Column {
         property int count: 0
         property color tint
         width: 40
+        height: 26
         horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
         text: count.toLocaleString(Qt.locale(), "f", 0)
         font: DS.Font.make(true, 700, 15)
         color: count !== 0 ? tint : Qt.rgba(DS.Palette.textSecondary.r, DS.Palette.textSecondary.g, DS.Palette.textSecondary.b, 0.6)
