@@ -1,5 +1,5 @@
 // The review screen and the saved-games list in the wide (1440 x 900) and compact (700 x 900)
-// layouts, light and dark, Uzbek and Russian: loading, reviewed, a mate swing in the graph, the
+// layouts, light and dark, Uzbek, Russian and English: loading, reviewed, a mate swing in the graph, the
 // celebration, the practice, the move classes with their badges, and the list empty and full.
 #include "app/design/appearance.h"
 #include "app/design/appearance_mode.h"
@@ -44,9 +44,17 @@ GameReview mateSwing()
     return review;
 }
 
+void setMidBurst(QQuickItem& item)
+{
+    if (item.objectName() == u"reviewMoveCelebration")
+        QMetaObject::invokeMethod(&item, "hold", Q_ARG(QVariant, 0.4));
+    for (QQuickItem* child : item.childItems())
+        setMidBurst(*child);
+}
+
 // Renders the screen over a scripted source; `act` runs once the review is in (or not, for loading).
 void renderScreen(snapshots::Renderer& renderer, const QString& name, QSize size, std::optional<GameReview> review,
-                  const std::function<void(GameReviewController&)>& act = {})
+                  const std::function<void(GameReviewController&)>& act = {}, bool midBurst = false)
 {
     test::FakeReviewSource source;
     test::VirtualClock clock;
@@ -62,6 +70,9 @@ void renderScreen(snapshots::Renderer& renderer, const QString& name, QSize size
                         if (act)
                             act(controller);
                         rest(view);
+                        // The burst has run out by now: show it as it looks a third of the way.
+                        if (midBurst)
+                            setMidBurst(view);
                     }, snapshots::appImports);
 }
 
@@ -84,7 +95,7 @@ int renderReview(const QString& folder)
     snapshots::Renderer renderer(folder);
     Settings settings;
     settings.setBoolean(AppShell::guestChosenKey, true);
-    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru, AppLanguage::en}) {
         setCurrentAppLanguage(settings, language);
         for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
             storeAppearance(settings, mode);
@@ -98,7 +109,9 @@ int renderReview(const QString& folder)
                 renderScreen(renderer, prefix + "mate-swing", size, mateSwing(),
                              [](GameReviewController& c) { c.goToPly(9); });
                 renderScreen(renderer, prefix + "celebration", size, test::fixtureReview(),
-                             [](GameReviewController& c) { c.goToPly(8); });
+                             [](GameReviewController& c) { c.goToPly(8); }, true);
+                renderScreen(renderer, prefix + "practice-asking", size, test::fixtureReview(),
+                             [](GameReviewController& c) { c.beginPractice(); });
                 renderScreen(renderer, prefix + "practice", size, test::fixtureReview(), [](GameReviewController& c) {
                     c.beginPractice();
                     c.revealSolution();

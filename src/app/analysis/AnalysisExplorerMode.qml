@@ -18,6 +18,22 @@ Flickable {
     readonly property real boardWidth: sideBySide ? Math.min(500, (width - 2 * inset - 24) * 0.55)
                                                   : Math.min(width - 2 * inset, 500)
 
+    // The board's three controls share the row alike, each a symbol and a small title.
+    component ExplorerButton: DS.SecondaryButton {
+        id: button
+        width: parent ? parent.buttonWidth : 0
+        opacity: enabled ? 1 : 0.5
+        leftPadding: 6
+        rightPadding: 6
+        contentItem: DS.ButtonLabel {
+            text: button.text
+            iconName: button.iconName
+            availableWidth: button.availableWidth
+            color: DS.Palette.textPrimary
+            font: DS.Font.make(false, 600, 12)
+        }
+    }
+
     objectName: "analysisExplorerMode"
     contentWidth: width
     contentHeight: layout.height + 2 * inset
@@ -47,27 +63,27 @@ Flickable {
                 pieceTheme: BoardThemes.storedPieceSet
             }
             Row {
-                anchors.horizontalCenter: parent.horizontalCenter
+                id: explorerControls
+                width: parent.width
                 spacing: 8
-                DS.SecondaryButton {
+                readonly property real buttonWidth: (width - 2 * spacing) / 3
+                ExplorerButton {
                     objectName: "explorerFlip"
-                    width: 120
+                    iconName: "arrow.triangle.2.circlepath"
                     text: Lang.translate("Aylantirish")
                     onClicked: root.explorer.flip()
                 }
-                DS.SecondaryButton {
+                ExplorerButton {
                     objectName: "explorerUndo"
-                    width: 120
+                    iconName: "arrow.uturn.backward"
                     enabled: root.explorer.hasLine
-                    opacity: enabled ? 1 : 0.5
                     text: Lang.translate("Orqaga")
                     onClicked: root.explorer.undo()
                 }
-                DS.SecondaryButton {
+                ExplorerButton {
                     objectName: "explorerReset"
-                    width: 120
+                    iconName: "arrow.counterclockwise"
                     enabled: root.explorer.hasLine
-                    opacity: enabled ? 1 : 0.5
                     text: Lang.translate("Boshiga")
                     onClicked: root.explorer.reset()
                 }
@@ -76,6 +92,7 @@ Flickable {
                 objectName: "analyzeLine"
                 visible: root.explorer.hasLine
                 width: parent.width
+                iconName: "sparkles"
                 text: Lang.translate("Tahlil qilish")
                 onClicked: root.explorer.analyzeLine()
             }
@@ -111,15 +128,24 @@ Flickable {
                                 color: DS.Palette.accent
                             }
                         }
+                        DS.Icon {
+                            visible: !root.explorer.hasOpening
+                            name: "book.closed.fill"
+                            size: 18
+                            color: DS.Palette.accent
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
                         Text {
                             objectName: "openingName"
-                            width: parent.width - (root.explorer.hasOpening ? eco.implicitWidth + 26 : 0)
+                            width: parent.width - (root.explorer.hasOpening ? eco.implicitWidth + 26 : 28)
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.explorer.hasOpening ? root.explorer.openingName : Lang.translate("Boshlang'ich pozitsiya")
                             textFormat: Text.PlainText
-                            font: DS.Font.headline
+                            font: DS.Font.bodyEmphasis
                             color: DS.Palette.textPrimary
                             wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
                         }
                     }
                     Text {
@@ -141,10 +167,17 @@ Flickable {
                 color: DS.Palette.surface
                 border.width: 1
                 border.color: DS.Palette.hairline
+                DS.Icon {
+                    id: searchIcon
+                    name: "magnifyingglass"
+                    size: 16
+                    color: DS.Palette.textSecondary
+                    anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
+                }
                 TextField {
                     id: search
                     objectName: "openingSearch"
-                    anchors { left: parent.left; right: clearSearch.left; verticalCenter: parent.verticalCenter; leftMargin: 6 }
+                    anchors { left: searchIcon.right; right: clearSearch.left; verticalCenter: parent.verticalCenter; leftMargin: 2 }
                     text: root.explorer.searchQuery
                     placeholderText: Lang.translate("Debyutni qidirish (masalan: Najdorf, B90, London, Fransuz)…")
                     placeholderTextColor: DS.Palette.textSecondary
@@ -159,7 +192,7 @@ Flickable {
                     visible: root.explorer.showsSearchResults
                     width: visible ? 32 : 0
                     size: 32
-                    iconName: "xmark"
+                    iconName: "xmark.circle.fill"
                     anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
                     Accessible.name: Lang.translate("Tozalash")
                     onClicked: root.explorer.clearSearch()

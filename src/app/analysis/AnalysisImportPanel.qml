@@ -22,7 +22,11 @@ Column {
         Column {
             width: parent.width
             spacing: 4
-            Text { text: Lang.translate("PGN biriktirish"); font: DS.Font.headline; color: DS.Palette.textPrimary }
+            Row {
+                spacing: 8
+                DS.Icon { name: "doc.plaintext.fill"; size: 18; color: DS.Palette.accent; anchors.verticalCenter: parent.verticalCenter }
+                Text { text: Lang.translate("PGN biriktirish"); font: DS.Font.headline; color: DS.Palette.textPrimary; anchors.verticalCenter: parent.verticalCenter }
+            }
             Text {
                 width: parent.width
                 text: Lang.translate("Tolvera o'yini PGN matnini qo'ying yoki .pgn faylini yuklang")
@@ -40,20 +44,22 @@ Column {
         DS.SecondaryButton {
             objectName: "pasteButton"
             width: parent.buttonWidth
+            iconName: "doc.on.clipboard"
             text: Lang.translate("Buferdan qo'yish")
             onClicked: root.panel.pasteFromClipboard()
         }
         DS.SecondaryButton {
             objectName: "openFileButton"
             width: parent.buttonWidth
+            iconName: "doc.badge.plus"
             text: Lang.translate("Fayldan")
             onClicked: fileDialog.open()
         }
-        DS.IconButton {
+        DS.SecondaryButton {
             objectName: "clearButton"
             visible: root.panel.hasText
-            size: 44
-            iconName: "xmark"
+            width: 48
+            iconName: "trash"
             Accessible.name: Lang.translate("Tozalash")
             onClicked: root.panel.clearText()
         }
@@ -181,6 +187,7 @@ Column {
         enabled: root.panel.canAnalyze
         opacity: enabled ? 1 : 0.5
         text: root.panel.analyzeLabel
+        iconName: root.panel.isLoading ? "" : "sparkles"
         onClicked: root.panel.analyze()
         DS.ChessLoader {
             visible: root.panel.isLoading

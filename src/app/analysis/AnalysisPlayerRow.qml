@@ -2,30 +2,34 @@ import QtQuick
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// A player beside the review board: avatar, name, rating in brackets, and the result on one row.
+// A player beside the review board: the avatar with initials on the name's tint, the name, the
+// rating in brackets and, on White's row, the result.
 Item {
     id: root
 
-    property string name
-    // Negative: no rating.
-    property int rating: -1
+    // {name, rating, tint, initials}
+    property var player: ({})
+    property bool hasRating: false
     property string result
 
     implicitHeight: 34
 
     Row {
+        x: 4
         anchors.verticalCenter: parent.verticalCenter
-        width: parent.width - badge.width - 8
+        width: parent.width - 8 - badge.width - (badge.visible ? 8 : 0)
         spacing: 8
         DS.Avatar {
+            id: avatar
+            objectName: "playerAvatar"
             size: 30
-            player: ({ name: root.name, rating: Math.max(0, root.rating), flag: "" })
+            player: root.player
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
             objectName: "playerName"
-            width: Math.min(implicitWidth, parent.width - 38 - (ratingText.visible ? ratingText.width + 8 : 0))
-            text: root.name
+            width: Math.min(implicitWidth, parent.width - avatar.width - 8 - (ratingText.visible ? ratingText.width + 8 : 0))
+            text: root.player.name || ""
             textFormat: Text.PlainText
             font: DS.Font.bodyEmphasis
             color: DS.Palette.textPrimary
@@ -34,8 +38,8 @@ Item {
         }
         Text {
             id: ratingText
-            visible: root.rating >= 0
-            text: "(" + root.rating + ")"
+            visible: root.hasRating
+            text: "(" + root.player.rating + ")"
             font: DS.Font.caption
             color: DS.Palette.textSecondary
             anchors.verticalCenter: parent.verticalCenter
@@ -43,18 +47,21 @@ Item {
     }
     Rectangle {
         id: badge
+        objectName: "resultBadge"
         visible: root.result.length > 0
         anchors.right: parent.right
+        anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
         width: visible ? resultText.implicitWidth + 16 : 0
-        height: 24
-        radius: DS.Radius.small
+        height: resultText.implicitHeight + 6
+        radius: 6
         color: DS.Palette.surfaceSecondary
         Text {
             id: resultText
             anchors.centerIn: parent
             text: root.result
-            font: DS.Font.badge
+            textFormat: Text.PlainText
+            font: DS.Font.make(false, 700, 12)
             color: DS.Palette.textPrimary
         }
     }

@@ -16,7 +16,7 @@ Flickable {
     readonly property AnalysisBoardController board: screen.reviewBoard
     readonly property bool sideBySide: width >= 860
     readonly property real inset: compact ? 12 : 20
-    readonly property real boardWidth: sideBySide ? Math.min(500, (width - 2 * inset - 24) * 0.55)
+    readonly property real boardWidth: sideBySide ? Math.max(240, Math.min(width * 0.52, height - 40))
                                                   : Math.min(width - 2 * inset, 500)
 
     objectName: "analysisReviewMode"
@@ -32,7 +32,7 @@ Flickable {
         y: root.inset
         width: root.sideBySide ? root.width - 2 * root.inset : root.boardWidth
         columns: root.sideBySide ? 2 : 1
-        columnSpacing: 24
+        columnSpacing: 20
         rowSpacing: 20
         horizontalItemAlignment: root.sideBySide ? Grid.AlignLeft : Grid.AlignHCenter
 
@@ -44,67 +44,89 @@ Flickable {
             AnalysisPlayerRow {
                 objectName: "blackPlayerRow"
                 width: parent.width
-                name: root.board.blackName
-                rating: root.board.hasBlackRating ? root.board.blackRating : -1
+                player: root.board.blackPlayer
+                hasRating: root.board.hasBlackRating
             }
-            BoardView {
-                objectName: "reviewBoardView"
+            Item {
                 width: parent.width
                 height: width
-                model: root.board.board
-                theme: BoardThemes.storedBoard
-                pieceTheme: BoardThemes.storedPieceSet
+                DS.Shadow {
+                    anchors.fill: parent
+                    cornerRadius: 12
+                    color: Qt.rgba(0, 0, 0, 0.18)
+                    blur: 14
+                    verticalOffset: 6
+                }
+                BoardView {
+                    objectName: "reviewBoardView"
+                    anchors.fill: parent
+                    model: root.board.board
+                    theme: BoardThemes.storedBoard
+                    pieceTheme: BoardThemes.storedPieceSet
+                }
             }
             AnalysisPlayerRow {
                 objectName: "whitePlayerRow"
                 width: parent.width
-                name: root.board.whiteName
-                rating: root.board.hasWhiteRating ? root.board.whiteRating : -1
+                player: root.board.whitePlayer
+                hasRating: root.board.hasWhiteRating
                 result: root.board.resultText
             }
+            // The steps around the ply label, which takes the free width; then the flip.
             Row {
-                anchors.horizontalCenter: parent.horizontalCenter
+                id: controls
+                width: parent.width
                 spacing: 6
                 AnalysisStepButton {
-                    objectName: "stepStart"; chevrons: 2; back: true
+                    objectName: "stepStart"; iconName: "backward.end.fill"
                     enabled: root.board.canGoBack
                     Accessible.name: Lang.translate("Boshiga")
                     onClicked: root.board.goToStart()
                 }
                 AnalysisStepButton {
-                    objectName: "stepBack"; back: true
+                    objectName: "stepBack"; iconName: "chevron.left"
                     enabled: root.board.canGoBack
                     Accessible.name: Lang.translate("Oldingi yurish")
                     onClicked: root.board.stepBack()
                 }
-                Text {
-                    objectName: "plyLabel"
-                    width: Math.min(implicitWidth, boardColumn.width - 5 * 46)
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.board.plyLabel
-                    textFormat: Text.PlainText
-                    font: DS.Font.caption
-                    color: DS.Palette.textSecondary
-                    elide: Text.ElideRight
+                Rectangle {
+                    width: controls.width - 5 * 40 - 5 * controls.spacing
+                    height: Math.max(40, plyLabel.implicitHeight + 8)
+                    radius: 10
+                    color: Qt.rgba(DS.Palette.surfaceSecondary.r, DS.Palette.surfaceSecondary.g, DS.Palette.surfaceSecondary.b, 0.7)
+                    Text {
+                        id: plyLabel
+                        objectName: "plyLabel"
+                        anchors.fill: parent
+                        anchors.leftMargin: 4
+                        anchors.rightMargin: 4
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        text: root.board.plyLabel
+                        textFormat: Text.PlainText
+                        font: DS.Font.make(true, 600, 12.5)
+                        color: DS.Palette.textPrimary
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 9
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                    }
                 }
                 AnalysisStepButton {
-                    objectName: "stepForward"
+                    objectName: "stepForward"; iconName: "chevron.right"
                     enabled: root.board.canGoForward
                     Accessible.name: Lang.translate("Keyingi yurish")
                     onClicked: root.board.stepForward()
                 }
                 AnalysisStepButton {
-                    objectName: "stepEnd"; chevrons: 2
+                    objectName: "stepEnd"; iconName: "forward.end.fill"
                     enabled: root.board.canGoForward
                     Accessible.name: Lang.translate("Oxiriga")
                     onClicked: root.board.goToEnd()
                 }
-                DS.SecondaryButton {
-                    objectName: "flipReviewBoard"
-                    width: implicitWidth
-                    implicitWidth: 110
-                    height: 40
-                    text: Lang.translate("Aylantirish")
+                AnalysisStepButton {
+                    objectName: "flipReviewBoard"; iconName: "arrow.triangle.2.circlepath"
+                    Accessible.name: Lang.translate("Aylantirish")
                     onClicked: root.board.flip()
                 }
             }

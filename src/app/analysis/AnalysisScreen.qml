@@ -19,15 +19,19 @@ Rectangle {
     objectName: "analysisScreen"
     color: DS.Palette.background
 
-    Component.onCompleted: screen.shown()
-    Component.onDestruction: screen.hidden()
+    Component.onCompleted: model.shown()
+    Component.onDestruction: model.hidden()
 
+    Rectangle {
+        anchors.fill: header
+        color: root.compact ? DS.Palette.background : DS.Palette.surface
+    }
     Column {
         id: header
         width: parent.width
-        topPadding: root.compact ? 8 : 20
-        bottomPadding: 12
-        leftPadding: root.compact ? 16 : 28
+        topPadding: root.compact ? 8 : 14
+        bottomPadding: root.compact ? 12 : 14
+        leftPadding: root.compact ? 16 : 24
         rightPadding: leftPadding
         spacing: 10
 
@@ -49,7 +53,7 @@ Rectangle {
                     objectName: "analysisTitle"
                     width: parent.width
                     text: root.screen.title
-                    font: DS.Font.title
+                    font: DS.Font.headline
                     color: DS.Palette.textPrimary
                     elide: Text.ElideRight
                 }
@@ -66,7 +70,7 @@ Rectangle {
                 objectName: "modePicker"
                 anchors.right: root.compact ? undefined : parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: root.compact ? parent.width : 320
+                width: root.compact ? parent.width : 280
                 Accessible.name: Lang.translate("Rejim")
                 value: root.explorerMode ? "explorer" : "review"
                 options: {
@@ -80,14 +84,21 @@ Rectangle {
         }
     }
 
+    Rectangle {
+        id: divider
+        anchors.top: header.bottom
+        width: parent.width
+        height: 1
+        color: DS.Palette.hairline
+    }
     AnalysisReviewMode {
-        anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { top: divider.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         visible: !root.explorerMode
         compact: root.compact
         screen: root.screen
     }
     AnalysisExplorerMode {
-        anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { top: divider.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         visible: root.explorerMode
         compact: root.compact
         explorer: root.screen.explorer

@@ -1,5 +1,6 @@
 #include "app/analysis/analysis_board_controller.h"
 
+#include "app/history/player_summary.h"
 #include "common/language.h"
 
 #include <algorithm>
@@ -23,6 +24,16 @@ QString AnalysisBoardController::whiteName() const
 QString AnalysisBoardController::blackName() const
 {
     return m_loaded ? m_loaded->black.name : qtr("Qora");
+}
+
+QVariantMap AnalysisBoardController::whitePlayer() const
+{
+    return PlayerSummary(whiteName(), hasWhiteRating() ? whiteRating() : 0).toVariantMap();
+}
+
+QVariantMap AnalysisBoardController::blackPlayer() const
+{
+    return PlayerSummary(blackName(), hasBlackRating() ? blackRating() : 0).toVariantMap();
 }
 
 QString AnalysisBoardController::resultText() const

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -23,6 +24,9 @@ class AnalysisBoardController : public QObject {
     Q_PROPERTY(bool hasLoadedGame READ hasLoadedGame NOTIFY loadedGameChanged)
     Q_PROPERTY(QString whiteName READ whiteName NOTIFY loadedGameChanged)
     Q_PROPERTY(QString blackName READ blackName NOTIFY loadedGameChanged)
+    // The rows' avatars: {name, rating, tint, initials}, the picture drawn from the name.
+    Q_PROPERTY(QVariantMap whitePlayer READ whitePlayer NOTIFY loadedGameChanged)
+    Q_PROPERTY(QVariantMap blackPlayer READ blackPlayer NOTIFY loadedGameChanged)
     Q_PROPERTY(bool hasWhiteRating READ hasWhiteRating NOTIFY loadedGameChanged)
     Q_PROPERTY(bool hasBlackRating READ hasBlackRating NOTIFY loadedGameChanged)
     Q_PROPERTY(int whiteRating READ whiteRating NOTIFY loadedGameChanged)
@@ -45,6 +49,8 @@ public:
     [[nodiscard]] bool hasLoadedGame() const { return m_loaded.has_value(); }
     // The loaded player, else "Oq" / "Qora" in the current language.
     [[nodiscard]] QString whiteName() const;
+    [[nodiscard]] QVariantMap whitePlayer() const;
+    [[nodiscard]] QVariantMap blackPlayer() const;
     [[nodiscard]] QString blackName() const;
     [[nodiscard]] bool hasWhiteRating() const { return m_loaded && m_loaded->white.rating; }
     [[nodiscard]] bool hasBlackRating() const { return m_loaded && m_loaded->black.rating; }

@@ -1,68 +1,58 @@
 import QtQuick
 import Tolvera.App
+import Tolvera.Board
 import Tolvera.Design as DS
 
-// The banner over the board when a brilliant or great move is shown, with a short burst of stars.
+// The banner above the board while a brilliant or great move is announced: its badge, the move and
+// the class title in a capsule of the class colour. It drops in from the top edge and fades.
 Item {
     id: root
 
     required property GameReviewController controller
     readonly property var move: controller.currentMove
+    readonly property bool shown: controller.bannerVisible && move.celebrated === true
+    readonly property color tint: move.classification !== undefined ? ClassificationStyles.of(move.classification).color
+                                                                    : DS.Palette.accent
 
     objectName: "reviewCelebration"
-    visible: controller.bannerVisible
-    opacity: visible ? 1 : 0
-    Behavior on opacity { enabled: !BoardThemes.reducedMotion; NumberAnimation { duration: 200 } }
+    height: banner.height + 14
+    visible: opacity > 0
+    opacity: shown ? 1 : 0
+    Behavior on opacity { enabled: !BoardThemes.reducedMotion; NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
 
+    DS.Shadow {
+        anchors.fill: banner
+        verticalOffset: 4
+        cornerRadius: banner.radius
+        color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.6)
+        blur: 12
+    }
     Rectangle {
         id: banner
+        objectName: "reviewBanner"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: parent.height * 0.08
-        width: label.implicitWidth + 64
-        height: 48
+        y: root.shown ? 14 : -height
+        Behavior on y { enabled: !BoardThemes.reducedMotion; SpringAnimation { spring: 5; damping: 0.5; epsilon: 0.3 } }
+        width: content.implicitWidth + 32
+        height: content.implicitHeight + 16
         radius: height / 2
-        color: root.move.classification !== undefined ? ClassificationStyles.of(root.move.classification).color : DS.Palette.accent
+        color: root.tint
         Row {
+            id: content
             anchors.centerIn: parent
-            spacing: 10
+            spacing: 8
             ClassificationBadge {
                 classification: root.move.classification || ""
-                size: 28
+                size: 22
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
-                id: label
-                text: (root.move.san || "") + "  " + (root.move.title || "")
+                objectName: "reviewBannerText"
+                text: (root.move.san || "") + " — " + (root.move.title || "") + "!"
                 textFormat: Text.PlainText
-                font: DS.Font.headline
+                font: DS.Font.make(true, 800, 15)
                 color: "white"
                 anchors.verticalCenter: parent.verticalCenter
-            }
-        }
-    }
-    Repeater {
-        model: BoardThemes.reducedMotion ? 0 : 10
-        DS.Icon {
-            id: spark
-            required property int index
-            name: "star.fill"
-            color: DS.Palette.gold
-            size: 14
-            x: root.width / 2
-            y: banner.y + banner.height / 2
-            NumberAnimation on x {
-                running: root.visible
-                from: root.width / 2
-                to: root.width / 2 + Math.cos(spark.index / 10 * 2 * Math.PI) * root.width * 0.3
-                duration: 900
-                easing.type: Easing.OutCubic
-            }
-            NumberAnimation on y {
-                running: root.visible
-                from: banner.y + banner.height / 2
-                to: banner.y + banner.height / 2 + Math.sin(spark.index / 10 * 2 * Math.PI) * root.width * 0.2
-                duration: 900
-                easing.type: Easing.OutCubic
             }
         }
     }

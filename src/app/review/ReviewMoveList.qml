@@ -10,7 +10,7 @@ ListView {
 
     objectName: "reviewMoveList"
     clip: true
-    spacing: 2
+    spacing: 4
     model: controller.moveRows
     boundsBehavior: Flickable.StopAtBounds
     currentIndex: controller.ply < 0 ? -1 : Math.floor(controller.ply / 2)
@@ -20,23 +20,23 @@ ListView {
         id: cell
         required property var move
         readonly property bool shown: move !== undefined && move !== null && move.ply === root.controller.ply
-        height: 30
+        height: 24
         radius: 6
-        color: shown ? DS.Palette.surfaceTertiary : "transparent"
+        color: shown ? Qt.rgba(DS.Palette.accent.r, DS.Palette.accent.g, DS.Palette.accent.b, 0.2) : "transparent"
         visible: move !== undefined && move !== null
         Row {
             anchors.verticalCenter: parent.verticalCenter
             x: 6
-            spacing: 6
+            spacing: 5
             ClassificationBadge {
                 classification: cell.visible ? cell.move.classification : ""
-                size: 16
+                size: 15
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
                 text: cell.visible ? cell.move.san : ""
                 textFormat: Text.PlainText
-                font: cell.shown ? DS.Font.bodyEmphasis : DS.Font.body
+                font: DS.Font.make(true, cell.shown ? 700 : 400, 13)
                 color: DS.Palette.textPrimary
                 anchors.verticalCenter: parent.verticalCenter
             }
@@ -52,14 +52,14 @@ ListView {
         width: ListView.view.width
         spacing: 4
         Text {
-            width: 34
-            height: 30
+            width: 30
+            height: 24
             verticalAlignment: Text.AlignVCenter
             text: modelData.number
             font: DS.Font.caption
             color: DS.Palette.textSecondary
         }
-        MoveCell { width: (parent.width - 42) / 2; move: modelData.first }
-        MoveCell { width: (parent.width - 42) / 2; move: modelData.second }
+        MoveCell { width: (parent.width - 38) / 2; move: modelData.first }
+        MoveCell { width: (parent.width - 38) / 2; move: modelData.second }
     }
 }

@@ -18,8 +18,10 @@ Rectangle {
     // PracticeStatus: 0 none.
     readonly property bool practising: controller.practiceStatus !== 0
     readonly property bool showsNavigation: controller.reviewed && !practising
-    readonly property real boardSide: compact ? Math.min(width - 24 - 22, 560)
-                                              : Math.max(200, Math.min(height - 48 - 2 * (52 + 10), width - 48 - 24 - 380 - 22))
+    // The board's edge: beside the 380-point side column (24 around, 24 between, the bar and its gap
+    // beside the board, the two player rows above and below), or the compact column's full width.
+    readonly property real boardSide: compact ? Math.max(120, width - 12 - 14 - 6)
+                                              : Math.max(200, Math.min(width - 48 - 24 - 380 - 34, height - 48 - 104 - 20))
 
     objectName: "reviewScreen"
     color: DS.Palette.background
@@ -53,50 +55,99 @@ Rectangle {
 
     // The user's side stays at the bottom, also when the board is flipped.
     component PlayerRow: ReviewPlayerRow {
-        x: 22
-        width: root.boardSide
         height: 52
         controller: root.controller
     }
 
+    // The player rows, the evaluation bar and the board with its overlays: the shown move's squares
+    // tinted in its class colour, its badge on the square's corner, the burst of a brilliant or
+    // great move and the banner that names it.
     component BoardColumn: Column {
+        id: column
+        readonly property real barWidth: root.compact ? 14 : 24
+        readonly property real barGap: root.compact ? 6 : 10
+        readonly property real rowInset: root.compact ? 12 : barWidth + barGap
+        readonly property real rowWidth: root.compact ? width - 24 : root.boardSide
+
+        width: root.compact ? root.width : root.boardSide + barWidth + barGap
         spacing: 10
-        PlayerRow { side: 1 - root.controller.userColor }
+
+        PlayerRow { x: column.rowInset; width: column.rowWidth; side: 1 - root.controller.userColor }
         Row {
-        spacing: 8
-        ReviewEvalBar {
-            width: 14
-            height: root.boardSide
-            bar: root.controller.evalBar
-        }
-        Item {
-            width: root.boardSide
-            height: root.boardSide
-            BoardView {
-                id: board
-                objectName: "reviewBoard"
-                anchors.fill: parent
-                model: root.controller.board
-                arrows: root.controller.arrows
-                moveHighlightColor: root.controller.moveHighlight
+            x: root.compact ? 6 : 0
+            spacing: column.barGap
+            ReviewEvalBar {
+                width: column.barWidth
+                height: root.boardSide
+                bar: root.controller.evalBar
             }
-            // The shown move's badge at the top right corner of its square.
-            ClassificationBadge {
-                objectName: "reviewBoardBadge"
-                readonly property int square: root.controller.currentMove.toSquare !== undefined ? root.controller.currentMove.toSquare : -1
+            Item {
+                id: stack
+                readonly property var move: root.controller.currentMove
+                readonly property bool showsMove: !root.practising && move.toSquare !== undefined
+                readonly property real cell: board.cell
                 readonly property bool flipped: root.controller.board.orientation !== 0
-                classification: !root.practising && square >= 0 ? root.controller.currentMove.classification : ""
-                size: board.cell * 0.42
-                x: Math.min(root.boardSide - width, ((flipped ? 7 - square % 8 : square % 8) + 1) * board.cell - width * 0.7)
-                y: Math.max(0, (flipped ? Math.floor(square / 8) : 7 - Math.floor(square / 8)) * board.cell - height * 0.3)
-            }
-            ReviewCelebration {
-                anchors.fill: parent
-                controller: root.controller
+                readonly property int square: showsMove ? move.toSquare : 0
+                readonly property real centerX: board.boardItem.x + ((flipped ? 7 - square % 8 : square % 8) + 0.5) * cell
+                readonly property real centerY: board.boardItem.y + ((flipped ? Math.floor(square / 8) : 7 - Math.floor(square / 8)) + 0.5) * cell
+
+                width: root.boardSide
+                height: root.boardSide
+
+                DS.Shadow {
+                    anchors.fill: parent
+                    color: Qt.rgba(0, 0, 0, 0.18)
+                    blur: 20
+                    verticalOffset: 10
+                }
+                BoardView {
+                    id: board
+                    objectName: "reviewBoard"
+                    anchors.fill: parent
+                    model: root.controller.board
+                    arrows: root.controller.arrows
+                    moveHighlightColor: root.controller.moveHighlight
+                    moveFromHighlightColor: root.controller.moveFromHighlight
+                }
+                MoveCelebration {
+                    objectName: "reviewMoveCelebration"
+                    x: stack.centerX - width / 2
+                    y: stack.centerY - height / 2
+                    cell: stack.cell
+                    classification: stack.showsMove && stack.move.celebrated === true ? stack.move.classification : ""
+                    trigger: root.controller.celebration
+                    opacity: classification.length > 0 ? 1 : 0
+                }
+                // The shown move's badge overhangs the upper right corner of its square and pops in
+                // with every move shown.
+                ClassificationBadge {
+                    id: boardBadge
+                    objectName: "reviewBoardBadge"
+                    classification: stack.showsMove ? stack.move.classification : ""
+                    size: stack.cell * 0.4
+                    x: stack.centerX + 0.36 * stack.cell - width / 2
+                    y: stack.centerY - 0.36 * stack.cell - height / 2
+                    Connections {
+                        target: root.controller
+                        function onCelebrationChanged() {
+                            if (!BoardThemes.reducedMotion)
+                                pop.restart()
+                        }
+                    }
+                    ParallelAnimation {
+                        id: pop
+                        NumberAnimation { target: boardBadge; property: "scale"; from: 0.2; to: 1; duration: 380; easing.type: Easing.OutBack }
+                        NumberAnimation { target: boardBadge; property: "opacity"; from: 0; to: 1; duration: 200 }
+                    }
+                }
+                ReviewCelebration {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    controller: root.controller
+                }
             }
         }
-        }
-        PlayerRow { side: root.controller.userColor }
+        PlayerRow { x: column.rowInset; width: column.rowWidth; side: root.controller.userColor }
     }
 
     component StatusCard: DS.Card {
@@ -141,7 +192,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }
-            DS.ProgressBar {
+            ReviewProgressBar {
                 objectName: "reviewProgress"
                 width: parent.width
                 visible: !root.controller.failed
@@ -200,6 +251,7 @@ Rectangle {
             width: parent.width
             visible: !root.practising
             text: Lang.translate("Qayta tahlil")
+            iconName: "arrow.triangle.2.circlepath"
             onClicked: root.controller.reanalyze()
             Accessible.description: Lang.translate("Saqlangan tahlilni tashlab, dvigatel bilan qaytadan tahlil qilish")
         }
@@ -300,12 +352,11 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             Column {
                 id: compactColumn
-                x: 12
-                width: parent.width - 24
+                width: parent.width
                 spacing: 10
-                BoardColumn { anchors.horizontalCenter: parent.horizontalCenter }
-                ReviewColumn { width: parent.width; visible: root.controller.reviewed }
-                StatusCard { width: parent.width; visible: !root.controller.reviewed; padding: 18 }
+                BoardColumn {}
+                ReviewColumn { x: 12; width: parent.width - 24; visible: root.controller.reviewed }
+                StatusCard { x: 12; width: parent.width - 24; visible: !root.controller.reviewed; padding: 18 }
             }
         }
         Rectangle {

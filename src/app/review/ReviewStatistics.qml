@@ -1,85 +1,133 @@
 import QtQuick
 import Tolvera.App
+import Tolvera.Common
 import Tolvera.Design as DS
 
-// Accuracy, performance rating, phase grades and the count of every class, White beside Black.
+// The two players side by side: their pictures, the rating their play was worth, a grade for each
+// phase ("—" for one not reached) and how many moves of each class each played, coloured by class
+// and dimmed at zero. Every row ends at the same trailing edge.
 Column {
     id: root
 
     required property GameReviewController controller
     readonly property var stats: controller.statistics
+    readonly property real gap: 30
 
     objectName: "reviewStatistics"
-    spacing: 6
+    spacing: 7
 
-    component StatRow: Row {
+    // A row: its label at the leading edge, then White's cell, the middle column and Black's cell.
+    component TableRow: Item {
         id: row
         property string label
-        property string white
-        property string black
-        property string classification
+        property font labelFont: DS.Font.body
+        property color labelColor: DS.Palette.textSecondary
+        property real cellWidth: 64
+        default property alias cells: cellRow.data
         width: root.width
-        height: 26
-        ClassificationBadge {
-            classification: row.classification
-            size: 18
-            anchors.verticalCenter: parent.verticalCenter
-        }
+        height: Math.max(26, cellRow.height)
         Text {
-            width: row.width - 120 - (row.classification.length > 0 ? 18 : 0)
-            leftPadding: row.classification.length > 0 ? 8 : 0
+            width: parent.width - cellRow.width - 8
+            anchors.verticalCenter: parent.verticalCenter
             text: row.label
-            font: DS.Font.body
-            color: DS.Palette.textSecondary
+            font: row.labelFont
+            color: row.labelColor
             elide: Text.ElideRight
+        }
+        Row {
+            id: cellRow
+            anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text { width: 60; horizontalAlignment: Text.AlignHCenter; text: row.white; textFormat: Text.PlainText; font: DS.Font.bodyEmphasis; color: DS.Palette.textPrimary; anchors.verticalCenter: parent.verticalCenter }
-        Text { width: 60; horizontalAlignment: Text.AlignHCenter; text: row.black; textFormat: Text.PlainText; font: DS.Font.bodyEmphasis; color: DS.Palette.textPrimary; anchors.verticalCenter: parent.verticalCenter }
+    }
+    component Spacer: Item { width: root.gap; height: 1 }
+    component Figure: Text {
+        property real cellWidth: 64
+        width: cellWidth
+        height: 26
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 9
     }
 
-    Row {
-        width: root.width
-        Item { width: root.width - 120; height: 1 }
-        Text { width: 60; horizontalAlignment: Text.AlignHCenter; text: Lang.translate("Oq"); font: DS.Font.caption; color: DS.Palette.textSecondary }
-        Text { width: 60; horizontalAlignment: Text.AlignHCenter; text: Lang.translate("Qora"); font: DS.Font.caption; color: DS.Palette.textSecondary }
+    TableRow {
+        objectName: "reviewStatsHeader"
+        Item { width: 40; height: 26; DS.Avatar { anchors.centerIn: parent; size: 26; player: root.controller.player(0) } }
+        Spacer {}
+        Item { width: 40; height: 26; DS.Avatar { anchors.centerIn: parent; size: 26; player: root.controller.player(1) } }
     }
-    StatRow { label: Lang.translate("Aniqlik"); white: root.controller.whiteAccuracyText; black: root.controller.blackAccuracyText }
-    StatRow { label: Lang.translate("Performans Elo"); white: root.stats.whiteRating !== undefined ? root.stats.whiteRating : ""; black: root.stats.blackRating !== undefined ? root.stats.blackRating : "" }
-    Repeater {
-        model: root.stats.counts !== undefined ? root.stats.counts : []
-        StatRow {
-            required property var modelData
-            classification: modelData.classification
-            label: modelData.title
-            white: String(modelData.white)
-            black: String(modelData.black)
-        }
+    TableRow {
+        label: Lang.translate("Performans Elo")
+        labelFont: DS.Font.bodyEmphasis
+        labelColor: DS.Palette.textPrimary
+        Figure { text: root.stats.whiteRating || ""; font: DS.Font.make(true, 900, 15); color: DS.Palette.textPrimary }
+        Spacer {}
+        Figure { text: root.stats.blackRating || ""; font: DS.Font.make(true, 900, 15); color: DS.Palette.textPrimary }
     }
     Repeater {
         model: root.stats.phases !== undefined ? root.stats.phases : []
-        Row {
+        TableRow {
             id: phaseRow
             required property var modelData
-            width: root.width
-            height: 26
-            Text { width: root.width - 120; text: phaseRow.modelData.label; font: DS.Font.body; color: DS.Palette.textSecondary; anchors.verticalCenter: parent.verticalCenter }
+            objectName: "reviewPhase-" + index
+            required property int index
+            label: modelData.label
+            PhaseCell { cell: phaseRow.modelData.white }
+            Spacer {}
+            PhaseCell { cell: phaseRow.modelData.black }
+        }
+    }
+    Item {
+        width: root.width
+        height: 5
+        Rectangle { anchors.verticalCenter: parent.verticalCenter; width: parent.width; height: 1; color: DS.Palette.hairline }
+    }
+    Repeater {
+        model: root.stats.counts !== undefined ? root.stats.counts : []
+        TableRow {
+            id: countRow
+            required property var modelData
+            readonly property color tint: ClassificationStyles.of(modelData.classification).color
+            label: modelData.title
+            labelFont: DS.Font.bodyEmphasis
+            labelColor: DS.Palette.textPrimary
+            CountCell { count: countRow.modelData.white; tint: countRow.tint; objectName: "reviewCount-" + countRow.modelData.classification + "-0" }
             Item {
-                width: 60; height: 26
-                ClassificationBadge { anchors.centerIn: parent; classification: phaseRow.modelData.white.grade; size: 20 }
-                ToolTipArea { text: phaseRow.modelData.white.help }
+                width: root.gap
+                height: 26
+                ClassificationBadge { anchors.centerIn: parent; classification: countRow.modelData.classification; size: 22 }
             }
-            Item {
-                width: 60; height: 26
-                ClassificationBadge { anchors.centerIn: parent; classification: phaseRow.modelData.black.grade; size: 20 }
-                ToolTipArea { text: phaseRow.modelData.black.help }
-            }
+            CountCell { count: countRow.modelData.black; tint: countRow.tint; objectName: "reviewCount-" + countRow.modelData.classification + "-1" }
         }
     }
 
-    component ToolTipArea: Item {
-        property string text
-        anchors.fill: parent
-        Accessible.name: text
+    component PhaseCell: Item {
+        id: phase
+        property var cell: ({})
+        readonly property bool reached: (cell.grade || "").length > 0
+        width: 64
+        height: 26
+        ClassificationBadge { anchors.centerIn: parent; visible: phase.reached; classification: phase.cell.grade || ""; size: 20 }
+        Text {
+            anchors.centerIn: parent
+            visible: !phase.reached
+            text: "—"
+            font: DS.Font.caption
+            color: DS.Palette.textSecondary
+        }
+        Accessible.name: phase.cell.help || ""
+    }
+    component CountCell: Text {
+        property int count: 0
+        property color tint
+        width: 40
+        height: 26
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        text: count.toLocaleString(Qt.locale(), "f", 0)
+        font: DS.Font.make(true, 700, 15)
+        color: count !== 0 ? tint : Qt.rgba(DS.Palette.textSecondary.r, DS.Palette.textSecondary.g, DS.Palette.textSecondary.b, 0.6)
     }
 }

@@ -49,7 +49,12 @@ GameReviewController::GameReviewController(ReviewRequest request, std::optional<
     }
 }
 
-GameReviewController::~GameReviewController() = default;
+GameReviewController::~GameReviewController()
+{
+    // Nobody will look at a review still under way.
+    if (m_reviewing && m_source)
+        m_source->cancelReviews();
+}
 
 double GameReviewController::reviewProgress() const
 {
@@ -123,12 +128,27 @@ QVariantMap GameReviewController::currentMoveData() const
     };
 }
 
+namespace {
+
+QColor tint(const ReviewedMove* move, bool practising, double opacity)
+{
+    if (!move || practising)
+        return {};
+    QColor color = ClassificationStyle::color(move->classification);
+    color.setAlphaF(opacity);
+    return color;
+}
+
+} // namespace
+
 QColor GameReviewController::moveHighlight() const
 {
-    const ReviewedMove* move = currentMove();
-    if (!move || m_retry)
-        return {};
-    return ClassificationStyle::color(move->classification);
+    return tint(currentMove(), m_retry.has_value(), 0.44);
+}
+
+QColor GameReviewController::moveFromHighlight() const
+{
+    return tint(currentMove(), m_retry.has_value(), 0.28);
 }
 
 QVariantList GameReviewController::arrows() const
@@ -335,12 +355,27 @@ QVariantMap GameReviewController::practiceData() const
 
 void GameReviewController::start()
 {
-    auto task = runReview(false);
+    ++m_views;
+    if (!m_review && !m_failed && !m_reviewing)
+        auto task = runReview(false);
 }
 
 void GameReviewController::stop()
 {
+    if (m_views > 0)
+        --m_views;
+    if (m_views > 0)
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_views == 0)
+            cancelReview();
+    }, Qt::QueuedConnection);
+}
+
+void GameReviewController::cancelReview()
+{
     ++m_reviewGeneration;
+    m_reviewing = false;
     if (m_source)
         m_source->cancelReviews();
 }
@@ -349,6 +384,7 @@ QCoro::Task<void> GameReviewController::runReview(bool force)
 {
     const QPointer<GameReviewController> self(this);
     const int generation = ++m_reviewGeneration;
+    m_reviewing = true;
     const QPointer<ReviewSource> source = m_source;
     std::optional<GameReview> result;
     if (source) {
@@ -361,6 +397,7 @@ QCoro::Task<void> GameReviewController::runReview(bool force)
     // The screen may be gone, or have asked again, while the engine worked.
     if (!self || self->m_reviewGeneration != generation)
         co_return;
+    m_reviewing = false;
     // A review of another game (a wrong length) would put verdicts on the wrong moves.
     if (result && result->moves.size() != m_request.game.moves().size())
         result.reset();

@@ -47,6 +47,7 @@ class GameReviewController : public QObject {
 
     Q_PROPERTY(QVariantMap currentMove READ currentMoveData NOTIFY shownMoveChanged)
     Q_PROPERTY(QColor moveHighlight READ moveHighlight NOTIFY shownMoveChanged)
+    Q_PROPERTY(QColor moveFromHighlight READ moveFromHighlight NOTIFY shownMoveChanged)
     Q_PROPERTY(QVariantList arrows READ arrows NOTIFY shownMoveChanged)
     Q_PROPERTY(QVariantMap evalBar READ evalBar NOTIFY shownMoveChanged)
 
@@ -113,7 +114,10 @@ public:
     // The reviewed move at the shown ply; none at the start, before the review or past its moves.
     [[nodiscard]] const ReviewedMove* currentMove() const;
     [[nodiscard]] QVariantMap currentMoveData() const;
+    // The shown move's squares tinted in its class colour: the destination stronger than the origin;
+    // no tint (invalid) at the start, before the review and while practising.
     [[nodiscard]] QColor moveHighlight() const;
+    [[nodiscard]] QColor moveFromHighlight() const;
     [[nodiscard]] QVariantList arrows() const;
     [[nodiscard]] std::optional<EngineScore> evalScore() const;
     [[nodiscard]] QVariantMap evalBar() const;
@@ -132,7 +136,9 @@ public:
     [[nodiscard]] PracticeStatus practiceStatus() const;
     [[nodiscard]] QVariantMap practiceData() const;
 
-    // The screen was shown: review the game. Hidden: cancel the source's reviews, drop late answers.
+    // A view of the screen was shown: review the game unless a review is there or under way. The
+    // last view hidden: cancel the source's reviews and drop late answers, one turn of the event loop
+    // later, unless a view came back meanwhile (a view rebuilt for another layout or language).
     Q_INVOKABLE void start();
     Q_INVOKABLE void stop();
 
@@ -178,6 +184,7 @@ signals:
 
 private:
     QCoro::Task<void> runReview(bool force);
+    void cancelReview();
     void announcePly();
     void plyChanged_();
     void setBannerVisible(bool visible);
@@ -203,6 +210,8 @@ private:
     std::optional<RetryState> m_retry;
     // Bumped by every review started and by stop(): an answer for an older number is dropped.
     int m_reviewGeneration = 0;
+    bool m_reviewing = false;
+    int m_views = 0;
 };
 
 } // namespace tolvera

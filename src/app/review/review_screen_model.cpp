@@ -3,7 +3,33 @@
 #include "app/shell/app_services.h"
 #include "app/shell/review_request_input.h"
 
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QTimer>
+#include <QUuid>
+
 namespace tolvera {
+
+struct ReviewScreenModel::Session {
+    QUuid id;
+    std::unique_ptr<EngineReviewSource> source;
+    std::unique_ptr<GameReviewController> controller;
+};
+
+namespace {
+
+// The session of the review request on screen; kept alive by the models that show it.
+std::weak_ptr<ReviewScreenModel::Session> currentSession;
+
+// A view that goes may come back within this turn of the event loop (the shell rebuilds its content
+// when the layout or the language changes): its session waits for it until the next turn.
+void releaseLater(std::shared_ptr<ReviewScreenModel::Session> session)
+{
+    if (session && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [session] {});
+}
+
+} // namespace
 
 ReviewScreenModel::ReviewScreenModel(QObject* parent)
     : QObject(parent)
@@ -12,22 +38,33 @@ ReviewScreenModel::ReviewScreenModel(QObject* parent)
 
 ReviewScreenModel::~ReviewScreenModel()
 {
-    if (m_controller)
-        m_controller->stop();
+    releaseLater(std::move(m_session));
+}
+
+GameReviewController* ReviewScreenModel::controller() const
+{
+    return m_session ? m_session->controller.get() : nullptr;
 }
 
 void ReviewScreenModel::setRequest(const QVariant& request)
 {
     m_request = request;
-    if (m_controller)
-        m_controller->stop();
-    m_controller.reset();
+    std::shared_ptr<Session> session;
     if (const auto converted = reviewRequestFrom(request); converted && AppServices::installed()) {
-        if (!m_source)
-            m_source = std::make_unique<EngineReviewSource>(AppServices::engine());
-        m_controller = std::make_unique<GameReviewController>(*converted, std::nullopt, m_source.get(),
-                                                              AppServices::clock());
+        session = currentSession.lock();
+        if (!session || session->id != converted->id) {
+            session = std::make_shared<Session>();
+            session->id = converted->id;
+            session->source = std::make_unique<EngineReviewSource>(AppServices::engine());
+            session->controller = std::make_unique<GameReviewController>(*converted, std::nullopt, session->source.get(),
+                                                                          AppServices::clock());
+            QQmlEngine::setObjectOwnership(session->controller.get(), QQmlEngine::CppOwnership);
+            currentSession = session;
+        }
     }
+    if (session == m_session)
+        return;
+    releaseLater(std::exchange(m_session, std::move(session)));
     emit controllerChanged();
 }
 

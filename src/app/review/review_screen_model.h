@@ -14,6 +14,9 @@
 namespace tolvera {
 
 // Builds the review screen's controller for the shell's review request over the engine service.
+// The controller belongs to the request, not to the view: a view rebuilt for the other layout or
+// another language takes the same controller back, so the shown move, the practice and the running
+// review stay as they were. It goes one turn of the event loop after the last view of it.
 class ReviewScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -21,20 +24,21 @@ class ReviewScreenModel : public QObject {
     Q_PROPERTY(tolvera::GameReviewController* controller READ controller NOTIFY controllerChanged)
 
 public:
+    struct Session;
+
     explicit ReviewScreenModel(QObject* parent = nullptr);
     ~ReviewScreenModel() override;
 
     [[nodiscard]] QVariant request() const { return m_request; }
     void setRequest(const QVariant& request);
-    [[nodiscard]] GameReviewController* controller() const { return m_controller.get(); }
+    [[nodiscard]] GameReviewController* controller() const;
 
 signals:
     void controllerChanged();
 
 private:
     QVariant m_request;
-    std::unique_ptr<EngineReviewSource> m_source;
-    std::unique_ptr<GameReviewController> m_controller;
+    std::shared_ptr<Session> m_session;
 };
 
 struct GameReviewControllerForeign {

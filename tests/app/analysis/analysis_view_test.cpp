@@ -2,6 +2,7 @@
 #include "app/design/appearance_mode.h"
 #include "app/history/review_request.h"
 #include "app/shell/app_shell.h"
+#include "board/board_model.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "support/guest_shell.h"
@@ -128,6 +129,49 @@ TEST(AnalysisViewTest, EmptyThenImportedGameWideAndCompactInLightAndDark)
             v.harness.checkWarnings();
         }
     }
+}
+
+// The shell rebuilds the screen when the window crosses into the compact layout and back, and when
+// the language changes: the loaded game, the ply stepped back to, the flipped board, the explorer's
+// line and search and the chosen mode all stay.
+TEST(AnalysisViewTest, ALayoutOrLanguageSwitchMovesNothing)
+{
+    AnalysisView v;
+    v.paste(QString::fromUtf8(clubGame));
+    v.click("stepBack");
+    v.click("stepBack");
+    v.screen->reviewBoard()->board()->flip();
+    v.openExplorer();
+    v.click("bookMove-e4");
+    v.screen->explorer()->setSearchQuery(QStringLiteral("Sicil"));
+    v.harness.settle(30);
+    AnalysisScreenController* const screen = v.screen;
+    const QString line = screen->explorer()->numberedLine();
+    Settings settings;
+    const std::vector<std::function<void()>> switches = {
+        [&] { v.view->setWidth(700); },
+        [&] { v.view->setWidth(1440); },
+        [&] { setCurrentAppLanguage(settings, AppLanguage::ru); },
+        [&] { setCurrentAppLanguage(settings, AppLanguage::uz); },
+    };
+    for (std::size_t i = 0; i < switches.size(); ++i) {
+        switches[i]();
+        v.harness.settle(60);
+        v.refresh();
+        ASSERT_EQ(v.screen, screen) << i;
+        EXPECT_EQ(v.item->property("compact").toBool(), i == 0) << i;
+        EXPECT_EQ(screen->mode(), AnalysisScreenController::Mode::Explorer) << i;
+        EXPECT_EQ(screen->explorer()->numberedLine(), line) << i;
+        EXPECT_EQ(screen->explorer()->searchQuery(), QStringLiteral("Sicil")) << i;
+        EXPECT_EQ(screen->reviewBoard()->currentPly(), 8) << i;
+        EXPECT_EQ(screen->reviewBoard()->board()->orientation(), PieceColor::black) << i;
+        EXPECT_EQ(screen->importPanel()->text(), QString::fromUtf8(clubGame)) << i;
+        EXPECT_TRUE(v.shows("searchResult-0")) << i;
+    }
+    v.click("segment-review");
+    EXPECT_EQ(v.text("pgnEditor"), QString::fromUtf8(clubGame));
+    EXPECT_TRUE(v.shows("loadedGameCard"));
+    v.harness.checkWarnings();
 }
 
 TEST(AnalysisViewTest, AnImportErrorNamesTheMoveAtFault)

@@ -166,7 +166,13 @@ TEST_F(GameReviewControllerTest, ShownMoveDetailsFollowItsClassification)
     EXPECT_EQ(move.value("detail").toString(), uz("Xato"));
     EXPECT_EQ(move.value("score").toString(), QStringLiteral("+1.50"));
     EXPECT_EQ(move.value("bestLine").toString(), qstr(Localizer::translate("Eng yaxshisi: {0}", {"Nc6"})));
-    EXPECT_EQ(controller->moveHighlight(), QColor(0xEC, 0x8A, 0x36));
+    // The played move's squares in its class colour, the origin fainter than the destination.
+    QColor to(0xEC, 0x8A, 0x36);
+    to.setAlphaF(0.44);
+    QColor from = to;
+    from.setAlphaF(0.28);
+    EXPECT_EQ(controller->moveHighlight(), to);
+    EXPECT_EQ(controller->moveFromHighlight(), from);
     ASSERT_EQ(controller->arrows().size(), 1);
     const QVariantMap arrow = controller->arrows().front().toMap();
     EXPECT_EQ(arrow.value("from").toInt(), Square::fromName("b8")->index());
@@ -191,6 +197,7 @@ TEST_F(GameReviewControllerTest, ShownMoveDetailsFollowItsClassification)
     controller->goToStart();
     EXPECT_TRUE(controller->currentMoveData().isEmpty());
     EXPECT_FALSE(controller->moveHighlight().isValid());
+    EXPECT_FALSE(controller->moveFromHighlight().isValid());
 }
 
 TEST_F(GameReviewControllerTest, MoveRowsStatisticsAndGraph)
@@ -344,6 +351,8 @@ TEST_F(GameReviewControllerTest, AnswersAfterTheScreenWentAreDropped)
     auto controller = makeController();
     controller->start();
     controller->stop();
+    EXPECT_EQ(source.cancels, 0) << "a view rebuilt within this turn would take the review back";
+    QCoreApplication::processEvents();
     EXPECT_EQ(source.cancels, 1);
     source.answerReview(fixtureReview());
     EXPECT_FALSE(controller->isReviewed());
@@ -358,6 +367,26 @@ TEST_F(GameReviewControllerTest, AnswersAfterTheScreenWentAreDropped)
     practising.reset();
     source.answerEvaluation(std::nullopt);
     clock.advance(1s);
+}
+
+// The shell rebuilds the screen when the layout or the language changes: the old view goes and the
+// new one comes in one turn of the event loop, in either order, and the review under way goes on.
+TEST_F(GameReviewControllerTest, AViewRebuiltWithinATurnKeepsTheReviewUnderWay)
+{
+    auto controller = makeController();
+    controller->start();
+    controller->stop(); // the old view first
+    controller->start();
+    QCoreApplication::processEvents();
+    controller->start(); // the new view first
+    controller->stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(source.reviews, 1);
+    EXPECT_EQ(source.cancels, 0);
+    source.answerReview(fixtureReview());
+    EXPECT_TRUE(controller->isReviewed());
+    controller->start();
+    EXPECT_EQ(source.reviews, 1) << "a view of a finished review asks for nothing";
 }
 
 TEST_F(GameReviewControllerTest, AGameWithoutMovesStaysAtTheStart)

@@ -4,6 +4,9 @@
 #include "app/review/game_review_controller.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
+#include "board/board_model.h"
+#include "board/board_themes.h"
+#include "common/language.h"
 #include "common/settings.h"
 #include "review_test_support.h"
 #include "support/guest_shell.h"
@@ -161,6 +164,94 @@ TEST(ReviewViewTest, ScriptedReviewWideAndCompactInLightAndDark)
     }
 }
 
+// The practice card in Russian, wide and compact: its titles wrap and its action row, the close
+// button included, stays inside the card.
+TEST(ReviewViewTest, ThePracticeCardKeepsItsButtonsInsideInRussian)
+{
+    Settings settings;
+    setCurrentAppLanguage(settings, AppLanguage::ru);
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900), QSize(400, 800)}) {
+        test::FakeReviewSource source;
+        test::VirtualClock clock;
+        GameReviewController controller(fixtureRequest(), std::nullopt, &source, clock, [](SoundEffect, double) {});
+        ViewHarness harness(size);
+        ASSERT_NE(harness.load("import Tolvera.App\nReviewScreen {}\n", {{"controller", QVariant::fromValue(&controller)}}),
+                  nullptr);
+        source.answerReview(test::fixtureReview());
+        harness.settle();
+        controller.beginPractice();
+        harness.settle();
+        QQuickItem* card = harness.findItem(QStringLiteral("reviewPractice"));
+        ASSERT_TRUE(card && card->isVisible());
+        for (const char* name : {"reviewReveal", "reviewSkip", "reviewClosePractice", "reviewPracticeTitle",
+                                 "reviewPracticeStatus", "reviewPracticeCounter"}) {
+            QQuickItem* item = harness.findItem(QString::fromLatin1(name));
+            ASSERT_TRUE(item && item->isVisible()) << name;
+            const QRectF box = item->mapRectToItem(card, QRectF(0, 0, item->width(), item->height()));
+            EXPECT_GE(box.left(), -0.5) << name << " at " << size.width();
+            EXPECT_LE(box.right(), card->width() + 0.5) << name << " at " << size.width();
+            EXPECT_GT(box.width(), 0) << name;
+        }
+        controller.revealSolution();
+        harness.settle();
+        QQuickItem* next = harness.findItem(QStringLiteral("reviewNextRetry"));
+        ASSERT_TRUE(next && next->isVisible());
+        EXPECT_LE(next->mapRectToItem(card, QRectF(0, 0, next->width(), next->height())).right(), card->width() + 0.5);
+        harness.checkWarnings();
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+// The shown move's squares carry its class colour at two strengths; a brilliant move bursts on its
+// square with rings and particles, also when the review arrives on it; reduced motion stills it.
+TEST(ReviewViewTest, ABrilliantMoveIsCelebratedOnItsSquare)
+{
+    for (const bool reduced : {false, true}) {
+        Settings settings;
+        settings.setBoolean(BoardThemes::reducedMotionKey, reduced);
+        test::FakeReviewSource source;
+        test::VirtualClock clock;
+        GameReviewController controller(fixtureRequest(), 8, &source, clock, [](SoundEffect, double) {});
+        ViewHarness harness(QSize(1440, 900));
+        ASSERT_NE(harness.load("import Tolvera.App\nReviewScreen {}\n", {{"controller", QVariant::fromValue(&controller)}}),
+                  nullptr);
+        QQuickItem* burst = harness.findItem(QStringLiteral("reviewMoveCelebration"));
+        ASSERT_NE(burst, nullptr);
+        EXPECT_FALSE(burst->isVisible()) << "nothing before the review";
+        source.answerReview(test::fixtureReview()); // arrives on Qxe5+, brilliant
+        harness.settle(100);
+        EXPECT_EQ(burst->property("classification").toString(), QStringLiteral("brilliant"));
+        EXPECT_EQ(burst->isVisible(), !reduced);
+        int rings = 0;
+        int particles = 0;
+        for (QQuickItem* item : harness.items()) {
+            rings += item->objectName() == QStringLiteral("celebrationRing");
+            particles += item->objectName() == QStringLiteral("celebrationParticle");
+        }
+        EXPECT_EQ(rings, reduced ? 0 : 3);
+        EXPECT_EQ(particles, reduced ? 0 : 16);
+        // Centred on e5 (the user plays Black, so the board is turned).
+        QQuickItem* board = harness.findItem(QStringLiteral("reviewBoard"));
+        const QPointF centre = burst->mapToItem(board, QPointF(burst->width() / 2, burst->height() / 2));
+        const QPointF e5 = board->mapFromScene(ViewHarness::squarePoint(board, Square::fromName("e5")->index()));
+        EXPECT_NEAR(centre.x(), e5.x(), 1.0);
+        EXPECT_NEAR(centre.y(), e5.y(), 1.0);
+        EXPECT_EQ(board->property("moveHighlightColor").value<QColor>().alphaF(), controller.moveHighlight().alphaF());
+        EXPECT_NEAR(controller.moveFromHighlight().alphaF(), 0.28, 0.01);
+
+        // A move that is not celebrated shows no burst, and the burst has run out a moment later.
+        controller.goToPly(9);
+        harness.settle(60);
+        EXPECT_EQ(burst->property("classification").toString(), QString());
+        if (!reduced) {
+            controller.goToPly(8);
+            EXPECT_TRUE(harness.waitUntil([&] { return !burst->isVisible(); }, 3000)) << "the burst ends";
+        }
+        settings.remove(BoardThemes::reducedMotionKey);
+        harness.checkWarnings();
+    }
+}
+
 TEST(ReviewViewTest, FailedReviewShowsTheReason)
 {
     test::FakeReviewSource source;
@@ -241,5 +332,31 @@ TEST(ReviewViewTest, RealReviewWithTheBuiltInEngine)
     harness.settle();
     EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewGraphArea")));
     EXPECT_GT(controller->retryCount(), 0) << "Nf6 lets the mate in";
+
+    // A step back and a practice under way outlive every rebuild of the screen: the window narrowed
+    // to the compact layout and widened again, and a language switch.
+    controller->goToPly(3);
+    controller->beginPractice();
+    ASSERT_EQ(controller->practiceStatus(), GameReviewController::PracticeStatus::asking);
+    const Game practised = controller->board()->game();
+    Settings settings;
+    const std::vector<std::function<void()>> switches = {
+        [&] { view->setWidth(700); },
+        [&] { view->setWidth(1440); },
+        [&] { setCurrentAppLanguage(settings, AppLanguage::ru); },
+        [&] { setCurrentAppLanguage(settings, AppLanguage::uz); },
+    };
+    for (std::size_t i = 0; i < switches.size(); ++i) {
+        switches[i]();
+        harness.settle(60);
+        QQuickItem* rebuilt = harness.findItem(QStringLiteral("reviewScreen"));
+        ASSERT_NE(rebuilt, nullptr) << i;
+        EXPECT_EQ(rebuilt->property("compact").toBool(), i == 0) << i;
+        EXPECT_EQ(rebuilt->property("controller").value<GameReviewController*>(), controller) << i;
+        EXPECT_EQ(controller->ply(), 3) << i;
+        EXPECT_EQ(controller->practiceStatus(), GameReviewController::PracticeStatus::asking) << i;
+        EXPECT_EQ(controller->board()->game(), practised) << i;
+        EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewPractice"))) << i;
+    }
     harness.checkWarnings();
 }
