@@ -31,31 +31,21 @@ std::optional<QByteArray> storedAt(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("\0unreadable", 11);
 }
 
-} // namespace
-
-Settings::Settings() : m_settings(std::make_unique<QSettings>())
-{
-    checkOnce();
-}
-
-Settings::Settings(const QString& iniPath) : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
-{
-    checkOnce();
-}
-
-// Without this, the next write would silently rewrite a damaged file with whatever noise QSettings
-// could parse from it, and the player's choices would be gone without a trace.
-void Settings::checkOnce()
+// A file QSettings cannot read in full is copied aside the first time this process opens it, the
+// player is told, and only the plainly named keys stay. Without this, the next write would silently
+// rewrite it with whatever noise QSettings could parse, and the player's choices would be gone
+// without a trace.
+void checkOnce(QSettings& settings)
 {
     static QMutex mutex;
     static QSet<QString> checked;
-    const QString path = m_settings->fileName();
+    const QString path = settings.fileName();
     QMutexLocker lock(&mutex);
     if (checked.contains(path))
         return;
     checked.insert(path);
-    const QStringList keys = m_settings->allKeys();
-    if (m_settings->status() != QSettings::FormatError)
+    const QStringList keys = settings.allKeys();
+    if (settings.status() != QSettings::FormatError)
         return;
     QString asidePath;
     if (const auto bytes = storedAt(path)) {
@@ -71,11 +61,23 @@ void Settings::checkOnce()
     QList<std::pair<QString, QVariant>> kept;
     for (const QString& key : keys)
         if (isPlainKey(key))
-            kept.append({key, m_settings->value(key)});
-    m_settings->clear();
+            kept.append({key, settings.value(key)});
+    settings.clear();
     for (const auto& [key, value] : kept)
-        m_settings->setValue(key, value);
-    m_settings->sync();
+        settings.setValue(key, value);
+    settings.sync();
+}
+
+} // namespace
+
+Settings::Settings() : m_settings(std::make_unique<QSettings>())
+{
+    checkOnce(*m_settings);
+}
+
+Settings::Settings(const QString& iniPath) : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+{
+    checkOnce(*m_settings);
 }
 
 bool Settings::contains(const QString& key) const
@@ -168,7 +170,9 @@ void Settings::remove(const QString& key)
     written(key);
 }
 
-// The localiser keeps the language in memory for speed; whatever writes the key, that copy follows.
+// Every change is written at once, so a failure is told now (the value holds in memory) and not
+// found out at the next start. The localiser keeps the language in memory for speed; whatever
+// writes the key, that copy follows.
 void Settings::written(const QString& key)
 {
     m_settings->sync();

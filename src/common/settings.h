@@ -11,8 +11,6 @@ namespace tolvera {
 
 // Typed access to the user defaults. Values written by us or by hand in the INI file come back with
 // their type: "true"/"false" (any case), "1"/"0" and "yes"/"no" read as booleans.
-// Every change is written at once; a failed write is told through StorageNotice and the value holds
-// in memory. A file that cannot be read is copied aside once per process, keeping what it could.
 class Settings {
 public:
     // The application's own settings (organisation and application name of the running app).
@@ -43,7 +41,6 @@ public:
 
 private:
     void written(const QString& key);
-    void checkOnce();
 
     std::unique_ptr<QSettings> m_settings;
 };
