@@ -1,14 +1,84 @@
 #include "settings.h"
 
+#include "common/data_file.h"
+#include "common/keep_aside.h"
 #include "common/language.h"
+#include "common/storage_notice.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
 namespace tolvera {
 
-Settings::Settings() : m_settings(std::make_unique<QSettings>()) {}
+namespace {
 
-Settings::Settings(const QString& iniPath) : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+// Our keys are plain words joined by dots; anything else in a damaged file is noise.
+bool isPlainKey(const QString& key)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.\\-]+(/[A-Za-z0-9_.\\-]+)*$"));
+    return plain.match(key).hasMatch();
+}
+
+std::optional<QByteArray> storedAt(const QString& name)
+{
+    QFile file(name);
+    if (!file.exists())
+        return std::nullopt;
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("\0unreadable", 11);
+}
+
+// A file QSettings cannot read in full is copied aside the first time this process opens it, the
+// player is told, and only the plainly named keys stay. Without this, the next write would silently
+// rewrite it with whatever noise QSettings could parse, and the player's choices would be gone
+// without a trace.
+void checkOnce(QSettings& settings)
+{
+    static QMutex mutex;
+    static QSet<QString> checked;
+    const QString path = settings.fileName();
+    QMutexLocker lock(&mutex);
+    if (checked.contains(path))
+        return;
+    checked.insert(path);
+    const QStringList keys = settings.allKeys();
+    if (settings.status() != QSettings::FormatError)
+        return;
+    QString asidePath;
+    if (const auto bytes = storedAt(path)) {
+        const auto name = asideName(path + QStringLiteral(".unreadable"), *bytes, storedAt);
+        if (!name)
+            asidePath = path + QStringLiteral(".unreadable");
+        else if (writeWholeFile(*name, *bytes))
+            asidePath = *name;
+    }
+    StorageNotice::shared().damaged(StorageNotice::Store::settings, asidePath);
+    if (asidePath.isEmpty())
+        return; // the only copy of what it held: leave it as it is
+    QList<std::pair<QString, QVariant>> kept;
+    for (const QString& key : keys)
+        if (isPlainKey(key))
+            kept.append({key, settings.value(key)});
+    settings.clear();
+    for (const auto& [key, value] : kept)
+        settings.setValue(key, value);
+    settings.sync();
+}
+
+} // namespace
+
+Settings::Settings() : m_settings(std::make_unique<QSettings>())
+{
+    checkOnce(*m_settings);
+}
+
+Settings::Settings(const QString& iniPath) : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+{
+    checkOnce(*m_settings);
+}
 
 bool Settings::contains(const QString& key) const
 {
@@ -100,9 +170,21 @@ void Settings::remove(const QString& key)
     written(key);
 }
 
-// The localiser keeps the language in memory for speed; whatever writes the key, that copy follows.
+// Every change is written at once, so a failure is told now (the value holds in memory) and not
+// found out at the next start. The localiser keeps the language in memory for speed; whatever
+// writes the key, that copy follows.
 void Settings::written(const QString& key)
 {
+    m_settings->sync();
+    bool ok = m_settings->status() != QSettings::AccessError;
+    if (!ok) {
+        // The status stays at an error once set: a fresh reader retries what is still pending and
+        // tells whether it is on disk now.
+        QSettings probe(m_settings->fileName(), m_settings->format());
+        probe.sync();
+        ok = probe.status() != QSettings::AccessError;
+    }
+    StorageNotice::shared().saved(StorageNotice::Store::settings, ok);
     if (key == qstr(appLanguageStorageKey))
         loadAppLanguage(*this);
 }

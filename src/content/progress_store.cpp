@@ -8,14 +8,35 @@
 
 namespace tolvera {
 
+namespace {
+
+// Sets and active days unite; the rating is ours when we have one; today's count is the larger one
+// on the same day.
+LearningProgress united(LearningProgress merged, const LearningProgress& incoming)
+{
+    if (!merged.puzzleRating)
+        merged.puzzleRating = incoming.puzzleRating;
+    merged.solvedPuzzleIDs.unite(incoming.solvedPuzzleIDs);
+    for (auto it = incoming.lessonSolved.begin(); it != incoming.lessonSolved.end(); ++it)
+        merged.lessonSolved[it.key()].unite(it.value());
+    merged.activeDays.unite(incoming.activeDays);
+    if (incoming.todayStamp == merged.todayStamp)
+        merged.puzzlesSolvedToday = std::max(merged.puzzlesSolvedToday, incoming.puzzlesSolvedToday);
+    return merged;
+}
+
+} // namespace
+
 ProgressStore::ProgressStore(Settings& defaults, Today today, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_today(std::move(today))
 {
     if (const auto stored = m_defaults.data(key)) {
-        if (auto progress = LearningProgress::fromJson(*stored))
+        if (auto progress = LearningProgress::fromJson(*stored)) {
             m_progress = std::move(*progress);
-        else
+            m_stored = *stored;
+        } else {
             keepUnreadable(*stored);
+        }
     }
     rollOverDay();
 }
@@ -149,16 +170,7 @@ void ProgressStore::recordLessonPuzzle(const Lesson& lesson, const Puzzle& puzzl
 
 void ProgressStore::merge(const LearningProgress& incoming)
 {
-    LearningProgress merged = m_progress;
-    if (!merged.puzzleRating)
-        merged.puzzleRating = incoming.puzzleRating;
-    merged.solvedPuzzleIDs.unite(incoming.solvedPuzzleIDs);
-    for (auto it = incoming.lessonSolved.begin(); it != incoming.lessonSolved.end(); ++it)
-        merged.lessonSolved[it.key()].unite(it.value());
-    merged.activeDays.unite(incoming.activeDays);
-    if (incoming.todayStamp == merged.todayStamp)
-        merged.puzzlesSolvedToday = std::max(merged.puzzlesSolvedToday, incoming.puzzlesSolvedToday);
-    setProgress(std::move(merged));
+    setProgress(united(m_progress, incoming));
     save();
 }
 
@@ -176,7 +188,14 @@ void ProgressStore::rollOverDay()
 
 void ProgressStore::save()
 {
-    m_defaults.setData(key, m_progress.toJson());
+    // Another copy of the program sharing these settings may have stored progress since this one
+    // last did: keep both rather than write over it.
+    m_defaults.sync();
+    if (const auto stored = m_defaults.data(key); stored && *stored != m_stored)
+        if (const auto theirs = LearningProgress::fromJson(*stored))
+            setProgress(united(m_progress, *theirs));
+    m_stored = m_progress.toJson();
+    m_defaults.setData(key, m_stored);
 }
 
 void ProgressStore::setProgress(LearningProgress progress)

@@ -17,7 +17,8 @@ namespace tolvera {
 class Settings;
 
 // The window's one writer of the learner's progress: answers the screens' questions, records results
-// and writes the whole record to the user defaults after every change.
+// and writes the whole record to the user defaults after every change, first taking in what another
+// copy of the program stored meanwhile.
 class ProgressStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(int puzzleRating READ puzzleRating NOTIFY progressChanged)
@@ -73,6 +74,9 @@ private:
     Settings& m_defaults;
     Today m_today;
     LearningProgress m_progress;
+    // The record as this store last read or wrote it: anything else under the key came from
+    // another copy of the program.
+    QByteArray m_stored;
 };
 
 } // namespace tolvera

@@ -1,8 +1,10 @@
 #include "common/settings.h"
+#include "common/storage_notice.h"
 #include "support/virtual_clock.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,4 +81,34 @@ TEST(Settings, BooleansStoredAsTextReadBack)
     EXPECT_EQ(settings.boolean("hand"), true);
     settings.setText("hand", "maybe");
     EXPECT_EQ(settings.boolean("hand"), std::nullopt);
+}
+
+// A damaged settings file is copied aside when it is first read, the player is told, and only the
+// choices that could be read stay; the noise is not carried into the new file.
+TEST(Settings, ADamagedFileIsKeptAsideAndItsReadableChoicesStay)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    const QByteArray damaged = "[General]\nwelcome.answer=guest\n\x01\x02noise \xff=junk\nno equals sign here\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    StorageNotice::shared().reset();
+    Settings settings(path);
+    QFile aside(path + ".unreadable");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), damaged);
+    EXPECT_TRUE(StorageNotice::shared().text().contains(path + ".unreadable"));
+    EXPECT_EQ(settings.text("welcome.answer"), "guest");
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).allKeys(), QStringList{"welcome.answer"});
+
+    // A sound file is left alone and nothing is said.
+    StorageNotice::shared().reset();
+    const QString sound = dir.filePath("sound.ini");
+    QFile::copy(path, sound);
+    EXPECT_EQ(Settings(sound).text("welcome.answer"), "guest");
+    EXPECT_TRUE(StorageNotice::shared().text().isEmpty());
+    EXPECT_FALSE(QFile::exists(sound + ".unreadable"));
 }

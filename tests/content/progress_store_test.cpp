@@ -190,6 +190,23 @@ TEST_F(ProgressStoreTest, MergeUnitesSetsAndKeepsLocalRatingAndDay)
     EXPECT_EQ(*stored(), store->progress());
 }
 
+// Two stores over one settings file stand for two copies of the program: neither loses what the
+// other recorded.
+TEST_F(ProgressStoreTest, TwoStoresOnOneFileKeepEachOthersResults)
+{
+    Settings other(dir.filePath("settings.ini"));
+    const auto a = makeStore();
+    ProgressStore b(other, [this] { return today; });
+    const Lesson lesson{"fork", {}, {}, {}, {}, {}, {backRankPuzzle("a"), backRankPuzzle("b")}};
+    a->recordLessonPuzzle(lesson, lesson.puzzles[0]);
+    b.recordLessonPuzzle(lesson, lesson.puzzles[1]);
+    a->recordTrainerPuzzle(finishedRun(0, 0), true);
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->lessonSolved["fork"], (QSet<QString>{"a", "b"}));
+    EXPECT_EQ(stored()->solvedPuzzleIDs, QSet<QString>{"p1"});
+    EXPECT_EQ(a->solvedCount(lesson), 2);
+}
+
 TEST_F(ProgressStoreTest, StreakAndWeekActivity)
 {
     today = QDate(2026, 12, 6); // a Sunday

@@ -1,6 +1,9 @@
 #include "app/engineservice/review_cache.h"
 
 #include "app/engineservice/engine_log.h"
+#include "common/data_file.h"
+#include "common/keep_aside.h"
+#include "common/storage_notice.h"
 #include "common/text.h"
 #include "core/integer_text.h"
 #include "engine/opening_book.h"
@@ -11,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -270,16 +272,15 @@ void ReviewCache::dropOldest()
         m_entries.erase(sorted[i]);
 }
 
-void ReviewCache::load()
+namespace {
+
+// One bad member spoils the whole file, as a strict decoder would.
+template <typename Entry>
+std::optional<std::map<QString, Entry>> parseEntries(const QByteArray& bytes)
 {
-    if (m_path.isEmpty())
-        return;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isObject())
-        return;
+        return std::nullopt;
     std::map<QString, Entry> entries;
     const QJsonObject root = document.object();
     for (auto it = root.begin(); it != root.end(); ++it) {
@@ -287,24 +288,76 @@ void ReviewCache::load()
         const QDateTime date = QDateTime::fromString(value.value(QLatin1String("date")).toString(), Qt::ISODate);
         const QJsonValue evals = value.value(QLatin1String("evals"));
         const QJsonValue meta = value.value(QLatin1String("meta"));
-        // One bad member spoils the whole file, as a strict decoder would.
         if (!it.value().isObject() || !date.isValid() || !evals.isArray() || !(meta.isUndefined() || meta.isString()))
-            return;
+            return std::nullopt;
         Entry entry{date, {}, meta.isString() ? std::optional(meta.toString()) : std::nullopt};
         for (const QJsonValue text : evals.toArray()) {
             if (!text.isString())
-                return;
+                return std::nullopt;
             entry.evals.append(text.toString());
         }
         entries.emplace(it.key(), std::move(entry));
     }
-    m_entries = std::move(entries);
+    return entries;
 }
 
-void ReviewCache::save() const
+std::optional<QByteArray> storedAt(const QString& name)
+{
+    QFile file(name);
+    if (!file.exists())
+        return std::nullopt;
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("\0unreadable", 11);
+}
+
+} // namespace
+
+void ReviewCache::load()
 {
     if (m_path.isEmpty())
         return;
+    const auto bytes = storedAt(m_path);
+    if (!bytes || bytes->isEmpty())
+        return;
+    auto entries = parseEntries<Entry>(*bytes);
+    if (!entries) {
+        // Kept aside before the next write replaces it, and the player is told.
+        QString kept;
+        if (const auto name = asideName(m_path + QStringLiteral(".unreadable"), *bytes, storedAt))
+            kept = writeWholeFile(*name, *bytes) ? *name : QString();
+        else
+            kept = m_path + QStringLiteral(".unreadable");
+        StorageNotice::shared().damaged(StorageNotice::Store::reviews, kept);
+        return;
+    }
+    m_entries = std::move(*entries);
+    for (const auto& entry : m_entries)
+        m_fileKeys.insert(entry.first);
+}
+
+void ReviewCache::mergeFromDisk()
+{
+    const auto bytes = storedAt(m_path);
+    if (!bytes)
+        return;
+    auto disk = parseEntries<Entry>(*bytes);
+    if (!disk)
+        return;
+    for (auto it = m_entries.begin(); it != m_entries.end();)
+        it = m_fileKeys.contains(it->first) && !disk->contains(it->first) ? m_entries.erase(it) : std::next(it);
+    for (auto& [k, entry] : *disk)
+        if (!m_fileKeys.contains(k) && !m_entries.contains(k))
+            m_entries.emplace(k, std::move(entry));
+    dropOldest();
+}
+
+void ReviewCache::save()
+{
+    if (m_path.isEmpty())
+        return;
+    // Two copies of the program share this file: merge theirs under the lock, then write.
+    const DataFileLock fileLock(m_path);
+    if (fileLock.locked())
+        mergeFromDisk();
     QJsonObject root;
     for (const auto& [k, entry] : m_entries) {
         QJsonObject value{{QStringLiteral("date"), entry.date.toUTC().toString(Qt::ISODate)},
@@ -313,11 +366,16 @@ void ReviewCache::save() const
             value.insert(QStringLiteral("meta"), *entry.meta);
         root.insert(k, value);
     }
-    // Whole file or nothing: a crash mid-write leaves the previous file in place.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson(QJsonDocument::Compact)) < 0
-        || !file.commit())
-        qCWarning(lcEngine) << "review cache not written:" << file.errorString();
+    // Whole file or nothing: a failed or cut write leaves the previous file in place.
+    const bool ok = fileLock.locked() && writeWholeFile(m_path, QJsonDocument(root).toJson(QJsonDocument::Compact));
+    if (ok) {
+        m_fileKeys.clear();
+        for (const auto& entry : m_entries)
+            m_fileKeys.insert(entry.first);
+    } else {
+        qCWarning(lcEngine) << "review cache not written:" << m_path;
+    }
+    StorageNotice::shared().saved(StorageNotice::Store::reviews, ok);
 }
 
 } // namespace tolvera

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace tolvera {
@@ -72,7 +73,9 @@ private:
 
     void load();
     void dropOldest();
-    void save() const;
+    void save();
+    // Takes in what another copy of the program wrote since this cache last read or wrote the file.
+    void mergeFromDisk();
     [[nodiscard]] QDateTime now() const;
 
     QString m_path;
@@ -80,6 +83,8 @@ private:
     std::function<void()> m_changeHandler;
     std::function<QDateTime()> m_now;
     std::map<QString, Entry> m_entries;
+    // The keys in the file as this cache last read or wrote it.
+    std::set<QString> m_fileKeys;
 };
 
 } // namespace tolvera

@@ -50,6 +50,20 @@ Rectangle {
             }
         }
 
+        // Saved data that could not be written or read: said here, where the games are missing.
+        Text {
+            id: notice
+            objectName: "historyNotice"
+            readonly property string note: { Lang.revision; return [GameHistory.notice, StorageNotice.text].filter(t => t.length > 0).join("\n") }
+            visible: note.length > 0
+            width: parent.width
+            text: note
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: DS.Font.caption
+            color: DS.Palette.danger
+        }
+
         Column {
             objectName: "historyEmpty"
             visible: GameHistory.isEmpty
@@ -74,7 +88,7 @@ Rectangle {
             objectName: "historyRows"
             visible: !GameHistory.isEmpty
             width: parent.width
-            height: parent.height - header.height - parent.spacing
+            height: parent.height - header.height - parent.spacing - (notice.visible ? notice.height + parent.spacing : 0)
             clip: true
             spacing: 8
             model: historyModel

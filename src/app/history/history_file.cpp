@@ -1,11 +1,11 @@
 #include "app/history/history_file.h"
 
+#include "common/data_file.h"
 #include "common/keep_aside.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace tolvera::HistoryFile {
 
@@ -51,29 +51,26 @@ Loaded read(const QString& path)
 
 bool write(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeWholeFile(path, bytes);
 }
 
-bool keepAside(const QString& path, const QByteArray& bytes)
+std::optional<QString> keepAside(const QString& path, const QByteArray& bytes)
 {
-    const auto name = asideName(path + QStringLiteral(".unreadable"), bytes,
-                                [](const QString& candidate) -> std::optional<QByteArray> {
-                                    QFile file(candidate);
-                                    if (!file.exists())
-                                        return std::nullopt;
-                                    // An aside we cannot read is still taken: never write over it.
-                                    if (!file.open(QIODevice::ReadOnly))
-                                        return QByteArray("\0unreadable", 11);
-                                    return file.readAll();
-                                });
-    return !name || write(*name, bytes);
+    std::optional<QString> holder;
+    const auto storedAt = [&](const QString& candidate) -> std::optional<QByteArray> {
+        QFile file(candidate);
+        if (!file.exists())
+            return std::nullopt;
+        holder = candidate;
+        // An aside we cannot read is still taken: never write over it.
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray("\0unreadable", 11);
+        return file.readAll();
+    };
+    const auto name = asideName(path + QStringLiteral(".unreadable"), bytes, storedAt);
+    if (!name)
+        return holder;
+    return write(*name, bytes) ? name : std::nullopt;
 }
 
 } // namespace tolvera::HistoryFile

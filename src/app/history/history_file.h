@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace tolvera {
@@ -33,8 +34,8 @@ struct Loaded {
 // Replaces the file in one step (write aside, then rename); false when that failed.
 bool write(const QString& path, const QByteArray& bytes);
 // Keeps the bytes beside path as "<path>.unreadable", ".unreadable.2", ... never over an earlier
-// copy; true when they are kept (also when an earlier copy already holds them).
-bool keepAside(const QString& path, const QByteArray& bytes);
+// copy; the name that holds them (also an earlier copy that already does), nothing on failure.
+[[nodiscard]] std::optional<QString> keepAside(const QString& path, const QByteArray& bytes);
 
 } // namespace HistoryFile
 

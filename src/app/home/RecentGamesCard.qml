@@ -28,6 +28,18 @@ DS.Card {
             actionTitle: root.model.recentGamesAction
             action: root.model.savedGameCount > 0 ? () => root.home.openHistory() : null
         }
+        // Saved data that could not be written or read: said where the games would be missing.
+        Text {
+            objectName: "recentGamesNotice"
+            readonly property string note: { Lang.revision; return [GameHistory.notice, StorageNotice.text].filter(t => t.length > 0).join("\n") }
+            visible: note.length > 0
+            width: parent.width
+            text: note
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: DS.Font.caption
+            color: DS.Palette.danger
+        }
         Column {
             visible: root.model.savedGameCount > 0
             width: parent.width

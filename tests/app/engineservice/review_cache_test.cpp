@@ -221,6 +221,9 @@ TEST_F(CacheTest, BrokenFilesStartEmptyAndOversizedFilesLoadWhole)
         file.close();
         EXPECT_EQ(ReviewCache(path).count(), 0) << text;
     }
+    // The unreadable ones were kept aside before anything could replace them.
+    EXPECT_TRUE(QFile::exists(path + ".unreadable.3"));
+    EXPECT_FALSE(QFile::exists(path + ".unreadable.4"));
     QJsonObject big;
     for (int i = 0; i < 200; ++i)
         big.insert(QStringLiteral("1.%1").arg(i, 24, 16, QLatin1Char('0')),
@@ -234,6 +237,22 @@ TEST_F(CacheTest, BrokenFilesStartEmptyAndOversizedFilesLoadWhole)
     cache.store(evalsFor(gameNumber(1)), gameNumber(1));
     EXPECT_EQ(cache.count(), 150);
     EXPECT_TRUE(cache.evals(gameNumber(1)));
+}
+
+// Two caches over one file stand for two copies of the program: neither loses the other's reviews.
+TEST_F(CacheTest, TwoCachesOnOneFileKeepEachOthersReviews)
+{
+    ReviewCache a(path);
+    ReviewCache b(path);
+    a.store(evalsFor(gameNumber(1)), gameNumber(1));
+    b.store(evalsFor(gameNumber(2)), gameNumber(2));
+    a.remove(gameNumber(1));
+    b.store(evalsFor(gameNumber(3)), gameNumber(3));
+    const ReviewCache reread(path);
+    EXPECT_FALSE(reread.evals(gameNumber(1)));
+    EXPECT_TRUE(reread.evals(gameNumber(2)));
+    EXPECT_TRUE(reread.evals(gameNumber(3)));
+    EXPECT_EQ(b.count(), 2);
 }
 
 // Not a test on its own: the child that the kill test starts and kills while it writes.

@@ -195,10 +195,12 @@ TEST_F(GameHistoryTest, ABadRecordCostsThatRecordAndTheFileIsKeptAside)
 
     GameHistory history(path());
     EXPECT_EQ(history.games(), (std::vector<SavedGame>{games[0], games[2]}));
-    EXPECT_FALSE(QFile::exists(path() + ".unreadable")); // loading never writes
+    // Kept aside at once and said, before anything replaces the file.
+    EXPECT_EQ(fileBytes(path() + ".unreadable"), damaged);
+    EXPECT_EQ(fileBytes(path()), damaged);
+    EXPECT_TRUE(history.notice().contains(path() + ".unreadable"));
 
     history.record(savedGame(-1));
-    EXPECT_EQ(fileBytes(path() + ".unreadable"), damaged);
     EXPECT_EQ(onDisk().size(), 3u);
     history.record(savedGame(-2)); // set aside once only
     EXPECT_FALSE(QFile::exists(path() + ".unreadable.2"));
@@ -210,16 +212,49 @@ TEST_F(GameHistoryTest, UnreadableFilesAreKeptAsideWithoutOverwritingEarlierCopi
     const QByteArray second = "{\"an\": \"object, not an array\"}";
     writeFile(path() + ".unreadable", first);
 
-    for (const QByteArray& bytes : {first, second, first}) {
+    const QByteArray cutInHalf = HistoryFile::encode(gamesNewestFirst(2)).chopped(40);
+    for (const QByteArray& bytes : {first, second, first, cutInHalf}) {
         writeFile(path(), bytes);
         GameHistory history(path());
         EXPECT_TRUE(history.isEmpty());
+        EXPECT_FALSE(history.notice().isEmpty());
         history.record(savedGame());
     }
+    EXPECT_EQ(fileBytes(path() + ".unreadable.3"), cutInHalf);
     EXPECT_EQ(fileBytes(path() + ".unreadable"), first);
     EXPECT_EQ(fileBytes(path() + ".unreadable.2"), second);
-    EXPECT_FALSE(QFile::exists(path() + ".unreadable.3")); // the same bytes are not kept twice
+    EXPECT_FALSE(QFile::exists(path() + ".unreadable.4")); // the same bytes are not kept twice
     EXPECT_EQ(onDisk().size(), 1u);
+}
+
+// Two stores over one file stand for two copies of the program sharing a data folder: each write
+// takes in the other's new games and drops what the other deleted, never bringing a game back.
+TEST_F(GameHistoryTest, TwoStoresOnOneFileKeepEachOthersGamesAndDeletions)
+{
+    GameHistory a(path());
+    GameHistory b(path());
+    const SavedGame g1 = savedGame(1), g2 = savedGame(2), g3 = savedGame(3), g4 = savedGame(4), g5 = savedGame(5);
+    a.record(g1);
+    QSignalSpy bChanged(&b, &GameHistory::gamesChanged);
+    b.record(g2);
+    EXPECT_EQ(onDisk(), (std::vector<SavedGame>{g2, g1}));
+    EXPECT_EQ(b.games(), onDisk());
+    EXPECT_EQ(bChanged.count(), 2); // the recording, then the other's game
+    a.record(g3);
+    EXPECT_EQ(onDisk(), (std::vector<SavedGame>{g3, g2, g1}));
+    a.remove(g2.id);
+    b.record(g4);
+    EXPECT_EQ(onDisk(), (std::vector<SavedGame>{g4, g3, g1}));
+    EXPECT_EQ(b.games(), onDisk());
+    b.clear();
+    a.record(g5);
+    EXPECT_EQ(onDisk(), std::vector<SavedGame>{g5});
+    // A damaged file says nothing about deletions: what the store holds stays, the bytes go aside.
+    writeFile(path(), "[{\"cut");
+    a.record(g1);
+    EXPECT_EQ(onDisk(), (std::vector<SavedGame>{g1, g5}));
+    EXPECT_EQ(fileBytes(path() + ".unreadable"), "[{\"cut");
+    EXPECT_FALSE(QFile::exists(path() + ".lock"));
 }
 
 TEST_F(GameHistoryTest, AFileThatCannotBeOpenedIsNeverReplaced)

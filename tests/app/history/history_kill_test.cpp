@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -51,4 +52,28 @@ TEST(HistoryKillTest, AKilledWriterNeverLeavesAShorterOrBrokenFile)
         floor = stored;
     }
     EXPECT_FALSE(QFile::exists(path + ".unreadable"));
+}
+
+// Two copies of the program sharing one data folder, both recording at once: every game of each
+// ends up in the file, once.
+TEST(HistoryKillTest, TwoWritersAtOnceKeepEveryGame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.json");
+    constexpr int each = 60;
+    QProcess first;
+    QProcess second;
+    first.start(QStringLiteral(TOLVERA_HISTORY_WRITER), {path, QString::number(each)});
+    second.start(QStringLiteral(TOLVERA_HISTORY_WRITER), {path, QString::number(each)});
+    for (QProcess* writer : {&first, &second}) {
+        ASSERT_TRUE(writer->waitForFinished(60000));
+        EXPECT_EQ(writer->exitCode(), 0);
+    }
+    const HistoryFile::Loaded loaded = HistoryFile::read(path);
+    ASSERT_FALSE(loaded.contents.damaged);
+    QSet<QUuid> ids;
+    for (const SavedGame& game : loaded.contents.games)
+        ids.insert(game.id);
+    EXPECT_EQ(loaded.contents.games.size(), std::size_t(2 * each));
+    EXPECT_EQ(ids.size(), 2 * each);
 }

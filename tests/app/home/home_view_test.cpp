@@ -10,6 +10,7 @@
 #include "game_server.h"
 #include "support/view_harness.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -109,6 +110,31 @@ TEST_F(HomeViewTest, SignedOutWithoutGamesInvitesToRegisterAndToAFirstGame)
         EXPECT_EQ(shell->activeGame().toMap().value(QStringLiteral("mode")).toString(), QStringLiteral("bot"));
         harness.checkWarnings();
     }
+}
+
+// A history file cut in half is kept aside as the app starts, and both the home screen and the
+// saved-games list say so instead of showing an empty list without a word.
+TEST_F(HomeViewTest, ADamagedHistoryIsSaidOnHomeAndInTheList)
+{
+    writeHistory(dir.filePath(QStringLiteral("history.json")));
+    QFile file(dir.filePath(QStringLiteral("history.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+    install(false);
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml);
+    ASSERT_NE(view, nullptr);
+    harness.settle(100);
+    const QString aside = dir.filePath(QStringLiteral("history.json.unreadable"));
+    EXPECT_TRUE(QFile::exists(aside));
+    EXPECT_TRUE(shown(harness, "recentGamesNotice"));
+    EXPECT_TRUE(textOf(harness, "recentGamesNotice").contains(aside));
+    view->property("appShell").value<AppShell*>()->openHistory();
+    harness.settle(100);
+    EXPECT_TRUE(shown(harness, "historyNotice"));
+    EXPECT_TRUE(textOf(harness, "historyNotice").contains(aside));
+    harness.checkWarnings();
 }
 
 // Every card of a signed-in player with saved games reaches its screen through the shell.

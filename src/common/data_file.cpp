@@ -1,0 +1,37 @@
+#include "common/data_file.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace tolvera {
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // QSaveFile buffers small writes and commits even when flushing them failed, which renames an
+    // empty file over the good one on a full disk: flush and sync first, and give up on failure.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    const int handle = file.handle();
+    if (handle >= 0 && ::fsync(handle) != 0 && errno != EINVAL && errno != EROFS) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+DataFileLock::DataFileLock(const QString& path, int waitMs) : m_lock(path + QStringLiteral(".lock"))
+{
+    // A lock file left half-written by a killed process has no owner to ask about; one this old is
+    // stale, as no write holds the lock for long.
+    m_lock.setStaleLockTime(5000);
+    m_locked = m_lock.tryLock(waitMs);
+}
+
+} // namespace tolvera

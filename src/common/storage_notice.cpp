@@ -1,0 +1,89 @@
+#include "common/storage_notice.h"
+
+#include "common/language.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QMetaObject>
+#include <QStringList>
+
+namespace tolvera {
+
+StorageNotice::StorageNotice()
+{
+    // Made on first use, maybe by a worker thread; the view reads it on the main thread.
+    if (auto* app = QCoreApplication::instance())
+        moveToThread(app->thread());
+}
+
+StorageNotice& StorageNotice::shared()
+{
+    static auto* notice = new StorageNotice;
+    return *notice;
+}
+
+StorageNotice* StorageNotice::create(QQmlEngine*, QJSEngine*)
+{
+    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
+    return &shared();
+}
+
+void StorageNotice::saved(Store store, bool ok)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        State& state = m_states[store];
+        if (state.unsaved == !ok)
+            return;
+        state.unsaved = !ok;
+    }
+    changed();
+}
+
+void StorageNotice::damaged(Store store, const QString& asidePath)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        State& state = m_states[store];
+        state.damaged = true;
+        state.aside = asidePath;
+    }
+    changed();
+}
+
+void StorageNotice::reset()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_states.clear();
+    }
+    changed();
+}
+
+void StorageNotice::changed()
+{
+    QMetaObject::invokeMethod(this, [this] { emit textChanged(); });
+}
+
+QString StorageNotice::text() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList lines;
+    for (const auto& [store, state] : m_states) {
+        const bool settings = store == Store::settings;
+        if (state.damaged && !state.aside.isEmpty())
+            lines.append(settings ? qtr("Sozlamalar fayli buzilgan edi: nusxasi {0} sifatida saqlab qo'yildi, o'qib bo'lmagan sozlamalar boshlang'ich holatga qaytdi.",
+                                        state.aside)
+                                  : qtr("Tahlillar fayli buzilgan edi: nusxasi {0} sifatida saqlab qo'yildi.",
+                                        state.aside));
+        else if (state.damaged)
+            lines.append(settings ? qtr("Sozlamalar faylini o'qib bo'lmadi va uning nusxasini saqlab bo'lmadi.")
+                                  : qtr("Tahlillar faylini o'qib bo'lmadi va uning nusxasini saqlab bo'lmadi."));
+        if (state.unsaved)
+            lines.append(settings ? qtr("Sozlamalar va o'quv natijalari diskka yozilmadi: disk to'lgan yoki papkaga yozib bo'lmaydi. Ular ilova yopilguncha amal qiladi.")
+                                  : qtr("Tahlillar diskka yozilmadi: disk to'lgan yoki papkaga yozib bo'lmaydi. Ular ilova yopilguncha saqlanadi."));
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace tolvera

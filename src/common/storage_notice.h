@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <map>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tolvera {
+
+// What the player is told when a store other than the saved games could not write its file or found
+// it damaged: one short localised note per store, shown until a later write of that store succeeds
+// (a damaged file's note stays for the session). Reports may come from any thread.
+class StorageNotice : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString text READ text NOTIFY textChanged)
+
+public:
+    enum class Store { settings, reviews };
+
+    [[nodiscard]] static StorageNotice& shared();
+    static StorageNotice* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    // The outcome of one write of the store's file.
+    void saved(Store store, bool ok);
+    // The store's file could not be read; its bytes were kept at asidePath (empty: they could not be).
+    void damaged(Store store, const QString& asidePath);
+
+    // Localised; empty while all is well.
+    [[nodiscard]] QString text() const;
+    // Forgets every report (tests).
+    void reset();
+
+signals:
+    void textChanged();
+
+private:
+    StorageNotice();
+    void changed();
+
+    struct State {
+        bool unsaved = false;
+        bool damaged = false;
+        QString aside;
+    };
+    mutable QMutex m_mutex;
+    std::map<Store, State> m_states;
+};
+
+} // namespace tolvera
