@@ -15,7 +15,7 @@ Rectangle {
     color: DS.Palette.background
 
     Row {
-        anchors.fill: parent
+        height: parent.height
         visible: !root.compact
 
         Rectangle {
@@ -36,26 +36,23 @@ Rectangle {
             height: parent.height
             color: DS.Palette.hairline
         }
-        MainContentView {
-            width: parent.width - 273
-            height: parent.height
-            shell: root.shell
-            compact: false
-            active: !root.compact
-        }
+    }
+
+    // One content view for both layouts: a resize only moves it, so the screen on it (a game, a
+    // chosen route) keeps its state.
+    MainContentView {
+        x: root.compact ? 0 : 273
+        width: parent.width - x
+        height: parent.height
+        shell: root.shell
+        compact: root.compact
+        bottomInset: root.compact && root.shell.showsTabBar ? 62 + 4 : 0
     }
 
     Item {
         anchors.fill: parent
         visible: root.compact
 
-        MainContentView {
-            anchors.fill: parent
-            shell: root.shell
-            compact: true
-            active: root.compact
-            bottomInset: root.shell.showsTabBar ? 62 + 4 : 0
-        }
         LiquidTabBar {
             id: tabBar
             objectName: "tabBar"
