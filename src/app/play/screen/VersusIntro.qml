@@ -129,9 +129,11 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 96
                 height: 96
+                // The king's own artwork carries its shadow.
                 DS.Shadow {
+                    visible: picture.visible
                     anchors.fill: parent
-                    cornerRadius: picture.visible ? 28 : 48
+                    cornerRadius: 28
                     color: Qt.rgba(0, 0, 0, 0.35)
                     blur: 8
                     verticalOffset: 4
