@@ -17,7 +17,11 @@ Item {
     // Snapshots keep the frame with both halves and the badge on screen.
     property bool holdLastFrame: false
     readonly property bool reduced: DS.Motion.reduced
-    readonly property var opponentTheme: game ? game.versusOpponentTheme(theme) : theme
+    // The opponent's board by its name where the host computes it; otherwise the first colour
+    // board that is not the user's.
+    readonly property var opponentTheme: game && typeof game.versusOpponentTheme === "function"
+        ? game.versusOpponentTheme(theme)
+        : BoardThemes.board(theme && theme.id === "emerald" ? "ink" : "emerald")
 
     property bool slidIn: false
     property bool vsShown: false
