@@ -240,7 +240,7 @@ Item {
                         // the pointer, it is not drawn back on its square to fade there.
                         opacity: placedPiece.pieceId === interaction.liftedPiece
                                  || (!placedPiece.present && placedPiece.pieceId === interaction.takenPiece) ? 0 : 1
-                        rotation: root.rotatedPieceColor === placedPiece.pieceColor ? 180 : 0
+                        turned: root.rotatedPieceColor === placedPiece.pieceColor
                         pieceColor: placedPiece.pieceColor
                         pieceKind: placedPiece.pieceKind
                         theme: root.theme
@@ -380,7 +380,7 @@ Item {
             PieceView {
                 anchors.fill: parent
                 visible: lifted.visible
-                rotation: root.rotatedPieceColor === lifted.pieceColor ? 180 : 0
+                turned: root.rotatedPieceColor === lifted.pieceColor
                 pieceColor: Math.max(0, lifted.pieceColor)
                 pieceKind: Math.max(0, lifted.pieceKind)
                 theme: root.theme
@@ -446,7 +446,7 @@ Item {
                     PieceView {
                         anchors.fill: parent
                         anchors.margins: 0.06 * board.cell
-                        rotation: root.rotatedPieceColor === choice.color ? 180 : 0
+                        turned: root.rotatedPieceColor === choice.color
                         pieceColor: choice.color
                         pieceKind: choice.kind
                         theme: root.theme

@@ -12,6 +12,11 @@ ListView {
         board: list.board
     }
 
+    // The host's text colours and font: the list lies on the host's card in light and dark alike.
+    property color textColor: palette.text
+    property color numberColor: Qt.rgba(textColor.r, textColor.g, textColor.b, 0.6)
+    property font rowFont: Qt.font({ family: "DejaVu Sans", pixelSize: 14 })
+
     model: rows
     clip: true
     spacing: 2
@@ -62,26 +67,22 @@ ListView {
             width: 36
             text: row.number + "."
             textFormat: Text.PlainText
-            color: list.palette.text
-            opacity: 0.6
-            font.family: "DejaVu Sans"
-            font.pixelSize: 14
+            color: list.numberColor
+            font: list.rowFont
         }
         Text {
             width: 72
             text: row.white.length > 0 ? row.white : "…"
             textFormat: Text.PlainText
-            color: list.palette.text
-            font.family: "DejaVu Sans"
-            font.pixelSize: 14
+            color: list.textColor
+            font: list.rowFont
         }
         Text {
             width: 72
             text: row.black
             textFormat: Text.PlainText
-            color: list.palette.text
-            font.family: "DejaVu Sans"
-            font.pixelSize: 14
+            color: list.textColor
+            font: list.rowFont
         }
     }
 }

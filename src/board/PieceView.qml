@@ -10,6 +10,8 @@ Item {
     property int pieceKind: 0
     property var theme: BoardThemes.board("emerald")
     property string pieceTheme: "smooth"
+    // Turned round for the player across the table; the shadow still falls downwards.
+    property bool turned: false
     // Drawn live when no baked picture could be made.
     readonly property bool live: art.status === Image.Error
     readonly property bool ready: art.status === Image.Ready || live
@@ -30,7 +32,7 @@ Item {
     Image {
         id: art
         anchors.fill: parent
-        source: root.width > 0 ? BoardThemes.pieceSource(root.pieceTheme, root.theme, root.pieceColor, root.pieceKind) : ""
+        source: root.width > 0 ? BoardThemes.pieceSource(root.pieceTheme, root.theme, root.pieceColor, root.pieceKind, root.turned) : ""
         sourceSize: Qt.size(root.pictureSize, root.pictureSize)
         fillMode: Image.PreserveAspectFit
         smooth: true
@@ -39,6 +41,7 @@ Item {
     Loader {
         anchors.fill: parent
         active: root.live
+        rotation: root.turned ? 180 : 0
         sourceComponent: PieceArtItem {
             pieceColor: root.pieceColor
             pieceKind: root.pieceKind

@@ -209,15 +209,15 @@ std::optional<QImage> PieceImageCache::rasterImage(Piece piece, const PieceTheme
     return image;
 }
 
-std::optional<QImage> PieceImageCache::bakedImage(Piece piece, const PieceTheme& set, const QColor& rim)
+std::optional<QImage> PieceImageCache::bakedImage(Piece piece, const PieceTheme& set, const QColor& rim, bool turned)
 {
-    const QString key = bakedKey(piece, set, rim);
+    const QString key = bakedKey(piece, set, rim) + (turned ? QStringLiteral("_turned") : QString());
     {
         QMutexLocker lock(&m_mutex);
         if (const auto it = m_baked.constFind(key); it != m_baked.cend())
             return *it;
     }
-    QImage image = bake(piece, set, rim);
+    QImage image = bake(piece, set, rim, turned);
     if (image.isNull())
         return std::nullopt;
     QMutexLocker lock(&m_mutex);
@@ -239,11 +239,13 @@ qsizetype PieceImageCache::bakedCount() const
 
 QImage composePiece(Piece piece, const PieceTheme& set, const std::optional<QImage>& raster,
                     const VectorDrawings& drawings, const QColor& rim, double points, double pixelRatio,
-                    double scale)
+                    double scale, bool turned)
 {
     QImage image = renderPieceArt(piece, set, raster, drawings, points, pixelRatio, scale);
     if (image.isNull())
         return image;
+    if (turned)
+        image = image.mirrored(true, true);
     if (rim.alpha() > 0)
         image = withShadow(image, rim, 1.2 * scale * pixelRatio);
     image = withShadow(image, QColor::fromRgbF(0, 0, 0, 0.22f), 1.5 * scale * pixelRatio,
@@ -252,9 +254,10 @@ QImage composePiece(Piece piece, const PieceTheme& set, const std::optional<QIma
     return image;
 }
 
-QImage PieceImageCache::bake(Piece piece, const PieceTheme& set, const QColor& rim)
+QImage PieceImageCache::bake(Piece piece, const PieceTheme& set, const QColor& rim, bool turned)
 {
-    return composePiece(piece, set, rasterImage(piece, set), drawings(), rim, points, pixelRatio, designScale);
+    return composePiece(piece, set, rasterImage(piece, set), drawings(), rim, points, pixelRatio, designScale,
+                        turned);
 }
 
 const VectorDrawings& PieceImageCache::drawings() const
@@ -326,15 +329,16 @@ private:
 
 PieceImageProvider::PieceImageProvider(PieceImageCache& cache) : m_cache(cache) {}
 
-QString PieceImageProvider::imageId(Piece piece, const PieceTheme& set, const BoardTheme& board)
+QString PieceImageProvider::imageId(Piece piece, const PieceTheme& set, const BoardTheme& board, bool turned)
 {
-    return set.id + u'/' + board.id + u'/' + colorName(piece.color) + u'/' + kindName(piece.kind);
+    return set.id + u'/' + board.id + u'/' + colorName(piece.color) + u'/' + kindName(piece.kind)
+        + (turned ? QStringLiteral("/turned") : QString());
 }
 
 std::optional<QImage> PieceImageProvider::imageFor(PieceImageCache& cache, const QString& id)
 {
     const QStringList parts = id.split(u'/');
-    if (parts.size() != 4)
+    if (parts.size() != 4 && !(parts.size() == 5 && parts[4] == QLatin1String("turned")))
         return std::nullopt;
     std::optional<PieceColor> color;
     for (const PieceColor c : allPieceColors)
@@ -350,7 +354,7 @@ std::optional<QImage> PieceImageProvider::imageFor(PieceImageCache& cache, const
     const PieceTheme set = PieceTheme::find(parts[0]).value_or(PieceTheme::smooth());
     const BoardTheme board = BoardTheme::find(parts[1]).value_or(BoardTheme::emerald());
     const QColor rim = PieceImageCache::rimColor(piece, board);
-    if (auto baked = cache.bakedImage(piece, set, rim))
+    if (auto baked = cache.bakedImage(piece, set, rim, parts.size() == 5))
         return baked;
     return std::nullopt;
 }

@@ -46,10 +46,11 @@ struct ArtworkSources {
                                     double scale);
 
 // The look a piece view shows: the artwork with the board's rim glow on black pieces and a soft drop
-// shadow, whose radii `scale` multiplies (1 when drawn live at its own size).
+// shadow, whose radii `scale` multiplies (1 when drawn live at its own size). A turned piece (for
+// the player across the table) is turned before its shadow, which still falls downwards.
 [[nodiscard]] QImage composePiece(Piece piece, const PieceTheme& set, const std::optional<QImage>& raster,
                                   const VectorDrawings& drawings, const QColor& rim, double points,
-                                  double pixelRatio, double scale);
+                                  double pixelRatio, double scale, bool turned = false);
 
 // Every look of a piece (set, piece and rim colour) drawn once into a 160 by 160 point bitmap at
 // pixel ratio 2 and kept for the run. Safe from any thread: baking runs on the caller's thread,
@@ -70,7 +71,8 @@ public:
     // Raster artwork of one piece, cached once found.
     [[nodiscard]] std::optional<QImage> rasterImage(Piece piece, const PieceTheme& set);
     // The baked bitmap of one look, baked now when it is not cached yet.
-    [[nodiscard]] std::optional<QImage> bakedImage(Piece piece, const PieceTheme& set, const QColor& rim);
+    [[nodiscard]] std::optional<QImage> bakedImage(Piece piece, const PieceTheme& set, const QColor& rim,
+                                                   bool turned = false);
     [[nodiscard]] bool isBaked(Piece piece, const PieceTheme& set, const QColor& rim) const;
     [[nodiscard]] qsizetype bakedCount() const;
 
@@ -92,7 +94,7 @@ public:
     [[nodiscard]] const VectorDrawings& drawings() const;
 
 private:
-    [[nodiscard]] QImage bake(Piece piece, const PieceTheme& set, const QColor& rim);
+    [[nodiscard]] QImage bake(Piece piece, const PieceTheme& set, const QColor& rim, bool turned);
 
     ArtworkSources m_sources;
     mutable QMutex m_mutex;
@@ -100,8 +102,9 @@ private:
     QHash<QString, QImage> m_baked;
 };
 
-// Serves baked pieces to QML as "image://pieces/<set>/<board theme>/<white|black>/<kind>",
-// baking off the main thread. An unknown set or board theme falls back to the defaults.
+// Serves baked pieces to QML as "image://pieces/<set>/<board theme>/<white|black>/<kind>", with
+// "/turned" after it for a piece turned round, baking off the main thread. An unknown set or board
+// theme falls back to the defaults.
 class PieceImageProvider : public QQuickAsyncImageProvider {
 public:
     static constexpr const char* providerId = "pieces";
@@ -110,7 +113,8 @@ public:
 
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
 
-    [[nodiscard]] static QString imageId(Piece piece, const PieceTheme& set, const BoardTheme& board);
+    [[nodiscard]] static QString imageId(Piece piece, const PieceTheme& set, const BoardTheme& board,
+                                         bool turned = false);
     // The image of an id, as the provider answers it; nothing when the id is malformed.
     [[nodiscard]] static std::optional<QImage> imageFor(PieceImageCache& cache, const QString& id);
 

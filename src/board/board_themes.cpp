@@ -82,7 +82,8 @@ QVariant BoardThemes::board(const QString& id) const
     return QVariant::fromValue(BoardTheme::find(id).value_or(BoardTheme::emerald()));
 }
 
-QString BoardThemes::pieceSource(const QString& pieceSet, const QVariant& boardTheme, int color, int kind) const
+QString BoardThemes::pieceSource(const QString& pieceSet, const QVariant& boardTheme, int color, int kind,
+                                 bool turned) const
 {
     const auto c = pieceColorFromRaw(color);
     if (!c || kind < 0 || kind >= int(allPieceKinds.size()))
@@ -92,7 +93,7 @@ QString BoardThemes::pieceSource(const QString& pieceSet, const QVariant& boardT
         : BoardTheme::find(boardTheme.toString()).value_or(BoardTheme::emerald());
     const PieceTheme set = PieceTheme::find(pieceSet).value_or(PieceTheme::smooth());
     return QStringLiteral("image://") + QString::fromLatin1(PieceImageProvider::providerId) + u'/'
-        + PieceImageProvider::imageId(Piece{*c, allPieceKinds[std::size_t(kind)]}, set, board);
+        + PieceImageProvider::imageId(Piece{*c, allPieceKinds[std::size_t(kind)]}, set, board, turned);
 }
 
 } // namespace tolvera

@@ -51,7 +51,9 @@ public:
     // The board theme of an id as a BoardTheme value; emerald for an unknown id.
     Q_INVOKABLE QVariant board(const QString& id) const;
     // The image address of one piece of a set as drawn on a board theme (value or id).
-    Q_INVOKABLE QString pieceSource(const QString& pieceSet, const QVariant& boardTheme, int color, int kind) const;
+    // A turned piece is drawn for the player across the table, its shadow still falling downwards.
+    Q_INVOKABLE QString pieceSource(const QString& pieceSet, const QVariant& boardTheme, int color, int kind,
+                                    bool turned = false) const;
 
 signals:
     void storedChanged();

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 using namespace tolvera;
 
 namespace {
@@ -285,4 +288,43 @@ TEST(PieceImageProvider, IdsResolveToBakedImages)
     ASSERT_TRUE(factory);
     EXPECT_EQ(factory->textureSize(), QSize(64, 64));
     delete response;
+}
+
+// A piece turned for the player across the table is its art turned round, with the soft shadow
+// still below it: the base of a turned piece is drawn as crisply as an upright one's.
+TEST(PieceImageProvider, TurnedPiecesKeepTheirShadowBelow)
+{
+    PieceImageCache cache;
+    // Rows of soft edge (ink too faint to be the piece) above and below the piece itself.
+    const auto softRows = [](const QImage& image) {
+        int firstAny = -1, lastAny = -1, firstSolid = -1, lastSolid = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            int strongest = 0;
+            for (int x = 0; x < image.width(); ++x)
+                strongest = std::max(strongest, qAlpha(image.pixel(x, y)));
+            if (strongest > 8) {
+                firstAny = firstAny < 0 ? y : firstAny;
+                lastAny = y;
+            }
+            if (strongest > 200) {
+                firstSolid = firstSolid < 0 ? y : firstSolid;
+                lastSolid = y;
+            }
+        }
+        return std::pair{firstSolid - firstAny, lastAny - lastSolid};
+    };
+    for (const PieceKind kind : {PieceKind::pawn, PieceKind::queen}) {
+        const Piece piece{PieceColor::black, kind};
+        const QString id = PieceImageProvider::imageId(piece, PieceTheme::smooth(), BoardTheme::emerald(), true);
+        EXPECT_TRUE(id.endsWith("/turned"));
+        const auto upright = PieceImageProvider::imageFor(cache, id.chopped(7));
+        const auto turned = PieceImageProvider::imageFor(cache, id);
+        ASSERT_TRUE(upright && turned);
+        EXPECT_NE(*turned, *upright);
+        const auto [uprightTop, uprightBottom] = softRows(*upright);
+        const auto [turnedTop, turnedBottom] = softRows(*turned);
+        EXPECT_GT(uprightBottom, uprightTop);
+        EXPECT_GT(turnedBottom, turnedTop) << "the shadow falls downwards on a turned piece too";
+    }
+    EXPECT_FALSE(PieceImageProvider::imageFor(cache, "smooth/emerald/black/pawn/upside"));
 }

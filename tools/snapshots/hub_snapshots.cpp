@@ -167,6 +167,7 @@ int renderHub(const QString& folder)
              openRoute(view, "friend");
          }},
         {"coach", [](QQuickItem& view) { openRoute(view, "coach"); }},
+        {"history", [](QQuickItem& view) { openRoute(view, "history"); }},
         {"game-draw-offer", [&opponent](QQuickItem& view) {
              startGame(view, opponent);
              opponent.client->offerDraw();

@@ -4,6 +4,7 @@
 #include "app/design/appearance.h"
 #include "app/design/appearance_mode.h"
 #include "app/design/design_fonts.h"
+#include "app/play/game_clock.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
 #include "common/language.h"
@@ -76,7 +77,6 @@ int renderPlay(const QString& folder)
              QTest::qWait(50);
              if (QQuickItem* intro = find(view, "versusIntro")) {
                  intro->setProperty("holdLastFrame", true);
-                 intro->setProperty("progress", 1.0);
              }
              rest(view, 300);
          }},
@@ -87,6 +87,29 @@ int renderPlay(const QString& folder)
              game->setProperty("showVersus", false);
              play(game, {{12, 28}});
              rest(view, 2500);
+         }},
+        {"coach-over", [](QQuickItem& view) {
+             shellOf(view)->startGame({{"mode", "coach"}, {"color", 0}});
+             rest(view, 100);
+             QObject* game = gameOf(view);
+             game->setProperty("showVersus", false);
+             play(game, {{12, 28}});
+             rest(view, 2500);
+             QMetaObject::invokeMethod(game, "resign");
+             rest(view, 1500);
+             QMetaObject::invokeMethod(game, "dismissGameOverModal");
+             rest(view);
+         }},
+        // Two on one board, 1+0: captures on both sides and White's clock running low.
+        {"one-board", [](QQuickItem& view) {
+             shellOf(view)->startLocalGame(1, 0);
+             rest(view, 100);
+             QObject* game = gameOf(view);
+             play(game, {{12, 28}, {51, 35}, {28, 35}, {59, 35}, {1, 18}, {35, 32}, {11, 27}, {62, 45}, {6, 21},
+                         {58, 30}, {15, 23}, {30, 21}, {3, 21}, {57, 42}});
+             if (auto* clock = game->property("clock").value<GameClock*>())
+                 clock->adjust(PieceColor::white, 12.4 - clock->white());
+             rest(view);
          }},
         {"settings-sheet", [](QQuickItem& view) {
              startLocal(view);

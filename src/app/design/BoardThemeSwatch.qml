@@ -66,6 +66,9 @@ DS.PressScaleButton {
             text: root.theme.displayName
             font: DS.Font.make(false, root.isSelected ? 700 : 500, 11)
             color: root.isSelected ? DS.Palette.accent : DS.Palette.textSecondary
+            // A long name takes a second line before anything is cut.
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 9
             elide: Text.ElideRight

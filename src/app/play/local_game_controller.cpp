@@ -1,6 +1,7 @@
 #include "app/play/local_game_controller.h"
 
 #include "app/play/captured_pieces.h"
+#include "app/play/versus_intro.h"
 #include "board/board_sounds.h"
 #include "board/outcome_text.h"
 #include "board/theme_settings.h"
@@ -252,6 +253,12 @@ QVariantMap LocalGameController::versusMe() const
             {"detail", QString()},
             {"color", int(reviewColor())},
             {"avatar", m_userSummary.avatar.value_or(QString())}};
+}
+
+QVariant LocalGameController::versusOpponentTheme(const QVariant& userTheme) const
+{
+    const BoardTheme user = userTheme.canConvert<BoardTheme>() ? userTheme.value<BoardTheme>() : BoardTheme::emerald();
+    return QVariant::fromValue(VersusIntro::opponentTheme(user, opponentName()));
 }
 
 QVariantMap LocalGameController::playerSummaryValue(int color) const

@@ -207,6 +207,8 @@ public:
     // The opponent's pieces missing from the board, as {color, kind}.
     Q_INVOKABLE QVariantList capturedPieces(int color) const;
     Q_INVOKABLE int materialAdvantage(int color) const;
+    // The versus intro's board for the opponent's half, given the user's board theme.
+    Q_INVOKABLE QVariant versusOpponentTheme(const QVariant& userTheme) const;
     // Whether the coach message with this id shows its take-back button.
     Q_INVOKABLE bool coachOffersTakeBack(const QString& messageId) const;
 

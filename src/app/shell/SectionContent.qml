@@ -16,7 +16,7 @@ Loader {
         case "settings": return settingsComponent
         case "stats": return statsComponent
         case "account": return accountComponent
-        case "play": return shell.playRoute === "history" ? historyComponent : playComponent
+        case "play": return playComponent
         case "practice": return puzzlesComponent
         case "puzzles": return puzzlesComponent
         case "learn": return lessonsComponent
@@ -96,13 +96,6 @@ Loader {
         LeagueScreen {
             shell: root.shell
             compact: root.compact
-        }
-    }
-    Component {
-        id: historyComponent
-        HistoryList {
-            onBack: root.shell.selectRow("play")
-            onReview: (request) => root.shell.openReview(request)
         }
     }
     Component {

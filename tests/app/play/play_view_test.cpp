@@ -321,6 +321,123 @@ TEST(PlayViewTest, CommandsOfTheWideAndTheCompactLayout)
     }
 }
 
+// Dragging the window across the compact width, and back, keeps the game as it was: the same
+// game, its moves, its clocks, the board's side and the open tab; the play hub keeps its coach and
+// bot choices.
+TEST(PlayViewTest, ALayoutChangeMovesNothing)
+{
+    ShellFixture f(QSize(1440, 900));
+    const auto resize = [&](QSize size) {
+        f.harness.window().resize(size);
+        f.view->setSize(size);
+        f.harness.settle(100);
+    };
+    ASSERT_NE(f.shell, nullptr);
+    f.shell->startLocalGame(5, 0);
+    f.harness.settle(60);
+    QObject* game = f.game();
+    ASSERT_NE(game, nullptr);
+    QQuickItem* board = f.harness.findItem("gameBoard");
+    f.harness.dragSquares(board, e2, e4);
+    f.harness.dragSquares(board, e7, e5);
+    ASSERT_EQ(f.moves(), 2);
+    auto* clock = game->property("clock").value<QObject*>();
+    auto* model = game->property("model").value<QObject*>();
+    game->setProperty("panelTab", 1);
+    QMetaObject::invokeMethod(game, "flipBoard");
+    const int orientation = model->property("orientation").toInt();
+    const double black = clock->property("black").toDouble();
+    const double white = clock->property("white").toDouble();
+    ASSERT_EQ(clock->property("running").toInt(), 0);
+
+    for (const QSize size : {QSize(700, 900), QSize(1440, 900)}) {
+        resize(size);
+        const bool compact = size.width() < 720;
+        ASSERT_EQ(f.harness.findItem("compactHeader") != nullptr, compact);
+        EXPECT_EQ(f.game(), game) << "the same game at " << size.width();
+        EXPECT_EQ(f.moves(), 2);
+        EXPECT_EQ(model->property("orientation").toInt(), orientation);
+        EXPECT_EQ(game->property("panelTab").toInt(), 1);
+        EXPECT_DOUBLE_EQ(clock->property("black").toDouble(), black) << "the waiting clock stands";
+        EXPECT_LE(clock->property("white").toDouble(), white);
+        EXPECT_GT(clock->property("white").toDouble(), white - 10) << "the running clock was not reset";
+        EXPECT_EQ(clock->property("running").toInt(), 0);
+        if (compact) {
+            int plies = 0;
+            for (QQuickItem* item : f.harness.items())
+                plies += item->objectName() == "plySan";
+            EXPECT_EQ(plies, 2);
+        }
+    }
+    game->setProperty("panelTab", 0);
+    f.harness.settle(60);
+    QQuickItem* moveList = f.harness.findItem("moveList");
+    ASSERT_NE(moveList, nullptr);
+    EXPECT_EQ(moveList->property("count").toInt(), 1);
+
+    // The hub: a coach chosen with black, then the bot picker with a level tapped.
+    f.shell->exitGame();
+    f.shell->select(QStringLiteral("play"));
+    f.harness.settle(60);
+    f.harness.clickNamed("tile-coach");
+    auto* hub = f.harness.findItem("playHub");
+    ASSERT_NE(hub, nullptr);
+    auto* coachPanel = hub->property("model").value<QObject*>()->property("coachPanel").value<QObject*>();
+    ASSERT_NE(coachPanel, nullptr);
+    coachPanel->setProperty("playAs", 2);
+    const QVariant coach = coachPanel->property("selectedCoach");
+    resize(QSize(700, 900));
+    EXPECT_EQ(f.harness.findItem("playHub"), hub);
+    EXPECT_EQ(coachPanel->property("playAs").toInt(), 2);
+    EXPECT_EQ(coachPanel->property("selectedCoach"), coach);
+    EXPECT_TRUE(f.shown("coachChoicePanel") != nullptr) << "still on the coach's page";
+
+    hub->property("hub").value<QObject*>()->setProperty("showBotPicker", true);
+    f.harness.settle(60);
+    const QString tapped = BotLevel::all().back().id;
+    f.harness.clickNamed("level-" + tapped);
+    auto* picker = f.harness.findItem("botPicker")->property("picker").value<QObject*>();
+    resize(QSize(1440, 900));
+    EXPECT_TRUE(f.harness.findItem("botPickerSheet")->isVisible());
+    EXPECT_EQ(picker->property("levelId").toString(), tapped);
+    f.harness.checkWarnings();
+}
+
+// Leaving a game that is under way saves nothing: at once by the wide header's button, after the
+// question (whose cancel keeps playing) by the compact back button.
+TEST(PlayViewTest, LeavingAnUnfinishedGameSavesNothing)
+{
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+        ShellFixture f(size);
+        f.shell->startLocalGame(-1, 0);
+        f.harness.settle(60);
+        QObject* game = f.game();
+        ASSERT_NE(game, nullptr);
+        QQuickItem* board = f.harness.findItem("gameBoard");
+        f.harness.dragSquares(board, e2, e4);
+        f.harness.dragSquares(board, e7, e5);
+        ASSERT_EQ(f.moves(), 2);
+        if (size.width() < 720) {
+            f.harness.clickNamed("back");
+            ASSERT_TRUE(game->property("confirmExit").toBool());
+            QQuickItem* cancel = f.harness.findItem("confirmExit-cancel");
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(cancel->property("text").toString(), qtr("Davom etish"));
+            EXPECT_EQ(f.harness.findItem("confirmExit-confirm")->property("text").toString(), qtr("O'yindan chiqish"));
+            f.harness.clickNamed("confirmExit-cancel");
+            EXPECT_FALSE(game->property("confirmExit").toBool());
+            EXPECT_EQ(f.shell->mainContentRaw(), "localGame");
+            f.harness.clickNamed("back");
+            f.harness.clickNamed("confirmExit-confirm");
+        } else {
+            f.harness.clickNamed("exit");
+        }
+        EXPECT_EQ(f.shell->mainContentRaw(), "section") << size.width();
+        EXPECT_EQ(AppServices::history().count(), 0) << size.width();
+        f.harness.checkWarnings();
+    }
+}
+
 // No title of the compact action bar is cut, in any language, down to the narrowest compact widths.
 TEST(PlayViewTest, ActionBarTitlesFitInEveryLanguage)
 {
@@ -494,6 +611,14 @@ TEST(PlayViewTest, BotPickerListsEveryLevel)
     f.harness.clickNamed("tile-bots");
     for (const BotLevel& level : BotLevel::all())
         EXPECT_NE(f.harness.findItem("level-" + level.id), nullptr) << level.id.toStdString();
+    // A level tapped but not started is not kept as chosen.
+    auto* picker = f.harness.findItem("botPicker")->property("picker").value<QObject*>();
+    const QString stored = picker->property("levelId").toString();
+    f.harness.clickNamed("level-" + BotLevel::all().back().id);
+    ASSERT_NE(picker->property("levelId").toString(), stored);
+    f.harness.clickNamed("closeBotPicker");
+    f.harness.clickNamed("tile-bots");
+    EXPECT_EQ(picker->property("levelId").toString(), stored);
     f.harness.clickNamed("closeBotPicker");
     f.harness.clickNamed("tile-friend");
     f.harness.clickNamed("signInLocal");

@@ -3,7 +3,8 @@ import Tolvera.App
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// The bot picker over the play hub; start and cancel both close it.
+// The bot picker over the play hub; start and cancel both close it. Each opening starts from the
+// level last played: a level only tapped is not kept.
 ModalCard {
     id: root
 
@@ -11,43 +12,24 @@ ModalCard {
     signal cancelled()
 
     objectName: "botPickerSheet"
-    cardWidth: 760
+    cardWidth: 560
     focus: open
     Keys.onEscapePressed: root.cancelled()
+    onOpenChanged: if (open) picker.picker.reset()
 
-    Column {
+    Flickable {
         width: parent.width
-        spacing: 14
-        Row {
+        height: Math.min(picker.implicitHeight, root.height - 2 * 16 - 2 * 22)
+        contentWidth: width
+        contentHeight: picker.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        BotPickerView {
+            id: picker
             width: parent.width
-            Text {
-                width: parent.width - close.width
-                text: Lang.translate("Botlar bilan")
-                font: DS.Font.title
-                color: DS.Palette.textPrimary
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            DS.IconButton {
-                id: close
-                objectName: "closeBotPicker"
-                iconName: "xmark"
-                size: 36
-                Accessible.name: Lang.translate("Yopish")
-                onClicked: root.cancelled()
-            }
-        }
-        Flickable {
-            width: parent.width
-            height: Math.min(picker.implicitHeight, root.height - 160)
-            contentWidth: width
-            contentHeight: picker.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            BotPickerView {
-                id: picker
-                width: parent.width
-                onStarted: choice => root.started(choice)
-            }
+            showsHeader: true
+            onStarted: choice => root.started(choice)
+            onCancelled: root.cancelled()
         }
     }
 }

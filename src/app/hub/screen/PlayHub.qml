@@ -30,7 +30,7 @@ Item {
     // Wide: the preview board column and the 440-wide column of the menu or the route.
     Item {
         id: wide
-        visible: !root.compact && root.route !== "history"
+        visible: !root.compact
         anchors.fill: parent
         anchors.margins: 24
         readonly property real side: Math.max(240, Math.min(height - 92 - 20, Math.max(240, width - 440 - 32)))
@@ -62,6 +62,7 @@ Item {
         }
         Flickable {
             id: sideScroll
+            visible: root.route !== "history"
             x: wide.width - 440
             // Its top lines up with the board's.
             y: wide.topSpace + 46 + 10
@@ -77,6 +78,17 @@ Item {
                 active: wide.visible
                 sourceComponent: routeContent
             }
+        }
+        // The saved games in the same column, scrolling in their own list; the list keeps its
+        // margins, so it stands a margin further out to line up with the menu.
+        Loader {
+            objectName: "historyColumn"
+            x: wide.width - 440 - 24
+            y: sideScroll.y - 20
+            width: 440 + 48
+            height: wide.height - y + 24
+            active: wide.visible && root.route === "history"
+            sourceComponent: historyList
         }
     }
 
@@ -111,8 +123,12 @@ Item {
 
     Loader {
         anchors.fill: parent
-        active: root.route === "history"
-        sourceComponent: HistoryList {
+        active: root.compact && root.route === "history"
+        sourceComponent: historyList
+    }
+    Component {
+        id: historyList
+        HistoryList {
             onBack: root.hub.go("menu")
             onReview: request => root.shell.openReview(request)
         }

@@ -301,6 +301,7 @@ Item {
         title: Lang.translate("Öyinni tark etasizmi?")
         message: Lang.translate("O'yin davom etayapti. Chiqsangiz, taslim bo'lgan hisoblanasiz.")
         confirmText: Lang.translate("Taslim bölib çiqiş")
+        cancelText: Lang.translate("Qolish")
         onConfirmed: root.game.leaveAndResign()
         onCancelled: root.game.confirmLeave = false
     }

@@ -93,6 +93,9 @@ Column {
             MoveListView {
                 id: moves
                 objectName: "onlineMoveList"
+                textColor: DS.Palette.textPrimary
+                numberColor: DS.Palette.textSecondary
+                rowFont: DS.Font.make(true, Font.Normal, 14)
                 visible: root.screenModel.moveCount > 0
                 x: 16
                 y: 8

@@ -8,107 +8,191 @@ Column {
     id: root
 
     readonly property BotPickerModel picker: BotPickerModel {}
+    // The title with its close button, for hosts that have no header of their own.
+    property bool showsHeader: false
     signal started(var choice)
+    signal cancelled()
 
     objectName: "botPicker"
-    spacing: 12
+    spacing: 20
+
+    Item {
+        visible: root.showsHeader
+        width: parent.width
+        height: Math.max(30, titleBlock.implicitHeight)
+        Column {
+            id: titleBlock
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 30 - 12
+            spacing: 4
+            Text {
+                objectName: "botPickerTitle"
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: Lang.translate("Botga qarshi o'yin")
+                font: DS.Font.title
+                color: DS.Palette.textPrimary
+            }
+            Text {
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: Lang.translate("Kompyuter raqib, darajasini o'zingiz tanlang")
+                font: DS.Font.body
+                color: DS.Palette.textSecondary
+            }
+        }
+        DS.PressScaleButton {
+            objectName: "closeBotPicker"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: 30
+            height: 30
+            Accessible.name: Lang.translate("Yopish")
+            background: Rectangle { radius: width / 2; color: DS.Palette.surfaceSecondary }
+            contentItem: Item {
+                DS.Icon { anchors.centerIn: parent; name: "xmark"; size: 13; color: DS.Palette.textPrimary }
+            }
+            onClicked: root.cancelled()
+        }
+    }
 
     Grid {
         id: grid
         width: parent.width
-        columns: Math.max(1, Math.floor((width + spacing) / (220 + spacing)))
-        spacing: 10
+        columns: 2
+        spacing: 12
         Repeater {
             model: root.picker.levels
-            Rectangle {
+            DS.PressScaleButton {
+                id: level
                 required property var modelData
                 readonly property bool selected: modelData.id === root.picker.levelId
                 objectName: "level-" + modelData.id
-                width: (grid.width - (grid.columns - 1) * grid.spacing) / grid.columns
-                height: 68
-                radius: DS.Radius.medium
-                color: selected ? Qt.rgba(DS.Palette.accent.r, DS.Palette.accent.g, DS.Palette.accent.b, 0.16) : DS.Palette.surface
-                border.width: selected ? 2 : 1
-                border.color: selected ? DS.Palette.accent : DS.Palette.hairline
-                Row {
-                    anchors.fill: parent
-                    anchors.margins: 10
-                    spacing: 10
-                    DS.Avatar {
+                width: (grid.width - grid.spacing) / 2
+                height: Math.max(40, texts.implicitHeight) + 20
+                background: Rectangle {
+                    radius: 14
+                    color: DS.Palette.surface
+                    border.width: level.selected ? 2 : 1
+                    border.color: level.selected ? DS.Palette.accent : DS.Palette.hairline
+                }
+                contentItem: Item {
+                    Rectangle {
+                        id: eloTile
+                        objectName: "eloTile"
+                        x: 10
                         anchors.verticalCenter: parent.verticalCenter
-                        player: ({ name: modelData.name, flag: "\uD83E\uDD16" })
-                        size: 40
+                        width: 52
+                        height: 40
+                        radius: DS.Radius.small
+                        color: level.selected ? DS.Palette.accent : DS.Palette.surfaceSecondary
+                        Text {
+                            anchors.centerIn: parent
+                            text: level.modelData.elo
+                            font: DS.Font.make(true, Font.Bold, 13)
+                            color: level.selected ? DS.Palette.forest : DS.Palette.textPrimary
+                        }
                     }
                     Column {
+                        id: texts
+                        x: eloTile.x + eloTile.width + 12
                         anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - 50
+                        width: level.width - x - 10
+                        spacing: 2
                         Text {
                             width: parent.width
-                            elide: Text.ElideRight
-                            text: modelData.name + " · " + modelData.elo
+                            wrapMode: Text.Wrap
+                            text: level.modelData.name
                             textFormat: Text.PlainText
                             font: DS.Font.bodyEmphasis
                             color: DS.Palette.textPrimary
                         }
                         Text {
                             width: parent.width
-                            elide: Text.ElideRight
-                            text: modelData.blurb
+                            wrapMode: Text.Wrap
+                            text: level.modelData.blurb
                             textFormat: Text.PlainText
                             font: DS.Font.caption
                             color: DS.Palette.textSecondary
                         }
                     }
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: root.picker.levelId = modelData.id
+                onClicked: root.picker.levelId = modelData.id
+            }
+        }
+    }
+
+    Column {
+        width: parent.width
+        spacing: 8
+        Text {
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: Lang.translate("Siz qaysi rang bilan o'ynaysiz?")
+            font: DS.Font.make(false, Font.DemiBold, DS.Font.caption.pixelSize)
+            color: DS.Palette.textSecondary
+        }
+        DS.SegmentedPicker {
+            objectName: "colorPicker"
+            width: parent.width
+            options: [{ value: "0", text: Lang.translate("Oq") }, { value: "1", text: Lang.translate("Tasodifiy") },
+                      { value: "2", text: Lang.translate("Qora") }]
+            value: String(root.picker.colorChoice)
+            onPicked: value => root.picker.colorChoice = Number(value)
+        }
+    }
+
+    Column {
+        width: parent.width
+        spacing: 8
+        Text {
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: Lang.translate("Vaqt nazorati")
+            font: DS.Font.make(false, Font.DemiBold, DS.Font.caption.pixelSize)
+            color: DS.Palette.textSecondary
+        }
+        Grid {
+            id: times
+            objectName: "timePicker"
+            width: parent.width
+            columns: 3
+            spacing: 8
+            Repeater {
+                model: root.picker.timeOptions
+                DS.PressScaleButton {
+                    id: chip
+                    required property var modelData
+                    readonly property bool selected: modelData.key === root.picker.timeKey
+                    objectName: "time-" + modelData.key
+                    width: (times.width - 2 * times.spacing) / 3
+                    height: label.implicitHeight + 20
+                    background: Rectangle {
+                        radius: DS.Radius.small
+                        color: chip.selected ? DS.Palette.accent : DS.Palette.surface
+                        border.width: 1
+                        border.color: DS.Palette.hairline
+                    }
+                    contentItem: Text {
+                        id: label
+                        text: chip.modelData.label
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        font: DS.Font.bodyEmphasis
+                        color: chip.selected ? DS.Palette.forest : DS.Palette.textPrimary
+                    }
+                    onClicked: root.picker.timeKey = modelData.key
                 }
             }
         }
     }
 
-    DS.SegmentedPicker {
-        objectName: "colorPicker"
-        width: Math.min(parent.width, 420)
-        options: [{ value: "0", text: Lang.translate("Oq") }, { value: "1", text: Lang.translate("Tasodifiy") },
-                  { value: "2", text: Lang.translate("Qora") }]
-        value: String(root.picker.colorChoice)
-        onPicked: value => root.picker.colorChoice = Number(value)
-    }
-    Flow {
-        objectName: "timePicker"
-        width: parent.width
-        spacing: 6
-        Repeater {
-            model: root.picker.timeOptions
-            DS.PressScaleButton {
-                required property var modelData
-                readonly property bool selected: modelData.key === root.picker.timeKey
-                objectName: "time-" + modelData.key
-                width: label.implicitWidth + 24
-                height: 34
-                background: Rectangle {
-                    radius: DS.Radius.small
-                    color: parent.selected ? DS.Palette.accent : DS.Palette.surfaceSecondary
-                }
-                contentItem: Text {
-                    id: label
-                    text: modelData.label
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    font: DS.Font.bodyEmphasis
-                    color: parent.selected ? DS.Palette.forest : DS.Palette.textPrimary
-                }
-                onClicked: root.picker.timeKey = modelData.key
-            }
-        }
-    }
     DS.PrimaryButton {
         objectName: "startBot"
-        width: Math.min(parent.width, 420)
+        width: parent.width
         large: true
+        iconName: "play.fill"
         text: root.picker.startTitle
         onClicked: root.started(root.picker.start())
     }

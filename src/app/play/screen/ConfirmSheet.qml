@@ -10,6 +10,7 @@ ModalCard {
     property string title
     property string message
     property string confirmText
+    property string cancelText: Lang.translate("Davom etish")
     signal confirmed()
     signal cancelled()
 
@@ -25,7 +26,7 @@ ModalCard {
             DS.SecondaryButton {
                 objectName: root.objectName + "-cancel"
                 width: (parent.width - parent.spacing) / 2
-                text: Lang.translate("Qolish")
+                text: root.cancelText
                 onClicked: root.cancelled()
             }
             DS.DestructiveButton {

@@ -80,6 +80,7 @@ DS.Card {
                 objectName: "cardRematch"
                 width: (parent.width - 8) / 2
                 text: Lang.translate("Yana o'ynash")
+                iconName: "arrow.clockwise"
                 onClicked: root.game.rematch()
             }
         }

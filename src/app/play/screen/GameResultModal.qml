@@ -19,6 +19,8 @@ Item {
     // {classification, count, isAnimated}, at most three.
     property var statItems: []
     property bool isReviewing: false
+    // How far the quick review is, 0 to 1, while it runs; -1 when that is not known.
+    property real reviewProgress: -1
     // A number, or undefined: then no rating block.
     property var rating: undefined
     property int ratingDelta: 0
@@ -214,6 +216,16 @@ Item {
                             glow: root.pulse
                         }
                     }
+                }
+
+                DS.ProgressBar {
+                    objectName: "quickReviewProgress"
+                    visible: root.isReviewing
+                    width: parent.width
+                    height: 4
+                    // Until the engine reports, a sliver says the review has begun.
+                    value: Math.max(0.03, root.reviewProgress)
+                    Behavior on value { enabled: !DS.Motion.reduced; NumberAnimation { duration: 250 } }
                 }
 
                 DS.PressScaleButton {

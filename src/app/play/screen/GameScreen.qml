@@ -79,6 +79,7 @@ Item {
             timeLabel: root.game.timeLabel
             statItems: root.game.statItems
             isReviewing: root.game.isReviewing
+            reviewProgress: root.game.isReviewing ? root.screenModel.reviewProgress : -1
             ratingDelta: root.game.ratingDelta
             ratingLabel: Lang.translate("Reyting")
             onDismissed: root.game.dismissGameOverModal()
@@ -177,8 +178,10 @@ Item {
                     y: Math.max(0, (column.height - 12 - height) / 2)
                     width: column.width
                     spacing: 10
-                    // Both bars stay in sight with the board; what follows scrolls into view.
-                    readonly property real side: Math.max(200, Math.min(width - 8, column.height - 2 * 56 - 3 * 10))
+                    // Both bars stay in sight with the board; in a coach game the move strip and
+                    // the coach too. What follows scrolls into view.
+                    readonly property real below: root.game.isCoachGame ? 2 * 10 + strip.height + coach.implicitHeight : 0
+                    readonly property real side: Math.max(200, Math.min(width - 8, column.height - 12 - 2 * 56 - 2 * 10 - below))
 
                     Bar { objectName: "topBar"; x: (parent.width - width) / 2; width: Math.min(parent.width - 24, stack.side); height: 56; side: 1 - root.bottomSide }
                     BoardSquare {
@@ -190,6 +193,7 @@ Item {
                     }
                     Bar { objectName: "bottomBar"; x: (parent.width - width) / 2; width: Math.min(parent.width - 24, stack.side); height: 56; side: root.bottomSide }
                     CompactMoveStrip {
+                        id: strip
                         x: 12
                         width: parent.width - 24
                         board: root.game.model
@@ -201,6 +205,7 @@ Item {
                         game: root.game
                     }
                     CoachPanel {
+                        id: coach
                         visible: root.game.isCoachGame
                         x: 12
                         width: parent.width - 24
@@ -238,9 +243,10 @@ Item {
                 anchors.fill: parent
                 open: root.game !== null && root.game.confirmExit
                 title: Lang.translate("O'yindan chiqasizmi?")
-                message: Lang.translate("O'yin davom etayapti. Chiqsangiz, taslim bo'lgan hisoblanasiz.")
-                confirmText: Lang.translate("Taslim bo'lib chiqish")
-                onConfirmed: { root.game.resign(); root.game.leave() }
+                // An unfinished local game is left unsaved, as the wide layout's exit does.
+                message: Lang.translate("Tugallanmagan o'yin saqlanmaydi.")
+                confirmText: Lang.translate("O'yindan chiqish")
+                onConfirmed: root.game.leave()
                 onCancelled: root.game.confirmExit = false
             }
             GameSettingsSheet {
@@ -254,6 +260,7 @@ Item {
                 game: root.game
                 active: root.game !== null && root.game.showsVersusOverlay
                 theme: root.theme
+                pieceTheme: root.pieceTheme
             }
         }
     }

@@ -77,6 +77,8 @@ Column {
                             horizontalAlignment: Text.AlignHCenter
                             text: tile.Accessible.name
                             font: DS.Font.make(false, tile.chosen ? 700 : 500, 10)
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
                             elide: Text.ElideRight
                             color: DS.Palette.textPrimary
                         }
@@ -108,6 +110,7 @@ Column {
         objectName: "settingsFlip"
         width: parent.width
         text: Lang.translate("Taxtani aylantirish")
+        iconName: "arrow.up.arrow.down"
         onClicked: root.game.model.flip()
     }
     Text {

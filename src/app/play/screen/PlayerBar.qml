@@ -6,7 +6,7 @@ import Tolvera.Design as DS
 
 // One side beside the board: name, rating, the pieces it has taken with the material lead, and
 // its clock when the game has one.
-Rectangle {
+Item {
     id: root
 
     required property QtObject controller
@@ -16,32 +16,42 @@ Rectangle {
 
     readonly property var summary: { controller.moveCount; controller.versusMe; return controller.playerSummaryValue(side) }
     readonly property var captured: { controller.moveCount; return controller.capturedPieces(side) }
+    // The taken pieces by kind, in the order they arrive (queen first, pawns last).
+    readonly property var groups: {
+        const result = []
+        for (const piece of captured) {
+            if (piece.kind === 5)
+                continue
+            const last = result.length > 0 ? result[result.length - 1] : null
+            if (last && last.kind === piece.kind)
+                ++last.count
+            else
+                result.push({ color: piece.color, kind: piece.kind, count: 1 })
+        }
+        return result
+    }
     readonly property int lead: { controller.moveCount; return controller.materialAdvantage(side) }
     // What the name may take before it is cut: the bar less the avatar, the rating, the flag, the
     // engine's loader and the clock.
-    readonly property real nameRoom: Math.max(40, width - 10 - 34 - 10 - 24 - 60 - 24
-                                              - (controller.hasTimeControl ? 110 : 0))
+    readonly property real nameRoom: Math.max(40, width - 42 - 12 - 6 - 50 - 6 - 24 - 6 - 18
+                                              - (controller.hasTimeControl ? clock.width + 12 : 0))
     readonly property bool clockRunning: controller.clock.running === side
+    readonly property bool lowTime: { controller.clock.white; controller.clock.black; return controller.clock.remaining(side) < 20 }
 
-    implicitHeight: 52
-    radius: DS.Radius.medium
-    color: DS.Palette.surface
-    border.width: 1
-    border.color: DS.Palette.hairline
+    implicitHeight: 56
 
     Row {
         anchors.left: parent.left
-        anchors.leftMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 10
+        spacing: 12
         DS.Avatar {
             anchors.verticalCenter: parent.verticalCenter
             player: root.summary
-            size: 34
+            size: 42
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
+            spacing: 3
             Row {
                 spacing: 6
                 height: 20
@@ -71,6 +81,7 @@ Rectangle {
                     text: root.summary.flag
                     textFormat: Text.PlainText
                     font: DS.Font.body
+                    color: DS.Palette.textPrimary
                 }
                 Item {
                     visible: root.summary.isEngine
@@ -85,49 +96,77 @@ Rectangle {
                     }
                 }
             }
-            Row {
-                objectName: "captured-" + root.side
-                spacing: -6
+            // The pieces taken, one overlapping group per kind, then the material lead; what does
+            // not fit is cut.
+            Item {
+                width: Math.max(0, root.width - 42 - 12 - (root.controller.hasTimeControl ? clock.width + 12 : 0))
                 height: 18
-                Repeater {
-                    model: root.captured
-                    PieceView {
-                        required property var modelData
-                        width: 18; height: 18
-                        pieceColor: modelData.color
-                        pieceKind: modelData.kind
-                        theme: root.theme
-                        pieceTheme: root.pieceTheme
+                clip: true
+                Row {
+                    objectName: "captured-" + root.side
+                    height: 18
+                    spacing: 4
+                    Repeater {
+                        model: root.groups
+                        Item {
+                            objectName: "capturedGroup"
+                            required property var modelData
+                            width: (modelData.count - 1) * 7 + 18
+                            height: 18
+                            Repeater {
+                                model: parent.modelData.count
+                                PieceView {
+                                    required property int index
+                                    x: index * 7
+                                    width: 18; height: 18
+                                    pieceColor: parent.modelData.color
+                                    pieceKind: parent.modelData.kind
+                                    theme: root.theme
+                                    pieceTheme: root.pieceTheme
+                                }
+                            }
+                        }
                     }
-                }
-                Text {
-                    visible: root.lead > 0
-                    leftPadding: 10
-                    text: "+" + root.lead
-                    font: DS.Font.caption
-                    color: DS.Palette.textSecondary
-                    anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        objectName: "materialLead-" + root.side
+                        visible: root.lead > 0
+                        leftPadding: 4
+                        text: "+" + root.lead
+                        font.family: DS.Font.caption.family
+                        font.pixelSize: DS.Font.caption.pixelSize
+                        font.weight: Font.Bold
+                        color: DS.Palette.textSecondary
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                 }
             }
         }
     }
 
+    // The clock: green while it runs, red once a running side is under 20 seconds.
     Rectangle {
+        id: clock
         objectName: "clock-" + root.side
+        readonly property bool low: root.clockRunning && root.lowTime
         visible: root.controller.hasTimeControl
         anchors.right: parent.right
-        anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        width: clockText.implicitWidth + 24
-        height: 36
-        radius: DS.Radius.small
-        color: root.clockRunning ? DS.Palette.accent : DS.Palette.surfaceSecondary
+        width: Math.max(110, clockText.implicitWidth + 28)
+        height: clockText.implicitHeight + 12
+        radius: DS.Radius.medium
+        color: low ? DS.Palette.danger : root.clockRunning ? DS.Palette.accent : DS.Palette.surface
+        border.width: 1
+        border.color: DS.Palette.hairline
+        Behavior on color { enabled: !DS.Motion.reduced; ColorAnimation { duration: 200; easing.type: Easing.InOutQuad } }
         Text {
             id: clockText
-            anchors.centerIn: parent
+            objectName: "clockText-" + root.side
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
             text: { root.controller.clock.white; root.controller.clock.black; return root.controller.clock.text(root.side) }
-            font: DS.Font.title
-            color: root.clockRunning ? DS.Palette.forest : DS.Palette.textPrimary
+            font: DS.Font.figure
+            color: clock.low ? "white" : root.clockRunning ? DS.Palette.forest : DS.Palette.textPrimary
         }
     }
 }

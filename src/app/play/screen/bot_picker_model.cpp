@@ -13,6 +13,12 @@ BotPickerModel::BotPickerModel(QObject* parent)
 
 BotPickerModel::~BotPickerModel() = default;
 
+void BotPickerModel::reset()
+{
+    m_picker = std::make_unique<BotPicker>(localPlaySettings());
+    emit changed();
+}
+
 QVariantList BotPickerModel::levels() const
 {
     QVariantList list;

@@ -42,6 +42,8 @@ public:
 
     // {level, color (0 white, 1 black), minutes (-1 without a clock), increment}; stores the level.
     Q_INVOKABLE QVariantMap start();
+    // A new showing of the picker: the stored level again, white, the stored time.
+    Q_INVOKABLE void reset();
 
 signals:
     void changed();

@@ -1,6 +1,7 @@
 #include "game_screen_model.h"
 
 #include "app/history/review_request.h"
+#include "app/engineservice/engine_service.h"
 #include "app/play/local_game_controller.h"
 #include "local_play_adapters.h"
 
@@ -18,6 +19,12 @@ GameScreenModel::GameScreenModel(QObject* parent)
       m_engine(std::make_unique<EngineServiceGameSource>(localPlayEngine())),
       m_recorder(std::make_unique<HistoryGameRecorder>(localPlayHistory()))
 {
+    connect(&localPlayEngine(), &EngineService::reviewProgressChanged, this, &GameScreenModel::reviewProgressChanged);
+}
+
+double GameScreenModel::reviewProgress() const
+{
+    return localPlayEngine().reviewProgress().value_or(-1.0);
 }
 
 // The controller goes before the adapters it points to.

@@ -22,6 +22,8 @@ class GameScreenModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QVariantMap setup READ setup WRITE setSetup NOTIFY controllerChanged)
     Q_PROPERTY(QObject* controller READ controllerObject NOTIFY controllerChanged)
+    // How far the engine service's running review is, 0 to 1; -1 when none runs.
+    Q_PROPERTY(double reviewProgress READ reviewProgress NOTIFY reviewProgressChanged)
 
 public:
     explicit GameScreenModel(QObject* parent = nullptr);
@@ -31,9 +33,11 @@ public:
     void setSetup(const QVariantMap& setup);
     [[nodiscard]] LocalGameController* controller() const;
     [[nodiscard]] QObject* controllerObject() const;
+    [[nodiscard]] double reviewProgress() const;
 
 signals:
     void controllerChanged();
+    void reviewProgressChanged();
     void exitRequested();
     void rematchRequested(const QVariantMap& setup);
     // A ReviewRequest of the finished game.
