@@ -48,7 +48,7 @@ void OnlineClient::signOut()
     if (m_pushDevice && m_account)
         write(ClientMessage::UnregisterPush{m_pushDevice->second});
     setLiveGameElsewhere(std::nullopt);
-    m_credentials.set(std::nullopt, CredentialStoring::signInTokenKey);
+    keepSignInToken(std::nullopt);
     setAccount(std::nullopt);
     m_token.reset();
     m_pendingAccountData.reset();

@@ -60,7 +60,21 @@ void OnlineClient::setMatch(const OptionalMatch& value)
 
 bool OnlineClient::hasSavedSignIn() const
 {
-    return m_credentials.string(CredentialStoring::signInTokenKey).has_value();
+    return signInToken().has_value();
+}
+
+OptionalText OnlineClient::signInToken() const
+{
+    if (m_signInToken || m_signInTokenForgotten)
+        return m_signInToken;
+    return m_credentials.string(CredentialStoring::signInTokenKey);
+}
+
+void OnlineClient::keepSignInToken(const OptionalText& token)
+{
+    m_signInToken = token;
+    m_signInTokenForgotten = !token;
+    m_credentials.set(token, CredentialStoring::signInTokenKey);
 }
 
 } // namespace tolvera

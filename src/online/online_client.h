@@ -195,6 +195,9 @@ public:
     void clearTakebackRefused();
     void respondToDraw(bool accept);
     void closeMatch();
+    // Leaves the game on this device whatever its state: a running game's later snapshots are
+    // not taken up again. Used after resigning while the connection is down.
+    void leaveMatch();
 
     // --- account, profile, push ---
     void followLiveGame();
@@ -388,6 +391,8 @@ private:
     QCoro::Task<void> reconnectLoop(Millis firstDelay, quint64 generation);
     void failEngineStreams(const EngineSearchError& error);
     void flushQueue();
+    // Ends every wait a failed connection attempt leaves behind, each with `text` where it shows one.
+    void failWaits(const QString& text, const QString& signInText);
     [[nodiscard]] QString serverHostText() const;
 
     void resetAccountState();
@@ -395,6 +400,12 @@ private:
     void startSaveWatchdog(bool username);
     void showPeerTyping();
     void sendGameAction(const ClientMessage& message);
+    // The sign-in token lives here for the whole process; the store only decides whether it
+    // outlives it, so a keychain that refuses it costs nothing until the app quits.
+    void keepSignInToken(const OptionalText& token);
+    // The server answered for a game it does not run: end it here so the player can leave.
+    void endUnknownMatch();
+    [[nodiscard]] OptionalText signInToken() const;
 
     Clock& m_clock;
     CredentialStoring& m_credentials;
@@ -442,6 +453,7 @@ private:
     OptionalText m_pendingAccountData;
     quint64 m_usernameSaveGeneration = 0;
     quint64 m_profileSaveGeneration = 0;
+    quint64 m_findUserGeneration = 0;
 
     // The current socket and its machinery; all absent between sockets.
     QWebSocket* m_socket = nullptr;
@@ -449,6 +461,23 @@ private:
     ClockTimer* m_connectTimer = nullptr;
     ClockTimer* m_pingTimer = nullptr;
     OptionalText m_token;
+    OptionalText m_signInToken;
+    OptionalText m_guestDeviceId;
+    OptionalText m_awaitingResyncOf; // the running game a new connection has not resynced yet
+    OptionalText m_leftGameID;       // a running game the player left; its snapshots are not shown again
+    // The player's last move until the server echoes it, and the connection it went out on (0: queued
+    // for the next one). A resync without it, on a later connection, means it died with the old socket.
+    struct UnconfirmedMove
+    {
+        QString gameID;
+        qsizetype ply = 0;
+        Move move;
+        quint64 connection = 0;
+    };
+    std::optional<UnconfirmedMove> m_unconfirmedMove;
+    quint64 m_connectionSerial = 0; // counts welcomes
+    void resendLostMove();
+    bool m_signInTokenForgotten = false; // signed out in this process: the store's copy is stale too
     std::optional<AuthRequest> m_pendingAuth;
     QList<ClientMessage> m_queued;
     QHash<QString, QPointer<ServerAnalysisStream>> m_engineStreams;

@@ -29,12 +29,14 @@ void OnlineClient::signIn(const AuthRequest& auth, const OptionalText& name)
 
 void OnlineClient::signInAsGuest(const OptionalText& name)
 {
-    auto deviceId = m_credentials.string(CredentialStoring::guestDeviceIdKey);
-    if (!deviceId) {
-        deviceId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        m_credentials.set(deviceId, CredentialStoring::guestDeviceIdKey);
+    // Kept in memory too: a keychain that refuses it must not make a new guest within one run.
+    if (!m_guestDeviceId)
+        m_guestDeviceId = m_credentials.string(CredentialStoring::guestDeviceIdKey);
+    if (!m_guestDeviceId) {
+        m_guestDeviceId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        m_credentials.set(m_guestDeviceId, CredentialStoring::guestDeviceIdKey);
     }
-    signIn(AuthRequest::Guest{*deviceId}, name);
+    signIn(AuthRequest::Guest{*m_guestDeviceId}, name);
 }
 
 bool OnlineClient::configure(const QUrl& serverUrl, const QString& name)
@@ -59,7 +61,7 @@ bool OnlineClient::configure(const QUrl& serverUrl, const QString& name)
 
 void OnlineClient::forgetServerAccount()
 {
-    m_credentials.set(std::nullopt, CredentialStoring::signInTokenKey);
+    keepSignInToken(std::nullopt);
     m_token.reset();
     m_pendingAuth.reset();
     m_pendingAccountData.reset();
@@ -97,8 +99,14 @@ void OnlineClient::connectSocket()
     teardown();
     setConnection({OnlineConnection::State::connecting, {}});
     if (!isAllowedServerUrl(m_serverUrl)) {
-        setConnection(OnlineConnection::failedWith(
-            qtr("Server manzili xavfsiz emas: {0}. Faqat wss:// manzillar ishlatiladi.", serverHostText())));
+        // Nothing will ever answer: every wait ends now, with the reason.
+        const QString why = m_serverUrl.isEmpty()
+            ? qtr("Server manzili sozlanmagan: onlayn imkoniyatlar ishlamaydi.")
+            : qtr("Server manzili xavfsiz emas: {0}. Faqat wss:// manzillar ishlatiladi.", serverHostText());
+        setConnection(OnlineConnection::failedWith(why));
+        m_queued.clear();
+        failWaits(why, why);
+        m_pendingAuth.reset();
         return;
     }
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
@@ -156,7 +164,7 @@ ClientMessage OnlineClient::handshakeMessage() const
 {
     if (m_pendingAuth)
         return ClientMessage::SignIn{*m_pendingAuth, m_playerName, m_token};
-    if (const auto stored = m_credentials.string(CredentialStoring::signInTokenKey))
+    if (const auto stored = signInToken())
         return ClientMessage::SignIn{AuthRequest::Resume{*stored}, m_playerName, m_token};
     return ClientMessage::Hello{m_playerName, m_token};
 }
@@ -225,18 +233,23 @@ void OnlineClient::connectTimedOut()
         qtr("Serverga ulanib bo'lmadi ({0}). Server ishlayaptimi?", serverHostText())));
     setLobby({});
     m_queued.clear();
+    failWaits(qtr("Serverga ulanib bo'lmadi."), qtr("Serverga ulanib bo'lmadi. Server manzilini tekshiring."));
+    // The failed sign-in is over: a later reconnect must not send its credentials.
+    m_pendingAuth.reset();
+}
+
+void OnlineClient::failWaits(const QString& text, const QString& signInText)
+{
     if (m_isFindingUser || m_isSavingUsername) {
         setFindingUser(false);
         setSavingUsername(false);
-        setFriendError(qtr("Serverga ulanib bo'lmadi."));
-        setUsernameError(qtr("Serverga ulanib bo'lmadi."));
+        setFriendError(text);
+        setUsernameError(text);
     }
     if (m_isSigningIn) {
         setSigningIn(false);
-        setAuthError(qtr("Serverga ulanib bo'lmadi. Server manzilini tekshiring."));
+        setAuthError(signInText);
     }
-    // The failed sign-in is over: a later reconnect must not send its credentials.
-    m_pendingAuth.reset();
 }
 
 void OnlineClient::pingTick(QWebSocket* socket)

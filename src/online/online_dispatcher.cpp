@@ -36,8 +36,20 @@ public:
     {
         c.m_token = m.token;
         c.setPlayerName(m.name);
+        ++c.m_connectionSerial;
         c.setConnection({OnlineConnection::State::connected, {}});
+        // A queued move goes out now, on this connection.
+        if (c.m_unconfirmedMove && c.m_unconfirmedMove->connection == 0)
+            c.m_unconfirmedMove->connection = c.m_connectionSerial;
         c.flushQueue();
+        // The server resyncs a game it still runs while it handles the handshake; the pong to this
+        // ping comes after that, so a pong with no resync means the game is gone.
+        if (matchRunning()) {
+            c.m_awaitingResyncOf = c.m_match->id;
+            c.write(ClientMessage::Ping{});
+        } else {
+            c.m_awaitingResyncOf.reset();
+        }
     }
     void operator()(const ServerMessage::Searching&) { c.setLobby({OnlineLobby::State::searching, {}}); }
     void operator()(const ServerMessage::SearchCancelled&) { c.setLobby({}); }
@@ -45,7 +57,13 @@ public:
     void operator()(const ServerMessage::InviteCancelled&) { c.setLobby({}); }
     void operator()(const ServerMessage::InviteFailed& m) { c.setInviteError(translated(m.reason)); }
     void operator()(const ServerMessage::GameStarted& m) { startMatch(m.snapshot); }
-    void operator()(const ServerMessage::Resync& m) { startMatch(m.snapshot); }
+    void operator()(const ServerMessage::Resync& m)
+    {
+        if (c.m_awaitingResyncOf == m.snapshot.gameID)
+            c.m_awaitingResyncOf.reset();
+        startMatch(m.snapshot);
+        c.resendLostMove();
+    }
     void operator()(const ServerMessage::MoveMade& m)
     {
         if (!isHeldMatch(m.gameID))
@@ -63,7 +81,10 @@ public:
             }
             match.clocks = m.clocks;
             match.clocksReceivedAt = now;
+            match.drawDeclined = false;
         });
+        if (c.m_unconfirmedMove && c.m_unconfirmedMove->gameID == m.gameID && m.ply >= c.m_unconfirmedMove->ply)
+            c.m_unconfirmedMove.reset();
     }
     void operator()(const ServerMessage::DrawOffered& m)
     {
@@ -73,7 +94,11 @@ public:
     void operator()(const ServerMessage::DrawDeclined& m)
     {
         if (isHeldMatch(m.gameID))
-            c.updateMatch([](OnlineMatch& match) { match.drawOfferedBy.reset(); });
+            c.updateMatch([](OnlineMatch& match) {
+                if (match.drawOfferedBy == match.side && !match.result)
+                    match.drawDeclined = true;
+                match.drawOfferedBy.reset();
+            });
     }
     void operator()(const ServerMessage::TakebackRequested& m)
     {
@@ -107,8 +132,30 @@ public:
             match.result = OnlineMatch::Result{m.result, m.reason};
         });
     }
-    void operator()(const ServerMessage::Error& m) { c.setLastError(translated(m.message)); }
-    void operator()(const ServerMessage::Pong&) {}
+    void operator()(const ServerMessage::Error& m)
+    {
+        // The stand-in's and the server's refusal of a move or action in a game it does not run.
+        if (m.message == u"This game is not running.") {
+            if (matchRunning())
+                c.endUnknownMatch();
+            // Otherwise the answer to a resignation of a game that ended meanwhile: nothing to show.
+            if (c.m_match || c.m_leftGameID)
+                return;
+        }
+        const QString text = translated(m.message);
+        // A search answered with a general failure is over: say why instead of spinning on.
+        if (c.m_isFindingUser) {
+            c.setFindingUser(false);
+            c.setFriendError(text);
+        }
+        c.setLastError(text);
+    }
+    void operator()(const ServerMessage::Pong&)
+    {
+        if (auto awaited = std::exchange(c.m_awaitingResyncOf, std::nullopt); awaited && isHeldMatch(*awaited)
+            && matchRunning())
+            c.endUnknownMatch();
+    }
     void operator()(const ServerMessage::SignedIn& m)
     {
         if (c.m_pushDevice)
@@ -121,13 +168,16 @@ public:
     void operator()(const ServerMessage::AuthFailed& m)
     {
         if (!c.m_pendingAuth)
-            c.m_credentials.set(std::nullopt, CredentialStoring::signInTokenKey);
+            c.keepSignInToken(std::nullopt);
         c.m_pendingAuth.reset();
         c.setSigningIn(false);
         c.setAuthError(translated(m.reason));
         c.setAccount(std::nullopt);
         c.m_pendingAccountData.reset();
         c.resetAccountState();
+        // A server that no longer knows the session does not run its game either.
+        if (matchRunning())
+            c.endUnknownMatch();
         c.disconnect();
     }
     void operator()(const ServerMessage::AccountUpdated& m) { applyAccount(m.account); }
@@ -138,7 +188,7 @@ public:
     }
     void operator()(const ServerMessage::AccountDeleted&)
     {
-        c.m_credentials.set(std::nullopt, CredentialStoring::signInTokenKey);
+        c.keepSignInToken(std::nullopt);
         c.setAccount(std::nullopt);
         c.m_pendingAccountData.reset();
         c.resetAccountState();
@@ -288,6 +338,8 @@ private:
 
     void startMatch(const GameSnapshot& snapshot)
     {
+        if (c.m_leftGameID == snapshot.gameID)
+            return;
         c.setLobby({});
         c.setLiveGameElsewhere(std::nullopt);
         c.setMatch(OnlineMatch::fromSnapshot(snapshot, c.m_match ? &*c.m_match : nullptr, c.m_clock.now()));
@@ -297,7 +349,7 @@ private:
     {
         c.setAccount(account);
         c.setPlayerName(account.displayName);
-        c.m_credentials.set(account.signInToken, CredentialStoring::signInTokenKey);
+        c.keepSignInToken(account.signInToken);
         c.m_pendingAuth.reset();
         c.setSigningIn(false);
         c.setAuthError(std::nullopt);
@@ -308,6 +360,19 @@ private:
 
     OnlineClient& c;
 };
+
+void OnlineClient::endUnknownMatch()
+{
+    m_awaitingResyncOf.reset();
+    updateMatch([](OnlineMatch& match) {
+        match.result = OnlineMatch::Result{QStringLiteral("*"), EndReason::aborted};
+        match.unknownToServer = true;
+        match.clocks.running.reset();
+        match.drawOfferedBy.reset();
+        match.takebackOfferedBy.reset();
+        match.opponentConnected = true;
+    });
+}
 
 void OnlineClient::handle(const ServerMessage& message)
 {

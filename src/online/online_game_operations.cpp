@@ -94,6 +94,8 @@ bool OnlineClient::sendMove(const Move& move)
         return false;
     }
     const ClientMessage message = ClientMessage::Move{next.id, qstr(move.uci())};
+    m_unconfirmedMove = UnconfirmedMove{next.id, qsizetype(next.game.moves().size()), move,
+                                        isConnected() ? m_connectionSerial : 0};
     setMatch(std::move(next));
     if (isConnected()) {
         write(message);
@@ -105,6 +107,24 @@ bool OnlineClient::sendMove(const Move& move)
     return true;
 }
 
+void OnlineClient::resendLostMove()
+{
+    if (!m_unconfirmedMove || !m_match || m_match->id != m_unconfirmedMove->gameID)
+        return;
+    const UnconfirmedMove lost = *m_unconfirmedMove;
+    const auto played = qsizetype(m_match->game.moves().size());
+    if (played >= lost.ply || lost.connection == 0 || lost.connection == m_connectionSerial) {
+        // It arrived, the game went on without it, or it is on its way on this connection.
+        if (played >= lost.ply)
+            m_unconfirmedMove.reset();
+        return;
+    }
+    if (played != lost.ply - 1 || !m_match->isMyTurn())
+        return;
+    // Written to a socket that was already dead: play it again, once, on this connection.
+    sendMove(lost.move);
+}
+
 void OnlineClient::sendGameAction(const ClientMessage& message)
 {
     if (!m_match || m_match->result)
@@ -114,14 +134,40 @@ void OnlineClient::sendGameAction(const ClientMessage& message)
 
 void OnlineClient::resign()
 {
-    if (m_match)
-        sendGameAction(ClientMessage::Resign{m_match->id});
+    if (!m_match || m_match->result)
+        return;
+    const ClientMessage message = ClientMessage::Resign{m_match->id};
+    if (isConnected()) {
+        write(message);
+        return;
+    }
+    // Never lost: it goes with the next welcome, whose resync would otherwise resume the game.
+    m_queued.append(message);
+    ensureConnected();
+    if (m_backingOff)
+        scheduleReconnect(Millis(0));
+}
+
+void OnlineClient::leaveMatch()
+{
+    if (!m_match)
+        return;
+    if (!m_match->result)
+        m_leftGameID = m_match->id;
+    m_awaitingResyncOf.reset();
+    setMatch(std::nullopt);
 }
 
 void OnlineClient::offerDraw()
 {
-    if (m_match)
-        sendGameAction(ClientMessage::OfferDraw{m_match->id});
+    if (!m_match || m_match->result || !write(ClientMessage::OfferDraw{m_match->id}))
+        return;
+    // The server tells only the opponent; the offerer's own screen shows the offer from here on.
+    updateMatch([](OnlineMatch& match) {
+        if (!match.drawOfferedBy)
+            match.drawOfferedBy = match.side;
+        match.drawDeclined = false;
+    });
 }
 
 void OnlineClient::requestTakeback()

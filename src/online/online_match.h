@@ -47,8 +47,11 @@ struct OnlineMatch
     std::optional<Side> drawOfferedBy;
     std::optional<Side> takebackOfferedBy;
     bool takebackRefused = false;
+    bool drawDeclined = false; // the opponent declined the player's own draw offer; until the next move
     bool opponentConnected = true;
     std::optional<Result> result;
+    // Ended here because the server no longer runs this game (it restarted or dropped it).
+    bool unknownToServer = false;
     std::optional<RatingInfo> whiteRating;
     std::optional<RatingInfo> blackRating;
     bool isRated = false;
@@ -66,6 +69,7 @@ struct OnlineMatch
     [[nodiscard]] Side sideToMove() const;
     [[nodiscard]] bool isMyTurn() const { return !result && sideToMove() == side; }
     [[nodiscard]] bool hasOpponentDrawOffer() const { return !result && drawOfferedBy == opponentSide(); }
+    [[nodiscard]] bool hasOwnDrawOffer() const { return !result && drawOfferedBy == side; }
     [[nodiscard]] bool hasOpponentTakebackRequest() const { return !result && takebackOfferedBy == opponentSide(); }
     [[nodiscard]] bool hasOwnTakebackRequest() const { return !result && takebackOfferedBy == side; }
     [[nodiscard]] bool canRequestTakeback() const;

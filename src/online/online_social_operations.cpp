@@ -1,5 +1,6 @@
 #include "online/online_client.h"
 
+#include "common/language.h"
 #include "protocol/usernames.h"
 
 #include <QDateTime>
@@ -19,6 +20,14 @@ void OnlineClient::findUser(const QString& username)
     setFoundUser(std::nullopt);
     setFindingUser(true);
     send(ClientMessage::FindUser{username});
+    // A connected server that never answers must not leave the search spinning.
+    const quint64 generation = ++m_findUserGeneration;
+    m_clock.singleShot(saveWatchdog, this, [this, generation] {
+        if (generation != m_findUserGeneration || !m_isFindingUser)
+            return;
+        setFindingUser(false);
+        setFriendError(qtr("Server javob bermadi. Keyinroq urinib ko'ring."));
+    });
 }
 
 void OnlineClient::clearFoundUser()

@@ -1,4 +1,7 @@
+#include "client_connection.h"
 #include "game_server_fixture.h"
+
+#include <QTest>
 
 namespace tolvera::test {
 namespace {
@@ -170,6 +173,47 @@ TEST_F(GameServerTest, AccountDataComesBackAndDeletionEndsTheAccount)
     EXPECT_TRUE(after->take<ServerMessage::AuthFailed>());
     other->send(ClientMessage::FriendsList{});
     EXPECT_TRUE(other->take<ServerMessage::Error>());
+}
+
+// What a connection without an account asks gets the failure its request names, not a general
+// error; a name that is too long is refused rather than cut; asking oneself as a friend says so;
+// a socket that never says hello is closed.
+TEST_F(GameServerTest, RefusalsUseTheMessagesOfTheirRequests)
+{
+    auto visitor = connect();
+    visitor->send(ClientMessage::Hello{QStringLiteral("Visitor"), std::nullopt});
+    ASSERT_TRUE(visitor->take<ServerMessage::Welcome>());
+    visitor->send(ClientMessage::FindUser{QStringLiteral("ann")});
+    EXPECT_TRUE(visitor->take<ServerMessage::FriendFailed>());
+    visitor->send(ClientMessage::FriendsList{});
+    EXPECT_TRUE(visitor->take<ServerMessage::FriendFailed>());
+    visitor->send(ClientMessage::SendFriendRequest{QStringLiteral("ann"), std::nullopt});
+    EXPECT_TRUE(visitor->take<ServerMessage::FriendFailed>());
+    visitor->send(ClientMessage::SetUsername{QStringLiteral("visitor")});
+    EXPECT_TRUE(visitor->take<ServerMessage::UsernameFailed>());
+    visitor->send(ClientMessage::UpdateProfile{QStringLiteral("V"), std::nullopt});
+    EXPECT_TRUE(visitor->take<ServerMessage::ProfileFailed>());
+    visitor->send(ClientMessage::FeedbackOpen{});
+    EXPECT_TRUE(visitor->take<ServerMessage::FeedbackFailed>());
+    visitor->send(ClientMessage::BlockedList{});
+    EXPECT_TRUE(visitor->take<ServerMessage::ModerationFailed>());
+
+    Session ann = registered(QStringLiteral("ann"));
+    ann->send(ClientMessage::UpdateProfile{QString(41, QLatin1Char('a')), std::nullopt});
+    EXPECT_TRUE(ann->take<ServerMessage::ProfileFailed>()) << "refused, not cut";
+    ann->send(ClientMessage::UpdateProfile{QString(40, QLatin1Char('a')), std::nullopt});
+    EXPECT_TRUE(ann->take<ServerMessage::AccountUpdated>());
+    ann->send(ClientMessage::SendFriendRequest{QStringLiteral("ANN"), std::nullopt});
+    const auto self = ann->take<ServerMessage::FriendFailed>();
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->reason, QStringLiteral("Bu sizning o'z username'ingiz: o'zingizga taklif yubora olmaysiz."));
+
+    auto silent = connect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent->isConnected(); }, 3000));
+    silent->settle(); // the server has taken the socket
+    clock.advance(ClientConnection::helloTimeout);
+    EXPECT_TRUE(silent->waitDisconnected());
+    EXPECT_TRUE(ann->isConnected()) << "a greeted socket stays";
 }
 
 } // namespace

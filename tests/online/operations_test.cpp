@@ -79,7 +79,9 @@ TEST_F(OnlineClientTest, MoveMadeDuringAReconnectIsSentOnceAfterWelcome)
     ASSERT_TRUE(server.waitForConnection(3));
     ASSERT_TRUE(server.next());
     welcome();
-    EXPECT_TRUE(server.pending().isEmpty()) << "sent once";
+    // Only the probe for the running game's resync follows; the move is not sent again.
+    for (const ClientMessage& sent : server.pending())
+        EXPECT_TRUE(sent.as<ClientMessage::Ping>()) << "sent once";
 }
 
 TEST_F(OnlineClientTest, CancellingTakesBackOnlyLobbyRequests)

@@ -20,7 +20,10 @@ protected:
     struct Player
     {
         MemoryCredentialStore store;
+        // The system keychain instead of `store`, when a test asks for it.
+        std::unique_ptr<KeychainCredentialStore> keychain;
         std::unique_ptr<OnlineClient> client;
+        CredentialStoring& credentials() { return keychain ? static_cast<CredentialStoring&>(*keychain) : store; }
         OnlineClient* operator->() const { return client.get(); }
         OnlineClient& operator*() const { return *client; }
     };
@@ -36,10 +39,14 @@ protected:
 
     [[nodiscard]] QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.port())); }
 
-    Player& add(const QString& name)
+    Player& add(const QString& name) { return add(name, url(), nullptr); }
+    // A player at another address (a relay), optionally with its credentials in the keychain.
+    Player& add(const QString& name, const QUrl& at, std::unique_ptr<KeychainCredentialStore> keychain)
     {
         Player& p = players.emplace_back();
-        p.client = std::make_unique<OnlineClient>(url(), name, OnlineClient::defaultConnectTimeout, p.store, clock);
+        p.keychain = std::move(keychain);
+        p.client = std::make_unique<OnlineClient>(at, name, OnlineClient::defaultConnectTimeout, p.credentials(),
+                                                  clock);
         return p;
     }
     // A new client on an earlier player's credential store: the same device started again.
@@ -47,7 +54,7 @@ protected:
     {
         const QString name = p->playerName();
         p.client.reset();
-        p.client = std::make_unique<OnlineClient>(url(), name, OnlineClient::defaultConnectTimeout, p.store, clock);
+        p.client = std::make_unique<OnlineClient>(url(), name, OnlineClient::defaultConnectTimeout, p.credentials(), clock);
     }
 
     static bool until(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }

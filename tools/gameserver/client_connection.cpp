@@ -14,6 +14,10 @@ ClientConnection::ClientConnection(QWebSocket* socket, Clock& clock, const Serve
     m_delayTimer = m_clock.createTimer(this);
     m_delayTimer->setSingleShot(true);
     connect(m_delayTimer, &ClockTimer::timeout, this, &ClientConnection::flushDue);
+    m_clock.singleShot(helloTimeout, this, [this] {
+        if (!m_greeted && isOpen())
+            m_socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+    });
     connect(socket, &QWebSocket::textMessageReceived, this, &ClientConnection::onText);
     connect(socket, &QWebSocket::binaryMessageReceived, this,
             [this](const QByteArray& bytes) { onText(QString::fromUtf8(bytes)); });

@@ -21,6 +21,8 @@ namespace tolvera {
 class ClientConnection : public QObject {
     Q_OBJECT
 public:
+    // A socket that has not said hello (or signed in) by then is closed: it only holds a slot.
+    static constexpr std::chrono::milliseconds helloTimeout{30'000};
     // Takes ownership of the socket. The faults are read at every send, so switching them acts at once.
     ClientConnection(QWebSocket* socket, Clock& clock, const ServerFaults& faults, QObject* parent = nullptr);
     ~ClientConnection() override;

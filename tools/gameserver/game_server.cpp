@@ -119,9 +119,9 @@ void GameServer::onMessage(ClientConnection* connection, const ClientMessage& me
     }
     if (handlePlay(c, *player, message))
         return;
-    // Everything below needs an account.
+    // Everything below needs an account; a request with a failure message of its own gets that.
     if (!player->hasAccount()) {
-        c.send(ServerMessage::Error{QStringLiteral("Please sign in.")});
+        refuseWithoutAccount(c, message);
         return;
     }
     if (const auto* analyze = message.as<ClientMessage::Analyze>()) {
@@ -134,6 +134,28 @@ void GameServer::onMessage(ClientConnection* connection, const ClientMessage& me
     }
     if (!handleAccount(c, *player, message))
         handleSocial(c, *player, message);
+}
+
+void GameServer::refuseWithoutAccount(ClientConnection& c, const ClientMessage& message)
+{
+    const QString signIn = QStringLiteral("Avval hisobga kiring.");
+    if (message.as<ClientMessage::FindUser>() || message.as<ClientMessage::FriendsList>()
+        || message.as<ClientMessage::SendFriendRequest>() || message.as<ClientMessage::RespondFriendRequest>()
+        || message.as<ClientMessage::CancelFriendRequest>() || message.as<ClientMessage::RemoveFriend>())
+        c.send(ServerMessage::FriendFailed{signIn});
+    else if (message.as<ClientMessage::SetUsername>())
+        c.send(ServerMessage::UsernameFailed{signIn});
+    else if (message.as<ClientMessage::UpdateProfile>())
+        c.send(ServerMessage::ProfileFailed{signIn});
+    else if (message.as<ClientMessage::FeedbackOpen>() || message.as<ClientMessage::SendFeedback>()
+             || message.as<ClientMessage::FeedbackInbox>() || message.as<ClientMessage::FeedbackOpenThread>()
+             || message.as<ClientMessage::ReplyFeedback>() || message.as<ClientMessage::DeleteFeedbackThread>())
+        c.send(ServerMessage::FeedbackFailed{signIn});
+    else if (message.as<ClientMessage::ReportPlayer>() || message.as<ClientMessage::BlockPlayer>()
+             || message.as<ClientMessage::UnblockPlayer>() || message.as<ClientMessage::BlockedList>())
+        c.send(ServerMessage::ModerationFailed{signIn});
+    else
+        c.send(ServerMessage::Error{QStringLiteral("Please sign in.")});
 }
 
 QList<ClientConnection*> GameServer::connectionsOf(const QString& playerID) const

@@ -80,6 +80,7 @@ private:
 
     // Handshake and account (game_server_account.cpp).
     void handleHello(ClientConnection& c, const ClientMessage::Hello& m);
+    void refuseWithoutAccount(ClientConnection& c, const ClientMessage& message);
     void handleSignIn(ClientConnection& c, const ClientMessage::SignIn& m);
     [[nodiscard]] Player* authenticate(const AuthRequest& auth, const QString& name, QString& token,
                                        QString& failure);

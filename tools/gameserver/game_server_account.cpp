@@ -203,6 +203,11 @@ bool GameServer::handleAccount(ClientConnection& c, Player& p, const ClientMessa
             c.send(ServerMessage::ProfileFailed{QStringLiteral("The name cannot be empty.")});
             return true;
         }
+        // Refused, not cut: the player sees why and keeps what they typed.
+        if (m->displayName && m->displayName->trimmed().size() > maxNameLength) {
+            c.send(ServerMessage::ProfileFailed{QStringLiteral("Ism juda uzun: ko'pi bilan 40 ta belgi.")});
+            return true;
+        }
         if (m->avatar && !m->avatar->isEmpty()) {
             const auto decoded = QByteArray::fromBase64Encoding(m->avatar->toLatin1(),
                                                                 QByteArray::AbortOnBase64DecodingErrors);

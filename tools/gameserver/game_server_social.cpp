@@ -185,7 +185,9 @@ bool GameServer::handleSocial(ClientConnection& c, Player& p, const ClientMessag
         Player* other = namedPlayer(p, m->gameID, m->username);
         if (!p.username)
             friendFailed(QStringLiteral("Choose a user name first."));
-        else if (!other || !other->username || other->id == p.id)
+        else if (other && other->id == p.id)
+            friendFailed(QStringLiteral("Bu sizning o'z username'ingiz: o'zingizga taklif yubora olmaysiz."));
+        else if (!other || !other->username)
             friendFailed(notFound);
         else if (blockedEitherWay(p, *other))
             friendFailed(QStringLiteral("You cannot add this player."));

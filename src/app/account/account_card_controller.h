@@ -27,6 +27,7 @@ class AccountCardController : public QObject {
     Q_PROPERTY(QString countryFlag READ countryFlag NOTIFY changed)
     Q_PROPERTY(QString countryText READ countryText NOTIFY changed)
     Q_PROPERTY(bool pickingCountry READ pickingCountry WRITE setPickingCountry NOTIFY changed)
+    Q_PROPERTY(QString keychainFailure READ keychainFailure NOTIFY changed)
 public:
     explicit AccountCardController(AccountClient& client, QObject* parent = nullptr);
 
@@ -48,6 +49,8 @@ public:
     [[nodiscard]] QString countryFlag() const;
     [[nodiscard]] QString countryText() const;
     [[nodiscard]] bool pickingCountry() const { return m_pickingCountry; }
+    // The keychain's word that the sign-in will not be kept after the app quits; empty while it works.
+    [[nodiscard]] QString keychainFailure() const { return m_client.keychainFailure(); }
     void setPickingCountry(bool picking);
 
     // The country sheet's pick: sends the code and closes the sheet; the row changes when the

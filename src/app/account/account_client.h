@@ -26,6 +26,8 @@ public:
     [[nodiscard]] virtual bool hasSavedSignIn() const = 0;
     [[nodiscard]] virtual bool isSavingProfile() const = 0;
     [[nodiscard]] virtual std::optional<QString> profileError() const = 0;
+    // Why the keychain keeps no sign-in across launches; empty while it works. Already localised.
+    [[nodiscard]] virtual QString keychainFailure() const { return {}; }
 
     virtual void configure(const QUrl& server, const QString& playerName) = 0;
     virtual void signIn(const AuthRequest& request, const std::optional<QString>& playerName) = 0;

@@ -1,5 +1,6 @@
 #include "app/account/online_account_client.h"
 
+#include "online/credential_store.h"
 #include "online/online_client.h"
 
 namespace tolvera {
@@ -46,6 +47,17 @@ bool OnlineAccountClient::isSavingProfile() const
 std::optional<QString> OnlineAccountClient::profileError() const
 {
     return m_client.profileError();
+}
+
+QString OnlineAccountClient::keychainFailure() const
+{
+    return m_keychain ? m_keychain->failure() : QString();
+}
+
+void OnlineAccountClient::watchKeychain(KeychainCredentialStore& keychain)
+{
+    m_keychain = &keychain;
+    connect(&keychain, &KeychainCredentialStore::failureChanged, this, &AccountClient::stateChanged);
 }
 
 void OnlineAccountClient::configure(const QUrl& server, const QString& playerName)

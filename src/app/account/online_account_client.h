@@ -2,9 +2,12 @@
 
 #include "app/account/account_client.h"
 
+#include <QPointer>
+
 namespace tolvera {
 
 class OnlineClient;
+class KeychainCredentialStore;
 
 // The account screens' view of the one OnlineClient: its state and operations under the names the
 // screens use, with every relevant change announced as stateChanged().
@@ -20,6 +23,9 @@ public:
     [[nodiscard]] bool hasSavedSignIn() const override;
     [[nodiscard]] bool isSavingProfile() const override;
     [[nodiscard]] std::optional<QString> profileError() const override;
+    [[nodiscard]] QString keychainFailure() const override;
+    // The store whose failures the account screens show.
+    void watchKeychain(KeychainCredentialStore& keychain);
 
     void configure(const QUrl& server, const QString& playerName) override;
     void signIn(const AuthRequest& request, const std::optional<QString>& playerName) override;
@@ -33,6 +39,7 @@ public:
 
 private:
     OnlineClient& m_client;
+    QPointer<KeychainCredentialStore> m_keychain;
 };
 
 } // namespace tolvera

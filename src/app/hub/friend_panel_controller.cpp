@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -156,6 +157,13 @@ void FriendPanelController::copyCode()
         clipboard->setText(hostCode());
     m_copied = true;
     emit stateChanged();
+    // Every press starts its own; the first to end puts the label back.
+    QTimer::singleShot(copiedShown, this, [this] {
+        if (!m_copied)
+            return;
+        m_copied = false;
+        emit stateChanged();
+    });
 }
 
 void FriendPanelController::startLocal()
@@ -165,8 +173,8 @@ void FriendPanelController::startLocal()
 
 void FriendPanelController::leave()
 {
-    if (isHosting())
-        m_client.cancelInvite();
+    // Always: an invitation queued while offline is not hosted yet, and must not go out later.
+    m_client.cancelInvite();
     emit back();
 }
 

@@ -36,6 +36,7 @@ class FriendPanelController : public QObject {
     Q_PROPERTY(QString inviteError READ inviteError NOTIFY stateChanged)
 
 public:
+    static constexpr std::chrono::milliseconds copiedShown{2'000};
     static constexpr int defaultTimeIndex = 5; // 10+0
 
     FriendPanelController(OnlineClient& client, QObject* parent = nullptr);

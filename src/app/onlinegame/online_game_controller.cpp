@@ -339,6 +339,31 @@ bool OnlineGameController::showDrawOffer() const
     return m && m->hasOpponentDrawOffer();
 }
 
+bool OnlineGameController::showOwnDrawOffer() const
+{
+    const OnlineMatch* m = match();
+    return m && m->hasOwnDrawOffer();
+}
+
+bool OnlineGameController::showDrawDeclined() const
+{
+    const OnlineMatch* m = match();
+    return m && !m->result && m->drawDeclined;
+}
+
+QVariantMap OnlineGameController::modalLeague() const
+{
+    const OnlineMatch* m = match();
+    const auto& league = m_services.client->lastLeagueResult();
+    if (!m || !league || league->gameID != m->id)
+        return {};
+    return {{QStringLiteral("counted"), league->counted},
+            {QStringLiteral("promoted"), league->promoted},
+            {QStringLiteral("skipped"), league->skip.has_value()},
+            {QStringLiteral("tier"), int(league->league.tier)},
+            {QStringLiteral("progress"), league->league.progress()}};
+}
+
 bool OnlineGameController::showTakebackRequest() const
 {
     const OnlineMatch* m = match();
@@ -474,6 +499,9 @@ void OnlineGameController::leaveAndResign()
 {
     setConfirmLeave(false);
     m_services.client->resign();
+    // Without a connection the resignation waits for the next one; the player leaves now.
+    if (!m_services.client->isConnected())
+        m_services.client->leaveMatch();
     emit exitRequested();
 }
 

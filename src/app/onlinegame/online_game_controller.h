@@ -69,6 +69,8 @@ class OnlineGameController : public QObject {
     Q_PROPERTY(bool showOpponentDisconnected READ showOpponentDisconnected NOTIFY matchStateChanged)
     Q_PROPERTY(bool showReconnecting READ showReconnecting NOTIFY matchStateChanged)
     Q_PROPERTY(bool showDrawOffer READ showDrawOffer NOTIFY matchStateChanged)
+    Q_PROPERTY(bool showOwnDrawOffer READ showOwnDrawOffer NOTIFY matchStateChanged)
+    Q_PROPERTY(bool showDrawDeclined READ showDrawDeclined NOTIFY matchStateChanged)
     Q_PROPERTY(bool showTakebackRequest READ showTakebackRequest NOTIFY matchStateChanged)
     Q_PROPERTY(QString takebackRequestTitle READ takebackRequestTitle NOTIFY matchStateChanged)
     Q_PROPERTY(bool showTakebackRefused READ showTakebackRefused NOTIFY matchStateChanged)
@@ -98,6 +100,7 @@ class OnlineGameController : public QObject {
     // A number, or undefined when none is shown.
     Q_PROPERTY(QVariant modalRating READ modalRating NOTIFY matchStateChanged)
     Q_PROPERTY(qint64 modalRatingDelta READ modalRatingDelta NOTIFY matchStateChanged)
+    Q_PROPERTY(QVariantMap modalLeague READ modalLeague NOTIFY matchStateChanged)
 
 public:
     static constexpr Millis clockTick{100};
@@ -123,6 +126,12 @@ public:
     [[nodiscard]] bool showOpponentDisconnected() const;
     [[nodiscard]] bool showReconnecting() const;
     [[nodiscard]] bool showDrawOffer() const;
+    // The player's own offer waits for an answer; the opponent declined it (until the next move).
+    [[nodiscard]] bool showOwnDrawOffer() const;
+    [[nodiscard]] bool showDrawDeclined() const;
+    // This game's league result for the result modal: {counted, promoted, skipped, tier, progress};
+    // empty when none.
+    [[nodiscard]] QVariantMap modalLeague() const;
     [[nodiscard]] bool showTakebackRequest() const;
     [[nodiscard]] QString takebackRequestTitle() const;
     [[nodiscard]] bool showTakebackRefused() const;

@@ -144,6 +144,8 @@ QString resultText(const OnlineMatch& match)
 {
     if (!match.result)
         return {};
+    if (match.unknownToServer)
+        return qtr("Server bu o'yinni endi bilmaydi, o'yin tugadi.");
     if (match.result->reason == EndReason::aborted)
         return qtr("O'yin bekor qilindi");
     const QString& text = match.result->result;

@@ -1,6 +1,9 @@
 #include "app/shell/app_services.h"
 
 #include "app/account/account_data_sync.h"
+#include "app/account/connection_wakeups.h"
+#include "app/account/live_notifications.h"
+#include "app/account/views/account_views.h"
 #include "app/account/online_account_client.h"
 #include "app/engineservice/review_cache.h"
 
@@ -14,6 +17,7 @@
 #include "online/online_client.h"
 
 #include <QDate>
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QPointer>
 
@@ -79,6 +83,8 @@ void AppServices::install(std::unique_ptr<Settings> settings, std::optional<QStr
                                                   OnlineClient::defaultConnectTimeout, *made->credentials,
                                                   Clock::system());
     made->accountClient = std::make_unique<OnlineAccountClient>(*made->online);
+    if (auto* keychain = dynamic_cast<KeychainCredentialStore*>(made->credentials.get()))
+        made->accountClient->watchKeychain(*keychain);
     // The old set's sync lets go of the shared review cache before the new one takes it.
     if (objects())
         objects()->accountSync.reset();
@@ -98,6 +104,10 @@ void AppServices::launch()
 {
     Objects& o = made();
     QPointer<OnlineClient> client(o.online.get());
+    // Both live as long as the client they watch.
+    new ConnectionWakeups(*client, client);
+    new LiveNotifications(*client, *AccountViews::instance().push(),
+                          [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, client);
     auto* keychain = dynamic_cast<KeychainCredentialStore*>(o.credentials.get());
     if (!keychain) {
         if (client->hasSavedSignIn() && !client->account())

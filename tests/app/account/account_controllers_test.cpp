@@ -1,10 +1,14 @@
 #include "app/account/account_card_controller.h"
+#include "app/account/online_account_client.h"
 #include "app/account/profile_edit_controller.h"
 #include "app/account/sign_in_panel_controller.h"
 #include "app/account/welcome_gate.h"
 
 #include "common/language.h"
 #include "common/settings.h"
+#include "online/credential_store.h"
+#include "online/online_client.h"
+#include "support/virtual_clock.h"
 #include "fake_account_client.h"
 #include "protocol/usernames.h"
 
@@ -13,6 +17,10 @@
 #include <QImageWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <QCoroTask>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +208,27 @@ TEST(AccountCard, ShowsTheAccountAndSendsItsActions)
     card.signOut();
     card.deleteAccount();
     EXPECT_EQ(client.calls, (QStringList{u"setCountry UZ"_qs, u"signOut"_qs, u"deleteAccount"_qs}));
+}
+
+// This machine runs no Secret Service: the keychain's failure reaches the account card, which
+// says the sign-in will not be kept.
+TEST(AccountCard, ShowsWhyTheKeychainKeepsNothing)
+{
+    KeychainCredentialStore keychain(u"uz.zentavo.tolvera.test."_qs + QUuid::createUuid().toString());
+    test::VirtualClock clock;
+    OnlineClient online(QUrl(u"ws://127.0.0.1:9"_qs), u"Ali"_qs, OnlineClient::defaultConnectTimeout, keychain, clock);
+    OnlineAccountClient client(online);
+    client.watchKeychain(keychain);
+    AccountCardController card(client);
+    QSignalSpy changed(&card, &AccountCardController::changed);
+    EXPECT_TRUE(card.keychainFailure().isEmpty());
+
+    bool loaded = false;
+    QCoro::connect(keychain.load(), &keychain, [&] { loaded = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 60000));
+    ASSERT_FALSE(keychain.failure().isEmpty()) << "needs a machine without a Secret Service";
+    EXPECT_EQ(card.keychainFailure(), qtr("Kalitlar ombori ishlamayapti: kirish ma'lumotlari saqlanmaydi."));
+    EXPECT_GE(changed.size(), 1);
 }
 
 TEST(ProfileEdit, NameLimitAndWhatTheSaveSends)

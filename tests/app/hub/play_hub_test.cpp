@@ -105,6 +105,34 @@ TEST_F(PlayHubTest, FriendGameByInviteCode)
     EXPECT_FALSE(host.isHosting());
 }
 
+// "Nusxalandi" goes back after two seconds; leaving the panel withdraws an invitation that was
+// still waiting for the connection, so it is never created behind the player's back.
+TEST_F(PlayHubTest, FriendPanelCopyMarkFadesAndLeavingWithdrawsAQueuedInvitation)
+{
+    signIn(white, QStringLiteral("Ali"));
+    FriendPanelController host(*white.client);
+    host.setServer(typedAddress());
+    host.createInvite();
+    ASSERT_TRUE(waitUntil([&] { return host.isHosting(); }));
+    host.copyCode();
+    EXPECT_TRUE(host.copied());
+    QTest::qWait(int(FriendPanelController::copiedShown.count()) / 2);
+    host.copyCode();
+    EXPECT_TRUE(host.copied());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !host.copied(); }, int(FriendPanelController::copiedShown.count())))
+        << "out two seconds after the first press";
+    host.cancelInvite();
+
+    white->disconnect();
+    host.createInvite(); // queued: the connection is only being made
+    EXPECT_NE(white->connection().state, OnlineConnection::State::connected);
+    host.leave();
+    ASSERT_TRUE(waitUntil([&] { return white->isConnected(); }));
+    QTest::qWait(200);
+    EXPECT_FALSE(host.isHosting());
+    EXPECT_EQ(white->lobby().state, OnlineLobby::State::idle);
+}
+
 TEST_F(PlayHubTest, OnlineRoutesAskForASignInUntilAnAccountExists)
 {
     makeClient(white, QStringLiteral("Ali"));

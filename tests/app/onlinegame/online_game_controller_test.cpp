@@ -98,11 +98,20 @@ TEST_F(OnlineGameTest, DeclinedDrawOfferDisappears)
     startGame();
     play({{"e2", "e4"}});
     black.screen->offerDraw();
+    // The one who offers sees the offer standing, and cannot offer again meanwhile.
+    EXPECT_TRUE(black.screen->showOwnDrawOffer());
+    EXPECT_FALSE(black.screen->canOfferDraw());
     ASSERT_TRUE(waitUntil([&] { return white.screen->showDrawOffer(); }));
     white.screen->respondToDraw(false);
     EXPECT_FALSE(white.screen->showDrawOffer());
     ASSERT_TRUE(waitUntil([&] { return black.screen->canOfferDraw(); }));
+    EXPECT_TRUE(black.screen->showDrawDeclined());
+    EXPECT_FALSE(black.screen->showOwnDrawOffer());
+    EXPECT_FALSE(white.screen->showDrawDeclined());
     EXPECT_FALSE(white.screen->hasResult());
+    // The next move ends the notice.
+    play({{"e7", "e5"}});
+    EXPECT_FALSE(black.screen->showDrawDeclined());
 }
 
 TEST_F(OnlineGameTest, TakebackAskedGrantedAndRefused)
@@ -295,6 +304,34 @@ TEST_F(OnlineGameTest, FriendRequestMatchesTheOpponentByUserNameNotByDisplayName
     white->handle(ServerMessage::Resync{snapshot});
     white->handle(ServerMessage::Friends{FriendsSnapshot{{}, {request("someone", "VALI")}, {}}});
     EXPECT_EQ(white.screen->opponentFriendRequest().value("displayName"), QStringLiteral("VALI"));
+}
+
+// A game the server no longer runs ends on screen with the reason, and the player leaves at once;
+// a leave while the connection is down leaves too, the resignation following later.
+TEST_F(OnlineGameTest, AGameTheServerForgotEndsOnScreenAndLeavingAlwaysWorks)
+{
+    startGame();
+    play({{"e2", "e4"}});
+    white->handle(ServerMessage{ServerMessage::Error{QStringLiteral("This game is not running.")}});
+    ASSERT_TRUE(white.screen->hasResult());
+    EXPECT_EQ(white.screen->resultText(), qtr("Server bu o'yinni endi bilmaydi, o'yin tugadi."));
+    EXPECT_FALSE(white.screen->canResign());
+    EXPECT_FALSE(white.screen->showReconnecting());
+    EXPECT_FALSE(white.screen->showGameOverModal()) << "nothing to review or record";
+    QSignalSpy exits(white.screen.get(), &OnlineGameController::exitRequested);
+    white.screen->requestLeave();
+    EXPECT_EQ(exits.size(), 1);
+    EXPECT_FALSE(white->match());
+
+    ASSERT_TRUE(black->match() && !black->match()->result);
+    black->disconnect();
+    QSignalSpy leaves(black.screen.get(), &OnlineGameController::exitRequested);
+    black.screen->requestLeave();
+    ASSERT_TRUE(black.screen->confirmLeave());
+    black.screen->leaveAndResign();
+    EXPECT_EQ(leaves.size(), 1);
+    EXPECT_FALSE(black->match());
+    EXPECT_TRUE(history->games().empty());
 }
 
 } // namespace

@@ -30,6 +30,10 @@ public slots:
         shown.append(summary);
         return uint(shown.size());
     }
+
+signals:
+    // The id is the one Notify returned: the position in `shown`, from 1.
+    void ActionInvoked(uint id, const QString& action);
 };
 
 // A session bus of the test's own, so no desktop's notification service is touched; its address is

@@ -29,6 +29,17 @@ DS.Card {
             subtitle: root.card.subtitle
         }
 
+        Text {
+            objectName: "keychainFailure"
+            width: parent.width
+            visible: text.length > 0
+            text: root.card.keychainFailure
+            textFormat: Text.PlainText
+            font: DS.Font.caption
+            color: DS.Palette.danger
+            wrapMode: Text.Wrap
+        }
+
         Column {
             width: parent.width
             spacing: 12

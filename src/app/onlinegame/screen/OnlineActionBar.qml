@@ -4,7 +4,8 @@ import Tolvera.Common
 import Tolvera.Design as DS
 
 // The game's actions: take back, draw, resign (after a question) and, in the compact layout,
-// flip. Each is one call of the controller; the match decides what is enabled.
+// flip. Each is one call of the controller; the match decides what is enabled. Compact: symbols
+// over short titles; wide: buttons with their symbol before the title.
 Row {
     id: root
 
@@ -13,43 +14,76 @@ Row {
     readonly property int count: showsFlip ? 4 : 3
     readonly property real buttonWidth: (width - (count - 1) * spacing) / count
 
-    spacing: 8
-    height: 44
+    spacing: showsFlip ? 0 : 8
+    height: showsFlip ? 52 : 44
 
-    DS.SecondaryButton {
-        objectName: "onlineTakeback"
-        width: root.buttonWidth
-        enabled: root.game.canRequestTakeback
-        text: root.game.takebackTitle
-        onClicked: root.game.requestTakeback()
-    }
-    DS.SecondaryButton {
-        objectName: "onlineDraw"
-        width: root.buttonWidth
-        enabled: root.game.canOfferDraw
-        text: Lang.translate("Durang")
-        onClicked: root.game.offerDraw()
-    }
-    DS.SecondaryButton {
-        objectName: "onlineResign"
-        width: root.buttonWidth
-        enabled: root.game.canResign
-        text: Lang.translate("Taslim")
-        contentItem: Text {
-            text: parent.text
-            color: DS.Palette.danger
-            font: DS.Font.make(true, 600, 15)
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
+    Loader {
+        active: root.showsFlip
+        visible: active
+        sourceComponent: Row {
+            ActionBarButton {
+                objectName: "onlineTakeback"
+                width: root.buttonWidth
+                enabled: root.game.canRequestTakeback
+                text: root.game.takebackTitle
+                systemImage: "arrow.uturn.backward"
+                onClicked: root.game.requestTakeback()
+            }
+            ActionBarButton {
+                objectName: "onlineDraw"
+                width: root.buttonWidth
+                enabled: root.game.canOfferDraw
+                text: Lang.translate("Durang")
+                systemImage: "equal.circle"
+                onClicked: root.game.offerDraw()
+            }
+            ActionBarButton {
+                objectName: "onlineResign"
+                width: root.buttonWidth
+                enabled: root.game.canResign
+                text: Lang.translate("Taslim")
+                systemImage: "flag.fill"
+                tint: DS.Palette.danger
+                onClicked: root.game.confirmResign = true
+            }
+            ActionBarButton {
+                objectName: "onlineFlip"
+                width: root.buttonWidth
+                text: Lang.translate("Aylantirish")
+                systemImage: "arrow.up.arrow.down"
+                onClicked: root.game.flipBoard()
+            }
         }
-        onClicked: root.game.confirmResign = true
     }
-    DS.SecondaryButton {
-        objectName: "onlineFlip"
-        visible: root.showsFlip
-        width: root.buttonWidth
-        text: Lang.translate("Aylantirish")
-        onClicked: root.game.flipBoard()
+    Loader {
+        active: !root.showsFlip
+        visible: active
+        sourceComponent: Row {
+            spacing: root.spacing
+            DS.SecondaryButton {
+                objectName: "onlineTakeback"
+                width: root.buttonWidth
+                enabled: root.game.canRequestTakeback
+                text: root.game.takebackTitle
+                iconName: "arrow.uturn.backward"
+                onClicked: root.game.requestTakeback()
+            }
+            DS.SecondaryButton {
+                objectName: "onlineDraw"
+                width: root.buttonWidth
+                enabled: root.game.canOfferDraw
+                text: Lang.translate("Durang")
+                iconName: "equal.circle"
+                onClicked: root.game.offerDraw()
+            }
+            DS.SecondaryButton {
+                objectName: "onlineResign"
+                width: root.buttonWidth
+                enabled: root.game.canResign
+                text: Lang.translate("Taslim")
+                iconName: "flag.fill"
+                onClicked: root.game.confirmResign = true
+            }
+        }
     }
 }

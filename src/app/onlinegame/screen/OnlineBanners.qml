@@ -84,6 +84,27 @@ Column {
             }
         }
     }
+    // The player's own offer: sent, then declined (until the next move).
+    Row {
+        objectName: "ownDrawOffer"
+        visible: root.game.showOwnDrawOffer || root.game.showDrawDeclined
+        width: parent.width
+        spacing: 8
+        DS.Icon {
+            name: "equal.circle"
+            size: 14
+            color: root.game.showDrawDeclined ? DS.Palette.danger : DS.Palette.textSecondary
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            width: parent.width - 22
+            wrapMode: Text.Wrap
+            text: root.game.showDrawDeclined ? Lang.translate("Raqib durang taklifini rad etdi.")
+                                             : Lang.translate("Durang taklif qilindi. Raqib javobini kutyapmiz…")
+            font: DS.Font.make(false, 600, 12)
+            color: root.game.showDrawDeclined ? DS.Palette.danger : DS.Palette.textSecondary
+        }
+    }
     Rectangle {
         objectName: "opponentOffline"
         visible: root.game.showOpponentDisconnected

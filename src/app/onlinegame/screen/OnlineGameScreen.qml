@@ -214,10 +214,11 @@ Item {
                     theme: root.boardTheme
                     pieceTheme: root.boardPieces
                 }
-                // As large as the column allows while the bars, moves and banners stay in view.
+                // The width of the column, as on the local board, while both bars stay in sight;
+                // the moves and banners scroll into view below.
                 BoardStack {
-                    width: Math.min(parent.width - 8, Math.max(240, scroll.height - 12 - 2 * 56 - 5 * column.spacing
-                                    - friendBanner.height - compactMoves.height - compactBanners.height))
+                    width: Math.max(200, Math.min(parent.width - 8, scroll.height - 2 * 56 - 3 * column.spacing
+                                    - (friendBanner.visible ? friendBanner.height + column.spacing : 0)))
                     height: width
                     x: (parent.width - width) / 2
                 }
@@ -283,6 +284,11 @@ Item {
         title: Lang.translate("Raqib yurishni qaytarishga rozi bo'lmadi.")
         buttons: [{ text: "OK", role: "cancel", action: () => root.game.takebackRefusedHidden() }]
         onDismissed: root.game.takebackRefusedHidden()
+    }
+    // A report or block from the opponent menu answers here, over the game.
+    ModerationNoticeAlert {
+        anchors.fill: parent
+        client: OnlineClient
     }
     ConfirmSheet {
         objectName: "confirmOnlineResign"

@@ -20,6 +20,8 @@ GameResultModal {
     rating: root.online.modalRating
     ratingDelta: root.online.modalRatingDelta
     ratingLabel: root.online.ratingLabel
+    timeLabel: root.online.timeLabel
+    league: root.online.modalLeague
     onDismissed: root.online.dismissGameOverModal()
     onReviewRequested: root.online.openReview()
     onNewGameRequested: root.online.exit()
