@@ -107,6 +107,35 @@ void settleOutcome(Game& game, std::optional<GameResult> recorded)
     game.setOutcome(GameOutcome{*recorded, claimedDraw ? byRules->termination : GameTermination::unspecified});
 }
 
+// Forms of a move that people paste and common readers take in import files, read only after the
+// standard reader failed: a from-square joined to the target by "-" ("e2-e4", "Nb1-c3") and the
+// "e.p." mark of an en passant capture. The mended text still has to name exactly one legal move.
+Move parseImportedMove(const Position& position, std::string_view token)
+{
+    try {
+        return position.parseSan(token);
+    } catch (const SANError& error) {
+        std::string body(token);
+        while (!body.empty() && (body.back() == '+' || body.back() == '#' || body.back() == '!' || body.back() == '?'))
+            body.pop_back();
+        if (body.ends_with("e.p."))
+            body.resize(body.size() - 4);
+        const std::size_t dash = body.find('-');
+        const auto isSquare = [&](std::size_t at) {
+            return at + 1 < body.size() && body[at] >= 'a' && body[at] <= 'h' && body[at + 1] >= '1' && body[at + 1] <= '8';
+        };
+        if (dash != std::string::npos && dash >= 2 && isSquare(dash - 2) && isSquare(dash + 1))
+            body.erase(dash, 1);
+        if (body == token)
+            throw;
+        try {
+            return position.parseSan(body);
+        } catch (const SANError&) {
+            throw error;
+        }
+    }
+}
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 bool endsToken(char c)
@@ -306,7 +335,8 @@ PGNGame parse(std::string_view text)
             resultSeen = token;
             break;
         }
-        if (isMoveNumberPart(token))
+        // The en passant mark written apart from its move ("exd6 e.p.").
+        if (isMoveNumberPart(token) || (token == "e.p." && !moveTokens.empty()))
             continue;
         std::size_t digits = 0;
         while (digits < token.size() && token[digits] >= '0' && token[digits] <= '9')
@@ -337,7 +367,7 @@ PGNGame parse(std::string_view text)
     for (std::size_t ply = 0; ply < moveTokens.size(); ++ply) {
         const std::string_view token = moveTokens[ply];
         try {
-            game.replay(game.position().parseSan(token));
+            game.replay(parseImportedMove(game.position(), token));
         } catch (const SANError&) {
             throw PGNError::invalidMove(static_cast<std::int64_t>(ply), std::string(token));
         } catch (const GameError&) {

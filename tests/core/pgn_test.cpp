@@ -201,6 +201,32 @@ TEST(PGNParse, MateStaysMateAndMovesAfterItFail)
     EXPECT_EQ(after.text(), "a3");
 }
 
+TEST(PGNParse, PastedLongFormsAndTheEnPassantMarkImportAsStandardMoves)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> moves;
+    };
+    const Case cases[] = {
+        {"1. e2-e4 e7-e5 2. Ng1-f3 Nb8-c6 3. Bf1-b5+ *", {"e4", "e5", "Nf3", "Nc6", "Bb5"}},
+        {"1. e4 d5 2. e5 f5 3. exf6 e.p. *", {"e4", "d5", "e5", "f5", "exf6"}},
+        {"1. e4 d5 2. e5 f5 3. exf6e.p.+!? *", {"e4", "d5", "e5", "f5", "exf6"}},
+        {"1. e4 d5 2. e5 f5 3. e5xf6 e.p. *", {"e4", "d5", "e5", "f5", "exf6"}},
+        {"[FEN \"8/4P3/8/8/8/8/k7/4K3 w - - 0 1\"]\n1. e7-e8=Q Kb2 *", {"e8=Q", "Kb2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PGNGame p = PGN::parse(c.text);
+        EXPECT_EQ(p.game.sanMoves(), c.moves);
+        // The writer keeps to standard SAN.
+        EXPECT_EQ(PGN::parse(PGN::exportGame(p)).game.sanMoves(), c.moves);
+    }
+    // The mended text must still name one legal move; errors name the text as it was given.
+    EXPECT_EQ(pgnErrorOf("1. e2-e5"), PGNError::invalidMove(0, "e2-e5"));
+    EXPECT_EQ(pgnErrorOf("1. Nb1-d2"), PGNError::invalidMove(0, "Nb1-d2"));
+    EXPECT_EQ(pgnErrorOf("1. e2--e4"), PGNError::invalidMove(0, "e2--e4"));
+}
+
 TEST(PGNParse, ErrorTable)
 {
     const PGNError illegal = pgnErrorOf("1. e4 e5 2. Ke3");

@@ -141,8 +141,12 @@ int renderAccount(const QString& folder)
             // Sheets sit in the window's overlay, beside the shell.
             QQuickItem* sheet = named(*window.contentItem(), "profileEditor");
             auto* editor = sheet ? sheet->property("editor").value<ProfileEditController*>() : nullptr;
-            if (editor)
+            if (editor) {
                 editor->pickFile(picture);
+                // The file is decoded on a pool thread.
+                if (!QTest::qWaitFor([editor] { return editor->cropping(); }, 5000))
+                    snapshots::warnings.push_back(QStringLiteral("the chosen picture was not decoded"));
+            }
             rest(view);
         }, snapshots::appImports);
         AppServices::online().signOut();

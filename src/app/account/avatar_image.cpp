@@ -15,16 +15,20 @@ namespace {
 
 std::optional<QImage> readBounded(const QByteArray& bytes, qint64 maxPixels, int maxSide)
 {
+    const QByteArray format = AvatarImage::photoFormat(bytes);
+    if (format.isEmpty())
+        return std::nullopt;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > maxPixels)
         return std::nullopt;
-    if (maxSide > 0 && std::max(size.width(), size.height()) > maxSide) {
-        // Decoders that can scale while reading (JPEG) then never hold the full picture.
+    if (format == "jpeg" && maxSide > 0 && std::max(size.width(), size.height()) > maxSide) {
+        // JPEG scales while decoding and never holds the full picture; the others are scaled after.
         reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
     }
     QImage image;
@@ -58,11 +62,22 @@ double clampAxis(double proposed, double zoom, double scale, int length, double 
 
 } // namespace
 
+QByteArray AvatarImage::photoFormat(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return "png";
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP" && QImageReader::supportedImageFormats().contains("webp"))
+        return "webp";
+    return {};
+}
+
 std::optional<QImage> AvatarImage::thumbnail(const QByteArray& bytes, int maxSide)
 {
     if (maxSide <= 0)
         return std::nullopt;
-    auto image = readBounded(bytes, maxSourcePixels, 0);
+    auto image = readBounded(bytes, maxSourcePixels, maxSide);
     if (!image)
         return std::nullopt;
     if (std::max(image->width(), image->height()) > maxSide)
@@ -127,24 +142,6 @@ std::optional<QString> AvatarImage::encode(const QImage& image, int side, const 
             return text;
     }
     return std::nullopt;
-}
-
-std::optional<QImage> AvatarImage::decode(const QString& text)
-{
-    if (text.isEmpty() || text.size() > maxReceivedTextLength)
-        return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
-        return std::nullopt;
-    for (const QChar c : text) {
-        // toLatin1 would turn other characters into '?', which base64 then refuses anyway.
-        if (c.unicode() > 0x7f)
-            return std::nullopt;
-    }
-    const auto image = readBounded(decoded.decoded, qint64(maxReceivedSide) * maxReceivedSide, 0);
-    if (!image || image->width() > maxReceivedSide || image->height() > maxReceivedSide)
-        return std::nullopt;
-    return image;
 }
 
 QString AvatarImage::initials(const QString& displayName)

@@ -20,13 +20,14 @@ struct AvatarImage {
     static constexpr int side = 160;
     static constexpr int thumbnailSide = 1600;
     static constexpr qsizetype maxTextLength = 38000;
-    // Pictures larger than this are refused before decoding.
-    static constexpr qint64 maxSourcePixels = 64LL * 1024 * 1024;
-    // Avatar texts from the server are read only up to this length and picture size.
-    static constexpr qsizetype maxReceivedTextLength = 512 * 1024;
-    static constexpr int maxReceivedSide = 2048;
+    // Pictures larger than this are refused before decoding: a camera's photo fits, and decoding
+    // one stays short enough not to stall the window for long.
+    static constexpr qint64 maxSourcePixels = 24LL * 1000 * 1000;
 
-    // An upright picture at most maxSide pixels on its longer side; none when unreadable.
+    // The formats a photo picker offers, found from the bytes: "jpeg", "png", or "webp" where a
+    // reader for it is installed; empty for anything else (vector drawings included).
+    [[nodiscard]] static QByteArray photoFormat(const QByteArray& bytes);
+    // An upright photo at most maxSide pixels on its longer side; none when unreadable or not a photo.
     [[nodiscard]] static std::optional<QImage> thumbnail(const QByteArray& bytes, int maxSide = thumbnailSide);
 
     // The offset (points, rightward and downward) limited so the picture still covers a square frame
@@ -40,9 +41,6 @@ struct AvatarImage {
     using JpegEncoder = std::function<std::optional<QByteArray>(const QImage&, int quality)>;
     [[nodiscard]] static std::optional<QString> encode(const QImage& image, int side = AvatarImage::side);
     [[nodiscard]] static std::optional<QString> encode(const QImage& image, int side, const JpegEncoder& jpeg);
-
-    // The picture of an avatar text: strict base64 of a readable picture within the caps, else none.
-    [[nodiscard]] static std::optional<QImage> decode(const QString& text);
 
     // Up to two upper-cased first letters of the name's space-separated words; "?" without any.
     [[nodiscard]] static QString initials(const QString& displayName);

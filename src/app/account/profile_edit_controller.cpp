@@ -4,7 +4,9 @@
 #include "app/account/provider_settings.h"
 #include "common/language.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThreadPool>
 #include <QTextBoundaryFinder>
 
 namespace tolvera {
@@ -83,7 +85,11 @@ void ProfileEditController::setLocalError(std::optional<QString> error)
 
 void ProfileEditController::pickPicture(const QByteArray& bytes)
 {
-    const auto image = AvatarImage::thumbnail(bytes);
+    usePicture(AvatarImage::thumbnail(bytes));
+}
+
+void ProfileEditController::usePicture(const std::optional<QImage>& image)
+{
     if (!image) {
         setLocalError(qtr("Rasmni o'qib bo'lmadi."));
         return;
@@ -97,14 +103,24 @@ void ProfileEditController::pickPicture(const QByteArray& bytes)
 
 void ProfileEditController::pickFile(const QString& localPath)
 {
-    QFile file(localPath);
-    // Anything past this size is no avatar picture worth reading.
-    constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileBytes) {
-        setLocalError(qtr("Rasmni o'qib bo'lmadi."));
-        return;
-    }
-    pickPicture(file.readAll());
+    // A camera's photo takes longer than many frames to read and decode: that is done on a pool thread.
+    const int pick = ++m_filePicks;
+    QPointer<ProfileEditController> self(this);
+    QThreadPool::globalInstance()->start([self, pick, localPath] {
+        // Anything past this size is no avatar picture worth reading.
+        constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
+        std::optional<QImage> image;
+        QFile file(localPath);
+        if (file.open(QIODevice::ReadOnly) && file.size() <= maxFileBytes)
+            image = AvatarImage::thumbnail(file.readAll());
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, pick, image = std::move(image)] {
+                if (self && pick == self->m_filePicks)
+                    self->usePicture(image);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ProfileEditController::cut()

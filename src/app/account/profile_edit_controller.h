@@ -50,6 +50,7 @@ public:
     Q_INVOKABLE void appeared();
     // The chosen picture file's bytes; unreadable ones set the error, readable ones start the crop.
     void pickPicture(const QByteArray& bytes);
+    // The same for a chosen file, read and decoded off the main thread; the latest pick wins.
     Q_INVOKABLE void pickFile(const QString& localPath);
     // The crop sheet's result: the cut picture, or none for a cancel.
     void applyCrop(const std::optional<QImage>& cut);
@@ -69,6 +70,7 @@ private:
     void clientChanged();
     void saveEnded();
     void setLocalError(std::optional<QString> error);
+    void usePicture(const std::optional<QImage>& image);
 
     AccountClient& m_client;
     QString m_name;
@@ -78,6 +80,7 @@ private:
     std::optional<QString> m_localError;
     QImage m_cropSource;
     QPointer<AvatarCropState> m_crop;
+    int m_filePicks = 0; // only the latest chosen file is shown once decoded
 };
 
 } // namespace tolvera

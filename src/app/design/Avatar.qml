@@ -15,8 +15,9 @@ Item {
     readonly property bool isCoach: player.flag === "\uD83C\uDF93" || player.name === "Coach"
                                     || player.name === Lang.translate("Ustoz")
     readonly property bool isBot: !isCoach && player.flag === "\uD83E\uDD16"
+    // Other players' pictures: checked before decoding, decoded off the main thread at the drawn size.
     readonly property string pictureSource: !isCoach && !isBot && player.avatar
-                                            ? "data:image/png;base64," + player.avatar : ""
+                                            ? DS.AvatarPictures.source(player.avatar) : ""
 
     implicitWidth: size
     implicitHeight: size
@@ -59,6 +60,8 @@ Item {
         visible: status === Image.Ready
         anchors.fill: parent
         source: root.pictureSource
+        sourceSize: Qt.size(root.size, root.size)
+        asynchronous: true
         fillMode: Image.PreserveAspectCrop
         layer.enabled: visible
         layer.smooth: true

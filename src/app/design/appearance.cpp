@@ -1,5 +1,6 @@
 #include "app/design/symbol_icons.h"
 #include "app/design/appearance.h"
+#include "app/design/avatar_picture.h"
 
 #include "app/design/color_scheme_portal.h"
 #include "common/language.h"
@@ -36,6 +37,8 @@ Appearance::~Appearance() = default;
 Appearance* Appearance::create(QQmlEngine* engine, QJSEngine*)
 {
     installSymbolProvider(engine);
+    // Providers added once images are already loading are not always seen: this one goes in with the first.
+    installAvatarPictureProvider(engine);
     return new Appearance(std::make_unique<Settings>(), &ColorSchemePortal::shared());
 }
 

@@ -74,18 +74,31 @@ std::optional<QUuid> uuidMember(const QJsonObject& object)
     return QUuid::fromString(*text);
 }
 
+// The writer's ISO text has a four-digit year, so only dates from year 1 to 9999 (in UTC) survive a
+// save and a reload; a record with any other date is refused when read.
+std::optional<QDateTime> writable(const QDateTime& date)
+{
+    static const QDateTime first(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    static const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+    if (!date.isValid() || date < first || date > last)
+        return std::nullopt;
+    return date;
+}
+
 std::optional<QDateTime> dateMember(const QJsonObject& object, SavedGame::DateForm form)
 {
     const QJsonValue value = object.value(QLatin1StringView("date"));
-    if (form == SavedGame::DateForm::iso8601)
-        return value.isString() ? fromIsoText(value.toString()) : std::nullopt;
+    if (form == SavedGame::DateForm::iso8601) {
+        const auto date = value.isString() ? fromIsoText(value.toString()) : std::nullopt;
+        return date ? writable(*date) : std::nullopt;
+    }
     if (!value.isDouble() || !std::isfinite(value.toDouble()))
         return std::nullopt;
     const double millis = std::round((value.toDouble() + double(referenceEpoch)) * 1000.0);
     // Beyond any date QDateTime keeps.
     if (std::abs(millis) > 1e17)
         return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(qint64(millis), Qt::UTC);
+    return writable(QDateTime::fromMSecsSinceEpoch(qint64(millis), Qt::UTC));
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "app/social/avatar_cache.h"
 
-#include <QBuffer>
-#include <QCryptographicHash>
-#include <QImageReader>
+#include "app/design/avatar_picture.h"
+
 #include <QMutexLocker>
 #include <QPainter>
 
@@ -18,48 +17,37 @@ AvatarCache& AvatarCache::shared()
 
 QImage AvatarCache::decode(const QString& base64)
 {
-    if (base64.isEmpty() || base64.size() > maxEncodedBytes)
-        return {};
-    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
-        return {};
-    QByteArray bytes = decoded.decoded;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(allocationLimitMb);
-    const QSize declared = reader.size();
-    if (!declared.isValid() || declared.width() > maxSide || declared.height() > maxSide)
-        return {};
-    if (declared.width() > decodedSide || declared.height() > decodedSide)
-        reader.setScaledSize(declared.scaled(decodedSide, decodedSide, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    return image;
+    return AvatarPicture::decode(base64, QSize(decodedSide, decodedSide));
 }
 
 QString AvatarCache::source(const std::optional<QString>& base64)
 {
-    if (!base64 || base64->isEmpty())
-        return {};
-    const QString key =
-        QString::fromLatin1(QCryptographicHash::hash(base64->toUtf8(), QCryptographicHash::Sha256).toHex());
-    const QMutexLocker lock(&m_mutex);
-    auto it = m_images.find(key);
-    if (it == m_images.end()) {
-        it = m_images.insert(key, decode(*base64));
-        m_order.append(key);
-        while (m_order.size() > capacity)
-            m_images.remove(m_order.takeFirst());
-    }
-    if (it->isNull())
+    // Only the header is read here, on the rows' thread; the picture is decoded when first drawn.
+    const QString key = base64 ? AvatarTexts::shared().keep(*base64) : QString();
+    if (key.isEmpty())
         return {};
     return QStringLiteral("image://%1/%2").arg(QLatin1String(providerId), key);
 }
 
-QImage AvatarCache::image(const QString& key) const
+QImage AvatarCache::image(const QString& key)
 {
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (const auto it = m_images.constFind(key); it != m_images.constEnd())
+            return *it;
+    }
+    const auto text = AvatarTexts::shared().text(key);
+    if (!text)
+        return {};
+    const QImage image = decode(*text);
     const QMutexLocker lock(&m_mutex);
-    return m_images.value(key);
+    if (!m_images.contains(key)) {
+        m_images.insert(key, image);
+        m_order.append(key);
+        while (m_order.size() > capacity)
+            m_images.remove(m_order.takeFirst());
+    }
+    return image;
 }
 
 QImage AvatarImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)

@@ -11,15 +11,12 @@
 
 namespace tolvera {
 
-// Pictures that the server sends as base64 text, decoded once per text with hard caps, because the
-// bytes come from other players. Rows fill it on the main thread; QML's image loader may read it
-// from its own thread, hence the lock.
+// Pictures that the server sends as base64 text, from other players: rows hand out a source after
+// the header checks of AvatarPicture; the picture is decoded once, on QML's image loader thread
+// (hence the lock), at the size we keep.
 class AvatarCache {
 public:
-    static constexpr qsizetype maxEncodedBytes = 1024 * 1024; // larger texts are not even decoded
-    static constexpr int maxSide = 2048;                       // pixels a picture may declare per side
-    static constexpr int decodedSide = 256;                    // what we keep: enough for any avatar
-    static constexpr int allocationLimitMb = 32;
+    static constexpr int decodedSide = 256; // what we keep: enough for any avatar
 
     // The shared instance the rows and the image provider use.
     static AvatarCache& shared();
@@ -27,8 +24,8 @@ public:
     // The image source for QML ("image://tolvera-avatar/<key>"), or an empty text when the text is
     // missing or is not a picture we accept (the view then shows the initial).
     [[nodiscard]] QString source(const std::optional<QString>& base64);
-    // The decoded picture of a key handed out by source(); null when unknown.
-    [[nodiscard]] QImage image(const QString& key) const;
+    // The decoded picture of a key handed out by source(); null when unknown or refused.
+    [[nodiscard]] QImage image(const QString& key);
 
     // Decodes without caching; null on any refusal.
     [[nodiscard]] static QImage decode(const QString& base64);
@@ -37,14 +34,17 @@ public:
 
 private:
     mutable QMutex m_mutex;
-    QHash<QString, QImage> m_images; // key -> picture (null: refused)
+    QHash<QString, QImage> m_images; // key -> decoded picture (null: refused)
     QList<QString> m_order;          // oldest first, to bound the cache
     static constexpr int capacity = 200;
 };
 
 class AvatarImageProvider final : public QQuickImageProvider {
 public:
-    AvatarImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    AvatarImageProvider()
+        : QQuickImageProvider(QQuickImageProvider::Image, QQmlImageProviderBase::ForceAsynchronousImageLoading)
+    {
+    }
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 };
 

@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImageWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -308,4 +309,43 @@ TEST(ProfileEdit, PictureErrorsAndTheCrop)
     EXPECT_LE(edit.newAvatar()->size(), 38000);
     EXPECT_FALSE(edit.cropping());
     EXPECT_FALSE(edit.cropState());
+}
+
+TEST(ProfileEdit, ChosenFilesAreDecodedOffTheMainThreadAndOnlyPhotosAreTaken)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    // A drawing that declares a huge canvas: any vector reader would render it for seconds.
+    const QString svg = write(u"big.svg"_qs, "<svg xmlns='http://www.w3.org/2000/svg' width='60000' height='60000'>"
+                                             "<circle cx='30000' cy='30000' r='29000'/></svg>");
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpeg").write(image);
+    const QString photo = write(u"photo.jpg"_qs, jpeg);
+
+    FakeAccountClient client;
+    client.accountValue = account();
+    ProfileEditController edit(client);
+    edit.pickFile(svg);
+    EXPECT_FALSE(edit.cropping()) << "nothing is decoded on the caller's thread";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit.errorText().isEmpty(); }, 5000));
+    EXPECT_FALSE(edit.cropping());
+
+    // Two picks in a row: the later one is shown, whatever finishes first.
+    edit.pickFile(photo);
+    edit.pickFile(svg);
+    edit.pickFile(photo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit.cropping(); }, 5000));
+    EXPECT_TRUE(edit.errorText().isEmpty());
+    QTest::qWait(50);
+    EXPECT_TRUE(edit.errorText().isEmpty()) << "an earlier pick finishing late changes nothing";
 }

@@ -184,8 +184,7 @@ TEST_F(AccountViewTest, ProfileSaveRefusedKeepsTheEditsAndASavedOneClosesTheShee
 
     // A new picture, cropped as it comes.
     editor->pickFile(writePicture(dir));
-    harness.settle(100);
-    ASSERT_TRUE(visible(harness, "cropView"));
+    ASSERT_TRUE(waitFor(harness, [&] { return visible(harness, "cropView"); })) << "decoded off the main thread";
     EXPECT_FALSE(visible(harness, "profileForm"));
     click(harness, "cropCut");
     harness.settle(100);

@@ -1,5 +1,6 @@
 #include "app/account/avatar_crop_state.h"
 #include "app/account/avatar_image.h"
+#include "app/design/avatar_picture.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -24,6 +25,48 @@ QImage picture(int w, int h)
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(QColor(40, 120, 200));
     return image;
+}
+
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(QByteArray& bytes, qsizetype at, quint32 value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        bytes[at + i] = char((value >> (8 * (width - 1 - i))) & 0xFF);
+}
+
+// A small PNG whose header (with a valid checksum) declares another size: a decompression bomb's shape.
+QByteArray pngDeclaring(int w, int h)
+{
+    QByteArray bytes = fileBytes(picture(4, 4), "png");
+    putBigEndian(bytes, 16, quint32(w), 4);
+    putBigEndian(bytes, 20, quint32(h), 4);
+    putBigEndian(bytes, 29, crc32(bytes.mid(12, 17)), 4);
+    return bytes;
+}
+
+// A small JPEG whose frame header declares another size.
+QByteArray jpegDeclaring(int w, int h)
+{
+    QByteArray bytes = fileBytes(picture(16, 16), "jpeg");
+    const qsizetype frame = bytes.indexOf("\xFF\xC0");
+    putBigEndian(bytes, frame + 5, quint32(h), 2);
+    putBigEndian(bytes, frame + 7, quint32(w), 2);
+    return bytes;
+}
+
+QString text(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
 }
 
 } // namespace
@@ -87,25 +130,65 @@ TEST(AvatarImage, RealPictureRoundTrips)
     const auto text = AvatarImage::encode(thumb->copy(AvatarImage::cropRect(thumb->size(), 280, 1, {})));
     ASSERT_TRUE(text);
     EXPECT_LE(text->size(), AvatarImage::maxTextLength);
-    const auto back = AvatarImage::decode(*text);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->size(), QSize(160, 160));
+    const QImage back = AvatarPicture::decode(*text);
+    EXPECT_EQ(back.size(), QSize(160, 160));
+    EXPECT_EQ(AvatarPicture::decode(*text, QSize(40, 40)).size(), QSize(40, 40)) << "read at the drawn size";
+    EXPECT_EQ(AvatarPicture::decode(*text, QSize(400, 400)).size(), QSize(160, 160)) << "never enlarged";
 }
 
-TEST(AvatarImage, UnreadableInputGivesNothing)
+TEST(AvatarImage, OnlyPhotosWithinThePixelCapArePicked)
 {
     EXPECT_FALSE(AvatarImage::thumbnail("not a picture"));
     EXPECT_FALSE(AvatarImage::thumbnail({}));
-    // A header claiming a huge picture is refused before any pixels are allocated.
-    EXPECT_FALSE(AvatarImage::thumbnail(fileBytes(picture(1, 1), "png").replace(16, 8, QByteArray::fromHex("0000ffff0000ffff"))));
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='60000' height='60000'>"
+                           "<circle cx='30000' cy='30000' r='29000'/></svg>";
+    for (const QByteArray& refused : {svg, fileBytes(picture(8, 8), "gif"), fileBytes(picture(8, 8), "bmp"),
+                                      pngDeclaring(5792, 5792), jpegDeclaring(6000, 5000)})
+        EXPECT_FALSE(AvatarImage::thumbnail(refused)) << refused.left(12).toHex().toStdString();
+    for (const char* format : {"jpeg", "png", "webp"}) {
+        if (!QImageWriter::supportedImageFormats().contains(format))
+            continue;
+        const auto thumb = AvatarImage::thumbnail(fileBytes(picture(3200, 2400), format));
+        ASSERT_TRUE(thumb) << format;
+        EXPECT_EQ(thumb->size(), QSize(1600, 1200)) << format;
+    }
+}
 
-    const QString good = QString::fromLatin1(fileBytes(picture(16, 16), "png").toBase64());
-    ASSERT_TRUE(AvatarImage::decode(good));
-    for (const QString& bad : {good.left(20) + u'\n' + good.mid(20), QString::fromLatin1(QByteArray("hello").toBase64()),
-                               u"@@@@"_qs, QString(), good + u"é"_qs,
-                               QString::fromLatin1(fileBytes(picture(3000, 10), "png").toBase64()),
-                               QString(AvatarImage::maxReceivedTextLength + 4, u'A')})
-        EXPECT_FALSE(AvatarImage::decode(bad)) << qPrintable(bad.left(40));
+TEST(AvatarPicture, OutsideTextsAreCheckedBeforeDecoding)
+{
+    const QByteArray jpeg = fileBytes(picture(160, 160), "jpeg");
+    const QByteArray png = fileBytes(picture(40, 30), "png");
+    EXPECT_EQ(AvatarPicture::decode(text(jpeg)).size(), QSize(160, 160));
+    EXPECT_EQ(AvatarPicture::decode(text(png)).size(), QSize(40, 30));
+
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='9000' height='9000'><rect/></svg>";
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case refused[] = {
+        {"png bomb", text(pngDeclaring(5792, 5792))},
+        {"jpeg bomb", text(jpegDeclaring(6000, 6000))},
+        {"just past the side cap", text(pngDeclaring(AvatarPicture::maxSide + 1, 10))},
+        {"svg", text(svg)},
+        {"gif", text(fileBytes(picture(16, 16), "gif"))},
+        {"truncated jpeg", text(jpeg.left(jpeg.size() / 2))},
+        {"truncated png", text(png.left(png.size() - 6))},
+        {"too long", QString(AvatarPicture::maxTextLength + 4, u'A')},
+        {"line break inside", text(jpeg).left(20) + u'\n' + text(jpeg).mid(20)},
+        {"non-ascii", text(jpeg) + u"é"_qs},
+        {"not base64", u"@@@@"_qs},
+        {"no picture", text("hello")},
+        {"empty", QString()},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(AvatarPicture::check(c.text)) << c.name;
+        EXPECT_TRUE(AvatarPicture::decode(c.text).isNull()) << c.name;
+        EXPECT_TRUE(AvatarTexts::shared().keep(c.text).isEmpty()) << c.name;
+    }
+    const QString kept = AvatarTexts::shared().keep(text(jpeg));
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(AvatarTexts::shared().text(kept), text(jpeg));
 }
 
 TEST(AvatarImage, Initials)

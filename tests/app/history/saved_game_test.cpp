@@ -247,3 +247,45 @@ TEST(ReviewRequestTest, ImportedGameIsSeenFromWhiteWithBothSidesPractised)
     EXPECT_EQ(second.caption, QStringLiteral("PGN · 2024.01.31"));
     EXPECT_NE(second.id, first.id);
 }
+
+TEST(SavedGameTest, EveryDateTheReaderTakesSurvivesASaveAndAReload)
+{
+    const QJsonObject good = savedGame().toJson();
+    const auto with = [&](const QJsonValue& date) {
+        QJsonObject object = good;
+        object.insert(QStringLiteral("date"), date);
+        return object;
+    };
+    // Seconds since 2001 of 0001-01-01 and of the last second of 9999, both in UTC.
+    const double firstSecond = -63113904000.0;
+    const double lastSecond = 253402300799.0 - 978307200.0;
+    struct Case {
+        const char* name;
+        QJsonValue date;
+        SavedGame::DateForm form;
+        bool read;
+    };
+    const Case cases[] = {
+        {"first second", "0001-01-01T00:00:00Z", SavedGame::DateForm::iso8601, true},
+        {"last second", "9999-12-31T23:59:59Z", SavedGame::DateForm::iso8601, true},
+        {"offset into year 10000", "9999-12-31T23:30:00-05:00", SavedGame::DateForm::iso8601, false},
+        {"offset into year 0", "0001-01-01T01:00:00+05:00", SavedGame::DateForm::iso8601, false},
+        {"snapshot first second", firstSecond, SavedGame::DateForm::referenceSeconds, true},
+        {"snapshot last second", lastSecond, SavedGame::DateForm::referenceSeconds, true},
+        {"snapshot 10^12 s", 1e12, SavedGame::DateForm::referenceSeconds, false},
+        {"snapshot before year 1", firstSecond - 1, SavedGame::DateForm::referenceSeconds, false},
+    };
+    for (const Case& c : cases) {
+        const auto read = SavedGame::fromJson(with(c.date), c.form);
+        ASSERT_EQ(read.has_value(), c.read) << c.name;
+        if (!read)
+            continue;
+        // What the history file then holds reads back the same.
+        const QJsonObject written = read->toJson();
+        EXPECT_EQ(SavedGame::fromJson(written), read) << c.name << " " << written.value("date").toString().toStdString();
+        EXPECT_EQ(SavedGame::fromJson(read->toJson(SavedGame::DateForm::referenceSeconds),
+                                      SavedGame::DateForm::referenceSeconds),
+                  read)
+            << c.name;
+    }
+}

@@ -1,3 +1,4 @@
+#include "app/design/avatar_picture.h"
 #include "app/social/avatar_cache.h"
 #include "app/social/social_rows.h"
 #include "common/language.h"
@@ -31,14 +32,16 @@ TEST(AvatarCacheTest, DecodesOnlyPicturesWithinTheCaps)
     EXPECT_EQ(cache.source(small), source); // one entry per text
     EXPECT_EQ(cache.image(source.section(QLatin1Char('/'), -1)).size(), QSize(40, 30));
 
-    // Large pictures are kept at avatar size.
-    EXPECT_EQ(AvatarCache::decode(pictureText(1000, 500)).size(), QSize(256, 128));
+    // Larger pictures are kept just large enough to cover the kept square (they are drawn cropped);
+    // far larger ones are refused before decoding.
+    EXPECT_EQ(AvatarCache::decode(pictureText(600, 300)).size(), QSize(512, 256));
+    const QString large = pictureText(1000, 500);
 
     const QString huge = QString::fromLatin1(QByteArray("P6\n30000 30000\n255\n").append(64, '\0').toBase64());
     const QString notBase64 = QStringLiteral("%%%not base64%%%");
     const QString notAPicture = QString::fromLatin1(QByteArray("hello, world").toBase64());
-    const QString tooLong(AvatarCache::maxEncodedBytes + 4, u'A');
-    for (const QString& text : {huge, notBase64, notAPicture, tooLong, QString()})
+    const QString tooLong(AvatarPicture::maxTextLength + 4, u'A');
+    for (const QString& text : {large, huge, notBase64, notAPicture, tooLong, QString()})
         EXPECT_TRUE(cache.source(text).isEmpty()) << text.left(40).toStdString();
     EXPECT_TRUE(cache.source(std::nullopt).isEmpty());
 }

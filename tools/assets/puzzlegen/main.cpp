@@ -496,7 +496,8 @@ std::optional<std::vector<Found>> readTrainerFile(const QString& path)
         found.source = value.toObject().value(u"s").toString() == u"composed" ? Source::composed : Source::play;
         found.fen = puzzle.fen.toStdString();
         found.line = puzzle.moves;
-        found.themes = puzzle.themes;
+        // Tagged again, so a change of the theme checks reaches the shipped puzzles without a new search.
+        found.themes = tagThemes(Position::fromFen(found.fen), found.line);
         // A pool file keeps the raw difficulty; a trainer file only the rating, whose order stands in for it.
         const QJsonValue raw = value.toObject().value(u"d");
         found.raw = raw.isDouble() ? raw.toDouble() : puzzle.rating;
@@ -552,7 +553,7 @@ int main(int argc, char** argv)
     parser.addOption({"stockfish", "Engine binary (default: the one the app would find).", "path",
                       UCIEngine::locateExecutable().value_or(QStringLiteral("stockfish"))});
     parser.addOption({"mate-in-one-share", "Largest share of one-move mates in the set, in percent.", "n", "25"});
-    parser.addOption({"from", "Re-rate and rebalance an earlier trainer.json instead of searching (no engine).",
+    parser.addOption({"from", "Re-tag, re-rate and rebalance an earlier trainer.json instead of searching (no engine).",
                       "file"});
     parser.addOption({"pool", "Also write every checked line before the caps to this file (for --from).", "file"});
     parser.addOption({"tag", "Print the themes of one line (FEN, then UCI moves) and stop.", "line"});

@@ -71,6 +71,18 @@ bool laterCaptureOn(const LineView& view, std::size_t after, Square square)
     return false;
 }
 
+// A solver move after `after` takes the piece that stood on the square then (same kind, still there).
+bool laterCaptureOfPieceOn(const LineView& view, std::size_t after, Square square)
+{
+    const auto piece = view.positions[after + 1].piece(square);
+    if (!piece)
+        return false;
+    for (std::size_t i = after + 2; i < view.line.size(); i += 2)
+        if (view.line[i].to == square && view.positions[i].piece(square) == piece)
+            return true;
+    return false;
+}
+
 bool endsInMate(const LineView& view)
 {
     return view.positions.back().isCheckmate();
@@ -94,11 +106,12 @@ bool isFork(const LineView& view, std::size_t i)
             continue;
         if (worth(victim->kind) > worth(mover->kind) || !defended(after, square, opposite(view.solver))) {
             ++targets;
-            if (victim->kind != PieceKind::king && laterCaptureOn(view, i, square))
+            if (victim->kind != PieceKind::king && laterCaptureOfPieceOn(view, i, square))
                 wonLater = true;
         }
     }
-    return targets >= 2 && (wonLater || endsInMate(view));
+    // The fork has to win what it forks; a mate on the way is the mate's lesson, not the fork's.
+    return targets >= 2 && wonLater;
 }
 
 bool isDoubleCheck(const LineView& view, std::size_t i)
@@ -107,32 +120,94 @@ bool isDoubleCheck(const LineView& view, std::size_t i)
     return after.attackers(after.kingSquare(opposite(view.solver)), view.solver).size() >= 2;
 }
 
-// A solver slider with an opponent piece in front of a worthier one (or the king).
-bool isPin(const LineView& view, std::size_t i)
+// The solver slider pinning the piece on `square` in this position: the piece stands in front of the
+// king, or of a worthier piece that it would give away by stepping aside.
+std::optional<Square> pinnerOf(const Position& position, Square square, PieceColor solver)
 {
-    for (std::size_t j : {i, i + 1}) {
-        const Position& position = view.positions[j];
-        for (const Square square : Square::all()) {
-            const auto slider = position.piece(square);
-            if (!slider || slider->color != view.solver || !isSlider(slider->kind))
-                continue;
-            for (const auto& [df, dr] : directions) {
-                if (!slidesAlong(slider->kind, df, dr))
-                    continue;
-                const auto [front, back] = firstTwo(position, square, df, dr);
-                if (!front || !back)
-                    continue;
-                const auto pinned = position.piece(*front);
-                const auto behind = position.piece(*back);
-                if (pinned->color == view.solver || behind->color == view.solver || pinned->kind == PieceKind::king)
-                    continue;
-                if (worth(behind->kind) <= worth(pinned->kind))
-                    continue;
-                // The pin has to pay: the pinned piece is taken by this move or a later one.
-                if ((j == i && view.line[i].to == *front) || laterCaptureOn(view, i, *front))
-                    return true;
-            }
+    const auto pinned = position.piece(square);
+    if (!pinned || pinned->color == solver || pinned->kind == PieceKind::king)
+        return std::nullopt;
+    for (const auto& [df, dr] : directions) {
+        const auto [slider, none] = firstTwo(position, square, df, dr);
+        const auto [behind, rest] = firstTwo(position, square, -df, -dr);
+        if (!slider || !behind)
+            continue;
+        const auto s = position.piece(*slider);
+        const auto b = position.piece(*behind);
+        if (s->color != solver || !isSlider(s->kind) || !slidesAlong(s->kind, df, dr) || b->color == solver)
+            continue;
+        if (b->kind == PieceKind::king)
+            return slider;
+        if (worth(b->kind) > worth(pinned->kind)
+            && (worth(b->kind) > worth(s->kind) || !defended(position, *behind, opposite(solver))))
+            return slider;
+    }
+    return std::nullopt;
+}
+
+// The opponent's last move took a pinned piece off its line, and the solver's slider now takes the
+// worthier piece it shielded.
+bool pinnedPieceLeft(const LineView& view, std::size_t k)
+{
+    const Move& reply = view.line[k - 1];
+    const Move& capture = view.line[k];
+    const Position& beforeReply = view.positions[k - 1];
+    const auto slider = view.positions[k].piece(capture.from);
+    if (!slider || !isSlider(slider->kind) || beforeReply.piece(capture.from) != slider)
+        return false;
+    const int df = capture.to.file() - capture.from.file();
+    const int dr = capture.to.rank() - capture.from.rank();
+    const int steps = std::max(std::abs(df), std::abs(dr));
+    if (steps < 2)
+        return false;
+    const int sf = df / steps;
+    const int sr = dr / steps;
+    const auto [front, back] = firstTwo(beforeReply, capture.from, sf, sr);
+    if (!front || !back || !(*front == reply.from) || !(*back == capture.to))
+        return false;
+    // Stepping along the line would have kept the pin.
+    for (int k2 = 1; k2 <= steps; ++k2)
+        if (capture.from.offset(sf * k2, sr * k2) == reply.to)
+            return false;
+    const auto moved = beforeReply.piece(reply.from);
+    const auto shielded = beforeReply.piece(capture.to);
+    return moved && shielded && moved->color != view.solver && shielded->color != view.solver
+        && worth(shielded->kind) > worth(moved->kind);
+}
+
+// The pin is what wins: the pinned piece, under attack with the opponent to move (and not in check,
+// which would be the reason instead), could not step away and is taken; or it stepped away and the
+// piece behind it is taken; or a capture stands because the only pieces that could take back are
+// pinned to their king.
+bool isPin(const LineView& view)
+{
+    const PieceColor opponent = opposite(view.solver);
+    for (std::size_t k = 1; k < view.line.size(); k += 2) {
+        const Move& capture = view.line[k];
+        const Position& before = view.positions[k];
+        const auto taken = before.piece(capture.to);
+        if (!taken || taken->kind == PieceKind::pawn)
+            continue;
+        if (k >= 3) {
+            const Position& threatened = view.positions[k - 1];
+            if (!threatened.isInCheck() && threatened.piece(capture.to) == taken
+                && threatened.isAttacked(capture.to, view.solver) && pinnerOf(threatened, capture.to, view.solver))
+                return true;
+            if (pinnedPieceLeft(view, k))
+                return true;
         }
+        const Position& after = view.positions[k + 1];
+        if (after.isInCheck() || !defended(after, capture.to, opponent))
+            continue;
+        bool retaken = false;
+        for (const Square defender : after.attackers(capture.to, opponent))
+            for (const Move& move : after.legalMoves(defender))
+                retaken |= move.to == capture.to;
+        if (retaken)
+            continue;
+        for (const Square defender : after.attackers(capture.to, opponent))
+            if (after.piece(defender)->kind != PieceKind::king && pinnerOf(after, defender, view.solver))
+                return true;
     }
     return false;
 }
@@ -326,8 +401,6 @@ QStringList tagThemes(const Position& start, const std::vector<Move>& line)
             found << "doubleCheck";
         if (isFork(view, i))
             found << "fork";
-        if (isPin(view, i))
-            found << "pin";
         if (isSkewer(view, i))
             found << "skewer";
         if (isDiscoveredAttack(view, i))
@@ -337,6 +410,12 @@ QStringList tagThemes(const Position& start, const std::vector<Move>& line)
         if (isDeflection(view, i))
             found << "deflection";
     }
+    if (isPin(view))
+        found << "pin";
+    // A line that ends in mate teaches the mate: the material motifs met on the way are not its theme.
+    if (mate)
+        for (const char* motif : {"fork", "pin", "skewer", "trappedPiece"})
+            found.remove(QString::fromLatin1(motif));
     QStringList themes;
     for (const QString& theme : lessonThemes())
         if (found.contains(theme))

@@ -11,7 +11,7 @@ Item {
     property string avatar
     property real size: 48
 
-    readonly property string pictureSource: AccountViews.avatarSource(avatar)
+    readonly property string pictureSource: DS.AvatarPictures.source(avatar)
 
     implicitWidth: size
     implicitHeight: size
@@ -46,6 +46,8 @@ Item {
             id: picture
             anchors.fill: parent
             source: root.pictureSource
+            sourceSize: Qt.size(root.size, root.size)
+            asynchronous: true
             fillMode: Image.PreserveAspectCrop
             smooth: true
             layer.enabled: visible

@@ -127,7 +127,7 @@ Column {
     FileDialog {
         id: pictureDialog
         title: Lang.translate("Rasm tanlash")
-        nameFilters: [Lang.translate("Rasmlar") + " (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"]
+        nameFilters: [Lang.translate("Rasmlar") + " (*.jpg *.jpeg *.png *.webp)"]
         onAccepted: root.editor.pickFile(AccountViews.localPath(selectedFile))
     }
 }

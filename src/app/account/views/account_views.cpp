@@ -59,13 +59,6 @@ ProfileEditController* AccountViews::newProfileEditor(QObject* owner)
     return forQml(new ProfileEditController(AppServices::accountClient(), owner));
 }
 
-QString AccountViews::avatarSource(const QString& avatar) const
-{
-    if (avatar.isEmpty() || !AvatarImage::decode(avatar))
-        return {};
-    return u"data:image/jpeg;base64,"_qs + avatar;
-}
-
 QString AccountViews::initials(const QString& displayName) const
 {
     return AvatarImage::initials(displayName);

@@ -37,8 +37,6 @@ public:
     Q_INVOKABLE tolvera::AccountCardController* newAccountCard(QObject* owner);
     Q_INVOKABLE tolvera::ProfileEditController* newProfileEditor(QObject* owner);
 
-    // The avatar picture of an account text as a data URL, empty when it is no readable picture.
-    Q_INVOKABLE QString avatarSource(const QString& avatar) const;
     Q_INVOKABLE QString initials(const QString& displayName) const;
     // A chosen file's path on this machine; empty for anything else.
     Q_INVOKABLE QString localPath(const QUrl& url) const { return url.isLocalFile() ? url.toLocalFile() : QString(); }
