@@ -54,13 +54,10 @@ Item {
             font: DS.Font.make(true, 700, 0.4 * root.size)
         }
     }
-    Image {
+    DS.RoundedPicture {
         id: picture
-        visible: status === Image.Ready
         anchors.fill: parent
         source: root.pictureSource
-        fillMode: Image.PreserveAspectCrop
-        layer.enabled: visible
-        layer.smooth: true
+        radius: 0.3 * root.size
     }
 }

@@ -36,19 +36,11 @@ Item {
             font: DS.Font.make(true, 700, 0.4 * root.size)
         }
     }
-    Rectangle {
+    DS.RoundedPicture {
+        id: picture
+        objectName: "avatarPicture"
         anchors.fill: parent
-        visible: picture.status === Image.Ready
+        source: root.pictureSource
         radius: 0.3 * root.size
-        clip: true
-        color: "transparent"
-        Image {
-            id: picture
-            anchors.fill: parent
-            source: root.pictureSource
-            fillMode: Image.PreserveAspectCrop
-            smooth: true
-            layer.enabled: visible
-        }
     }
 }

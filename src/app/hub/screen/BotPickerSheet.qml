@@ -12,8 +12,8 @@ ModalCard {
 
     objectName: "botPickerSheet"
     cardWidth: 760
-    focus: open
-    Keys.onEscapePressed: root.cancelled()
+    dismissable: true
+    onDismissRequested: root.cancelled()
 
     Column {
         width: parent.width

@@ -12,6 +12,8 @@ ModalCard {
     property string confirmText
     signal confirmed()
     signal cancelled()
+    dismissable: true
+    onDismissRequested: cancelled()
 
     cardWidth: 380
     Column {
