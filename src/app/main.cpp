@@ -2,6 +2,7 @@
 #include "app/shell/app_services.h"
 #include "app/shell/renderer_choice.h"
 #include "app/shell/single_instance.h"
+#include "app/shell/window_placement.h"
 #include "app/social/avatar_cache.h"
 #include "board/artwork_cache.h"
 #include "board/brand_images.h"
@@ -9,6 +10,8 @@
 #include "common/settings.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -28,6 +31,42 @@ QQuickWindow* mainWindow(const QQmlApplicationEngine& engine)
 {
     const auto roots = engine.rootObjects();
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.constFirst());
+}
+
+// A second start leaves silently, unless the running window is out of sight on another display or
+// screen: then it says where.
+void reportRunningWindow(const tolvera::SingleInstance& instance, const tolvera::WindowPlace& here)
+{
+    if (!instance.runningPlace())
+        return;
+    const tolvera::Settings settings;
+    tolvera::loadAppLanguage(settings);
+    if (const auto notice = tolvera::SingleInstance::elsewhereNotice(here, *instance.runningPlace())) {
+        std::fputs(notice->toUtf8().append('\n').constData(), stdout);
+        std::fflush(stdout);
+    }
+}
+
+// What a later start is told about this process's window.
+void answerWithWindowPlace(tolvera::SingleInstance& instance, QQuickWindow* window)
+{
+    instance.setPlaceOfWindow([window = QPointer<QQuickWindow>(window)] {
+        tolvera::WindowPlace place{tolvera::SingleInstance::currentPlace().display, {}};
+        if (window && window->screen())
+            place.screen = window->screen()->name();
+        return place;
+    });
+}
+
+// The window is built hidden, then sized to the screen it opens on (or its last place) and shown.
+void loadFittedWindow(QQmlApplicationEngine& engine, tolvera::Settings& settings)
+{
+    engine.setInitialProperties({{QStringLiteral("visible"), false}});
+    engine.load(QUrl(QStringLiteral("qrc:/Tolvera/App/shell/Main.qml")));
+    if (auto* window = mainWindow(engine)) {
+        tolvera::restoreWindowPlacement(*window, settings);
+        window->show();
+    }
 }
 } // namespace
 
@@ -51,8 +90,10 @@ int main(int argc, char* argv[])
 
     // A second start shows the running window instead of opening the stores a second time.
     tolvera::SingleInstance instance;
-    if (!instance.claim())
+    if (const tolvera::WindowPlace here = tolvera::SingleInstance::currentPlace(); !instance.claim(here)) {
+        reportRunningWindow(instance, here);
         return 0;
+    }
 
     tolvera::loadDesignFonts();
     tolvera::Settings settings;
@@ -65,7 +106,8 @@ int main(int argc, char* argv[])
     engine.addImageProvider(QString::fromLatin1(tolvera::AvatarCache::providerId), new tolvera::AvatarImageProvider);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Tolvera/App/shell/Main.qml")));
+    loadFittedWindow(engine, settings);
+    answerWithWindowPlace(instance, mainWindow(engine));
     // What can wait (the window icon, the keychain, a stored sign-in's connection) starts once
     // the window is up.
     if (auto* window = mainWindow(engine))

@@ -101,6 +101,9 @@ constexpr TranslationEntry chunk40[] = {
 constexpr TranslationEntry chunk34[] = {
 #include "core/catalogue_34.inc"
 };
+constexpr TranslationEntry chunk43[] = {
+#include "core/catalogue_43.inc"
+};
 
 // Subjects: 1 reporting and blocking, 2 welcome and chat, 3 feedback chat, 4 puzzle path, 5 friend
 // games, sign-in, leaderboard, league and vocabulary, 6 game-server errors, 7 connection errors,
@@ -111,12 +114,12 @@ constexpr TranslationEntry chunk34[] = {
 // weekdays, 17 textured boards, 18 piece-set credits, 19 online client (keychain, server address),
 // 21 the application shell, 23 review practice, 24 local play, 25 lessons, 26 analysis screen,
 // import limits and faults, 29 league, 30 online game and play hub, 32 account and sign-in,
-// 33 friends and feedback views, 40 saved data that could not be written or read, 34 online recovery and notifications.
+// 33 friends and feedback views, 40 saved data that could not be written or read, 34 online recovery and notifications, 43 the window and the shell's wording.
 constexpr std::span<const TranslationEntry> chunks[] = {
     chunk01, chunk02, chunk03, chunk04, chunk05, chunk06, chunk07, chunk08, chunk09, chunk10,
     chunk11, chunk12, chunk13, chunk14, chunk15, chunk16, chunk17, chunk18, chunk19, chunk21,
     chunk23, chunk24, chunk25, chunk26, chunk27, chunk28, chunk29, chunk30, chunk32, chunk33,
-    chunk40, chunk34,
+    chunk40, chunk34, chunk43,
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/design/path_shape_item.h"
 #include "app/design/symbol_icons.h"
 #include "app/shell/app_section.h"
+#include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/renderer_choice.h"
 #include "app/shell/shell_rules.h"
@@ -13,6 +14,8 @@
 #include "common/settings.h"
 #include "content/curriculum.h"
 #include "engine/uci_engine.h"
+#include "online/credential_store.h"
+#include "online/online_client.h"
 #include "support/virtual_clock.h"
 
 #include <QDBusVariant>
@@ -320,3 +323,18 @@ TEST(SettingsCredits, EngineCreditNamesTheEngineFound)
     ASSERT_TRUE(named.wait(10'000));
     EXPECT_TRUE(controller.engineCredit().contains(QStringLiteral("Stockfish"))) << qPrintable(controller.engineCredit());
 }
+
+// The client made at start has a player name from the first connection on: the stored one, else
+// the localised default.
+TEST(AppServicesTest, TheOnlineClientStartsWithAPlayerName)
+{
+    for (const QString& stored : {QString(), QStringLiteral("  Aziz\t")}) {
+        QTemporaryDir dir;
+        auto settings = std::make_unique<Settings>(dir.filePath(QStringLiteral("s.ini")));
+        if (!stored.isEmpty())
+            settings->setText(QStringLiteral("online.name"), stored);
+        AppServices::install(std::move(settings), std::nullopt, std::make_unique<MemoryCredentialStore>());
+        EXPECT_EQ(AppServices::online().playerName(), stored.isEmpty() ? qtr("O'yinchi") : QStringLiteral("Aziz"));
+    }
+}
+

@@ -7,7 +7,9 @@
 #include "support/guest_shell.h"
 #include "support/view_harness.h"
 
+#include <QBuffer>
 #include <QDeadlineTimer>
+#include <QTest>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QtQml/QQmlExtensionPlugin>
@@ -40,6 +42,80 @@ TEST(ShellViewTest, KitComponentsLoad)
                              "LanguagePicker", "Toggle", "Card", "CardHeader", "ScreenTitle", "StatPill", "ProgressBar"}) {
         EXPECT_NE(harness.loadType("Tolvera.Design", type), nullptr) << type;
         harness.checkWarnings();
+    }
+}
+
+// A picture is cut to the avatar's rounded square (a circle for a friend row), under the
+// software renderer the tests use too: the corners show what lies behind.
+TEST(ShellViewTest, AvatarPicturesAreDrawnRound)
+{
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    const QString base64 = QString::fromLatin1(png.toBase64());
+    ViewHarness harness(QSize(300, 200));
+    QQuickItem* view = harness.load(
+        QStringLiteral("import QtQuick\nimport Tolvera.Design as DS\n"
+                       "Rectangle { color: \"white\"; property string picture\n"
+                       " DS.Avatar { objectName: \"square\"; x: 10; y: 10; size: 80; player: ({ name: \"A\", avatar: picture }) }\n"
+                       " DS.RoundedPicture { objectName: \"circle\"; x: 110; y: 10; width: 80; height: 80; radius: 40\n"
+                       "   source: picture ? \"data:image/png;base64,\" + picture : \"\" } }\n")
+            .toUtf8());
+    ASSERT_NE(view, nullptr);
+    view->setProperty("picture", base64);
+    ASSERT_TRUE(harness.waitUntil([&] {
+        return harness.findItem(QStringLiteral("circle"))->property("status").toInt() == 1; // Image.Ready
+    }));
+    harness.settle(100);
+    const QImage image = harness.grab().scaled(300, 200);
+    for (const QPoint origin : {QPoint(10, 10), QPoint(110, 10)}) {
+        EXPECT_EQ(image.pixelColor(origin + QPoint(40, 40)), QColor(Qt::red));
+        EXPECT_EQ(image.pixelColor(origin + QPoint(1, 1)), QColor(Qt::white)) << origin.x();
+        EXPECT_EQ(image.pixelColor(origin + QPoint(78, 78)), QColor(Qt::white)) << origin.x();
+        // The picture reaches the edges in the middle of each side.
+        EXPECT_EQ(image.pixelColor(origin + QPoint(40, 1)), QColor(Qt::red)) << origin.x();
+    }
+    // Half way along the circle's diagonal, outside the circle but inside the rounded square.
+    EXPECT_EQ(image.pixelColor(QPoint(110 + 8, 10 + 8)), QColor(Qt::white));
+    harness.checkWarnings();
+}
+
+// A one-line label sits level with its switch.
+TEST(ShellViewTest, ToggleLabelsSitLevelWithTheirSwitch)
+{
+    ViewHarness harness(QSize(400, 200));
+    QQuickItem* toggle = harness.load("import QtQuick\nimport Tolvera.Design as DS\nDS.Toggle { width: 300; text: \"Ovoz\" }\n");
+    ASSERT_NE(toggle, nullptr);
+    harness.settle();
+    QQuickItem* labels = harness.findItem(QStringLiteral("toggleLabels"));
+    ASSERT_NE(labels, nullptr);
+    const QPointF middle = labels->mapToItem(toggle, QPointF(0, labels->height() / 2));
+    EXPECT_NEAR(middle.y(), toggle->height() / 2, 1.0);
+}
+
+// A dismissable card asks to close on Escape and on a click outside, never on a click inside;
+// the others (required sheets, the rules) ignore both.
+TEST(ShellViewTest, DismissableCardsCloseOnEscapeAndOutsideClicks)
+{
+    for (const bool dismissable : {true, false}) {
+        ViewHarness harness(QSize(600, 400));
+        QQuickItem* card = harness.load(QStringLiteral("import QtQuick\nimport Tolvera.App\n"
+                                                       "ModalCard { property int asks: 0; open: true; cardWidth: 200\n"
+                                                       " dismissable: %1; onDismissRequested: asks++\n"
+                                                       " Item { width: 100; height: 100 } }\n")
+                                            .arg(dismissable ? u"true" : u"false")
+                                            .toUtf8());
+        ASSERT_NE(card, nullptr);
+        harness.settle(50);
+        harness.click(QPointF(300, 200)); // on the card
+        EXPECT_EQ(card->property("asks").toInt(), 0);
+        harness.click(QPointF(20, 20));
+        QTest::keyClick(&harness.window(), Qt::Key_Escape);
+        harness.settle(20);
+        EXPECT_EQ(card->property("asks").toInt(), dismissable ? 2 : 0);
     }
 }
 
@@ -130,6 +206,17 @@ TEST(ShellViewTest, RequiredCountrySheetShowsItsErrorAndOffersSignOut)
     QQuickItem* sheet = harness.findItem(QStringLiteral("countrySheet"));
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());
+    // An error left from before is not this sheet's answer: it shows once a country was sent.
+    EXPECT_FALSE(harness.findItem(QStringLiteral("sheetError"))->isVisible());
+    QString sent;
+    QObject::connect(online, &OnlineState::countryChosen, [&](const QString& code) { sent = code; });
+    QQuickItem* row = harness.findItem(QStringLiteral("country-AF"));
+    ASSERT_NE(row, nullptr);
+    harness.click(QPointF(row->width() / 2, row->height() / 2), row);
+    harness.settle(100);
+    EXPECT_EQ(sent, QStringLiteral("AF"));
+    online->setProperty("accountError", QStringLiteral("Mamlakat kodi noto'g'ri."));
+    harness.settle(50);
     EXPECT_TRUE(harness.findItem(QStringLiteral("sheetError"))->isVisible());
     bool signedOut = false;
     QObject::connect(online, &OnlineState::signOutRequested, [&] { signedOut = true; });
@@ -208,6 +295,8 @@ TEST(ShellViewTest, LaunchIntroFinishesOnceAndTheLoaderStillsWithReducedMotion)
     harness.settle(1300);
     EXPECT_EQ(intro->property("finishes").toInt(), 1);
     EXPECT_EQ(intro->property("lettersIn").toInt(), 7);
+    // The finished picture has its checkerboard too.
+    EXPECT_TRUE(intro->property("wave").toBool());
 
     QQuickItem* loader = harness.load("import QtQuick\nimport Tolvera.Design\nChessLoader { size: 40; reduceMotion: true }\n");
     ASSERT_NE(loader, nullptr);

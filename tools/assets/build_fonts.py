@@ -1,21 +1,29 @@
 #!/usr/bin/python3
-"""Builds the two font families the interface ships, from Debian font packages, into resources/fonts.
+"""Builds the two font families the interface ships into resources/fonts.
 
-- "Tolvera Rounded" (titles, figures): Comfortaa (fonts-comfortaa, SIL OFL 1.1). Its digits are
-  given one advance width, centred, so figures do not jump; U+02BB (the Uzbek o' and g' sign) is
-  mapped to the glyph of U+2018, which it matches in shape.
+- "Tolvera Rounded" (titles, figures): Nunito (npm @fontsource/nunito, SIL OFL 1.1), rounded with a
+  Cyrillic whose т and д read as print letters. The package splits each weight by script; the Latin,
+  Latin Extended and Cyrillic parts are merged back into one font. Its digits are given one advance
+  width, centred, so figures do not jump; U+02BB (the Uzbek o' and g' sign) gets the glyph of U+2018
+  when the font lacks it.
 - "Tolvera Sans" (body text): Inter (fonts-inter, SIL OFL 1.1) with the tabular digit forms of its
   tnum feature made the default digits.
-Both are renamed (the licence asks modified fonts to carry another name). Needs python3-fonttools.
+Both are renamed (the licence asks modified fonts to carry another name). Needs python3-fonttools
+and npm.
 """
 import pathlib
 import shutil
+import subprocess
+import tarfile
+import tempfile
 
+from fontTools.merge import Merger
 from fontTools.ttLib import TTFont
 
 TOP = pathlib.Path(__file__).resolve().parents[2]
 OUT = TOP / "resources" / "fonts"
-COMFORTAA = pathlib.Path("/usr/share/fonts/truetype/comfortaa")
+NUNITO_PACKAGE = "@fontsource/nunito@5.3.0"
+NUNITO_SCRIPTS = ("latin", "latin-ext", "cyrillic", "cyrillic-ext")
 INTER = pathlib.Path("/usr/share/fonts/opentype/inter")
 DIGITS = [0x30 + i for i in range(10)]
 
@@ -39,10 +47,38 @@ def set_cmap(font, codepoint, glyph):
             table.cmap[codepoint] = glyph
 
 
+def unpack_nunito(work):
+    """The npm package's files folder, unpacked under work."""
+    subprocess.run(["npm", "pack", "--silent", NUNITO_PACKAGE, "--pack-destination", str(work)], check=True,
+                   stdout=subprocess.DEVNULL)
+    archive = next(work.glob("fontsource-nunito-*.tgz"))
+    with tarfile.open(archive) as tar:
+        # Only the package's own plain files, never a path outside work.
+        members = [m for m in tar.getmembers()
+                   if m.isfile() and m.name.startswith("package/") and ".." not in m.name.split("/")]
+        tar.extractall(work, members=members)
+    shutil.copy(work / "package" / "LICENSE", OUT / "LICENSE.Nunito")
+    return work / "package" / "files"
+
+
+def merged_nunito(files, weight, work):
+    parts = []
+    for script in NUNITO_SCRIPTS:
+        part = TTFont(files / f"nunito-{script}-{weight}-normal.woff")
+        part.flavor = None
+        path = work / f"nunito-{script}-{weight}.ttf"
+        part.save(path)
+        parts.append(str(path))
+    path = work / f"nunito-{weight}.ttf"
+    Merger().merge(parts).save(path)
+    return path
+
+
 def rounded(src, style, weight):
     font = TTFont(src)
     cmap = font.getBestCmap()
-    set_cmap(font, 0x02BB, cmap[0x2018])
+    if 0x02BB not in cmap:
+        set_cmap(font, 0x02BB, cmap[0x2018])
     glyf, hmtx = font["glyf"], font["hmtx"]
     width = max(hmtx[cmap[d]][0] for d in DIGITS)
     for d in DIGITS:
@@ -88,11 +124,15 @@ def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for old in OUT.glob("Tolvera*"):
         old.unlink()
-    rounded(COMFORTAA / "Comfortaa-Regular.ttf", "Regular", 400)
-    rounded(COMFORTAA / "Comfortaa-Bold.ttf", "Bold", 700)
+    for old in OUT.glob("LICENSE.Comfortaa"):
+        old.unlink()
+    with tempfile.TemporaryDirectory() as temp:
+        work = pathlib.Path(temp)
+        files = unpack_nunito(work)
+        rounded(merged_nunito(files, 400, work), "Regular", 400)
+        rounded(merged_nunito(files, 700, work), "Bold", 700)
     for style in ("Regular", "Medium", "SemiBold", "Bold"):
         sans(style)
-    shutil.copy("/usr/share/doc/fonts-comfortaa/copyright", OUT / "LICENSE.Comfortaa")
     shutil.copy("/usr/share/doc/fonts-inter/copyright", OUT / "LICENSE.Inter")
     print(f"fonts written to {OUT}")
 

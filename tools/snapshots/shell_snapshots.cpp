@@ -78,6 +78,9 @@ int renderShell(const QString& folder)
                     OnlineState* online = shellOf(view)->online();
                     online->setProperty("hasAccount", true);
                     online->setProperty("accountMethod", "email");
+                    // The refusal of a country the player sent.
+                    snapshots::Renderer::settle(view);
+                    view.findChild<QObject*>(QStringLiteral("requiredSheets"))->setProperty("countrySent", true);
                     online->setProperty("accountError", qtr("Mamlakat kodi noto'g'ri."));
                     rest(view);
                 }, snapshots::appImports);

@@ -286,6 +286,8 @@ int renderSocial(const QString& folder)
     waitUntil([&] { return admin.feedbackThread().has_value(); });
     admin.disconnect();
     admin.sendFeedback(QStringLiteral("Tekshirib ko'ramiz."), zafar.account()->userID);
+    // The pictures are named Uzbek: the loop above ended in Russian.
+    setCurrentAppLanguage(settings, AppLanguage::uz);
     for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
         storeAppearance(settings, mode);
         Appearance::reloadStored();

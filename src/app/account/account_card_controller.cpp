@@ -25,7 +25,7 @@ QString AccountCardController::hint() const
         return {};
     if (m_client.hasSavedSignIn())
         return qtr("Hisobingiz eslab qolingan: O'ynash → Onlayn'ga kirganingizda ulanadi.");
-    return qtr("Hali kirmagansiz. O'ynash → Onlayn o'ynash bo'limida Apple, email yoki mehmon sifatida kiring.");
+    return qtr("Hali kirmagansiz. O'ynash → Onlayn o'ynash bo'limida Google, Telegram, email yoki mehmon sifatida kiring.");
 }
 
 QString AccountCardController::displayName() const

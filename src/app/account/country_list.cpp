@@ -1,5 +1,8 @@
 #include "app/account/country_list.h"
 
+#include "common/text.h"
+#include "core/localizer.h"
+
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -61,7 +64,10 @@ QList<CountryList::Country> CountryList::build(const QLocale& current)
         if (!isTwoLetters(*code))
             continue;
         auto name = regionName(*code, uzbek);
-        if (!name)
+        // Uzbek names are shown in the same new letters as every other Uzbek text.
+        if (name)
+            name = qstr(Localizer::toNewAlphabet(Localizer::normalize(stdstr(*name))));
+        else
             name = regionName(*code, local);
         if (name)
             list.append({QString::fromLatin1(*code).toUpper(), *name});
@@ -103,9 +109,12 @@ QList<CountryList::Country> CountryPicker::filtered(const QList<CountryList::Cou
     const QString needle = trimSpacesAndTabs(query);
     if (needle.isEmpty())
         return list;
+    // Either spelling finds a name: "O'zbekiston" and "Özbekiston" alike.
+    const auto lookupForm = [](const QString& text) { return qstr(Localizer::normalize(stdstr(text))); };
+    const QString key = lookupForm(needle);
     QList<CountryList::Country> result;
     for (const auto& country : list) {
-        if (country.name.contains(needle, Qt::CaseInsensitive)
+        if (lookupForm(country.name).contains(key, Qt::CaseInsensitive)
             || country.code.compare(needle, Qt::CaseInsensitive) == 0)
             result.append(country);
     }

@@ -2,6 +2,7 @@
 
 #include "app/account/avatar_image.h"
 #include "app/account/provider_settings.h"
+#include "common/form_drafts.h"
 #include "common/language.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,29 @@ void ProfileEditController::setName(const QString& name)
     if (limited == m_name)
         return;
     m_name = limited;
+    if (!m_draftForm.isEmpty())
+        FormDrafts::set(m_draftForm, {{QStringLiteral("name"), m_name}});
     emit changed();
+}
+
+ProfileEditController::~ProfileEditController()
+{
+    if (!m_draftForm.isEmpty())
+        FormDrafts::release(m_draftForm);
+}
+
+void ProfileEditController::keepDraft(const QString& form)
+{
+    if (!m_draftForm.isEmpty() || form.isEmpty())
+        return;
+    m_draftForm = form;
+    const bool takenUp = FormDrafts::isHeld(form);
+    FormDrafts::claim(form);
+    const QVariantMap draft = takenUp ? FormDrafts::get(form) : QVariantMap();
+    if (draft.contains(QStringLiteral("name")))
+        setName(draft.value(QStringLiteral("name")).toString());
+    else
+        FormDrafts::set(m_draftForm, {{QStringLiteral("name"), m_name}});
 }
 
 QString ProfileEditController::shownAvatar() const

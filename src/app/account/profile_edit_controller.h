@@ -31,6 +31,7 @@ public:
     static constexpr int maxNameLength = 20;
 
     explicit ProfileEditController(AccountClient& client, QObject* parent = nullptr);
+    ~ProfileEditController() override;
 
     [[nodiscard]] const QString& name() const { return m_name; }
     // Longer names are cut to their first 20 characters as the user sees them.
@@ -48,6 +49,8 @@ public:
 
     // The sheet came on screen: the name field takes the account's name.
     Q_INVOKABLE void appeared();
+    // The typed name outlives this editor under `form` until the editor's owner clears it.
+    Q_INVOKABLE void keepDraft(const QString& form);
     // The chosen picture file's bytes; unreadable ones set the error, readable ones start the crop.
     void pickPicture(const QByteArray& bytes);
     // The same for a chosen file, read and decoded off the main thread; the latest pick wins.
@@ -81,6 +84,7 @@ private:
     QImage m_cropSource;
     QPointer<AvatarCropState> m_crop;
     int m_filePicks = 0; // only the latest chosen file is shown once decoded
+    QString m_draftForm;
 };
 
 } // namespace tolvera

@@ -1,5 +1,6 @@
 #include "app/account/sign_in_panel_controller.h"
 
+#include "common/form_drafts.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "protocol/usernames.h"
@@ -39,6 +40,54 @@ SignInPanelController::SignInPanelController(AccountClient& client, Settings& se
       m_providers(std::move(providers))
 {
     connect(&m_client, &AccountClient::stateChanged, this, &SignInPanelController::stateChanged);
+    connect(this, &SignInPanelController::formChanged, this, &SignInPanelController::storeDraft);
+    // Signed in: nothing typed here is needed any more, the password least of all.
+    connect(&m_client, &AccountClient::stateChanged, this, [this] {
+        if (!m_draftForm.isEmpty() && m_client.account())
+            FormDrafts::clear(m_draftForm);
+    });
+}
+
+SignInPanelController::~SignInPanelController()
+{
+    if (!m_draftForm.isEmpty())
+        FormDrafts::release(m_draftForm);
+}
+
+void SignInPanelController::keepDraft(const QString& form)
+{
+    if (!m_draftForm.isEmpty() || form.isEmpty())
+        return;
+    m_draftForm = form;
+    const bool takenUp = FormDrafts::isHeld(form);
+    FormDrafts::claim(form);
+    const QVariantMap draft = takenUp ? FormDrafts::get(form) : QVariantMap();
+    if (draft.isEmpty() || m_client.account()) {
+        storeDraft();
+        return;
+    }
+    m_server = draft.value(QStringLiteral("server")).toString();
+    m_showsEmail = draft.value(QStringLiteral("showsEmail")).toBool();
+    m_emailMode = EmailMode(draft.value(QStringLiteral("emailMode")).toInt());
+    m_name = draft.value(QStringLiteral("name")).toString();
+    m_username = draft.value(QStringLiteral("username")).toString();
+    m_email = draft.value(QStringLiteral("email")).toString();
+    m_password = draft.value(QStringLiteral("password")).toString();
+    emit formChanged();
+    emit stateChanged();
+}
+
+void SignInPanelController::storeDraft()
+{
+    if (m_draftForm.isEmpty())
+        return;
+    FormDrafts::set(m_draftForm, {{QStringLiteral("server"), m_server},
+                                  {QStringLiteral("showsEmail"), m_showsEmail},
+                                  {QStringLiteral("emailMode"), int(m_emailMode)},
+                                  {QStringLiteral("name"), m_name},
+                                  {QStringLiteral("username"), m_username},
+                                  {QStringLiteral("email"), m_email},
+                                  {QStringLiteral("password"), m_password}});
 }
 
 #define TOLVERA_FORM_SETTER(Setter, member)                                                                           \
@@ -195,6 +244,8 @@ void SignInPanelController::back()
     }
     m_client.cancelSignIn();
     m_client.disconnect();
+    if (!m_draftForm.isEmpty())
+        FormDrafts::clear(m_draftForm);
     emit backRequested();
 }
 

@@ -44,6 +44,7 @@ public:
 
     SignInPanelController(AccountClient& client, Settings& settings, ServerAddressRule serverRule,
                           ProviderFactory providers, QObject* parent = nullptr);
+    ~SignInPanelController() override;
 
     [[nodiscard]] const QString& server() const { return m_server; }
     void setServer(const QString& server);
@@ -72,6 +73,9 @@ public:
 
     // The panel came on screen: an empty name takes the remembered one.
     Q_INVOKABLE void appeared();
+    // The form outlives this panel under `form` (another arrangement of the same screen takes it
+    // up) until the panel is left or an account arrives.
+    Q_INVOKABLE void keepDraft(const QString& form);
     Q_INVOKABLE bool configureServer();
     Q_INVOKABLE void signInWithGoogle() { startProvider(SignInProvider::google); }
     Q_INVOKABLE void signInWithTelegram() { startProvider(SignInProvider::telegram); }
@@ -92,6 +96,7 @@ private:
     void startProvider(SignInProvider provider);
     void setLocalError(std::optional<QString> error);
     [[nodiscard]] QString savedName() const;
+    void storeDraft();
 
     AccountClient& m_client;
     Settings& m_settings;
@@ -106,6 +111,7 @@ private:
     QString m_email;
     QString m_password;
     std::optional<QString> m_localError;
+    QString m_draftForm;
 };
 
 } // namespace tolvera

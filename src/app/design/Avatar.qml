@@ -55,15 +55,11 @@ Item {
             font: DS.Font.make(true, 700, 0.4 * root.size)
         }
     }
-    Image {
+    DS.RoundedPicture {
         id: picture
-        visible: status === Image.Ready
         anchors.fill: parent
         source: root.pictureSource
+        radius: 0.3 * root.size
         sourceSize: Qt.size(root.size, root.size)
-        asynchronous: true
-        fillMode: Image.PreserveAspectCrop
-        layer.enabled: visible
-        layer.smooth: true
     }
 }

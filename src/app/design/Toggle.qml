@@ -31,24 +31,31 @@ Switch {
             Behavior on x { enabled: !DS.Motion.reduced; NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
         }
     }
-    contentItem: Column {
-        id: labels
-        rightPadding: 56
-        spacing: 2
-        Text {
-            width: root.width - 56
-            text: root.text
-            font: DS.Font.bodyEmphasis
-            color: DS.Palette.textPrimary
-            wrapMode: Text.Wrap
-        }
-        Text {
-            width: root.width - 56
-            visible: root.detail.length > 0
-            text: root.detail
-            font: DS.Font.caption
-            color: DS.Palette.textSecondary
-            wrapMode: Text.Wrap
+    // Centred beside the switch: a one-line label on a row as high as the switch sits level with it.
+    contentItem: Item {
+        implicitWidth: labels.implicitWidth
+        implicitHeight: labels.implicitHeight
+        Column {
+            id: labels
+            objectName: "toggleLabels"
+            anchors.verticalCenter: parent.verticalCenter
+            rightPadding: 56
+            spacing: 2
+            Text {
+                width: root.width - 56
+                text: root.text
+                font: DS.Font.bodyEmphasis
+                color: DS.Palette.textPrimary
+                wrapMode: Text.Wrap
+            }
+            Text {
+                width: root.width - 56
+                visible: root.detail.length > 0
+                text: root.detail
+                font: DS.Font.caption
+                color: DS.Palette.textSecondary
+                wrapMode: Text.Wrap
+            }
         }
     }
 }

@@ -148,8 +148,27 @@ Rectangle {
                     }
                     Menu {
                         id: menu
+                        objectName: "historyRowMenu"
+                        padding: 6
+                        background: Rectangle {
+                            implicitWidth: 200
+                            radius: DS.Radius.medium
+                            color: DS.Palette.surface
+                            border.width: 1
+                            border.color: DS.Palette.hairline
+                        }
+                        // Escape goes on closing the list once the menu is gone.
+                        onClosed: root.forceActiveFocus()
                         MenuItem {
+                            id: deleteItem
+                            objectName: "historyDelete"
                             text: Lang.translate("O'chirish")
+                            contentItem: Row {
+                                spacing: 10
+                                DS.Icon { name: "trash"; size: 16; color: DS.Palette.danger; anchors.verticalCenter: parent.verticalCenter }
+                                Text { text: deleteItem.text; font: DS.Font.body; color: DS.Palette.danger; anchors.verticalCenter: parent.verticalCenter }
+                            }
+                            background: Rectangle { radius: 8; color: deleteItem.highlighted ? DS.Palette.surfaceSecondary : "transparent" }
                             onTriggered: historyModel.remove(row.index)
                         }
                     }

@@ -104,7 +104,8 @@ Item {
                 }
                 DS.PrimaryButton {
                     objectName: "homeRegister"
-                    visible: root.compact && root.home.showsRegister
+                    // The sidebar's rule from the same source, so the two layouts never disagree.
+                    visible: root.compact && root.shell.online.accountDisplayName.trim().length === 0
                     width: header.width
                     iconName: "person.crop.circle.badge.plus"
                     text: Lang.translate("Ro'yxatdan o'tish")

@@ -22,7 +22,7 @@ QString relativeTime(const QDateTime& date, const QDateTime& now, const QTimeZon
 {
     const double seconds = double(date.msecsTo(now)) / 1000.0;
     if (seconds < 60)
-        return QStringLiteral("hozirgina");
+        return qtr("hozirgina");
     if (seconds < 3600)
         return qtr("{0} daqiqa oldin", qint64(seconds / 60));
     const QDate day = date.toTimeZone(zone).date();
@@ -33,7 +33,7 @@ QString relativeTime(const QDateTime& date, const QDateTime& now, const QTimeZon
     if (days == 1)
         return qtr("kecha");
     if (days > 6)
-        return QLocale::system().toString(day, QStringLiteral("d MMM"));
+        return QLocale(qstr(localeIdentifier(Localizer::language()))).toString(day, QStringLiteral("d MMM"));
     return qtr("{0} kun oldin", days);
 }
 

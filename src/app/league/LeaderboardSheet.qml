@@ -10,6 +10,8 @@ ModalCard {
 
     required property LeagueScreenModel model
     signal dismissed()
+    dismissable: true
+    onDismissRequested: dismissed()
 
     objectName: "leaderboardSheet"
     cardWidth: 560

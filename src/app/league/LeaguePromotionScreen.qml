@@ -19,6 +19,7 @@ Item {
         active: root.model.controller !== null
         sourceComponent: LeaguePromotionView {
             controller: root.model.controller
+            player: root.shell.online.localPlayer
             onClosed: root.shell.closePromotion()
         }
     }

@@ -12,6 +12,8 @@ Item {
     id: root
 
     required property LeaguePromotionController controller
+    // The player's picture map (name, avatar, initials, tint), worn on the new medallion.
+    property var player: ({})
     property bool reduceMotion: DS.Motion.reduced
     readonly property int phase: controller.phase
     readonly property color tint: LeagueStyle.color(controller.tier)
@@ -127,6 +129,25 @@ Item {
                 Follow on scale {}
                 Follow on opacity {}
                 Follow on rotation {}
+            }
+            Rectangle {
+                objectName: "promotionAvatar"
+                visible: (root.player.name || "").length > 0
+                x: newMedallion.x + newMedallion.width - width + 6
+                y: newMedallion.y + newMedallion.height - height + 6
+                width: 64 + 8
+                height: width
+                radius: 0.3 * width
+                color: "white"
+                opacity: root.phase >= 3 ? 1 : 0
+                scale: root.phase >= 3 ? 1 : 0.6
+                Follow on opacity {}
+                Follow on scale {}
+                DS.Avatar {
+                    anchors.centerIn: parent
+                    size: 64
+                    player: root.player
+                }
             }
             DS.Icon {
                 objectName: "crownSymbol"

@@ -11,6 +11,8 @@ ModalCard {
     property int tier: 0
     readonly property var sheet: root.model.tierSheet(root.tier)
     signal dismissed()
+    dismissable: true
+    onDismissRequested: dismissed()
 
     objectName: "tierSheet"
     cardWidth: 440

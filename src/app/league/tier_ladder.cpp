@@ -13,11 +13,12 @@ namespace tolvera {
 
 namespace {
 
-// "5 Mar": day of month and the abbreviated month, in the system's locale and time zone.
+// "5 Mar": day of month and the abbreviated month, in the interface language and the system's time zone.
 QString reachedDateText(double secondsSince1970)
 {
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(secondsSince1970 * 1000.0)).toLocalTime();
-    return QLocale::system().toString(when.date(), QStringLiteral("d MMM"));
+    const QLocale locale(qstr(localeIdentifier(Localizer::language())));
+    return locale.toString(when.date(), QStringLiteral("d MMM"));
 }
 
 QString caption(LeagueTier tier, TierLadderRow::State state, const std::optional<LeagueInfo>& league)

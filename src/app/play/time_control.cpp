@@ -30,9 +30,9 @@ QString categoryTitle(RatingCategory category)
 {
     switch (category) {
     case RatingCategory::bullet: return qtr("Bullet");
-    case RatingCategory::blitz: return qtr("Blitz");
+    case RatingCategory::blitz: return qtr("Blits");
     case RatingCategory::rapid: return qtr("Rapid");
-    case RatingCategory::classical: return qtr("Classical");
+    case RatingCategory::classical: return qtr("Klassik");
     }
     return {};
 }

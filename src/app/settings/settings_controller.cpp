@@ -134,7 +134,7 @@ QString SettingsController::artworkCredit() const
 {
     // One literal, so that the catalogue check sees the whole text.
     // clang-format off
-    return qtr("Figuralar, taxtalar va ovozlar: pychess mualliflari (GPL-3+), Colin M. L. Burnett (CC BY-SA 3.0). Shriftlar: Comfortaa, Inter (SIL OFL 1.1). Belgilar: Phosphor (MIT).");
+    return qtr("Figuralar, taxtalar va ovozlar: pychess mualliflari (GPL-3+), Colin M. L. Burnett (CC BY-SA 3.0). Shriftlar: Nunito, Inter (SIL OFL 1.1). Belgilar: Phosphor (MIT).");
     // clang-format on
 }
 

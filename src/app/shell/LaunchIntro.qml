@@ -90,6 +90,7 @@ Item {
         anchors.centerIn: parent
         rotation: -12
         opacity: root.leaving ? 0 : 1
+        objectName: "introBoard"
         // Only the 32 light squares are drawn.
         Repeater {
             model: 32
@@ -111,6 +112,7 @@ Item {
                 }
                 opacity: root.wave ? 0.07 * fade : 0
                 Behavior on opacity {
+                    enabled: !root.reduceMotion
                     SequentialAnimation {
                         PauseAnimation { duration: 35 * (column + row) }
                         NumberAnimation { duration: 500; easing.type: Easing.OutQuad }
@@ -232,7 +234,7 @@ Item {
         const n = letters.length
         let list = []
         if (reduceMotion) {
-            list = [[0, () => { logoIn = true; glow = true; taglineIn = true; lettersIn = n }],
+            list = [[0, () => { wave = true; logoIn = true; glow = true; taglineIn = true; lettersIn = n }],
                     [700, () => leaving = true],
                     [320, () => finish()]]
         } else {

@@ -11,8 +11,9 @@ ApplicationWindow {
 
     width: 1440
     height: 900
-    minimumWidth: 1000
-    minimumHeight: 700
+    // Narrow windows (small screens, tiling) get the compact layout below 720.
+    minimumWidth: 400
+    minimumHeight: 520
     visible: true
     title: "Tolvera"
     color: DS.Palette.background

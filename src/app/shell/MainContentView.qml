@@ -17,15 +17,31 @@ Item {
         anchors.fill: parent
         anchors.bottomMargin: root.bottomInset
         readonly property string key: root.shell.mainContent + "|" + root.shell.section + "|" + Lang.language
+        property string shownContent: ""
         onKeyChanged: reload()
         Component.onCompleted: reload()
         function reload() {
+            // The new screen fades in: a game or review over 0.2 s, a section over 0.15 s.
+            const first = shownContent.length === 0
+            fadeIn.duration = shownContent !== root.shell.mainContent ? 200 : 150
+            shownContent = root.shell.mainContent
+            fadeIn.stop()
+            opacity = first || DS.Motion.reduced ? 1 : 0
             sourceComponent = null
             sourceComponent = root.shell.mainContent === "section" ? sectionComponent
                 : root.shell.mainContent === "localGame" ? gameComponent
                 : root.shell.mainContent === "review" ? reviewComponent
                 : root.shell.mainContent === "onlineGame" ? onlineGameComponent : coverComponent
+            if (opacity < 1)
+                fadeIn.start()
         }
+    }
+    NumberAnimation {
+        id: fadeIn
+        target: loader
+        property: "opacity"
+        to: 1
+        easing.type: Easing.InOutQuad
     }
 
     Component {

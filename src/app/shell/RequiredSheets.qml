@@ -8,13 +8,19 @@ import Tolvera.Design as DS
 // its error in place, and signing out is always offered, so a sheet never traps the player.
 Item {
     id: root
+    objectName: "requiredSheets"
 
     required property AppShell shell
+    // A refusal is the answer to a country sent from here: nothing is shown before one is.
+    property bool countrySent: false
     // The pickers of the sign-in and friends features are plugged in here.
     property Component countryPicker: Component {
         CountryPicker {
             isRequired: true
-            onPicked: code => root.shell.online.setCountry(code)
+            onPicked: code => {
+                root.countrySent = true
+                root.shell.online.setCountry(code)
+            }
         }
     }
     property Component usernamePicker: null
@@ -27,6 +33,7 @@ Item {
             title: Lang.translate("Mamlakat")
             picker: root.countryPicker
             shell: root.shell
+            showsError: root.countrySent
         }
     }
     ModalCard {
@@ -45,6 +52,7 @@ Item {
         required property string title
         required property var picker
         required property AppShell shell
+        property bool showsError: true
         width: parent ? parent.width : 0
         spacing: 14
 
@@ -63,7 +71,7 @@ Item {
         Text {
             objectName: "sheetError"
             width: parent.width
-            visible: text.length > 0
+            visible: body.showsError && text.length > 0
             text: body.shell.online.accountError
             textFormat: Text.PlainText
             font: DS.Font.caption

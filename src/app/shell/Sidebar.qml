@@ -18,68 +18,92 @@ Item {
         y: 22
         size: 42
     }
+    // The pages without a row of their own (statistics, account, ...) open from here.
+    ProfileMenuButton {
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: logo.verticalCenter
+        online: root.shell.online
+        onPick: item => root.shell.openMenuPage(item)
+    }
 
-    Column {
-        id: rowList
+    // The rows shrink on a short window and scroll when even that is not enough, so the last ones
+    // never slide under the account area.
+    Flickable {
+        id: rowArea
+        objectName: "sidebarRows"
         anchors.top: logo.bottom
-        anchors.topMargin: 26
+        anchors.topMargin: root.height < 760 ? 12 : 26
+        anchors.bottom: footer.top
+        anchors.bottomMargin: 10
         width: parent.width
-        spacing: 6
+        clip: contentHeight > height
+        interactive: contentHeight > height
+        contentHeight: rowList.height
+        boundsBehavior: Flickable.StopAtBounds
 
-        Repeater {
-            model: root.rows
-            delegate: DS.PressScaleButton {
-                id: row
-                required property string modelData
-                readonly property bool selected: root.shell.section === modelData
-                objectName: "row-" + modelData
-                width: rowList.width
-                height: 28 + 26
-                Accessible.name: Lang.translate(SectionInfo.titleSource(modelData))
-                Accessible.checked: selected
-                background: Item {
-                    visible: row.selected
-                    DS.Shadow { anchors.fill: plate; cornerRadius: plate.radius; color: Qt.rgba(0, 0, 0, 0.06); blur: 5; verticalOffset: 2 }
-                    Rectangle { id: plate; anchors.fill: parent; radius: 13; color: DS.Palette.surface }
-                }
-                contentItem: Item {
-                    SectionIcon {
-                        id: icon
-                        x: 14
-                        anchors.verticalCenter: parent.verticalCenter
-                        section: row.modelData
-                        leagueTier: root.shell.online.leagueTier
-                        size: 22
-                        color: row.selected ? DS.Palette.accent : DS.Palette.textSecondary
-                    }
-                    Text {
-                        anchors.left: icon.right
-                        anchors.leftMargin: 14
-                        anchors.right: bar.left
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: Lang.translate(SectionInfo.titleSource(row.modelData))
-                        font: DS.Font.make(false, row.selected ? 600 : 500, 16.5)
-                        color: DS.Palette.textPrimary
-                        elide: Text.ElideRight
-                    }
-                    Rectangle {
-                        id: bar
+        Column {
+            id: rowList
+            readonly property real rowHeight: Math.max(40, Math.min(28 + 26, (rowArea.height + spacing) / root.rows.length - spacing))
+            width: rowArea.width
+            spacing: root.height < 760 ? 4 : 6
+
+            Repeater {
+                model: root.rows
+                delegate: DS.PressScaleButton {
+                    id: row
+                    required property string modelData
+                    readonly property bool selected: root.shell.section === modelData
+                    objectName: "row-" + modelData
+                    width: rowList.width
+                    height: rowList.rowHeight
+                    Accessible.name: Lang.translate(SectionInfo.titleSource(modelData))
+                    Accessible.checked: selected
+                    background: Item {
                         visible: row.selected
-                        anchors.right: parent.right
-                        anchors.rightMargin: 14
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 4
-                        height: 18
-                        radius: 2
-                        color: DS.Palette.accent
+                        DS.Shadow { anchors.fill: plate; cornerRadius: plate.radius; color: Qt.rgba(0, 0, 0, 0.06); blur: 5; verticalOffset: 2 }
+                        Rectangle { id: plate; anchors.fill: parent; radius: 13; color: DS.Palette.surface }
                     }
+                    contentItem: Item {
+                        SectionIcon {
+                            id: icon
+                            x: 14
+                            anchors.verticalCenter: parent.verticalCenter
+                            section: row.modelData
+                            leagueTier: root.shell.online.leagueTier
+                            size: 22
+                            color: row.selected ? DS.Palette.accent : DS.Palette.textSecondary
+                        }
+                        Text {
+                            anchors.left: icon.right
+                            anchors.leftMargin: 14
+                            anchors.right: bar.left
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: Lang.translate(SectionInfo.titleSource(row.modelData))
+                            font: DS.Font.make(false, row.selected ? 600 : 500, 16.5)
+                            color: DS.Palette.textPrimary
+                            elide: Text.ElideRight
+                        }
+                        Rectangle {
+                            id: bar
+                            visible: row.selected
+                            anchors.right: parent.right
+                            anchors.rightMargin: 14
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 4
+                            height: 18
+                            radius: 2
+                            color: DS.Palette.accent
+                        }
+                    }
+                    onClicked: root.shell.selectRow(modelData)
                 }
-                onClicked: root.shell.selectRow(modelData)
             }
         }
     }
 
     Column {
+        id: footer
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16
         width: parent.width

@@ -11,6 +11,8 @@
 #include "app/engineservice/online_analysis_source.h"
 #include "app/engineservice/web/web_module_route.h"
 #include "app/history/game_history.h"
+#include "app/onlinegame/online_rules.h"
+#include "board/board_sounds.h"
 #include "common/clock.h"
 #include "common/settings.h"
 #include "online/credential_store.h"
@@ -79,7 +81,9 @@ void AppServices::install(std::unique_ptr<Settings> settings, std::optional<QStr
     made->progress = std::make_unique<ProgressStore>(*made->settings, [] { return QDate::currentDate(); });
     made->history = std::make_unique<GameHistory>(std::move(historyFile));
     made->credentials = credentials ? std::move(credentials) : std::make_unique<KeychainCredentialStore>();
-    made->online = std::make_unique<OnlineClient>(serverUrl(), made->settings->text(QStringLiteral("online.name"), {}),
+    // The stored name, or the localised default one, from the first connection on.
+    made->online = std::make_unique<OnlineClient>(serverUrl(),
+                                                  onlinePlayerName(made->settings->text(QStringLiteral("online.name"), {})),
                                                   OnlineClient::defaultConnectTimeout, *made->credentials,
                                                   Clock::system());
     made->accountClient = std::make_unique<OnlineAccountClient>(*made->online);
@@ -103,6 +107,8 @@ void AppServices::install(std::unique_ptr<Settings> settings, std::optional<QStr
 void AppServices::launch()
 {
     Objects& o = made();
+    // The first move's sound plays without a loading pause.
+    BoardFeedbackHub::sounds()->preload();
     QPointer<OnlineClient> client(o.online.get());
     // Both live as long as the client they watch.
     new ConnectionWakeups(*client, client);

@@ -1,6 +1,7 @@
 #include "app/social/feedback_chat_controller.h"
 
 #include "app/social/social_rows.h"
+#include "common/form_drafts.h"
 #include "common/language.h"
 
 #include <QTextBoundaryFinder>
@@ -38,9 +39,32 @@ void FeedbackChatController::setDraft(const QString& text)
     if (m_draft == text)
         return;
     m_draft = text;
+    if (!m_draftForm.isEmpty())
+        FormDrafts::set(m_draftForm, {{QStringLiteral("text"), m_draft}});
     emit draftChanged();
     if (!text.isEmpty())
         emit typing();
+}
+
+FeedbackChatController::~FeedbackChatController()
+{
+    if (!m_draftForm.isEmpty())
+        FormDrafts::release(m_draftForm);
+}
+
+void FeedbackChatController::keepDraft(const QString& form)
+{
+    if (!m_draftForm.isEmpty() || form.isEmpty())
+        return;
+    m_draftForm = form;
+    const bool takenUp = FormDrafts::isHeld(form);
+    FormDrafts::claim(form);
+    const QString kept = takenUp ? FormDrafts::get(form).value(QStringLiteral("text")).toString() : QString();
+    if (m_draft.isEmpty() && !kept.isEmpty()) {
+        // Taking up a text typed before is not typing.
+        m_draft = kept;
+        emit draftChanged();
+    }
 }
 
 bool FeedbackChatController::canSendText(const QString& text)
@@ -107,6 +131,8 @@ void FeedbackChatController::submit()
     emit sendRequested(text);
     // Emptying the field is not typing.
     m_draft.clear();
+    if (!m_draftForm.isEmpty())
+        FormDrafts::clear(m_draftForm);
     emit draftChanged();
 }
 

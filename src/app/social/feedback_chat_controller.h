@@ -25,6 +25,7 @@ class FeedbackChatController : public OnlineClientController {
 
 public:
     explicit FeedbackChatController(QObject* parent = nullptr);
+    ~FeedbackChatController() override;
 
     [[nodiscard]] bool viewerIsAdmin() const { return m_viewerIsAdmin; }
     void setViewerIsAdmin(bool value);
@@ -41,6 +42,8 @@ public:
     [[nodiscard]] QString errorText() const;
 
     Q_INVOKABLE void submit();
+    // The unsent text outlives this view under `form`, until it is sent.
+    Q_INVOKABLE void keepDraft(const QString& form);
 
     // The send limit in user-perceived characters.
     [[nodiscard]] static bool canSendText(const QString& text);
@@ -62,6 +65,7 @@ private:
 
     bool m_viewerIsAdmin = false;
     QString m_draft;
+    QString m_draftForm;
     QString m_lastMessageID;
 };
 

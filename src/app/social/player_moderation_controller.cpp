@@ -4,10 +4,46 @@
 #include "common/language.h"
 #include "protocol/usernames.h"
 
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
+
 namespace tolvera {
+
+namespace {
+// Live menus, oldest first, and the one that last sent a friendship action: that one shows the
+// client's friend error, else the oldest menu of the same client does.
+std::vector<PlayerModerationController*>& liveMenus()
+{
+    static std::vector<PlayerModerationController*> menus;
+    return menus;
+}
+
+QPointer<PlayerModerationController>& lastActor()
+{
+    static QPointer<PlayerModerationController> actor;
+    return actor;
+}
+
+void announceFriendAlerts(const OnlineClient* client)
+{
+    for (PlayerModerationController* menu : liveMenus())
+        if (menu->client() == client)
+            emit menu->friendAlertChanged();
+}
+} // namespace
+
+PlayerModerationController::~PlayerModerationController()
+{
+    std::erase(liveMenus(), this);
+    if (m_client && m_client->friendError())
+        announceFriendAlerts(m_client);
+}
 
 PlayerModerationController::PlayerModerationController(QObject* parent) : OnlineClientController(parent)
 {
+    liveMenus().push_back(this);
 }
 
 void PlayerModerationController::attach(OnlineClient& client)
@@ -131,14 +167,33 @@ QString PlayerModerationController::blockTitle() const
     return qtr("{0} bloklansinmi?", m_name);
 }
 
+bool PlayerModerationController::showsClientError() const
+{
+    if (!m_client || !m_client->friendError())
+        return false;
+    if (const PlayerModerationController* actor = lastActor(); actor && actor->client() == m_client)
+        return actor == this;
+    const auto& menus = liveMenus();
+    const auto first = std::find_if(menus.begin(), menus.end(),
+                                    [this](const PlayerModerationController* menu) { return menu->client() == m_client; });
+    return first != menus.end() && *first == this;
+}
+
+void PlayerModerationController::actedOnFriendship()
+{
+    lastActor() = this;
+    if (m_client && m_client->friendError())
+        announceFriendAlerts(m_client);
+}
+
 bool PlayerModerationController::friendAlertShown() const
 {
-    return !m_friendNotice.isEmpty() || (m_client && m_client->friendError());
+    return !m_friendNotice.isEmpty() || showsClientError();
 }
 
 QString PlayerModerationController::friendAlertMessage() const
 {
-    if (m_client && m_client->friendError())
+    if (showsClientError())
         return *m_client->friendError();
     return m_friendNotice;
 }
@@ -159,6 +214,7 @@ void PlayerModerationController::acceptFriendRequest()
     const auto it = std::find_if(incoming.begin(), incoming.end(), [this](const FriendInfo& f) { return matches(f); });
     if (it == incoming.end())
         return;
+    actedOnFriendship();
     m_client->respondToFriendRequest(it->username, true);
     setFriendNotice(qtr("{0} do'stlar safiga qo'shildi.", m_name));
 }
@@ -171,6 +227,7 @@ void PlayerModerationController::sendFriendRequest()
         setFriendNotice(qtr("Do'stlik taklifini yuborish uchun avval hisobingizga kiring."));
         return;
     }
+    actedOnFriendship();
     m_client->sendFriendRequest(optionalUsername(), optionalGameID());
     setFriendNotice(qtr("{0}ga do'stlik taklifi yuborildi.", m_name));
 }

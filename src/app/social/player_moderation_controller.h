@@ -32,6 +32,7 @@ public:
     Q_ENUM(Friendship)
 
     explicit PlayerModerationController(QObject* parent = nullptr);
+    ~PlayerModerationController() override;
 
     [[nodiscard]] const QString& gameID() const { return m_gameID; }
     void setGameID(const QString& id);
@@ -74,6 +75,9 @@ protected:
 
 private:
     void setFriendNotice(const QString& text);
+    // The client's friend error is one alert however many menus are alive (one per friend row).
+    [[nodiscard]] bool showsClientError() const;
+    void actedOnFriendship();
     void setConfirmingBlock(bool value);
     [[nodiscard]] bool anyMatches(const QList<FriendInfo>& list) const;
     [[nodiscard]] std::optional<QString> optionalUsername() const;

@@ -124,6 +124,45 @@ TEST(SignInPanel, BackLeavesNothingSigningIn)
     EXPECT_EQ(back.size(), 1);
 }
 
+// Another arrangement of the same screen builds its own panel: it takes up what the first one
+// held, until the panel is left or the screen goes; a panel without a draft name keeps nothing.
+TEST(SignInPanel, TheTypedFormOutlivesThePanelUntilItIsLeft)
+{
+    // The old arrangement's panel goes only after the new one is built.
+    auto wide = std::make_unique<PanelFixture>();
+    wide->panel.keepDraft(u"form"_qs);
+    wide->panel.setShowsEmail(true);
+    wide->panel.setEmailMode(SignInPanelController::EmailMode::login);
+    wide->panel.setEmail(u"ali@example.org"_qs);
+    wide->panel.setPassword(u"secret"_qs);
+    PanelFixture compact;
+    compact.panel.keepDraft(u"form"_qs);
+    wide.reset();
+    EXPECT_TRUE(compact.panel.showsEmail());
+    EXPECT_EQ(compact.panel.emailMode(), SignInPanelController::EmailMode::login);
+    EXPECT_EQ(compact.panel.email(), u"ali@example.org"_qs);
+    EXPECT_EQ(compact.panel.password(), u"secret"_qs);
+    PanelFixture other;
+    EXPECT_TRUE(other.panel.email().isEmpty());
+
+    // Left through its back button: the next panel starts empty.
+    compact.panel.back();
+    PanelFixture again;
+    again.panel.keepDraft(u"form"_qs);
+    EXPECT_TRUE(again.panel.email().isEmpty());
+    EXPECT_TRUE(again.panel.password().isEmpty());
+
+    // A screen left for good: the last panel of the form is gone, and so is what it held.
+    {
+        PanelFixture left;
+        left.panel.keepDraft(u"left"_qs);
+        left.panel.setEmail(u"vali@example.org"_qs);
+    }
+    PanelFixture later;
+    later.panel.keepDraft(u"left"_qs);
+    EXPECT_TRUE(later.panel.email().isEmpty());
+}
+
 TEST(SignInPanel, EmailFormRules)
 {
     PanelFixture f;

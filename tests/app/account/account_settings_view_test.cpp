@@ -46,7 +46,7 @@ TEST_F(AccountViewTest, SettingsShowTheCardFirstWhenCompactAndUnderThePreviewWhe
             }
             EXPECT_TRUE(visible(harness, "accountHint"));
             EXPECT_EQ(text(harness, "accountHint"),
-                      qtr("Hali kirmagansiz. O'ynash → Onlayn o'ynash bo'limida Apple, email yoki mehmon sifatida kiring."));
+                      qtr("Hali kirmagansiz. O'ynash → Onlayn o'ynash bo'limida Google, Telegram, email yoki mehmon sifatida kiring."));
             EXPECT_FALSE(visible(harness, "forgetSignIn"));
             EXPECT_FALSE(visible(harness, "identityRow"));
             harness.checkWarnings();

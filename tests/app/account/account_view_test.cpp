@@ -146,6 +146,18 @@ TEST_F(AccountViewTest, AccountCardSignedOutAndAsAGuest)
     click(harness, "deleteCancel");
     harness.settle(100);
     EXPECT_FALSE(visible(harness, "deleteDialogCard"));
+    // Escape and a click outside close it too, and it opens again afterwards.
+    for (const bool byEscape : {true, false}) {
+        harness.clickNamed(u"deleteAccount"_qs);
+        harness.settle(100);
+        ASSERT_TRUE(visible(harness, "deleteDialogCard")) << byEscape;
+        if (byEscape)
+            QTest::keyClick(&harness.window(), Qt::Key_Escape);
+        else
+            harness.click(QPointF(4, 4));
+        harness.settle(100);
+        EXPECT_FALSE(visible(harness, "deleteDialogCard")) << byEscape;
+    }
     EXPECT_TRUE(AppServices::online().account()) << "cancelling sends nothing";
 
     harness.clickNamed(u"signOut"_qs);

@@ -18,7 +18,8 @@ TEST(CountryList, HoldsTheTwoLetterRegionsWithUzbekNamesSorted)
         EXPECT_TRUE(CountryCodes::normalized(country.code)) << qPrintable(country.code);
         EXPECT_FALSE(country.name.isEmpty());
     }
-    EXPECT_EQ(CountryList::name(u"UZ"_qs), u"Oʻzbekiston"_qs);
+    // In the new letters, like every other Uzbek text.
+    EXPECT_EQ(CountryList::name(u"UZ"_qs), u"Özbekiston"_qs);
     EXPECT_EQ(CountryList::name(u"DE"_qs), u"Germaniya"_qs);
     EXPECT_EQ(CountryList::name(u"RU"_qs), u"Rossiya"_qs);
 }
@@ -31,13 +32,15 @@ TEST(CountryList, UnknownOrLowerCaseCodesComeBackUnchanged)
 
 TEST(CountryPicker, SearchesNamesAndCodes)
 {
-    const QList<CountryList::Country> list{{u"DE"_qs, u"Germaniya"_qs}, {u"UZ"_qs, u"Oʻzbekiston"_qs},
+    const QList<CountryList::Country> list{{u"DE"_qs, u"Germaniya"_qs}, {u"UZ"_qs, u"Özbekiston"_qs},
                                            {u"JP"_qs, u"Yaponiya"_qs}};
     EXPECT_EQ(CountryPicker::filtered(list, u"   "_qs), list);
     EXPECT_EQ(CountryPicker::filtered(list, u"\tgerm "_qs), (QList<CountryList::Country>{list[0]}));
     EXPECT_EQ(CountryPicker::filtered(list, u"jp"_qs), (QList<CountryList::Country>{list[2]}));
     EXPECT_EQ(CountryPicker::filtered(list, u"ya"_qs), (QList<CountryList::Country>{list[0], list[2]}));
     EXPECT_TRUE(CountryPicker::filtered(list, u"zzz"_qs).isEmpty());
+    for (const QString& spelling : {u"o'zbek"_qs, u"Özbek"_qs, u"oʻzbek"_qs})
+        EXPECT_EQ(CountryPicker::filtered(list, spelling), (QList<CountryList::Country>{list[1]})) << qPrintable(spelling);
 
     const QLocale uzbek(QLocale::Uzbek, QLocale::LatinScript, QLocale::Uzbekistan);
     EXPECT_EQ(CountryPicker::suggested(list, u""_qs, uzbek), list[1]);

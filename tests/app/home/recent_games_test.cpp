@@ -37,7 +37,19 @@ TEST(RecentGames, RelativeTimes)
     EXPECT_EQ(relativeTime(at(9, 23, 50), at(10, 0, 20), berlin), qtr("{0} daqiqa oldin", 30));
     EXPECT_EQ(relativeTime(at(9, 22), at(10, 1), berlin), qtr("kecha"));
     EXPECT_EQ(relativeTime(at(7, 12), now, berlin), qtr("{0} kun oldin", 3));
-    EXPECT_EQ(relativeTime(at(1, 12), now, berlin), QLocale::system().toString(QDate(2026, 3, 1), "d MMM"));
+    EXPECT_EQ(relativeTime(at(1, 12), now, berlin), QStringLiteral("1 mar"));
+    // Dates follow the interface language, not the system's.
+    struct Case {
+        AppLanguage language;
+        QString day;
+        QString justNow;
+    };
+    for (const Case& c : {Case{AppLanguage::ru, u"1 мар."_qs, u"только что"_qs}, Case{AppLanguage::en, u"1 Mar"_qs, u"just now"_qs}}) {
+        Localizer::setLanguage(c.language);
+        EXPECT_EQ(relativeTime(at(1, 12), now, berlin), c.day);
+        EXPECT_EQ(relativeTime(now.addSecs(-30), now, berlin), c.justNow);
+    }
+    Localizer::setLanguage(AppLanguage::uz);
 }
 
 TEST(RecentGames, RowsBadgesAndTitles)

@@ -105,12 +105,14 @@ protected:
             << harness->findItem("onlinePanel")->property("panel").value<QObject*>()->property("timeIndex").toInt() << " conn " << int(AppServices::online().connection().state)
             << " " << harness->findItem("startSearch")->mapToScene(QPointF(0, 0)).y() << " " << harness->findItem("startSearch")->isVisible();
         EXPECT_EQ(harness->findItem("waitingLine")->property("text").toString(),
-                  QStringLiteral("3+2 \u00B7 ") + qtr("Blitz"));
+                  QStringLiteral("3+2 \u00B7 ") + qtr("Blits"));
 
         signInOpponent(QStringLiteral("Vali"), opponentUsername);
         opponent->findMatch(TimeSetting{180000, 2000});
         ASSERT_TRUE(harness->waitUntil([&] { return shell->mainContentRaw() == u"onlineGame"; }));
         ASSERT_TRUE(harness->waitUntil([&] { return harness->findItem("onlineBoard") != nullptr; }));
+        // The game screen fades in.
+        harness->settle(250);
         if (shown(*harness, "versusIntro"))
             harness->clickNamed("versusIntro");
     }
@@ -241,7 +243,7 @@ TEST_F(HubViewTest, PendingSearchStartsOnceAndBackCancelsIt)
     shell->searchOnline(3, 2);
     ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "waitingCard"); }));
     EXPECT_FALSE(shell->onlineSearchTime().isValid());
-    EXPECT_EQ(harness->findItem("waitingLine")->property("text").toString(), QStringLiteral("3+2 \u00B7 ") + qtr("Blitz"));
+    EXPECT_EQ(harness->findItem("waitingLine")->property("text").toString(), QStringLiteral("3+2 \u00B7 ") + qtr("Blits"));
 
     harness->clickNamed("panelBack");
     EXPECT_EQ(AppServices::online().lobby().state, OnlineLobby::State::idle);

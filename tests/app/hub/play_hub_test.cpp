@@ -38,7 +38,7 @@ TEST_F(PlayHubTest, MatchmakingFromTheHubToAFinishedGame)
     EXPECT_EQ(panel.time(), (TimeControl{3, 2}));
     EXPECT_EQ(panel.searchTitle(), qtr("Raqib izlash · {0}", QStringLiteral("3+2")));
     ASSERT_TRUE(waitUntil([&] { return panel.isSearching(); }));
-    EXPECT_EQ(panel.waitingLine(), QStringLiteral("3+2 \u00B7 ") + qtr("Blitz"));
+    EXPECT_EQ(panel.waitingLine(), QStringLiteral("3+2 \u00B7 ") + qtr("Blits"));
 
     OnlinePanelController other(*black.client);
     other.setServer(typedAddress());

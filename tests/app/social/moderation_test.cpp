@@ -69,6 +69,33 @@ TEST_F(ModerationTest, ServerFriendErrorTakesPrecedenceInTheAlert)
     EXPECT_FALSE(alice->friendError());
 }
 
+// The friends page has a menu on every row: a failed search is one alert, not one per row, and
+// a refusal shows on the menu that asked.
+TEST_F(ModerationTest, TheClientsFriendErrorIsOneAlertAmongManyMenus)
+{
+    Player& alice = registered(QStringLiteral("Alice"), QStringLiteral("alice"));
+    std::vector<std::unique_ptr<PlayerModerationController>> rows;
+    for (const char* name : {"bob", "carol", "dave"})
+        rows.push_back(menuFor(alice, QString::fromLatin1(name), QString::fromLatin1(name)));
+    const auto shown = [&] {
+        return std::count_if(rows.begin(), rows.end(), [](const auto& menu) { return menu->friendAlertShown(); });
+    };
+    alice->findUser(QStringLiteral("nobody_here"));
+    ASSERT_TRUE(waitFor([&] { return alice->friendError().has_value(); }));
+    EXPECT_EQ(shown(), 1);
+    rows.front()->dismissFriendAlert();
+    EXPECT_EQ(shown(), 0);
+
+    rows[2]->sendFriendRequest();
+    rows[2]->dismissFriendAlert();
+    ASSERT_TRUE(waitFor([&] { return alice->friendError().has_value(); }));
+    EXPECT_EQ(shown(), 1);
+    EXPECT_TRUE(rows[2]->friendAlertShown());
+    // When the menu that asked goes, another one still shows the error.
+    rows.pop_back();
+    EXPECT_EQ(shown(), 1);
+}
+
 TEST_F(ModerationTest, ReportBlockAndUnblockWithOneTimeNotices)
 {
     Player& alice = registered(QStringLiteral("Alice"), QStringLiteral("alice"));

@@ -36,21 +36,12 @@ Item {
             font: DS.Font.make(true, 700, 0.4 * root.size)
         }
     }
-    Rectangle {
+    DS.RoundedPicture {
+        id: picture
+        objectName: "avatarPicture"
         anchors.fill: parent
-        visible: picture.status === Image.Ready
+        source: root.pictureSource
         radius: 0.3 * root.size
-        clip: true
-        color: "transparent"
-        Image {
-            id: picture
-            anchors.fill: parent
-            source: root.pictureSource
-            sourceSize: Qt.size(root.size, root.size)
-            asynchronous: true
-            fillMode: Image.PreserveAspectCrop
-            smooth: true
-            layer.enabled: visible
-        }
+        sourceSize: Qt.size(root.size, root.size)
     }
 }

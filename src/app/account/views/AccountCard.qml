@@ -14,6 +14,9 @@ DS.Card {
     readonly property AccountCardController card: AccountViews.newAccountCard(root)
     property bool confirmDelete: false
     property bool editingProfile: false
+    // The profile sheet stays open, with its typed name, across a switch of layout.
+    Component.onCompleted: if (AccountViews.hasDraft("profileSheet")) editingProfile = true
+    onEditingProfileChanged: if (!editingProfile) AccountViews.clearDraft("profileSheet")
     property bool pickingUsername: false
 
     padding: 18
@@ -168,7 +171,8 @@ DS.Card {
 
     AccountSheet {
         objectName: "cardCountrySheet"
-        visible: root.card.pickingCountry
+        shown: root.card.pickingCountry
+        onDismissRequested: root.card.pickingCountry = false
         Column {
             width: parent.width
             spacing: 12
@@ -200,7 +204,8 @@ DS.Card {
 
     AccountSheet {
         objectName: "deleteDialog"
-        visible: root.confirmDelete
+        shown: root.confirmDelete
+        onDismissRequested: root.confirmDelete = false
         sheetWidth: 400
         Column {
             width: parent.width
@@ -239,12 +244,14 @@ DS.Card {
 
     AccountSheet {
         objectName: "profileSheet"
-        visible: root.editingProfile
+        shown: root.editingProfile
+        onDismissRequested: root.editingProfile = false
         Loader {
             width: parent.width
             active: root.editingProfile
             sourceComponent: ProfileSheet {
                 objectName: "profileEditor"
+                draftKey: "profileSheet"
                 onDone: root.editingProfile = false
             }
         }
@@ -252,7 +259,8 @@ DS.Card {
 
     AccountSheet {
         objectName: "cardUsernameSheet"
-        visible: root.pickingUsername && root.usernamePicker !== null
+        shown: root.pickingUsername && root.usernamePicker !== null
+        onDismissRequested: root.pickingUsername = false
         Loader {
             id: usernameLoader
             width: parent.width

@@ -4,22 +4,37 @@ import QtQuick.Templates as T
 import Tolvera.App
 import Tolvera.Design as DS
 
-// A sheet over the whole window for the account views; it closes only through its owner.
+// A sheet over the whole window for the account views. It shows while `shown` holds; Escape and
+// a click outside only ask its owner to close it (dismissRequested), so the owner's state decides.
 Popup {
     id: root
 
+    property bool shown: false
     property real sheetWidth: 440
     default property alias content: card.content
+    signal dismissRequested()
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
-    closePolicy: Popup.NoAutoClose
+    // Escape reaches a popup only while it has the focus.
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
     width: Math.min(sheetWidth, (parent ? parent.width : sheetWidth) - 32)
     height: Math.min(card.implicitHeight, (parent ? parent.height : card.implicitHeight) - 32)
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
     background: null
+
+    onShownChanged: shown ? open() : close()
+    Component.onCompleted: if (shown) open()
+    // Closed by Escape or a click outside while the owner still shows it: the owner's answer
+    // opens it again if it keeps it.
+    onClosed: if (shown) {
+        root.dismissRequested()
+        if (shown)
+            open()
+    }
 
     DS.Card {
         id: card

@@ -14,7 +14,13 @@ Column {
     signal done()
 
     spacing: 18
-    Component.onCompleted: editor.appeared()
+    // Non-empty: the typed name survives this sheet (a layout switch builds another one).
+    property string draftKey
+    Component.onCompleted: {
+        editor.appeared()
+        if (draftKey.length > 0)
+            editor.keepDraft(draftKey)
+    }
 
     Connections {
         target: root.editor

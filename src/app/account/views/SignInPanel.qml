@@ -14,6 +14,8 @@ Column {
     property bool showsBack: false
     property bool showsGuest: false
     property bool showsLocal: false
+    // Non-empty: what is typed survives this panel (a layout switch builds another one).
+    property string draftKey
     readonly property SignInPanelController panel: AccountViews.newSignInPanel(root)
     // The controller's EmailMode: 0 login, 1 registration.
     readonly property bool registering: panel.emailMode === 1
@@ -23,7 +25,11 @@ Column {
     signal startLocal()
 
     spacing: 16
-    Component.onCompleted: panel.appeared()
+    Component.onCompleted: {
+        if (draftKey.length > 0)
+            panel.keepDraft(draftKey)
+        panel.appeared()
+    }
 
     Connections {
         target: root.panel

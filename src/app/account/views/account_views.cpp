@@ -5,6 +5,7 @@
 #include "app/onlinegame/online_rules.h"
 #include "app/shell/app_services.h"
 #include "common/clock.h"
+#include "common/form_drafts.h"
 
 #include <QJSEngine>
 
@@ -62,6 +63,16 @@ ProfileEditController* AccountViews::newProfileEditor(QObject* owner)
 QString AccountViews::initials(const QString& displayName) const
 {
     return AvatarImage::initials(displayName);
+}
+
+bool AccountViews::hasDraft(const QString& form) const
+{
+    return FormDrafts::isHeld(form);
+}
+
+void AccountViews::clearDraft(const QString& form)
+{
+    FormDrafts::clear(form);
 }
 
 } // namespace tolvera

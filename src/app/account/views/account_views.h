@@ -40,6 +40,9 @@ public:
     Q_INVOKABLE QString initials(const QString& displayName) const;
     // A chosen file's path on this machine; empty for anything else.
     Q_INVOKABLE QString localPath(const QUrl& url) const { return url.isLocalFile() ? url.toLocalFile() : QString(); }
+    // A form open in a view that a layout change is taking away (see FormDrafts).
+    Q_INVOKABLE bool hasDraft(const QString& form) const;
+    Q_INVOKABLE void clearDraft(const QString& form);
 
 private:
     AccountViews();

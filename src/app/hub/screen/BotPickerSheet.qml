@@ -13,8 +13,8 @@ ModalCard {
 
     objectName: "botPickerSheet"
     cardWidth: 560
-    focus: open
-    Keys.onEscapePressed: root.cancelled()
+    dismissable: true
+    onDismissRequested: root.cancelled()
     onOpenChanged: if (open) picker.picker.reset()
 
     Flickable {

@@ -26,6 +26,7 @@ Column {
         showsBack: true
         showsGuest: true
         showsLocal: root.showsLocal
+        draftKey: "hubSignIn"
         onBack: root.back()
         onStartLocal: root.startLocal()
     }

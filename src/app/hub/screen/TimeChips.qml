@@ -13,9 +13,9 @@ Grid {
 
     readonly property var presets: [
         { label: "1+0", category: "Bullet" }, { label: "2+1", category: "Bullet" },
-        { label: "3+0", category: "Blitz" }, { label: "3+2", category: "Blitz" },
-        { label: "5+0", category: "Blitz" }, { label: "10+0", category: "Rapid" },
-        { label: "15+10", category: "Rapid" }, { label: "30+0", category: "Classical" }]
+        { label: "3+0", category: "Blits" }, { label: "3+2", category: "Blits" },
+        { label: "5+0", category: "Blits" }, { label: "10+0", category: "Rapid" },
+        { label: "15+10", category: "Rapid" }, { label: "30+0", category: "Klassik" }]
 
     columns: 4
     spacing: 8

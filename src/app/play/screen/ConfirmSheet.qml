@@ -13,6 +13,8 @@ ModalCard {
     property string cancelText: Lang.translate("Davom etish")
     signal confirmed()
     signal cancelled()
+    dismissable: true
+    onDismissRequested: cancelled()
 
     cardWidth: 380
     Column {

@@ -12,6 +12,8 @@ ModalCard {
     required property SettingsController settings
 
     objectName: "settingsSheet"
+    dismissable: true
+    onDismissRequested: root.game.showSettings = false
     cardWidth: 400
     Column {
         width: parent.width

@@ -24,6 +24,8 @@ Item {
         onTyping: root.typing()
         onSendRequested: text => root.send(text)
         onLastMessageIDChanged: if (lastMessageID.length > 0) list.scrollToEnd()
+        // A player's unsent text survives the switch between the wide and compact layouts.
+        Component.onCompleted: if (!root.viewerIsAdmin) keepDraft("feedbackChat")
     }
 
     ListView {
@@ -139,20 +141,30 @@ Item {
                             opacity: 0.65
                             Accessible.name: Lang.translate("Yuborilmoqda…")
                         }
-                        Row {
+                        // A pill of its own: red text would not read on the green bubble.
+                        Rectangle {
                             objectName: "unsentMark"
                             visible: message.modelData.unsent
-                            spacing: 3
-                            DS.Icon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "exclamationmark.triangle.fill"
-                                size: 10
-                                color: DS.Palette.danger
-                            }
-                            Text {
-                                text: Lang.translate("Yuborilmadi")
-                                font: DS.Font.make(false, 700, 10.5)
-                                color: DS.Palette.danger
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: unsentRow.implicitWidth + 10
+                            height: unsentRow.implicitHeight + 4
+                            radius: height / 2
+                            color: DS.Palette.danger
+                            Row {
+                                id: unsentRow
+                                anchors.centerIn: parent
+                                spacing: 3
+                                DS.Icon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "exclamationmark.triangle.fill"
+                                    size: 10
+                                    color: "white"
+                                }
+                                Text {
+                                    text: Lang.translate("Yuborilmadi")
+                                    font: DS.Font.make(false, 700, 10.5)
+                                    color: "white"
+                                }
                             }
                         }
                     }

@@ -40,14 +40,12 @@ Item {
                 font: DS.Font.make(true, 700, 17)
                 color: "white"
             }
-            Image {
+            DS.RoundedPicture {
                 id: picture
                 objectName: "avatarPicture"
                 anchors.fill: parent
-                visible: status === Image.Ready
                 source: root.user.avatarSource || ""
-                sourceSize: Qt.size(80, 80)
-                fillMode: Image.PreserveAspectCrop
+                radius: width / 2
             }
         }
         Rectangle {

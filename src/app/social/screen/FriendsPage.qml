@@ -129,7 +129,7 @@ Item {
             objectName: "guestGate"
             visible: friendsModel.gate === 3
             iconName: "person.crop.circle.badge.questionmark"
-            text: Lang.translate("Mehmon hisobda do'stlar yo'q. Do'st qo'shish uchun Apple yoki email bilan ro'yxatdan o'ting.")
+            text: Lang.translate("Mehmon hisobda do'stlar yo'q. Do'st qo'shish uchun Google, Telegram yoki email bilan ro'yxatdan o'ting.")
         }
         GateCard {
             objectName: "usernameGate"
@@ -248,6 +248,8 @@ Item {
         anchors.fill: parent
         open: friendsModel.pickingUsername
         cardWidth: 460
+        dismissable: true
+        onDismissRequested: friendsModel.pickingUsername = false
         Loader {
             width: parent ? parent.width : 0
             active: friendsModel.pickingUsername
@@ -262,6 +264,8 @@ Item {
         anchors.fill: parent
         open: friendsModel.inviting.username !== undefined
         cardWidth: 460
+        dismissable: true
+        onDismissRequested: friendsModel.cancelInvite()
         Loader {
             width: parent ? parent.width : 0
             active: friendsModel.inviting.username !== undefined
