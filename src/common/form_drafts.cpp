@@ -35,9 +35,11 @@ void clear(const QString& form)
     drafts().remove(form);
 }
 
-void claim(const QString& form)
+QVariantMap claim(const QString& form)
 {
+    const bool takenUp = isHeld(form);
     ++holders()[form];
+    return takenUp ? get(form) : QVariantMap();
 }
 
 void release(const QString& form)

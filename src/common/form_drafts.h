@@ -13,8 +13,9 @@ namespace FormDrafts {
 [[nodiscard]] QVariantMap get(const QString& form);
 void set(const QString& form, const QVariantMap& fields);
 void clear(const QString& form);
-// A view holding this form was built / has gone; isHeld: some view holds it now.
-void claim(const QString& form);
+// A view holding this form was built / has gone; isHeld: some view holds it now. claim gives
+// the draft when another view of the form is still alive (a layout change), else nothing.
+QVariantMap claim(const QString& form);
 void release(const QString& form);
 [[nodiscard]] bool isHeld(const QString& form);
 } // namespace FormDrafts

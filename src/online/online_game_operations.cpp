@@ -136,16 +136,8 @@ void OnlineClient::resign()
 {
     if (!m_match || m_match->result)
         return;
-    const ClientMessage message = ClientMessage::Resign{m_match->id};
-    if (isConnected()) {
-        write(message);
-        return;
-    }
-    // Never lost: it goes with the next welcome, whose resync would otherwise resume the game.
-    m_queued.append(message);
-    ensureConnected();
-    if (m_backingOff)
-        scheduleReconnect(Millis(0));
+    // Never lost offline: it goes with the next welcome, whose resync would otherwise resume the game.
+    send(ClientMessage::Resign{m_match->id});
 }
 
 void OnlineClient::leaveMatch()

@@ -57,9 +57,7 @@ void ProfileEditController::keepDraft(const QString& form)
     if (!m_draftForm.isEmpty() || form.isEmpty())
         return;
     m_draftForm = form;
-    const bool takenUp = FormDrafts::isHeld(form);
-    FormDrafts::claim(form);
-    const QVariantMap draft = takenUp ? FormDrafts::get(form) : QVariantMap();
+    const QVariantMap draft = FormDrafts::claim(form);
     if (draft.contains(QStringLiteral("name")))
         setName(draft.value(QStringLiteral("name")).toString());
     else

@@ -59,9 +59,7 @@ void SignInPanelController::keepDraft(const QString& form)
     if (!m_draftForm.isEmpty() || form.isEmpty())
         return;
     m_draftForm = form;
-    const bool takenUp = FormDrafts::isHeld(form);
-    FormDrafts::claim(form);
-    const QVariantMap draft = takenUp ? FormDrafts::get(form) : QVariantMap();
+    const QVariantMap draft = FormDrafts::claim(form);
     if (draft.isEmpty() || m_client.account()) {
         storeDraft();
         return;

@@ -57,9 +57,7 @@ void FeedbackChatController::keepDraft(const QString& form)
     if (!m_draftForm.isEmpty() || form.isEmpty())
         return;
     m_draftForm = form;
-    const bool takenUp = FormDrafts::isHeld(form);
-    FormDrafts::claim(form);
-    const QString kept = takenUp ? FormDrafts::get(form).value(QStringLiteral("text")).toString() : QString();
+    const QString kept = FormDrafts::claim(form).value(QStringLiteral("text")).toString();
     if (m_draft.isEmpty() && !kept.isEmpty()) {
         // Taking up a text typed before is not typing.
         m_draft = kept;
