@@ -126,6 +126,7 @@ Column {
 
     FileDialog {
         id: pictureDialog
+        objectName: "pictureDialog"
         title: Lang.translate("Rasm tanlash")
         nameFilters: [Lang.translate("Rasmlar") + " (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"]
         onAccepted: root.editor.pickFile(AccountViews.localPath(selectedFile))

@@ -1,10 +1,9 @@
 import QtQuick
 import Tolvera.App
 import Tolvera.Common
-import Tolvera.Design as DS
 
-// The opponent's moderation menu (friendship, report, block) behind a round ellipsis of the given
-// size, with a dot while the opponent's friend request waits for the user.
+// The opponent's moderation menu (friendship, report, block) behind the round "more" symbol of the
+// given size, with a dot while the opponent's friend request waits for the user.
 PlayerModerationMenu {
     id: root
 
@@ -20,29 +19,10 @@ PlayerModerationMenu {
     implicitWidth: size
     implicitHeight: size
 
-    contentItem: Item {
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            color: DS.Palette.surfaceSecondary
-        }
-        DS.Icon {
-            anchors.centerIn: parent
-            name: "ellipsis"
-            size: Math.round(0.45 * root.size)
-            color: DS.Palette.textPrimary
-        }
-        Rectangle {
-            objectName: "opponentMenuBadge"
-            visible: root.hasBadge
-            x: parent.width - width + 1
-            y: -1
-            width: 10
-            height: 10
-            radius: 5
-            color: DS.Palette.danger
-            border.width: 2
-            border.color: DS.Palette.background
+    label: Component {
+        ModerationMenuIcon {
+            size: root.size
+            hasBadge: root.hasBadge
         }
     }
 }
