@@ -77,11 +77,7 @@ int main(int argc, char* argv[])
     // glibc's sliding threshold would otherwise keep them in the heap after the start-up.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-    // With OpenGL, the web engine (loaded later on demand) shares its contexts, which must be asked
-    // before the application object exists. The software renderer loads no OpenGL at all.
-    const bool software = tolvera::chooseRenderer();
-    if (!software)
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    tolvera::prepareGraphics();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tolvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvera"));

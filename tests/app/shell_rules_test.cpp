@@ -1,4 +1,6 @@
 #include "app/design/appearance_mode.h"
+#include "app/engineservice/engine_service.h"
+#include "app/engineservice/review_cache.h"
 #include "app/history/review_request.h"
 #include "app/design/design_fonts.h"
 #include "app/design/path_shape_item.h"
@@ -10,6 +12,7 @@
 #include "app/shell/shell_rules.h"
 #include "app/shell/single_instance.h"
 #include "app/settings/settings_controller.h"
+#include "common/clock.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "content/curriculum.h"
@@ -312,12 +315,50 @@ TEST(SingleInstanceTest, ASecondStartWakesTheFirst)
     EXPECT_TRUE(woken.count() > 0 || woken.wait(2000));
 }
 
-// The credits name the engine the app actually finds, asked once the credit is read.
-TEST(SettingsCredits, EngineCreditNamesTheEngineFound)
+// The credits name the engine that plays: the running one by its name; before one runs, the
+// system engine by the name it gives itself, or without one the engine the service falls back to.
+TEST(SettingsCredits, EngineCreditNamesTheEngineThatPlays)
 {
+    struct NoSystemEngine : EngineCandidates {
+        [[nodiscard]] std::optional<QString> locateExternal() const override { return std::nullopt; }
+    };
+    struct InstalledWebRoute : WebEngineRoute {
+        [[nodiscard]] bool isAvailable() const override { return true; }
+        [[nodiscard]] std::unique_ptr<WebEngine> createEngine(const QString&) override { return nullptr; }
+        QCoro::Task<ReviewOutcome> review(QString, std::function<void(double)>,
+                                          std::shared_ptr<WebReviewCancellation>) override
+        {
+            co_return ReviewOutcome{};
+        }
+    };
+    const auto credit = [](const char* name) { return qtr("Dvigatel: {0} (GPLv3)", QString::fromLatin1(name)); };
+    QTemporaryDir dir;
+    ReviewCache cache(dir.filePath(QStringLiteral("reviews.json")));
+    {
+        EngineService service(std::make_shared<NoSystemEngine>(), cache, Clock::system());
+        InstalledWebRoute web;
+        service.setWebRoute(&web);
+        SettingsController controller(std::make_unique<Settings>());
+        EXPECT_TRUE(controller.engineCredit().isEmpty()); // no service given
+        controller.setEngineService(&service);
+        EXPECT_EQ(controller.engineCredit(), credit("Stockfish 19"));
+        service.setWebRoute(nullptr);
+        SettingsController bare(std::make_unique<Settings>());
+        bare.setEngineService(&service);
+        EXPECT_EQ(bare.engineCredit(), credit("Tolvera Engine"));
+
+        // A start is followed: here the built-in engine, as no other can start.
+        QSignalSpy changed(&controller, &SettingsController::engineCreditChanged);
+        service.engine(EngineService::Slot::bot);
+        EXPECT_TRUE(changed.count() > 0 || changed.wait(5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.status().kind == EngineStatus::Kind::ready; }, 5000));
+        EXPECT_EQ(controller.engineCredit(), credit("Tolvera Engine"));
+    }
     if (!UCIEngine::locateExecutable())
         GTEST_SKIP() << "no stockfish";
+    EngineService service(std::make_shared<EngineCandidates>(), cache, Clock::system());
     SettingsController controller(std::make_unique<Settings>());
+    controller.setEngineService(&service);
     QSignalSpy named(&controller, &SettingsController::engineCreditChanged);
     EXPECT_TRUE(controller.engineCredit().isEmpty());
     ASSERT_TRUE(named.wait(10'000));

@@ -1,5 +1,6 @@
 #include "app/design/appearance_mode.h"
 #include "app/shell/app_section.h"
+#include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/theme_settings.h"
 #include "common/language.h"
@@ -381,4 +382,30 @@ TEST(ShellViewTest, AResizeAcrossTheCompactWidthKeepsTheScreenAndItsState)
     shell->exitGame();
     harness.settle(60);
     harness.checkWarnings();
+}
+
+// The sidebar's engine line follows the engine service through a real start: waiting, starting,
+// then the engine's own name in green.
+TEST(ShellViewTest, EngineLineFollowsARealEngineStart)
+{
+    AppServices::install(std::make_unique<Settings>());
+    ViewHarness harness(QSize(1440, 900));
+    ASSERT_NE(harness.load(shellQml()), nullptr);
+    QQuickItem* status = harness.findItem(QStringLiteral("engineStatus"));
+    ASSERT_NE(status, nullptr);
+    const auto line = [&] { return status->property("line").toMap(); };
+    EXPECT_EQ(line().value("text"), QStringLiteral("Dvigatel: kutmoqda"));
+    EXPECT_EQ(line().value("color"), QStringLiteral("textSecondary"));
+
+    EngineService& service = AppServices::engine();
+    service.engine(EngineService::Slot::bot);
+    EXPECT_EQ(line().value("text"), QStringLiteral("Dvigatel ishga tushmoqda"));
+    EXPECT_EQ(line().value("color"), QStringLiteral("gold"));
+    ASSERT_TRUE(harness.waitUntil([&] { return service.status().kind == EngineStatus::Kind::ready; }, 60'000));
+    EXPECT_FALSE(service.status().text.isEmpty());
+    EXPECT_EQ(line().value("text"), service.status().text);
+    EXPECT_EQ(line().value("color"), QStringLiteral("success"));
+    EXPECT_FALSE(line().value("translated").toBool());
+    service.shutdownEngines();
+    harness.settle(100);
 }

@@ -1,5 +1,6 @@
 // Renders board components in fixture states to PNG files, one per state, and fails when Qt or
 // QML prints a warning meanwhile.
+#include "app/shell/renderer_choice.h"
 #include "board/board_interaction.h"
 #include "board/board_model.h"
 #include "board/board_theme.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
+    // As the app: the play mode's bot may start the web engine.
+    prepareGraphics();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("TolveraSnapshots"));
     QGuiApplication::setApplicationName(QStringLiteral("tolvera-snapshots"));

@@ -200,6 +200,7 @@ Column {
 
     FileDialog {
         id: fileDialog
+        objectName: "pgnFileDialog"
         title: Lang.translate("PGN faylini tanlang")
         nameFilters: ["PGN (*.pgn)", "* (*)"]
         onAccepted: root.panel.openFile(selectedFile)

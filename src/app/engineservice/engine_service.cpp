@@ -65,6 +65,11 @@ ChessEngine* EngineService::engineInSlot(Slot slot) const
     return slot == Slot::analysis ? m_analysisEngine : m_botEngine;
 }
 
+QString EngineService::fallbackEngineName() const
+{
+    return QString::fromLatin1(m_webRoute && m_webRoute->isInstalled() ? webEngineName : NativeEngine::engineName);
+}
+
 namespace {
 
 // An engine whose process or worker is gone can never answer again.
@@ -171,7 +176,7 @@ QCoro::Task<ChessEngine*> EngineService::makeCandidate(Slot slot)
     }
 
     for (int attempt = 1; attempt <= 2 && m_webRoute && m_webRoute->isAvailable(); ++attempt) {
-        WebEngine* web = m_webRoute->createEngine(QStringLiteral("Stockfish 19")).release();
+        WebEngine* web = m_webRoute->createEngine(QString::fromLatin1(webEngineName)).release();
         QPointer<ChessEngine> guard(web);
         QString why;
         try {

@@ -81,6 +81,11 @@ public:
     [[nodiscard]] QString analyzedFEN() const { return m_analyzedFEN.value_or(QString()); }
     [[nodiscard]] bool isAnalyzing() const { return m_isAnalyzing; }
     [[nodiscard]] ChessEngine* engineInSlot(Slot slot) const;
+    // Where the external engine would start from; nothing when this machine has none.
+    [[nodiscard]] std::optional<QString> externalEnginePath() const { return m_candidates->locateExternal(); }
+    // The engine that plays when there is no external one, by name: the WebAssembly engine when it
+    // is installed, else the built-in engine. Nothing is started or loaded to tell.
+    [[nodiscard]] QString fallbackEngineName() const;
 
     // The slot's engine, made and started first when the slot is empty or its engine has ended.
     QCoro::Task<ChessEngine*> engine(Slot slot);
@@ -109,6 +114,7 @@ public:
 
     QCoro::Task<void> shutdownEngines();
 
+    static constexpr const char* webEngineName = "Stockfish 19";
     static constexpr Millis analysisPublishInterval{150};
     static constexpr int threadsFor(int processors) { return processors < 4 ? 1 : processors / 2; }
 

@@ -45,6 +45,8 @@ public:
 
     // The engine files are installed.
     [[nodiscard]] virtual bool isAvailable() const = 0;
+    // The same, told without loading anything, where the check itself is costly.
+    [[nodiscard]] virtual bool isInstalled() const { return isAvailable(); }
     // A new engine over a new worker, not started.
     [[nodiscard]] virtual std::unique_ptr<WebEngine> createEngine(const QString& name) = 0;
     // One whole-game review by the page's batch reviewer: the result text, or nothing when it did

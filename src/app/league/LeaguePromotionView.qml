@@ -240,6 +240,7 @@ Item {
     // Linux has no share sheet: the picture is saved where the player chooses and copied.
     FileDialog {
         id: shareDialog
+        objectName: "shareDialog"
         title: root.controller.shareTitle
         fileMode: FileDialog.SaveFile
         nameFilters: ["PNG (*.png)"]

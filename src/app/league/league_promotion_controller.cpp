@@ -3,7 +3,6 @@
 #include "app/league/league_tier_style.h"
 #include "app/league/promotion_share_image.h"
 #include "common/language.h"
-#include "online/online_client.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -122,39 +121,6 @@ void LeaguePromotionController::advance()
         setPhase(std::max(m_phase, 3));
         break;
     }
-}
-
-PromotionScheduler::PromotionScheduler(Clock& clock, QObject* parent)
-    : QObject(parent), m_timer(clock.createTimer(this))
-{
-    m_timer->setSingleShot(true);
-    connect(m_timer, &ClockTimer::timeout, this, [this] { emit promotionDue(m_pending); });
-}
-
-void PromotionScheduler::resultArrived(const LeagueInfo& league, bool promoted)
-{
-    if (!promoted)
-        return;
-    m_pending = league;
-    m_timer->start(delay);
-}
-
-void PromotionScheduler::watch(const OnlineClient& online)
-{
-    connect(&online, &OnlineClient::lastLeagueResultChanged, this, [this, client = &online] {
-        if (const auto& result = client->lastLeagueResult())
-            resultArrived(result->league, result->promoted);
-    });
-}
-
-void PromotionScheduler::cancel()
-{
-    m_timer->stop();
-}
-
-bool PromotionScheduler::isWaiting() const
-{
-    return m_timer->isActive();
 }
 
 } // namespace tolvera

@@ -14,7 +14,6 @@
 namespace tolvera {
 
 class ClockTimer;
-class OnlineClient;
 
 // The promotion celebration's reveal: phases 0 to 3 on the injected clock, the texts of the new tier
 // and the share picture. Its timers belong to it, so nothing fires once it is gone.
@@ -85,31 +84,6 @@ private:
     int m_phase = 0;
     bool m_spin = false;
     QImage m_shareImage;
-};
-
-// Shows the promotion 1.4 s after a promoted league result. A newer result replaces a waiting one,
-// and the delay dies with its owner.
-class PromotionScheduler final : public QObject {
-    Q_OBJECT
-
-public:
-    static constexpr Millis delay{1'400};
-
-    PromotionScheduler(Clock& clock, QObject* parent = nullptr);
-
-    // Follows the client's league results.
-    void watch(const OnlineClient& online);
-    // A league result arrived; only a promoted one is shown.
-    void resultArrived(const LeagueInfo& league, bool promoted);
-    void cancel();
-    [[nodiscard]] bool isWaiting() const;
-
-signals:
-    void promotionDue(const tolvera::LeagueInfo& league);
-
-private:
-    ClockTimer* m_timer = nullptr;
-    LeagueInfo m_pending;
 };
 
 } // namespace tolvera

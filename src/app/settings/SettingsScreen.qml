@@ -13,7 +13,7 @@ Flickable {
     property bool compact: false
     signal close()
 
-    readonly property SettingsController settings: SettingsController {}
+    readonly property SettingsController settings: SettingsController { engineService: EngineService }
     readonly property real inset: compact ? 16 : 28
 
     objectName: "settingsScreen"

@@ -6,7 +6,7 @@
 #include "common/language.h"
 #include "common/settings.h"
 #include "content/puzzle_library.h"
-#include "engine/uci_engine.h"
+#include "app/engineservice/engine_service.h"
 
 namespace tolvera {
 
@@ -112,17 +112,31 @@ QStringList SettingsController::pieceSetIds() const
     return ids;
 }
 
+void SettingsController::setEngineService(EngineService* service)
+{
+    if (m_engineService == service)
+        return;
+    if (m_engineService)
+        m_engineService->disconnect(this);
+    m_engineService = service;
+    if (service)
+        connect(service, &EngineService::statusChanged, this, &SettingsController::engineCreditChanged);
+    emit engineCreditChanged();
+}
+
 QString SettingsController::engineCredit()
 {
-    // The engine is asked for its name only where the credit is shown: the game screen's settings
-    // share this controller and never show it.
+    if (!m_engineService)
+        return {};
+    if (const EngineStatus status = m_engineService->status(); status.kind == EngineStatus::Kind::ready)
+        return qtr("Dvigatel: {0} (GPLv3)", status.text);
+    // Before an engine runs, the external one is asked for its name, and only where the credit is
+    // shown: the game screen's settings share this controller and never show it.
     if (!m_engineAsked) {
         m_engineAsked = true;
         askEngineName();
     }
-    if (m_engineName.isEmpty())
-        return m_engineMissing ? qtr("Dvigatel topilmadi") : QString();
-    return qtr("Dvigatel: {0} (GPLv3)", m_engineName);
+    return m_engineName.isEmpty() ? QString() : qtr("Dvigatel: {0} (GPLv3)", m_engineName);
 }
 
 QString SettingsController::puzzleCredit() const
@@ -165,9 +179,9 @@ QString SettingsController::boardThemeName(const QString& id) const
 
 void SettingsController::askEngineName()
 {
-    const auto executable = UCIEngine::locateExecutable();
+    const auto executable = m_engineService->externalEnginePath();
     if (!executable) {
-        m_engineMissing = true;
+        m_engineName = m_engineService->fallbackEngineName();
         return;
     }
     auto* probe = new QProcess(this);
@@ -184,7 +198,7 @@ void SettingsController::askEngineName()
     connect(probe, &QProcess::finished, probe, &QObject::deleteLater);
     connect(probe, &QProcess::errorOccurred, this, [this, probe](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
-            m_engineMissing = true;
+            m_engineName = m_engineService ? m_engineService->fallbackEngineName() : QString();
             emit engineCreditChanged();
             probe->deleteLater();
         }

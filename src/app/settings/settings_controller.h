@@ -13,6 +13,7 @@
 
 namespace tolvera {
 
+class EngineService;
 class Settings;
 
 // The settings screen's choices, each stored the moment it is made, its preview board and the
@@ -27,6 +28,8 @@ class SettingsController : public QObject {
     Q_PROPERTY(bool showsLegalMoves READ showsLegalMoves WRITE setShowsLegalMoves NOTIFY changed)
     Q_PROPERTY(QStringList pieceSetIds READ pieceSetIds CONSTANT)
     Q_PROPERTY(BoardModel* previewModel READ previewModel CONSTANT)
+    // The engine service whose engine the credit names; set by the page that shows the credit.
+    Q_PROPERTY(tolvera::EngineService* engineService READ engineService WRITE setEngineService NOTIFY engineCreditChanged)
     Q_PROPERTY(QString engineCredit READ engineCredit NOTIFY engineCreditChanged)
     Q_PROPERTY(QString puzzleCredit READ puzzleCredit CONSTANT)
     Q_PROPERTY(QString artworkCredit READ artworkCredit CONSTANT)
@@ -53,7 +56,10 @@ public:
     [[nodiscard]] QStringList pieceSetIds() const;
     [[nodiscard]] BoardModel* previewModel() const { return m_preview; }
 
-    // The Stockfish this machine runs, by the name it gives itself; "not found" without one.
+    [[nodiscard]] EngineService* engineService() const { return m_engineService; }
+    void setEngineService(EngineService* service);
+    // The engine that plays: the running one by its name; before one runs, the external engine by
+    // the name it gives itself, or without one the engine the service falls back to.
     [[nodiscard]] QString engineCredit();
     [[nodiscard]] QString puzzleCredit() const;
     [[nodiscard]] QString artworkCredit() const;
@@ -74,8 +80,8 @@ private:
     std::unique_ptr<Settings> m_settings;
     BoardModel* m_preview = nullptr;
     QPointer<QProcess> m_engineProbe;
+    QPointer<EngineService> m_engineService;
     QString m_engineName;
-    bool m_engineMissing = false;
     bool m_engineAsked = false;
 };
 

@@ -10,7 +10,7 @@ Rectangle {
 
     required property AppShell shell
     readonly property bool compact: width < 720
-    readonly property EngineState engine: EngineState {}
+    readonly property EngineState engine: EngineState { service: EngineService }
 
     color: DS.Palette.background
 

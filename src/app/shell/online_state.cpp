@@ -49,4 +49,34 @@ void OnlineState::clearDeclinedBy()
     emit changed();
 }
 
+void EngineState::setService(EngineService* service)
+{
+    if (m_service == service)
+        return;
+    if (m_service)
+        m_service->disconnect(this);
+    m_service = service;
+    if (service)
+        connect(service, &EngineService::statusChanged, this, &EngineState::changed);
+    emit changed();
+}
+
+QString EngineState::status() const
+{
+    if (!m_service)
+        return QStringLiteral("idle");
+    switch (m_service->status().kind) {
+    case EngineStatus::Kind::ready: return QStringLiteral("ready");
+    case EngineStatus::Kind::unavailable: return QStringLiteral("unavailable");
+    case EngineStatus::Kind::starting: return QStringLiteral("starting");
+    case EngineStatus::Kind::idle: break;
+    }
+    return QStringLiteral("idle");
+}
+
+QString EngineState::name() const
+{
+    return m_service && m_service->status().kind == EngineStatus::Kind::ready ? m_service->status().text : QString();
+}
+
 } // namespace tolvera

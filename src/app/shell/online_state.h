@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/engineservice/engine_service.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -76,22 +79,28 @@ private:
     QString m_accountError;
 };
 
-// The engine status line's input: "idle", "starting", "ready" (with a name) or "unavailable".
+// The engine status line's input, following the engine service: "idle", "starting", "ready" (with
+// the engine's name) or "unavailable".
 class EngineState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString status MEMBER m_status NOTIFY changed)
-    Q_PROPERTY(QString name MEMBER m_name NOTIFY changed)
+    Q_PROPERTY(tolvera::EngineService* service READ service WRITE setService NOTIFY changed)
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(QString name READ name NOTIFY changed)
 
 public:
     using QObject::QObject;
+
+    [[nodiscard]] EngineService* service() const { return m_service; }
+    void setService(EngineService* service);
+    [[nodiscard]] QString status() const;
+    [[nodiscard]] QString name() const;
 
 signals:
     void changed();
 
 private:
-    QString m_status = QStringLiteral("idle");
-    QString m_name;
+    QPointer<EngineService> m_service;
 };
 
 } // namespace tolvera

@@ -1,5 +1,6 @@
 #include "app/shell/renderer_choice.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -20,14 +21,24 @@ RendererFacts rendererFacts()
     return {qEnvironmentVariable("QT_QUICK_BACKEND"), !software.isEmpty() && software != u"0", !nodes.isEmpty()};
 }
 
-bool chooseRenderer()
+namespace {
+
+bool chooseRenderer(const RendererFacts& facts)
 {
-    const RendererFacts facts = rendererFacts();
     if (prefersSoftwareRenderer(facts)) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         return true;
     }
     return facts.quickBackend == u"software";
+}
+
+} // namespace
+
+bool prepareGraphics(const RendererFacts& facts)
+{
+    const bool software = chooseRenderer(facts);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return software;
 }
 
 } // namespace tolvera

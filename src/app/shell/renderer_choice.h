@@ -19,8 +19,10 @@ struct RendererFacts {
 // The facts of this machine and process.
 [[nodiscard]] RendererFacts rendererFacts();
 
-// Picks the software renderer when prefersSoftwareRenderer says so (call before the first window);
-// true when Qt Quick will draw in software, by this choice or the user's.
-bool chooseRenderer();
+// What the application decides before its application object exists: the renderer (software when
+// prefersSoftwareRenderer says so) and OpenGL context sharing, which the web engine (loaded on
+// demand for the WebAssembly engine) needs under either renderer: without it, it crashes in a real
+// window. True when Qt Quick draws in software.
+bool prepareGraphics(const RendererFacts& facts = rendererFacts());
 
 } // namespace tolvera

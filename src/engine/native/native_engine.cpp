@@ -67,7 +67,7 @@ NativeEngine::~NativeEngine()
 
 QString NativeEngine::name() const
 {
-    return QStringLiteral("Tolvera Engine");
+    return QString::fromLatin1(engineName);
 }
 
 QCoro::Task<void> NativeEngine::start()

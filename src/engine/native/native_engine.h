@@ -32,6 +32,8 @@ signals:
 class NativeEngine final : public ChessEngine {
     Q_OBJECT
 public:
+    static constexpr const char* engineName = "Tolvera Engine";
+
     explicit NativeEngine(QObject* parent = nullptr);
     // Deadlines and speed figures read this clock instead, from the search thread: it must be safe
     // to read from there.

@@ -2,7 +2,6 @@
 #include "app/account/online_account_client.h"
 #include "app/account/profile_edit_controller.h"
 #include "app/account/sign_in_panel_controller.h"
-#include "app/account/welcome_gate.h"
 
 #include "common/language.h"
 #include "common/settings.h"
@@ -195,21 +194,6 @@ TEST(SignInPanel, EmailFormRules)
     f.panel.submitEmail();
     ASSERT_TRUE(f.client.lastRequest);
     EXPECT_EQ(std::get<AuthRequest::EmailLogin>(f.client.lastRequest->value).password, u"x"_qs);
-}
-
-TEST(WelcomeGate, Decision)
-{
-    using M = WelcomeGate::Mode;
-    EXPECT_EQ(WelcomeGate::mode(true, true, false, false), std::nullopt);
-    EXPECT_EQ(WelcomeGate::mode(false, true, true, true), M::registration);
-    EXPECT_EQ(WelcomeGate::mode(false, false, true, false), std::nullopt);
-    EXPECT_EQ(WelcomeGate::mode(false, false, false, true), std::nullopt);
-    EXPECT_EQ(WelcomeGate::mode(false, false, false, false), M::welcome);
-    QTemporaryDir dir;
-    Settings settings(dir.filePath(u"s.ini"_qs));
-    EXPECT_FALSE(WelcomeGate::guestChosen(settings));
-    WelcomeGate::chooseGuest(settings);
-    EXPECT_TRUE(WelcomeGate::guestChosen(settings));
 }
 
 TEST(AccountCard, ShowsTheAccountAndSendsItsActions)

@@ -198,25 +198,6 @@ TEST(Promotion, ReducedMotionCrownAndTap)
     EXPECT_FALSE(LeaguePromotionController(leagueAt(LeagueTier::pawn, 0), "", clock).previousTier());
 }
 
-TEST(Promotion, SchedulerShowsPromotedResultsAfterTheDelayOnly)
-{
-    test::VirtualClock clock;
-    auto scheduler = std::make_unique<PromotionScheduler>(clock);
-    QSignalSpy due(scheduler.get(), &PromotionScheduler::promotionDue);
-    scheduler->resultArrived(leagueAt(LeagueTier::knight, 0), false);
-    EXPECT_FALSE(scheduler->isWaiting());
-    scheduler->resultArrived(leagueAt(LeagueTier::knight, 0), true);
-    clock.advance(1399ms);
-    EXPECT_EQ(due.count(), 0);
-    clock.advance(1ms);
-    ASSERT_EQ(due.count(), 1);
-    EXPECT_EQ(due.at(0).at(0).value<LeagueInfo>().tier, LeagueTier::knight);
-
-    scheduler->resultArrived(leagueAt(LeagueTier::bishop, 0), true);
-    scheduler.reset();
-    clock.advance(5s); // nothing left to fire
-}
-
 TEST(Promotion, ShareImageIsExactlyTheCardSize)
 {
     const QImage image = renderPromotionShareImage(leagueAt(LeagueTier::rook, 0), QStringLiteral("Ali"));

@@ -132,6 +132,7 @@ Column {
 
     FileDialog {
         id: pictureDialog
+        objectName: "pictureDialog"
         title: Lang.translate("Rasm tanlash")
         nameFilters: [Lang.translate("Rasmlar") + " (*.jpg *.jpeg *.png *.webp)"]
         onAccepted: root.editor.pickFile(AccountViews.localPath(selectedFile))

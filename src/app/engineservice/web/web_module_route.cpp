@@ -56,6 +56,11 @@ QString WebModuleRoute::defaultModulePath()
     return QDir::cleanPath(QDir(appDir).filePath(QStringLiteral("../lib/tolvera/") + QStringLiteral(TOLVERA_WEB_MODULE_NAME)));
 }
 
+bool WebModuleRoute::isInstalled() const
+{
+    return EngineFiles::isInstalled(m_directory) && QFileInfo(m_modulePath).isFile();
+}
+
 WebEngineBackend* WebModuleRoute::backend() const
 {
     if (m_tried)

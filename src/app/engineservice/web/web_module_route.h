@@ -22,6 +22,8 @@ public:
     [[nodiscard]] static QString defaultModulePath();
 
     [[nodiscard]] bool isAvailable() const override;
+    // The engine files and the module are there; the module is not loaded.
+    [[nodiscard]] bool isInstalled() const override;
     [[nodiscard]] std::unique_ptr<WebEngine> createEngine(const QString& name) override;
     QCoro::Task<ReviewOutcome> review(QString job, std::function<void(double)> progress,
                                       std::shared_ptr<WebReviewCancellation> cancellation) override;

@@ -1,7 +1,6 @@
 import QtQuick
 import Tolvera.App
 import Tolvera.Common
-import Tolvera.Design as DS
 
 // The opponent's moderation menu (friendship, report, block) behind the round "more" symbol of
 // the given size, with a dot while the opponent's friend request waits for the user.

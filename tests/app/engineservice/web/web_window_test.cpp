@@ -1,0 +1,219 @@
+// The WebAssembly route beside a real window: the process starts as the app does (its renderer
+// choice and attributes) on the xcb platform of a private X server, shows a Qt Quick window, and
+// the bot answers the first move through the web engine. Run once per renderer:
+//   web_window_test --renderer=software|opengl
+#include "app/engineservice/engine_service.h"
+#include "app/engineservice/review_cache.h"
+#include "app/engineservice/web/engine_files.h"
+#include "app/engineservice/web/web_module_route.h"
+#include "app/engineservice/web/web_uci_engine.h"
+#include "app/shell/renderer_choice.h"
+#include "engine/engine_test_support.h"
+#include "../engine_service_fakes.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tolvera;
+using namespace tolvera::test;
+
+namespace {
+
+bool expectSoftware = true;
+
+QMutex warningsLock;
+QStringList warnings;
+
+// Runs the event loop until done() holds or the time is up; says whether it holds.
+bool waitFor(const std::function<bool()>& done, int millis)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(millis, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+        QMutexLocker lock(&warningsLock);
+        warnings.push_back(message);
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// A private X server on a display it picks itself; stopped when the test process ends.
+class XServer {
+public:
+    XServer() = default;
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    ~XServer()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // The display name (":N"), or an error text starting with "!".
+    std::string start()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return "!pipe failed";
+        m_pid = ::fork();
+        if (m_pid < 0)
+            return "!fork failed";
+        if (m_pid == 0) {
+            ::close(fds[0]);
+            // Gone with the test, even when it crashes; and never holding ctest's output open.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) {
+                ::dup2(null, STDOUT_FILENO);
+                ::dup2(null, STDERR_FILENO);
+            }
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        pollfd wait{fds[0], POLLIN, 0};
+        const QDeadlineTimer limit(15'000);
+        while (!number.ends_with('\n') && !limit.hasExpired() && ::poll(&wait, 1, int(limit.remainingTime())) > 0) {
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1)
+                break;
+            number.push_back(c);
+        }
+        ::close(fds[0]);
+        if (!number.ends_with('\n'))
+            return "!Xvfb gave no display within 15 s (installed by scripts/setup?)";
+        number.pop_back();
+        return ":" + number;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+} // namespace
+
+// The app's own start: the renderer follows the machine's facts (here: a GPU render node or none),
+// and the web engine, loaded long after the window is up, plays the first bot move.
+TEST(WebWindowTest, BotAnswersTheFirstMoveBesideARealWindow)
+{
+    if (!EngineFiles::isInstalled(EngineFiles::defaultDirectory()))
+        FAIL() << "the WebAssembly engine is not installed (scripts/setup)";
+    EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+
+    QQmlEngine qml;
+    QQmlComponent component(&qml);
+    component.setData("import QtQuick\nWindow { width: 480; height: 320; visible: true\n"
+                      " Rectangle { anchors.fill: parent; color: \"#2b5d3a\"\n"
+                      "  Rectangle { width: 40; height: 40; color: \"#f0d9b5\"\n"
+                      "   NumberAnimation on x { from: 0; to: 400; duration: 800; loops: Animation.Infinite } } } }\n",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << qPrintable(component.errorString());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    ASSERT_NE(window, nullptr);
+    int frames = 0;
+    QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    ASSERT_TRUE(waitFor([&] { return window->isExposed() && frames > 0; }, 15'000)) << "the window never drew";
+    EXPECT_EQ(window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software, expectSoftware);
+
+    QTemporaryDir dir;
+    ReviewCache cache(dir.filePath("reviews.json"));
+    auto candidates = std::make_shared<TestCandidates>(); // as on a machine without a system engine
+    WebModuleRoute route;
+    EngineService service(candidates, cache, Clock::system());
+    service.setWebRoute(&route);
+
+    const Game opened = gameOf("e4");
+    const auto levels = BotLevel::all();
+    auto move = run(service.botMove(opened, levels.front(), Millis(0)), std::chrono::seconds(90));
+    ASSERT_TRUE(move.finished()) << "no answer within 90 s";
+    ASSERT_TRUE(move.value->value()) << "the bot did not move";
+    EXPECT_TRUE(opened.position().isLegal(*move.value->value()));
+    EXPECT_TRUE(qobject_cast<WebEngine*>(service.engineInSlot(EngineService::Slot::bot)))
+        << "the WebAssembly route did not serve";
+    const int before = frames;
+    EXPECT_TRUE(waitFor([&] { return frames > before; }, 5'000)) << "the window stopped drawing";
+    run(service.shutdownEngines(), std::chrono::seconds(20));
+
+    QMutexLocker lock(&warningsLock);
+    for (const QString& warning : std::as_const(warnings))
+        EXPECT_FALSE(warning.contains(u"Qt WebEngine")) << qPrintable(warning);
+}
+
+int main(int argc, char** argv)
+{
+    std::string renderer = "software";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--renderer=", 11) == 0)
+            renderer = argv[i] + 11;
+    if (renderer != "software" && renderer != "opengl") {
+        std::fprintf(stderr, "usage: web_window_test --renderer=software|opengl\n");
+        return 2;
+    }
+    expectSoftware = renderer == "software";
+
+    XServer server;
+    const std::string display = server.start();
+    if (display.starts_with('!')) {
+        std::fprintf(stderr, "%s\n", display.c_str() + 1);
+        return 1;
+    }
+    qputenv("DISPLAY", QByteArray::fromStdString(display));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("QT_QUICK_BACKEND");
+    qunsetenv("LIBGL_ALWAYS_SOFTWARE");
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
+
+    // The machine's facts as the app reads them, but for the render node: the renderer under test.
+    RendererFacts facts = rendererFacts();
+    facts.hasRenderNode = !expectSoftware;
+    prepareGraphics(facts);
+    qInstallMessageHandler(collect);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName("TolveraTests");
+    QGuiApplication::setApplicationName("tolvera-tests");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

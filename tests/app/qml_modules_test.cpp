@@ -1,0 +1,89 @@
+// What the app's QML needs of the system is there: every QML file of the app compiles with the
+// app's own import paths, and each file dialog opens once, as its implementation imports modules
+// of its own only then. A module Debian lacks fails here, not on a player's click.
+#include "app/league/league_promotion_controller.h"
+#include "app/shell/app_shell.h"
+#include "support/guest_shell.h"
+#include "support/view_harness.h"
+#include "support/virtual_clock.h"
+
+#include <QDirIterator>
+#include <QWindow>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvera_AppPlugin)
+
+using namespace tolvera;
+using tolvera::test::ViewHarness;
+
+[[maybe_unused]] static auto* const guestChosen = ::testing::AddGlobalTestEnvironment(new tolvera::test::GuestChosen);
+
+TEST(QmlModulesTest, EveryQmlFileOfTheAppCompilesWithTheAppsImportPaths)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/")); // as the app's main()
+    QStringList files;
+    QDirIterator it(QStringLiteral(":/Tolvera"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.push_back(it.next());
+    EXPECT_TRUE(files.contains(QStringLiteral(":/Tolvera/App/shell/Main.qml"))) << files.size() << " files";
+    for (const QString& file : std::as_const(files)) {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc") + file), QQmlComponent::PreferSynchronous);
+        EXPECT_TRUE(component.isReady()) << qPrintable(file) << "\n" << qPrintable(component.errorString());
+    }
+}
+
+namespace {
+
+// Opens the dialog with this object name below the loaded view, and closes it again.
+void openAndClose(ViewHarness& harness, const char* name)
+{
+    SCOPED_TRACE(name);
+    ASSERT_NE(harness.root(), nullptr);
+    QObject* dialog = harness.root()->findChild<QObject*>(QString::fromLatin1(name));
+    ASSERT_NE(dialog, nullptr);
+    // A view loaded on its own meets its window only after its dialog was made.
+    if (!dialog->property("parentWindow").value<QWindow*>())
+        dialog->setProperty("parentWindow", QVariant::fromValue<QWindow*>(&harness.window()));
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "open"));
+    EXPECT_TRUE(harness.waitUntil([&] { return dialog->property("visible").toBool(); }, 5000));
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "reject"));
+    EXPECT_TRUE(harness.waitUntil([&] { return !dialog->property("visible").toBool(); }, 5000));
+    harness.checkWarnings();
+}
+
+} // namespace
+
+TEST(QmlModulesTest, EveryFileDialogOpens)
+{
+    {
+        ViewHarness harness(QSize(1440, 900));
+        QQuickItem* view = harness.load(
+            "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n");
+        ASSERT_NE(view, nullptr);
+        view->property("appShell").value<AppShell*>()->select(QStringLiteral("analysis"));
+        harness.settle(60);
+        openAndClose(harness, "pgnFileDialog");
+    }
+    {
+        ViewHarness harness(QSize(600, 700));
+        ASSERT_NE(harness.load("import QtQuick\nimport Tolvera.App\nProfileSheet { width: 560 }\n"), nullptr);
+        openAndClose(harness, "pictureDialog");
+    }
+    {
+        test::VirtualClock clock;
+        auto* controller = new LeaguePromotionController(LeagueInfo{}, QStringLiteral("Madina"), clock);
+        ViewHarness harness(QSize(1000, 800));
+        QQuickItem* view = harness.load("import QtQuick\nimport Tolvera.App\nLeaguePromotionView { reduceMotion: true }\n",
+                                        {{QStringLiteral("controller"), QVariant::fromValue(controller)}});
+        ASSERT_NE(view, nullptr);
+        controller->setParent(view);
+        openAndClose(harness, "shareDialog");
+    }
+}
