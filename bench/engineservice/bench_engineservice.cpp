@@ -3,7 +3,7 @@
 // "readyok"), and a whole review of an 80-ply game through EngineService with the engines it picks
 // by itself, then the same review answered from the review cache.
 //
-// Usage: bench_engineservice [--ms MILLISECONDS] [--depth D]
+// Usage: bench_engineservice [--ms MILLISECONDS] [--depth D] [--review-only]
 #include "app/engineservice/engine_service.h"
 #include "app/engineservice/review_cache.h"
 #include "app/engineservice/web/engine_files.h"
@@ -118,6 +118,7 @@ int main(int argc, char** argv)
     int ms = 2000;
     int depth = 13;
     const QStringList args = app.arguments();
+    const bool reviewOnly = args.contains(QStringLiteral("--review-only"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--ms")
             ms = args[i + 1].toInt();
@@ -134,35 +135,38 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
-    WebUCIEngine web(host, "Stockfish 19");
-    if (!await(startEngine(&web))) {
-        std::printf("the web engine did not start\n");
-        return 1;
-    }
-    std::printf("web route cold start (page, worker, wasm to readyok): %.2f s\n", seconds(timer));
-    timer.restart();
-    WebUCIEngine second(host, "Stockfish 19");
-    await(startEngine(&second));
-    std::printf("second web engine on the loaded page:                 %.2f s\n", seconds(timer));
-    await(finish(second.shutdown()));
+    // The web engine against native stockfish, and the web route's cold start.
+    if (!reviewOnly) {
+        WebUCIEngine web(host, "Stockfish 19");
+        if (!await(startEngine(&web))) {
+            std::printf("the web engine did not start\n");
+            return 1;
+        }
+        std::printf("web route cold start (page, worker, wasm to readyok): %.2f s\n", seconds(timer));
+        timer.restart();
+        WebUCIEngine second(host, "Stockfish 19");
+        await(startEngine(&second));
+        std::printf("second web engine on the loaded page:                 %.2f s\n", seconds(timer));
+        await(finish(second.shutdown()));
 
-    UCIEngine native(*stockfish);
-    await(startEngine(&native));
-    await(setOption(&native, "Threads", "1"));
-    await(setOption(&native, "Hash", "32"));
-    double ratioSum = 0;
-    std::printf("\n%-66s %12s %12s %7s\n", ("position (both engines " + std::to_string(ms) + " ms, 1 thread, 32 MB)").c_str(),
-                "wasm nps", "native nps", "ratio");
-    for (const auto& fen : positions) {
-        const std::int64_t w = await(speedOf(&web, fen, ms)).value_or(0);
-        const std::int64_t n = await(speedOf(&native, fen, ms)).value_or(0);
-        const double ratio = n > 0 ? double(w) / double(n) : 0;
-        ratioSum += ratio;
-        std::printf("%-66s %12lld %12lld %7.3f\n", fen.c_str(), static_cast<long long>(w), static_cast<long long>(n), ratio);
+        UCIEngine native(*stockfish);
+        await(startEngine(&native));
+        await(setOption(&native, "Threads", "1"));
+        await(setOption(&native, "Hash", "32"));
+        double ratioSum = 0;
+        std::printf("\n%-66s %12s %12s %7s\n", ("position (both engines " + std::to_string(ms) + " ms, 1 thread, 32 MB)").c_str(),
+                    "wasm nps", "native nps", "ratio");
+        for (const auto& fen : positions) {
+            const std::int64_t w = await(speedOf(&web, fen, ms)).value_or(0);
+            const std::int64_t n = await(speedOf(&native, fen, ms)).value_or(0);
+            const double ratio = n > 0 ? double(w) / double(n) : 0;
+            ratioSum += ratio;
+            std::printf("%-66s %12lld %12lld %7.3f\n", fen.c_str(), static_cast<long long>(w), static_cast<long long>(n), ratio);
+        }
+        std::printf("mean wasm / native speed: %.3f\n\n", ratioSum / double(positions.size()));
+        await(finish(web.shutdown()));
+        await(finish(native.shutdown()));
     }
-    std::printf("mean wasm / native speed: %.3f\n\n", ratioSum / double(positions.size()));
-    await(finish(web.shutdown()));
-    await(finish(native.shutdown()));
 
     Game game;
     const std::string text = gameMoves;

@@ -11,11 +11,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,24 @@ struct Seat
     std::optional<qint64> sentAt;
     bool scheduled = false;
 };
+
+// Runs the event loop until done() holds or the time is up, checking every few milliseconds without
+// ever pausing the loop: QTest::qWaitFor sleeps 10 ms between passes, which a round trip would measure.
+bool runUntil(const std::function<bool()>& done, int millis)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(5);
+    QTimer::singleShot(millis, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
 
 int argument(const QStringList& args, const QString& name, int fallback)
 {
@@ -67,7 +87,7 @@ int main(int argc, char* argv[])
                                                   s.store, Clock::system());
         s.client->signInAsGuest();
     }
-    if (!QTest::qWaitFor([&] { return std::all_of(seats.begin(), seats.end(), [](const Seat& s) { return s.client->account().has_value(); }); }, 30000)) {
+    if (!runUntil([&] { return std::all_of(seats.begin(), seats.end(), [](const Seat& s) { return s.client->account().has_value(); }); }, 30000)) {
         std::fprintf(stderr, "not every client signed in\n");
         return 1;
     }
@@ -110,7 +130,7 @@ int main(int argc, char* argv[])
     play.start();
     for (int i = 0; i < clients; ++i)
         seats[std::size_t(i)].client->findMatch({600000 + qint64(i / 2) * 1000, 0});
-    const bool done = QTest::qWaitFor([&] {
+    const bool done = runUntil([&] {
         return std::all_of(seats.begin(), seats.end(), [](const Seat& s) { return s.client->match() && s.client->match()->result; });
     }, 120000);
     const double seconds = double(play.nsecsElapsed()) / 1e9;

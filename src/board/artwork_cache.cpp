@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -225,6 +226,28 @@ std::optional<QImage> PieceImageCache::bakedImage(Piece piece, const PieceTheme&
     return *m_baked.insert(key, m_baked.value(key, image));
 }
 
+std::optional<QImage> PieceImageCache::previewImage(Piece piece, const PieceTheme& set, const QColor& rim,
+                                                   int pixels) const
+{
+    if (pixels <= 0)
+        return std::nullopt;
+    std::optional<QImage> raster;
+    if (set.subfolder) {
+        QMutexLocker lock(&m_mutex);
+        const QString key = set.id + u'_' + colorName(piece.color) + u'_' + kindName(piece.kind);
+        if (const auto it = m_raster.constFind(key); it != m_raster.cend())
+            raster = *it;
+    }
+    if (set.subfolder && !raster)
+        raster = set.rasterImage(piece, m_sources.rasterRoot);
+    // The same look as the baked one: the glow and shadow scale with the drawn size.
+    const double drawn = double(pixels) / pixelRatio;
+    QImage image = composePiece(piece, set, raster, drawings(), rim, drawn, pixelRatio, designScale * drawn / points);
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
 bool PieceImageCache::isBaked(Piece piece, const PieceTheme& set, const QColor& rim) const
 {
     QMutexLocker lock(&m_mutex);
@@ -299,7 +322,10 @@ public:
 
     void run() override
     {
-        if (auto image = PieceImageProvider::imageFor(m_cache, m_id)) {
+        const int pixels = m_requestedSize.isValid() && !m_requestedSize.isEmpty()
+            ? std::max(m_requestedSize.width(), m_requestedSize.height())
+            : 0;
+        if (auto image = PieceImageProvider::imageFor(m_cache, m_id, pixels)) {
             m_image = *image;
             if (m_requestedSize.isValid() && !m_requestedSize.isEmpty() &&
                 (m_requestedSize.width() < m_image.width() || m_requestedSize.height() < m_image.height()))
@@ -335,7 +361,7 @@ QString PieceImageProvider::imageId(Piece piece, const PieceTheme& set, const Bo
         + (turned ? QStringLiteral("/turned") : QString());
 }
 
-std::optional<QImage> PieceImageProvider::imageFor(PieceImageCache& cache, const QString& id)
+std::optional<QImage> PieceImageProvider::imageFor(PieceImageCache& cache, const QString& id, int requestedPixels)
 {
     const QStringList parts = id.split(u'/');
     if (parts.size() != 4 && !(parts.size() == 5 && parts[4] == QLatin1String("turned")))
@@ -354,7 +380,12 @@ std::optional<QImage> PieceImageProvider::imageFor(PieceImageCache& cache, const
     const PieceTheme set = PieceTheme::find(parts[0]).value_or(PieceTheme::smooth());
     const BoardTheme board = BoardTheme::find(parts[1]).value_or(BoardTheme::emerald());
     const QColor rim = PieceImageCache::rimColor(piece, board);
-    if (auto baked = cache.bakedImage(piece, set, rim, parts.size() == 5))
+    const bool turned = parts.size() == 5;
+    // Small unturned pictures (the settings' samples) are drawn for the asker and not kept.
+    if (!turned && requestedPixels > 0 && requestedPixels <= PieceImageCache::largestPreview
+        && !cache.isBaked(piece, set, rim))
+        return cache.previewImage(piece, set, rim, requestedPixels);
+    if (auto baked = cache.bakedImage(piece, set, rim, turned))
         return baked;
     return std::nullopt;
 }

@@ -73,6 +73,11 @@ public:
     // The baked bitmap of one look, baked now when it is not cached yet.
     [[nodiscard]] std::optional<QImage> bakedImage(Piece piece, const PieceTheme& set, const QColor& rim,
                                                    bool turned = false);
+    // A small picture of one look (a preview: at most half the baked size), drawn for the asker
+    // and not kept, so that a screen of previews leaves nothing behind when it closes.
+    [[nodiscard]] std::optional<QImage> previewImage(Piece piece, const PieceTheme& set, const QColor& rim,
+                                                     int pixels) const;
+    static constexpr int largestPreview = int(points * pixelRatio) / 2;
     [[nodiscard]] bool isBaked(Piece piece, const PieceTheme& set, const QColor& rim) const;
     [[nodiscard]] qsizetype bakedCount() const;
 
@@ -115,8 +120,10 @@ public:
 
     [[nodiscard]] static QString imageId(Piece piece, const PieceTheme& set, const BoardTheme& board,
                                          bool turned = false);
-    // The image of an id, as the provider answers it; nothing when the id is malformed.
-    [[nodiscard]] static std::optional<QImage> imageFor(PieceImageCache& cache, const QString& id);
+    // The image of an id, as the provider answers it; nothing when the id is malformed. A requested
+    // side up to PieceImageCache::largestPreview gets a preview of that size, unless the look is baked.
+    [[nodiscard]] static std::optional<QImage> imageFor(PieceImageCache& cache, const QString& id,
+                                                        int requestedPixels = 0);
 
 private:
     PieceImageCache& m_cache;

@@ -307,6 +307,48 @@ TEST(ShellViewTest, LaunchIntroFinishesOnceAndTheLoaderStillsWithReducedMotion)
     EXPECT_EQ(highlight->y(), 0);
 }
 
+// A screen at rest draws no frame: its animations run only while they are seen and needed. The
+// loader first shows that the count sees an animation at all.
+TEST(ShellViewTest, ScreensAtRestDrawNoFrames)
+{
+    {
+        ViewHarness harness(QSize(200, 200));
+        QQuickItem* loader = harness.loadType(QStringLiteral("Tolvera.Design"), QStringLiteral("ChessLoader"));
+        ASSERT_NE(loader, nullptr);
+        EXPECT_GT(harness.framesDrawnIn(1000), 0) << "a running loader";
+        loader->setOpacity(0);
+        harness.settle(1500);
+        EXPECT_EQ(harness.framesDrawnIn(1000), 0) << "a loader hidden by its opacity";
+        loader->setOpacity(1);
+        loader->setProperty("running", false);
+        harness.settle(1500);
+        EXPECT_EQ(harness.framesDrawnIn(1000), 0) << "a stopped loader";
+    }
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    ASSERT_NE(shell, nullptr);
+    for (const AppSection section : allAppSections) {
+        shell->select(section);
+        harness.settle(1500);
+        // The puzzle path's next step pulses while it is seen, as designed; reduced motion stills it.
+        if (section == AppSection::puzzles || section == AppSection::practice) {
+            EXPECT_GT(harness.framesDrawnIn(1000), 0) << rawValue(section).toStdString();
+            continue;
+        }
+        EXPECT_EQ(harness.framesDrawnIn(1000), 0) << rawValue(section).toStdString();
+    }
+    // A bot game before the first move, once its versus intro has gone: the bot is not thinking, so
+    // its loader stays still, and no clock runs yet.
+    shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
+    harness.settle(3500);
+    EXPECT_EQ(harness.framesDrawnIn(1000), 0) << "a bot game waiting for the first move";
+    shell->exitGame();
+    harness.settle(40);
+    harness.checkWarnings();
+}
+
 TEST(ShellViewTest, ProfileMenuListsSixPagesAndCountsUnreadFeedback)
 {
     ViewHarness harness(QSize(400, 500));

@@ -328,3 +328,23 @@ TEST(PieceImageProvider, TurnedPiecesKeepTheirShadowBelow)
     }
     EXPECT_FALSE(PieceImageProvider::imageFor(cache, "smooth/emerald/black/pawn/upside"));
 }
+
+// Small requests (a settings page's samples) are drawn at their size and kept nowhere, with the ink
+// of the baked look; a look already baked is served from the cache.
+TEST(PieceImageProvider, PreviewsAreDrawnSmallAndNotKept)
+{
+    PieceImageCache cache;
+    for (const char* id : {"neo/darkwood/black/knight", "smooth/midnight/black/queen", "classic/emerald/white/king"}) {
+        const auto preview = PieceImageProvider::imageFor(cache, QString::fromLatin1(id), 64);
+        ASSERT_TRUE(preview) << id;
+        EXPECT_EQ(preview->size(), QSize(64, 64)) << id;
+        const auto baked = PieceImageProvider::imageFor(cache, QString::fromLatin1(id));
+        ASSERT_TRUE(baked) << id;
+        EXPECT_NEAR(coverage(*preview), coverage(*baked), 0.05) << id;
+    }
+    EXPECT_EQ(cache.bakedCount(), 3) << "only the full-size requests bake";
+    EXPECT_EQ(PieceImageProvider::imageFor(cache, "neo/darkwood/black/knight", 64)->size(), QSize(320, 320));
+    EXPECT_EQ(PieceImageProvider::imageFor(cache, "neo/emerald/white/pawn", PieceImageCache::largestPreview + 1)->size(),
+              QSize(320, 320));
+    EXPECT_EQ(cache.bakedCount(), 4);
+}

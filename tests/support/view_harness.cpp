@@ -194,6 +194,17 @@ bool ViewHarness::waitUntil(const std::function<bool()>& done, int millis)
     return done();
 }
 
+int ViewHarness::framesDrawnIn(int millis)
+{
+    int frames = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [&frames] { ++frames; },
+                         Qt::DirectConnection);
+    QTest::qWait(millis);
+    QObject::disconnect(counting);
+    return frames;
+}
+
 QPoint ViewHarness::windowPoint(QPointF point, QQuickItem* item) const
 {
     const QPointF scene = item ? item->mapToScene(point) : point;

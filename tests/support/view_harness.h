@@ -46,6 +46,8 @@ public:
     void settle(int millis = 30);
     // Settles in steps of 20 ms until done() holds or the time is up; says whether it holds.
     bool waitUntil(const std::function<bool()>& done, int millis = 30000);
+    // The frames the window draws while the event loop runs for this long: a view at rest draws none.
+    [[nodiscard]] int framesDrawnIn(int millis);
 
     // The mouse, in the coordinates of an item (the window's when item is null).
     void press(QPointF point, QQuickItem* item = nullptr);

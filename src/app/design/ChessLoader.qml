@@ -4,10 +4,13 @@ import Tolvera.DesignNative as DS
 import "." as DS
 
 // The busy indicator: a 2 x 2 board whose highlight travels clockwise; with reduced motion it
-// stays in its corner and the board breathes.
+// stays in its corner and the board breathes. It moves only while running and shown: hidden by
+// `visible`, by `running: false` or by a zero opacity, it draws no frames.
 Item {
     id: root
 
+    property bool running: true
+    readonly property bool animating: running && visible && opacity > 0
     property real size: 28
     property color tint: DS.Palette.accent
     property bool reduceMotion: DS.Motion.reduced
@@ -57,7 +60,7 @@ Item {
         }
 
         SequentialAnimation on opacity {
-            running: root.reduceMotion && root.visible
+            running: root.reduceMotion && root.animating
             loops: Animation.Infinite
             NumberAnimation { from: 0.55; to: 1; duration: 900; easing.type: Easing.InOutQuad }
             NumberAnimation { from: 1; to: 0.55; duration: 900; easing.type: Easing.InOutQuad }
@@ -66,7 +69,7 @@ Item {
     }
 
     Timer {
-        running: !root.reduceMotion && root.visible
+        running: !root.reduceMotion && root.animating
         interval: 340
         repeat: true
         onTriggered: root.phase = (root.phase + 1) % 4

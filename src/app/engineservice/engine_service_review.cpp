@@ -5,6 +5,7 @@
 #include "app/engineservice/review_cache.h"
 #include "app/engineservice/web_review.h"
 #include "engine/native/native_engine.h"
+#include "engine/uci_engine.h"
 
 #include <QCoroSignal>
 #include <QJsonDocument>
@@ -185,19 +186,31 @@ QCoro::Task<std::optional<std::vector<PositionEvaluation>>> EngineService::revie
     co_return evaluations;
 }
 
+// Engines beside the analysis engine for a position-by-position review, so that it uses the
+// machine's cores: more of the same kind, one search thread each.
 QCoro::Task<std::vector<ChessEngine*>> EngineService::extraReviewEngines(ChessEngine* engine)
 {
     std::vector<ChessEngine*> extras;
-    if (!qobject_cast<WebEngine*>(engine) || !m_webRoute)
+    const bool web = qobject_cast<WebEngine*>(engine) && m_webRoute;
+    std::optional<QString> path;
+    if (!web && qobject_cast<UCIEngine*>(engine))
+        path = m_candidates->locateExternal();
+    if (!web && !path)
         co_return extras;
     QPointer<EngineService> self(this);
     const int count = std::min(std::max(m_candidates->activeProcessorCount() - 2, 0), 3);
     for (int i = 0; i < count; ++i) {
-        WebEngine* extra = m_webRoute->createEngine(QStringLiteral("Stockfish 19")).release();
+        ChessEngine* extra = web ? static_cast<ChessEngine*>(m_webRoute->createEngine(QStringLiteral("Stockfish 19")).release())
+                                 : m_candidates->makeExternal(*path).release();
         QPointer<ChessEngine> guard(extra);
         bool started = false;
         try {
             co_await extra->start();
+            if (!web && guard) {
+                co_await guard->setOption(QStringLiteral("Threads"), QStringLiteral("1"));
+                if (guard)
+                    co_await guard->setOption(QStringLiteral("Hash"), QStringLiteral("64"));
+            }
             started = guard != nullptr;
         } catch (const EngineError&) {
         }

@@ -368,6 +368,54 @@ TEST_F(ServiceTest, PageWithoutBatchReviewerReviewsPositionByPosition)
         EXPECT_TRUE(web.made[i].isNull() || web.made[i]->shutDown);
 }
 
+// Candidates that keep a pointer to each external engine they make.
+struct CountingCandidates : TestCandidates {
+    mutable std::vector<QPointer<UCIEngine>> made;
+    [[nodiscard]] std::unique_ptr<ChessEngine> makeExternal(const QString& path) const override
+    {
+        auto engine = std::make_unique<UCIEngine>(path);
+        made.emplace_back(engine.get());
+        return engine;
+    }
+};
+
+// A review on an external engine starts min(max(processors - 2, 0), 3) more of it beside the
+// analysis engine, one search thread each, and ends them afterwards.
+TEST_F(ServiceTest, ReviewOnAnExternalEngineUsesTheCoresAndEndsItsExtras)
+{
+    const auto stockfish = UCIEngine::locateExecutable();
+    if (!stockfish)
+        GTEST_SKIP() << "no stockfish";
+    const Game game = gameOf("e4 e5 Nf3 Nc6 Bb5");
+    for (const auto& [processors, engines] : {std::pair{2, 1u}, std::pair{4, 3u}, std::pair{16, 4u}}) {
+        auto counting = std::make_shared<CountingCandidates>();
+        counting->external = stockfish;
+        counting->processors = processors;
+        candidates = counting;
+        auto& s = make();
+        auto review = follow(s.review(game, 13, std::nullopt, true));
+        const bool extrasReady = QTest::qWaitFor([&] {
+            return counting->made.size() == engines && counting->made.back()
+                   && counting->made.back()->options().contains(QStringLiteral("Hash"));
+        }, 20'000);
+        ASSERT_TRUE(extrasReady) << processors;
+        for (std::size_t i = 1; i < engines; ++i) {
+            ASSERT_FALSE(counting->made[i].isNull());
+            EXPECT_EQ(counting->made[i]->options().value(QStringLiteral("Threads")), QStringLiteral("1"));
+        }
+        ASSERT_TRUE(settle(review, std::chrono::seconds(60)));
+        ASSERT_TRUE(answer(review)) << processors;
+        EXPECT_EQ(answer(review)->moves.size(), game.moves().size());
+        for (std::size_t i = 1; i < engines; ++i)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return counting->made[i].isNull() || counting->made[i]->isTerminated(); }, 10'000))
+                << processors;
+        EXPECT_EQ(counting->made.size(), engines) << "only the review starts extras";
+        run(s.shutdownEngines());
+        service.reset();
+        drainEvents();
+    }
+}
+
 TEST_F(ServiceTest, BatchReviewIsStoredWithMetaAndHandedBackLater)
 {
     auto& s = make();

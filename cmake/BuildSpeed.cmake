@@ -1,0 +1,127 @@
+# Build time. Most of a translation unit's time goes to the Qt, QCoro and standard headers and to the
+# templates they instantiate, so every target is compiled in unity batches and every Qt target reads
+# one precompiled header of those headers (built once per preset). Both can be turned off for a
+# quicker edit-compile loop on one file: -DTOLVERA_UNITY_BUILD=OFF -DTOLVERA_PRECOMPILED_HEADERS=OFF.
+option(TOLVERA_UNITY_BUILD "Compile each target's sources in batches" ON)
+option(TOLVERA_PRECOMPILED_HEADERS "Share one precompiled header of the Qt and standard headers" ON)
+
+# One code model for every target (Qt asks for it anyway), so that one precompiled header fits all.
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+if(TOLVERA_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  # A batch includes our .cpp files, so GCC takes their anonymous-namespace types for a header's and
+  # warns when a coroutine frame holds one; in a file of its own the same code is silent.
+  target_compile_options(tolvera_warnings INTERFACE -Wno-subobject-linkage)
+endif()
+
+# The headers in the shared precompiled header: only outside headers, so that editing our own never
+# rebuilds it. Qt's test header stays out: it reads per-target macros.
+set(tolvera_pch_headers
+  <algorithm> <array> <chrono> <cmath> <cstdint> <functional> <map> <memory> <optional> <set>
+  <string> <string_view> <utility> <variant> <vector>
+  <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QHash> <QJsonArray> <QJsonDocument>
+  <QJsonObject> <QList> <QMap> <QObject> <QPointer> <QSet> <QString> <QStringList> <QTimer> <QUrl>
+  <QVariant> <QVariantList> <QVariantMap>
+  <QtQml/qqmlregistration.h> <QtQml/qqml.h> <QtQml/qqmlengine.h> <QtQml/qqmlcomponent.h>
+  <QtQml/qqmlcontext.h> <QtQml/qjsengine.h> <QtQml/qjsvalue.h> <QtQml/qjsprimitivevalue.h>
+  <QtQml/qqmlprivate.h>
+  <QCoroTask>)
+# The tests' one adds the test framework.
+set(tolvera_test_pch_headers ${tolvera_pch_headers} <gtest/gtest.h>)
+
+# Collects every target defined under a directory.
+function(tolvera_targets_under dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    tolvera_targets_under(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Whether a target can read the shared precompiled header: it builds on Qt (links a Qt or QCoro
+# library or one of ours other than the Qt-free core, directly) with our warning flags, which
+# change what the compiler predefines.
+function(tolvera_takes_pch target out)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  set(qt OFF)
+  foreach(lib IN LISTS libs)
+    if(lib MATCHES "^(Qt6|QCoro6)::" OR (lib MATCHES "^tolvera_" AND NOT lib MATCHES
+        "^tolvera_(core|native|warnings|test_main_qt|test_main_gui)$"))
+      set(qt ON)
+    endif()
+  endforeach()
+  if(NOT "tolvera_warnings" IN_LIST libs)
+    set(qt OFF)
+  endif()
+  set(${out} ${qt} PARENT_SCOPE)
+endfunction()
+
+# Called once every target exists. The precompiled header is built by a small target of its own with
+# the include folders of the Qt modules it reads and none of their macros: a precompiled header is
+# refused where a macro it was built with is missing, and each target defines a different set.
+function(tolvera_speed_up_build)
+  # Hand-tuned hot paths keep their own flags and stay out of batches.
+  foreach(target tolvera_core tolvera_native)
+    if(TARGET ${target})
+      set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    endif()
+  endforeach()
+  # A test program is one or two files of cases with file-local fixtures, often of the same name,
+  # and the precompiled header already saves most of what a batch would.
+  tolvera_targets_under(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      get_target_property(libs ${target} LINK_LIBRARIES)
+      if("GTest::gtest" IN_LIST libs)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+      endif()
+    endif()
+  endforeach()
+  if(NOT TOLVERA_PRECOMPILED_HEADERS OR TOLVERA_CORE_ONLY)
+    return()
+  endif()
+  set(pch_source ${PROJECT_BINARY_DIR}/tolvera_pch.cpp)
+  file(CONFIGURE OUTPUT ${pch_source} CONTENT "// The precompiled header's own translation unit.\n")
+  foreach(host tolvera_pch tolvera_test_pch)
+    add_library(${host} OBJECT ${pch_source})
+    foreach(lib Qt6::Core Qt6::Qml QCoro6::Core)
+      target_include_directories(${host} SYSTEM PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+    endforeach()
+    # Qt defines this for every target outside Debug, and its headers read it.
+    target_compile_definitions(${host} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
+    target_link_libraries(${host} PRIVATE tolvera_warnings)
+    set_target_properties(${host} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF UNITY_BUILD OFF)
+  endforeach()
+  target_precompile_headers(tolvera_pch PRIVATE ${tolvera_pch_headers})
+  target_link_libraries(tolvera_test_pch PRIVATE GTest::gtest)
+  target_precompile_headers(tolvera_test_pch PRIVATE ${tolvera_test_pch_headers})
+
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
+        OR target MATCHES "^(tolvera_pch|tolvera_test_pch|tolvera_core|tolvera_native)$"
+        # Qt's generated resource and plugin start-up files read none of these headers.
+        OR target MATCHES "_(resources_[0-9]+|init)$")
+      continue()
+    endif()
+    get_target_property(imported ${target} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    tolvera_takes_pch(${target} qt)
+    if(NOT qt)
+      continue()
+    endif()
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    if("GTest::gtest" IN_LIST libs)
+      target_precompile_headers(${target} REUSE_FROM tolvera_test_pch)
+    else()
+      target_precompile_headers(${target} REUSE_FROM tolvera_pch)
+    endif()
+  endforeach()
+endfunction()
