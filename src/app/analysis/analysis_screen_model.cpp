@@ -16,12 +16,12 @@ struct AnalysisScreenModel::Session {
 namespace {
 
 // The session of the analysis screen on view; kept alive by the models that show it.
-std::weak_ptr<AnalysisScreenModel::Session> currentSession;
+std::weak_ptr<AnalysisScreenModel::Session> currentAnalysis;
 
 } // namespace
 
 AnalysisScreenModel::AnalysisScreenModel(QObject* parent)
-    : QObject(parent), m_session(currentSession.lock())
+    : QObject(parent), m_session(currentAnalysis.lock())
 {
     // A session of a shell that is gone (a window closed meanwhile) is never taken over.
     if (m_session && m_session->shell)
@@ -35,7 +35,7 @@ AnalysisScreenModel::AnalysisScreenModel(QObject* parent)
                 if (session->shell)
                     session->shell->openReview(QVariant::fromValue(handOff));
             });
-    currentSession = m_session;
+    currentAnalysis = m_session;
 }
 
 AnalysisScreenModel::~AnalysisScreenModel()

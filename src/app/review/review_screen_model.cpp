@@ -19,7 +19,7 @@ struct ReviewScreenModel::Session {
 namespace {
 
 // The session of the review request on screen; kept alive by the models that show it.
-std::weak_ptr<ReviewScreenModel::Session> currentSession;
+std::weak_ptr<ReviewScreenModel::Session> currentReview;
 
 // A view that goes may come back within this turn of the event loop (the shell rebuilds its content
 // when the layout or the language changes): its session waits for it until the next turn.
@@ -51,7 +51,7 @@ void ReviewScreenModel::setRequest(const QVariant& request)
     m_request = request;
     std::shared_ptr<Session> session;
     if (const auto converted = reviewRequestFrom(request); converted && AppServices::installed()) {
-        session = currentSession.lock();
+        session = currentReview.lock();
         if (!session || session->id != converted->id) {
             session = std::make_shared<Session>();
             session->id = converted->id;
@@ -59,7 +59,7 @@ void ReviewScreenModel::setRequest(const QVariant& request)
             session->controller = std::make_unique<GameReviewController>(*converted, std::nullopt, session->source.get(),
                                                                           AppServices::clock());
             QQmlEngine::setObjectOwnership(session->controller.get(), QQmlEngine::CppOwnership);
-            currentSession = session;
+            currentReview = session;
         }
     }
     if (session == m_session)
