@@ -57,6 +57,7 @@ Item {
     }
     DS.RoundedPicture {
         id: picture
+        objectName: "avatarPicture"
         anchors.fill: parent
         source: root.pictureSource
         radius: 0.3 * root.size

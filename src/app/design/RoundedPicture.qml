@@ -13,6 +13,8 @@ Item {
     // Image.Null, Loading, Ready or Error, as an Image of the same source reports it.
     readonly property int status: probe.status
 
+    visible: status === Image.Ready
+
     // Gives the status and the picture's own size; the canvas draws from the same decoded copy.
     Image {
         id: probe
@@ -30,7 +32,6 @@ Item {
         id: canvas
         objectName: "roundedPicture"
         anchors.fill: parent
-        visible: probe.status === Image.Ready
         onWidthChanged: requestPaint()
         onHeightChanged: requestPaint()
         onImageLoaded: requestPaint()

@@ -22,12 +22,13 @@ QString jpegText(int side)
     return QString::fromLatin1(bytes.toBase64());
 }
 
+// The avatar's picture: its source, decoding size, status and visibility.
 QQuickItem* imageIn(QQuickItem* root)
 {
     QList<QQuickItem*> pending{root};
     while (!pending.isEmpty()) {
         QQuickItem* item = pending.takeFirst();
-        if (item->inherits("QQuickImage"))
+        if (item->objectName() == u"avatarPicture")
             return item;
         pending.append(item->childItems());
     }
