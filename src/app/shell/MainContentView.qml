@@ -19,7 +19,33 @@ Item {
         readonly property string key: root.shell.mainContent + "|" + root.shell.section + "|" + Lang.language
         onKeyChanged: reload()
         Component.onCompleted: reload()
+        // A new screen takes the keyboard at its first control, or itself when it has none, unless
+        // it placed the focus itself or the main area is covered.
+        onLoaded: Qt.callLater(focusScreen)
+        function focusScreen() {
+            const screen = loader.item
+            if (!screen || !root.visible || !root.enabled || !screen.Window.window)
+                return
+            if (contains(screen, screen.Window.activeFocusItem))
+                return
+            const first = screen.nextItemInFocusChain(true)
+            if (first && first !== screen && contains(screen, first))
+                first.forceActiveFocus(loader.keyboardLed ? Qt.TabFocusReason : Qt.OtherFocusReason)
+            else
+                screen.forceActiveFocus(Qt.OtherFocusReason)
+        }
+        function contains(screen, item) {
+            for (let i = item; i; i = i.parent) {
+                if (i === screen)
+                    return true
+            }
+            return false
+        }
+        // Whether the keyboard led here: then the new screen shows where its focus went.
+        property bool keyboardLed: false
         function reload() {
+            const focused = root.Window.activeFocusItem
+            keyboardLed = !!focused && focused.visualFocus === true
             sourceComponent = null
             sourceComponent = root.shell.mainContent === "section" ? sectionComponent
                 : root.shell.mainContent === "localGame" ? gameComponent
