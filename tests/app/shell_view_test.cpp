@@ -350,12 +350,13 @@ TEST(ShellViewTest, KitButtonsShowTheKeyboardRingAndTakeReturn)
 // shown nor pressable; a new screen takes the keyboard at its first control.
 TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
 {
-    Settings().remove(AppShell::guestChosenKey);
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
         ViewHarness harness(size);
         QQuickItem* view = harness.load(shellQml());
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        shell->showRegister();
         harness.settle(400);
         QQuickItem* gate = harness.findItem(QStringLiteral("welcomeGate"));
         QQuickItem* main = harness.findItem(QStringLiteral("mainContent"));
@@ -375,7 +376,7 @@ TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
         covered->forceActiveFocus();
         EXPECT_FALSE(covered->hasActiveFocus()) << "nothing behind the gate takes the keyboard";
 
-        harness.clickNamed(QStringLiteral("gateGuest"));
+        harness.clickNamed(QStringLiteral("gateClose"));
         harness.settle(400);
         EXPECT_TRUE(main->isVisible());
         EXPECT_TRUE(main->isEnabled());
@@ -384,5 +385,4 @@ TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
         EXPECT_TRUE(inside(harness.window().activeFocusItem(), main)) << "the new screen has the keyboard";
         harness.checkWarnings();
     }
-    Settings().setBoolean(AppShell::guestChosenKey, true);
 }
