@@ -298,8 +298,9 @@ Item {
 
             objectName: "boardKeys"
             anchors.fill: parent
-            // A picture of a position takes no stop; its squares are still named.
-            activeFocusOnTab: root.model.interactiveSides !== 0
+            // A picture of a position takes no stop (its squares are still named); a board that
+            // stops taking moves keeps the keyboard until it leaves.
+            activeFocusOnTab: root.model.interactiveSides !== 0 || activeFocus
             Accessible.role: Accessible.Button
             Accessible.name: {
                 Lang.revision
