@@ -39,6 +39,7 @@ AbstractButton {
         radius: Math.min(height / 2, DS.Radius.medium + 3)
         color: "transparent"
         border.width: 2
-        border.color: DS.Palette.accent
+        // Ink, not accent: it must stand out around an accent-filled button too.
+        border.color: DS.Palette.textPrimary
     }
 }
