@@ -291,6 +291,64 @@ Item {
             }
         }
 
+        // The board's one keyboard stop: arrows walk the squares as they are seen, Space or Return
+        // taps the focused one, Escape drops the selection.
+        Item {
+            id: keyboard
+
+            objectName: "boardKeys"
+            anchors.fill: parent
+            // A picture of a position takes no stop (its squares are still named); a board that
+            // stops taking moves keeps the keyboard until it leaves.
+            activeFocusOnTab: root.model.interactiveSides !== 0 || activeFocus
+            Accessible.role: Accessible.Button
+            Accessible.name: {
+                Lang.revision
+                root.model.pieces
+                const square = interaction.accessibleName(interaction.focusSquare)
+                return interaction.announcement.length > 0 ? interaction.announcement + ". " + square : square
+            }
+            Accessible.onPressAction: interaction.activateFocus()
+
+            Keys.onPressed: event => {
+                switch (event.key) {
+                case Qt.Key_Left: interaction.moveFocus(-1, 0); break
+                case Qt.Key_Right: interaction.moveFocus(1, 0); break
+                case Qt.Key_Up: interaction.moveFocus(0, 1); break
+                case Qt.Key_Down: interaction.moveFocus(0, -1); break
+                case Qt.Key_Space:
+                case Qt.Key_Return:
+                case Qt.Key_Enter: interaction.activateFocus(); break
+                case Qt.Key_Escape:
+                    if (root.model.selectedSquare < 0 && root.model.pendingPromotion === undefined) {
+                        event.accepted = false
+                        return
+                    }
+                    interaction.cancelSelection()
+                    break
+                default:
+                    event.accepted = false
+                    return
+                }
+                event.accepted = true
+            }
+
+            Rectangle {
+                readonly property rect area: board.squareRect(interaction.focusSquare)
+
+                objectName: "keyboardCursor"
+                visible: keyboard.activeFocus
+                x: area.x
+                y: area.y
+                width: board.cell
+                height: board.cell
+                radius: 0.08 * board.cell
+                color: "transparent"
+                border.color: root.theme.selection
+                border.width: Math.max(2, 0.06 * board.cell)
+            }
+        }
+
         MouseArea {
             id: pointer
 

@@ -22,7 +22,11 @@ void BoardInteraction::setModel(BoardModel* model)
     if (m_model) {
         connect(m_model, &BoardModel::piecesChanged, this, &BoardInteraction::followModel);
         connect(m_model, &BoardModel::selectedSquareChanged, this, &BoardInteraction::followModel);
+        connect(m_model, &BoardModel::gameChanged, this, &BoardInteraction::followGame);
+        setFocusSquare(m_model->orientation() == PieceColor::white ? Square(0) : Square(63));
     }
+    m_movesSeen = m_model ? m_model->game().moves().size() : 0;
+    setAnnounced({});
     emit modelChanged();
 }
 
@@ -234,6 +238,76 @@ QString BoardInteraction::accessibleName(int square) const
     if (!s || !m_model)
         return {};
     return accessibilityText(*s, m_model->position().piece(*s));
+}
+
+void BoardInteraction::moveFocus(int right, int up)
+{
+    const int sign = m_model && m_model->orientation() == PieceColor::black ? -1 : 1;
+    setAnnounced({});
+    if (const auto next = m_focus.offset(sign * right, sign * up))
+        setFocusSquare(*next);
+}
+
+void BoardInteraction::activateFocus()
+{
+    if (!m_model)
+        return;
+    setAnnounced({});
+    if (m_model->pendingPromotion())
+        return;
+    m_model->handleTap(m_focus);
+}
+
+void BoardInteraction::cancelSelection()
+{
+    if (!m_model)
+        return;
+    if (m_model->pendingPromotion())
+        m_model->cancelPromotion();
+    else if (const auto selected = m_model->selectedSquare())
+        m_model->handleTap(*selected);
+}
+
+// Keeps the last two moves: the player's and the reply.
+void BoardInteraction::followGame()
+{
+    const auto& moves = m_model->game().moves();
+    if (moves.size() < m_movesSeen || moves.size() > m_movesSeen + 2) {
+        m_movesSeen = moves.size();
+        setAnnounced({});
+        return;
+    }
+    if (moves.size() == m_movesSeen)
+        return;
+    QStringList announced = m_announced;
+    // Only the newest move's piece stands where the position says; older ones are named by their squares.
+    for (std::size_t i = m_movesSeen; i < moves.size(); ++i) {
+        const Move& move = moves[i];
+        const QString from = QString::fromStdString(move.from.name());
+        announced.append(i + 1 == moves.size()
+                             ? from + QStringLiteral("–") + accessibilityText(move.to, m_model->position().piece(move.to))
+                             : from + QStringLiteral("–") + QString::fromStdString(move.to.name()));
+    }
+    m_movesSeen = moves.size();
+    while (announced.size() > 2)
+        announced.removeFirst();
+    setAnnounced(announced);
+}
+
+void BoardInteraction::setFocusSquare(Square square)
+{
+    if (m_focus == square)
+        return;
+    m_focus = square;
+    emit focusSquareChanged();
+}
+
+void BoardInteraction::setAnnounced(QStringList announced)
+{
+    if (m_announced == announced)
+        return;
+    m_announced = std::move(announced);
+    emit announcementChanged();
 }
 
 } // namespace tolvera

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -43,6 +44,10 @@ class BoardInteraction : public QObject {
     Q_PROPERTY(bool returning READ returning NOTIFY returningChanged)
     // True while the model changes in a way the view must show at once, without animation.
     Q_PROPERTY(bool instant READ instant NOTIFY instantChanged)
+    // The square the keyboard is on, and the moves played since the keyboard last moved, spoken
+    // with it: the player's own and the opponent's reply.
+    Q_PROPERTY(int focusSquare READ focusSquare NOTIFY focusSquareChanged)
+    Q_PROPERTY(QString announcement READ announcement NOTIFY announcementChanged)
 
 public:
     static constexpr double dragThreshold = 0.12; // of a cell: travel that lifts a piece
@@ -69,6 +74,15 @@ public:
     [[nodiscard]] int hovered() const { return m_hovered ? m_hovered->index() : -1; }
     [[nodiscard]] bool returning() const { return m_returning; }
     [[nodiscard]] bool instant() const { return m_instant; }
+    [[nodiscard]] int focusSquare() const { return m_focus.index(); }
+    [[nodiscard]] QString announcement() const { return m_announced.join(QStringLiteral(". ")); }
+
+    // The keyboard: moves the focus by squares as the board is seen (right and up on the screen),
+    // stopping at the edge; activation is a tap on the focused square.
+    Q_INVOKABLE void moveFocus(int right, int up);
+    Q_INVOKABLE void activateFocus();
+    // Drops a pending promotion, else the selection.
+    Q_INVOKABLE void cancelSelection();
 
     // One change of the press in progress: where it began and where the pointer is now, in board
     // coordinates.
@@ -96,6 +110,8 @@ signals:
     void returningChanged();
     void instantChanged();
     void takenPieceChanged();
+    void focusSquareChanged();
+    void announcementChanged();
 
 private:
     struct DragState {
@@ -114,6 +130,9 @@ private:
     [[nodiscard]] const PlacedPiece* lifted() const;
     [[nodiscard]] std::optional<PlacedPiece> placedAt(Square square) const;
     void followModel();
+    void followGame();
+    void setFocusSquare(Square square);
+    void setAnnounced(QStringList announced);
 
     QPointer<BoardModel> m_model;
     Clock* m_clock;
@@ -128,6 +147,10 @@ private:
     // A drop is being handed to the model; its changes are the drop's own.
     bool m_dropping = false;
     int m_takenPiece = -1;
+    // The keyboard starts on the user's bottom-left corner.
+    Square m_focus = Square(0);
+    QStringList m_announced;
+    std::size_t m_movesSeen = 0;
 };
 
 } // namespace tolvera

@@ -113,8 +113,9 @@ constexpr TranslationEntry chunk43[] = {
 // PGN, puzzles, 15 engine and move classes, lessons, 16 lessons, import errors, time controls,
 // weekdays, 17 textured boards, 18 piece-set credits, 19 online client (keychain, server address),
 // 21 the application shell, 23 review practice, 24 local play, 25 lessons, 26 analysis screen,
-// import limits and faults, 29 league, 30 online game and play hub, 32 account and sign-in,
-// 33 friends and feedback views, 40 saved data that could not be written or read, 34 online recovery and notifications, 43 the window and the shell's wording.
+// import limits and faults, 29 league, 30 online game and play hub, 32 account and sign-in, 33
+// friends and feedback views, 40 saved data that could not be written or read, 34 online recovery
+// and notifications, 43 the window and the shell's wording.
 constexpr std::span<const TranslationEntry> chunks[] = {
     chunk01, chunk02, chunk03, chunk04, chunk05, chunk06, chunk07, chunk08, chunk09, chunk10,
     chunk11, chunk12, chunk13, chunk14, chunk15, chunk16, chunk17, chunk18, chunk19, chunk21,

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QSet>
+#include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
@@ -450,4 +452,95 @@ TEST(ShellViewTest, EngineLineFollowsARealEngineStart)
     EXPECT_FALSE(line().value("translated").toBool());
     service.shutdownEngines();
     harness.settle(100);
+}
+
+namespace {
+
+bool inside(QQuickItem* item, const QQuickItem* ancestor)
+{
+    for (; item; item = item->parentItem()) {
+        if (item == ancestor)
+            return true;
+    }
+    return false;
+}
+
+void key(ViewHarness& harness, Qt::Key k)
+{
+    QTest::keyClick(&harness.window(), k);
+    harness.settle(20);
+}
+
+} // namespace
+
+// A kit button shows the ring only when the keyboard brought it there, and Return and Enter press it
+// as Space does.
+TEST(ShellViewTest, KitButtonsShowTheKeyboardRingAndTakeReturn)
+{
+    ViewHarness harness(QSize(400, 300));
+    QQuickItem* view = harness.load("import QtQuick\nimport Tolvera.Design\nColumn {\n property int presses: 0\n"
+                                    " SecondaryButton { objectName: 'first'; text: 'a'; onClicked: parent.presses++ }\n"
+                                    " PrimaryButton { objectName: 'second'; text: 'b' }\n}\n");
+    ASSERT_NE(view, nullptr);
+    QQuickItem* first = harness.findItem(QStringLiteral("first"));
+    const auto ringOf = [](QQuickItem* button) {
+        for (QQuickItem* child : button->childItems()) {
+            if (child->objectName() == QLatin1String("focusRing"))
+                return child;
+        }
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    ASSERT_NE(ringOf(first), nullptr);
+    EXPECT_FALSE(ringOf(first)->isVisible());
+    key(harness, Qt::Key_Tab);
+    ASSERT_TRUE(first->hasActiveFocus());
+    EXPECT_TRUE(ringOf(first)->isVisible());
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        key(harness, k);
+    EXPECT_EQ(view->property("presses").toInt(), 3);
+    key(harness, Qt::Key_Tab);
+    EXPECT_FALSE(ringOf(first)->isVisible());
+    EXPECT_TRUE(ringOf(harness.findItem(QStringLiteral("second")))->isVisible());
+    harness.checkWarnings();
+}
+
+// While the welcome gate is up, Tab reaches only its own controls, and what it covers is neither
+// shown nor pressable; a new screen takes the keyboard at its first control.
+TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
+{
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        shell->showRegister();
+        harness.settle(400);
+        QQuickItem* gate = harness.findItem(QStringLiteral("welcomeGate"));
+        QQuickItem* main = harness.findItem(QStringLiteral("mainContent"));
+        ASSERT_TRUE(gate && gate->isVisible() && main);
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_FALSE(main->isEnabled());
+        QSet<QQuickItem*> stops;
+        for (int i = 0; i < 40; ++i) {
+            key(harness, Qt::Key_Tab);
+            QQuickItem* focused = harness.window().activeFocusItem();
+            EXPECT_TRUE(inside(focused, gate)) << (focused ? qPrintable(focused->objectName()) : "none");
+            stops.insert(focused);
+        }
+        EXPECT_GT(stops.size(), 1);
+        QQuickItem* covered = harness.findItem(size.width() < 720 ? QStringLiteral("tab-practice") : QStringLiteral("row-puzzles"));
+        ASSERT_NE(covered, nullptr);
+        covered->forceActiveFocus();
+        EXPECT_FALSE(covered->hasActiveFocus()) << "nothing behind the gate takes the keyboard";
+
+        harness.clickNamed(QStringLiteral("gateClose"));
+        harness.settle(400);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_TRUE(main->isEnabled());
+        shell->select(QStringLiteral("settings"));
+        harness.settle(100);
+        EXPECT_TRUE(inside(harness.window().activeFocusItem(), main)) << "the new screen has the keyboard";
+        harness.checkWarnings();
+    }
 }

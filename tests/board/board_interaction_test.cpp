@@ -323,3 +323,42 @@ TEST(PlacedPieceModelTest, MovedPiecesKeepTheirRowsAndCapturedOnesLeave)
 }
 
 } // namespace
+
+// The keyboard moves over the board as the user sees it and plays with the same taps as the pointer;
+// what it announces is the move played and the reply, until it moves on.
+TEST_F(BoardInteractionTest, TheKeyboardWalksTheBoardAsSeenAndPlaysByTaps)
+{
+    EXPECT_EQ(interaction.focusSquare(), sq("a1").index());
+    interaction.moveFocus(-1, 0);
+    interaction.moveFocus(0, -1);
+    EXPECT_EQ(interaction.focusSquare(), sq("a1").index()) << "the edge stops it";
+    interaction.moveFocus(4, 1);
+    EXPECT_EQ(interaction.focusSquare(), sq("e2").index());
+    interaction.activateFocus();
+    EXPECT_EQ(model.selectedSquare(), sq("e2"));
+    interaction.moveFocus(0, 2);
+    interaction.activateFocus();
+    ASSERT_EQ(model.game().moves().size(), 1U);
+    EXPECT_EQ(interaction.announcement(), "e2–e4, oq piyoda");
+    model.applyExternalMove(mv("e7e5"));
+    EXPECT_EQ(interaction.announcement(), "e2–e4, oq piyoda. e7–e5, qora piyoda");
+    interaction.moveFocus(0, 1);
+    EXPECT_EQ(interaction.announcement(), "") << "moving on silences what was said";
+
+    // Seen from black, right is towards the a-file and up towards the first rank.
+    model.flip();
+    interaction.moveFocus(1, 1);
+    EXPECT_EQ(interaction.focusSquare(), sq("d4").index());
+
+    // Escape drops a selection, and a pending promotion before it.
+    model.setGame(test::gameFrom("8/4P3/8/8/8/8/k7/4K3 w - - 0 1"));
+    model.handleTap(sq("e7"));
+    interaction.cancelSelection();
+    EXPECT_EQ(model.selectedSquare(), std::nullopt);
+    model.handleTap(sq("e7"));
+    model.handleTap(sq("e8"));
+    ASSERT_TRUE(model.pendingPromotion());
+    interaction.cancelSelection();
+    EXPECT_FALSE(model.pendingPromotion());
+    EXPECT_EQ(model.selectedSquare(), std::nullopt);
+}

@@ -208,6 +208,39 @@ TEST_F(BoardViewTest, EverySquareHasAnAccessibleNameAndAction)
     EXPECT_EQ(QQmlProperty::read(e2, QStringLiteral("Accessible.name"), qmlContext(e2)).toString(), "e2, bo'sh");
 }
 
+// The board is one Tab stop; arrows, Space and Return play 1. e4 and the focus speaks the move.
+TEST_F(BoardViewTest, TheKeyboardPlaysE4)
+{
+    QQuickItem* view = show();
+    ASSERT_TRUE(view);
+    QQuickItem* keys = harness.findItem(QStringLiteral("boardKeys"));
+    QQuickItem* cursor = harness.findItem(QStringLiteral("keyboardCursor"));
+    ASSERT_TRUE(keys && cursor);
+    EXPECT_FALSE(cursor->isVisible());
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(&harness.window(), key);
+        harness.settle(10);
+    };
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(keys->hasActiveFocus());
+    EXPECT_TRUE(cursor->isVisible());
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up})
+        press(key);
+    EXPECT_EQ(cursor->mapToItem(view, QPointF(0, 0)).toPoint(),
+              view->property("boardItem").value<QQuickItem*>()->mapToItem(view, squareRect(view, "e2").topLeft()).toPoint());
+    press(Qt::Key_Space);
+    EXPECT_EQ(model.selectedSquare(), sq("e2"));
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    press(Qt::Key_Return);
+    ASSERT_EQ(model.game().moves().size(), 1U);
+    EXPECT_EQ(model.game().moves()[0], mv("e2e4"));
+    EXPECT_EQ(QQmlProperty::read(keys, QStringLiteral("Accessible.name"), qmlContext(keys)).toString(),
+              "e2–e4, oq piyoda. e4, oq piyoda");
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(keys->hasActiveFocus()) << "the squares are no Tab stops of their own";
+}
+
 TEST_F(BoardViewTest, ArrowsHintsAndHighlightsDrawWithoutWarnings)
 {
     model.applyExternalMove(mv("e2e4"));

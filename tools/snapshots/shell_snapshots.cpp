@@ -108,7 +108,13 @@ int renderShell(const QString& folder)
                             "  ProgressBar { width: 360; value: 0.6 }\n"
                             "  Avatar { size: 42; player: ({ name: 'Aziz Karim', initials: 'AK', tint: '#22B98C' }) }\n"
                             " }\n}\n",
-                            {}, QSize(420, 460), {}, "import QtQuick\nimport Tolvera.Design\nimport Tolvera.Design as DS\n");
+                            {}, QSize(420, 460),
+                            // The keyboard on the first button shows its focus ring.
+                            [](QQuickWindow& window, QQuickItem& view) {
+                                QTest::keyClick(&window, Qt::Key_Tab);
+                                snapshots::Renderer::settle(view);
+                            },
+                            "import QtQuick\nimport Tolvera.Design\nimport Tolvera.Design as DS\n");
         }
     }
     return snapshots::finish(settings);

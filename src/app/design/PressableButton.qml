@@ -4,7 +4,8 @@ import Tolvera.DesignNative as DS
 import "." as DS
 
 // What every button style shares: dimmed while disabled, shrinking with a spring while pressed,
-// the whole rectangle taking clicks.
+// the whole rectangle taking clicks, a ring while the keyboard is on it, and Return or Enter
+// pressing it as Space does.
 AbstractButton {
     id: root
 
@@ -14,8 +15,31 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     padding: 0
 
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !event.isAutoRepeat) {
+            event.accepted = true
+            if (root.checkable)
+                root.toggle()
+            root.clicked()
+        }
+    }
+
     Behavior on scale {
         enabled: !DS.Motion.reduced
         SpringAnimation { spring: 6; damping: 0.45; epsilon: 0.002 }
+    }
+
+    // Outside the button's own shape, so any background keeps it visible.
+    Rectangle {
+        objectName: "focusRing"
+        visible: root.visualFocus
+        z: 100
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: Math.min(height / 2, DS.Radius.medium + 3)
+        color: "transparent"
+        border.width: 2
+        // Ink, not accent: it must stand out around an accent-filled button too.
+        border.color: DS.Palette.textPrimary
     }
 }

@@ -20,7 +20,33 @@ Item {
         property string shownContent: ""
         onKeyChanged: reload()
         Component.onCompleted: reload()
+        // A new screen takes the keyboard at its first control, or itself when it has none, unless
+        // it placed the focus itself or the main area is covered.
+        onLoaded: Qt.callLater(focusScreen)
+        function focusScreen() {
+            const screen = loader.item
+            if (!screen || !root.visible || !root.enabled || !screen.Window.window)
+                return
+            if (contains(screen, screen.Window.activeFocusItem))
+                return
+            const first = screen.nextItemInFocusChain(true)
+            if (first && first !== screen && contains(screen, first))
+                first.forceActiveFocus(loader.keyboardLed ? Qt.TabFocusReason : Qt.OtherFocusReason)
+            else
+                screen.forceActiveFocus(Qt.OtherFocusReason)
+        }
+        function contains(screen, item) {
+            for (let i = item; i; i = i.parent) {
+                if (i === screen)
+                    return true
+            }
+            return false
+        }
+        // Whether the keyboard led here: then the new screen shows where its focus went.
+        property bool keyboardLed: false
         function reload() {
+            const focused = root.Window.activeFocusItem
+            keyboardLed = !!focused && focused.visualFocus === true
             // The new screen fades in: a game or review over 0.2 s, a section over 0.15 s.
             const first = shownContent.length === 0
             fadeIn.duration = shownContent !== root.shell.mainContent ? 200 : 150

@@ -11,13 +11,18 @@ Rectangle {
     required property AppShell shell
     readonly property bool compact: width < 720
     readonly property EngineState engine: EngineState { service: EngineService }
+    // While the welcome gate is up, what it covers takes no keys, clicks or assistive focus; once
+    // it covers the window wholly, that is hidden too.
+    readonly property bool gateUp: gate.mode.length > 0
+    readonly property bool gateCovers: gateUp && gate.opacity >= 1
 
     color: DS.Palette.background
 
     // The sidebar of the wide layout.
     Row {
         height: parent.height
-        visible: !root.compact
+        visible: !root.compact && !root.gateCovers
+        enabled: !root.gateUp
 
         Rectangle {
             id: sidebarColumn
@@ -46,6 +51,8 @@ Rectangle {
         x: root.compact ? 0 : 273
         width: parent.width - x
         height: parent.height
+        visible: !root.gateCovers
+        enabled: !root.gateUp
         shell: root.shell
         compact: root.compact
         bottomInset: root.compact && root.shell.showsTabBar ? 62 + 4 : 0
@@ -60,7 +67,8 @@ Rectangle {
         anchors.rightMargin: 18
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 4
-        visible: root.compact && opacity > 0
+        visible: root.compact && opacity > 0 && !root.gateCovers
+        enabled: !root.gateUp
         opacity: root.shell.showsTabBar ? 1 : 0
         transform: Translate {
             y: root.shell.showsTabBar ? 0 : tabBar.height + 12
@@ -94,6 +102,16 @@ Rectangle {
         visible: active
         opacity: mode.length > 0 ? 1 : 0
         Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
+        // The gate takes the keyboard at its first control.
+        onLoaded: Qt.callLater(() => {
+            const first = gate.item ? gate.item.nextItemInFocusChain(true) : null
+            for (let i = first; i; i = i.parent) {
+                if (i === gate.item) {
+                    first.forceActiveFocus(Qt.OtherFocusReason)
+                    return
+                }
+            }
+        })
         sourceComponent: WelcomeGate {
             mode: gate.mode.length > 0 ? gate.mode : "welcome"
             onGuest: root.shell.chooseGuest()

@@ -2,6 +2,7 @@
 #include "app/league/league_climb.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
+#include "board/board_model.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "core/game.h"
@@ -12,6 +13,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
@@ -121,6 +123,12 @@ TEST_F(HomeViewTest, ADamagedHistoryIsSaidOnHomeAndInTheList)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.resize(file.size() / 2));
     file.close();
+}
+
+// Keyboard only: Return on quick play's bot button and on the picker's start opens a bot game, and
+// the board, one Tab stop, plays 1. e4 with the arrows, Space and Return.
+TEST_F(HomeViewTest, TheKeyboardStartsABotGameAndPlaysE4)
+{
     install(false);
     ViewHarness harness(QSize(1440, 900));
     QQuickItem* view = harness.load(shellQml);
@@ -134,6 +142,40 @@ TEST_F(HomeViewTest, ADamagedHistoryIsSaidOnHomeAndInTheList)
     harness.settle(100);
     EXPECT_TRUE(shown(harness, "historyNotice"));
     EXPECT_TRUE(textOf(harness, "historyNotice").contains(aside));
+}
+
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(100);
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(&harness.window(), k);
+        harness.settle(20);
+    };
+    const auto tabTo = [&](const char* name) {
+        for (int i = 0; i < 150; ++i) {
+            QQuickItem* focused = harness.window().activeFocusItem();
+            if (focused && focused->objectName() == QLatin1String(name))
+                return focused;
+            key(Qt::Key_Tab);
+        }
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    ASSERT_TRUE(tabTo("playBot"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(shown(harness, "botPickerSheet"));
+    ASSERT_TRUE(tabTo("startBot"));
+    key(Qt::Key_Return);
+    harness.settle(200);
+    EXPECT_EQ(shell->activeGame().toMap().value(QStringLiteral("mode")).toString(), QStringLiteral("bot"));
+
+    QQuickItem* keys = tabTo("boardKeys");
+    ASSERT_TRUE(keys);
+    auto* board = keys->parentItem()->parentItem()->property("model").value<BoardModel*>();
+    ASSERT_TRUE(board);
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up, Qt::Key_Space, Qt::Key_Up,
+                      Qt::Key_Up, Qt::Key_Return})
+        key(k);
+    ASSERT_FALSE(board->game().moves().empty());
+    EXPECT_EQ(board->game().moves()[0], Move::fromUci("e2e4"));
     harness.checkWarnings();
 }
 
