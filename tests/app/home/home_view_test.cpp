@@ -123,12 +123,6 @@ TEST_F(HomeViewTest, ADamagedHistoryIsSaidOnHomeAndInTheList)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.resize(file.size() / 2));
     file.close();
-}
-
-// Keyboard only: Return on quick play's bot button and on the picker's start opens a bot game, and
-// the board, one Tab stop, plays 1. e4 with the arrows, Space and Return.
-TEST_F(HomeViewTest, TheKeyboardStartsABotGameAndPlaysE4)
-{
     install(false);
     ViewHarness harness(QSize(1440, 900));
     QQuickItem* view = harness.load(shellQml);
@@ -142,8 +136,17 @@ TEST_F(HomeViewTest, TheKeyboardStartsABotGameAndPlaysE4)
     harness.settle(100);
     EXPECT_TRUE(shown(harness, "historyNotice"));
     EXPECT_TRUE(textOf(harness, "historyNotice").contains(aside));
+    harness.checkWarnings();
 }
 
+// Keyboard only: Return on quick play's bot button and on the picker's start opens a bot game, and
+// the board, one Tab stop, plays 1. e4 with the arrows, Space and Return.
+TEST_F(HomeViewTest, TheKeyboardStartsABotGameAndPlaysE4)
+{
+    install(false);
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml);
+    ASSERT_NE(view, nullptr);
     auto* shell = view->property("appShell").value<AppShell*>();
     harness.settle(100);
     const auto key = [&](Qt::Key k) {
