@@ -12,11 +12,17 @@
 #include "online/online_client.h"
 #include "support/virtual_clock.h"
 
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -127,11 +133,18 @@ TEST_F(AccountServerTest, RegisteredAccountLogsInOnAnotherDeviceAndAWrongPasswor
 
 TEST_F(AccountServerTest, AnUnreachableServerEndsTheSignInWithAnError)
 {
-    // A port that was free a moment ago: the connection is refused at once.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 closedPort = probe.serverPort();
-    probe.close();
+    // A port bound but never listening: the connection is refused at once, and no other test's
+    // server can take the port meanwhile (a port merely freed again can be handed out anew).
+    const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(held, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(held, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const quint16 closedPort = ntohs(address.sin_port);
+    const auto release = qScopeGuard([held] { ::close(held); });
 
     Device& d = device(u"ws://127.0.0.1:%1"_qs.arg(closedPort));
     d.panel->continueAsGuest();
