@@ -134,6 +134,8 @@ Flickable {
                                 spacing: 4
                                 Text {
                                     width: parent.width
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
                                     elide: Text.ElideRight
                                     text: card.modelData.title
                                     textFormat: Text.PlainText
