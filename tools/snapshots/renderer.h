@@ -37,7 +37,7 @@ inline void forEachVariant(tolvera::Settings& settings, const char* screen,
                            const std::function<void(const QString& prefix, QSize size)>& draw)
 {
     using namespace tolvera;
-    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru, AppLanguage::en}) {
         setCurrentAppLanguage(settings, language);
         for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
             storeAppearance(settings, mode);
