@@ -5,6 +5,14 @@
 option(TOLVERA_UNITY_BUILD "Compile each target's sources in batches" ON)
 option(TOLVERA_PRECOMPILED_HEADERS "Share one precompiled header of the Qt and standard headers" ON)
 
+# GNU ld spends most of a debug test program's link on its debug information; lld links the same
+# program several times faster (scripts/setup installs it).
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld TOLVERA_HAS_LLD)
+if(TOLVERA_HAS_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # One code model for every target (Qt asks for it anyway), so that one precompiled header fits all.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
