@@ -71,7 +71,10 @@ void FocusTrap::enter()
 {
     m_entered = true;
     m_window = m_cover->window();
+    // A cover that took the keyboard itself has nothing to give it back to.
     m_returnTo = m_window->activeFocusItem();
+    if (holds(m_returnTo))
+        m_returnTo = nullptr;
     m_keyboardLed = m_returnTo && m_returnTo->property("visualFocus").toBool();
     entered().push_back(this);
     m_window->installEventFilter(this);
