@@ -100,9 +100,10 @@ void FocusTrap::leave(bool restore)
         QTimer::singleShot(0, m_returnTo, [window = m_window, item = m_returnTo, cover = m_cover,
                                            reason = m_keyboardLed ? Qt::TabFocusReason : Qt::OtherFocusReason] {
             QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
-            // The keyboard is still in the cover, or fell back to what holds it.
-            const bool free = !focused || !cover || focused == cover || cover->isAncestorOf(focused)
-                || focused->isAncestorOf(cover);
+            // The keyboard is still in the cover, or fell back to what holds it; a cover torn down
+            // with its screen leaves the keyboard to the screen that follows.
+            const bool free = cover && (!focused || focused == cover || cover->isAncestorOf(focused)
+                                        || focused->isAncestorOf(cover));
             if (free && item && item->window() == window && item->isVisible() && item->isEnabled())
                 item->forceActiveFocus(reason);
         });
