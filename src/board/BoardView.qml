@@ -390,10 +390,35 @@ Item {
 
         Loader {
             id: picker
+
+            // Where the keyboard was when the choice opened: it goes back there afterwards.
+            property Item returnTo: null
+
             objectName: "promotionPicker"
             anchors.fill: parent
             active: root.model.pendingPromotion !== undefined
             sourceComponent: promotionPicker
+            // The choice takes the keyboard; it shows where only when the keyboard led here.
+            onLoaded: {
+                returnTo = root.Window.activeFocusItem
+                item.keyboardLed = keyboard.activeFocus
+                item.forceActiveFocus(Qt.OtherFocusReason)
+            }
+            onActiveChanged: {
+                if (active)
+                    return
+                const target = returnTo
+                returnTo = null
+                if (!target)
+                    return
+                // Unless the keyboard left the board meanwhile.
+                const focused = root.Window.activeFocusItem
+                let onBoard = !focused || focused === root.Window.contentItem
+                for (let i = focused; i && !onBoard; i = i.parent)
+                    onBoard = i === root
+                if (onBoard && target.visible && target.enabled)
+                    target.forceActiveFocus(Qt.OtherFocusReason)
+            }
         }
 
         // The piece being dragged, above everything.
@@ -450,10 +475,46 @@ Item {
     Component {
         id: promotionPicker
 
-        Item {
+        // Arrows and Tab go round the four choices, Space or Return takes one, Escape cancels as a
+        // tap beside them does.
+        FocusScope {
             id: pickerRoot
 
             readonly property var promotion: root.model.pendingPromotion
+            property int current: 0
+            property bool keyboardLed: false
+            // Whether the choices run down the screen from the promotion square.
+            readonly property bool downwards: promotion !== undefined
+                && interaction.promotionChoiceCenter(1, promotion.to, board.cell, board.orientation).y
+                   > interaction.promotionChoiceCenter(0, promotion.to, board.cell, board.orientation).y
+
+            function step(by) {
+                current = (current + by + 4) % 4
+                keyboardLed = true
+            }
+
+            Keys.onPressed: event => {
+                switch (event.key) {
+                case Qt.Key_Tab:
+                case Qt.Key_Right: step(1); break
+                case Qt.Key_Backtab:
+                case Qt.Key_Left: step(-1); break
+                case Qt.Key_Down: step(downwards ? 1 : -1); break
+                case Qt.Key_Up: step(downwards ? -1 : 1); break
+                case Qt.Key_Space:
+                case Qt.Key_Return:
+                case Qt.Key_Enter:
+                    if (event.isAutoRepeat)
+                        break
+                    root.model.completePromotion(interaction.promotionChoiceKind(current))
+                    break
+                case Qt.Key_Escape: root.model.cancelPromotion(); break
+                default:
+                    event.accepted = false
+                    return
+                }
+                event.accepted = true
+            }
 
             // Dims the board; a tap outside the choices cancels the promotion.
             Rectangle {
@@ -481,6 +542,7 @@ Item {
                     readonly property int color: pickerRoot.promotion === undefined ? 0 : pickerRoot.promotion.color
 
                     objectName: "promotionChoice" + index
+                    focus: index === pickerRoot.current
                     x: center.x - board.cell / 2
                     y: center.y - board.cell / 2
                     width: board.cell
@@ -513,6 +575,16 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         onClicked: root.model.completePromotion(choice.kind)
+                    }
+                    Rectangle {
+                        objectName: "promotionRing"
+                        visible: choice.activeFocus && pickerRoot.keyboardLed
+                        anchors.fill: parent
+                        anchors.margins: -Math.max(2, 0.06 * board.cell)
+                        radius: width / 2
+                        color: "transparent"
+                        border.color: root.theme.selection
+                        border.width: Math.max(2, 0.06 * board.cell)
                     }
                 }
             }

@@ -544,3 +544,59 @@ TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
         harness.checkWarnings();
     }
 }
+
+// An alert over the whole window keeps the keyboard among its own buttons; the sidebar, the tabs
+// and the screen under it take no keys or assistive actions until it closes, and then the keyboard
+// is back where it was. The tabs of the compact layout are Tab stops that Return presses.
+TEST(ShellViewTest, AnAlertKeepsTheKeyboardAndTheTabsTakeIt)
+{
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+        const bool compact = size.width() < 720;
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        const QString target = compact ? QStringLiteral("tab-league") : QStringLiteral("row-league");
+        for (int i = 0; i < 150; ++i) {
+            QQuickItem* focused = harness.window().activeFocusItem();
+            if (focused && focused->objectName() == target)
+                break;
+            key(harness, Qt::Key_Tab);
+        }
+        QQuickItem* stop = harness.window().activeFocusItem();
+        ASSERT_TRUE(stop && stop->objectName() == target);
+        EXPECT_TRUE(stop->property("visualFocus").toBool()) << "the ring shows on it";
+
+        shell->online()->setProperty("incomingInvite", QVariantMap{{"code", "a1"}, {"fromName", "Dilnoza"},
+                                                                   {"baseMs", 180000}, {"incrementMs", 2000}});
+        harness.settle(100);
+        QQuickItem* alert = harness.findItem(QStringLiteral("inviteAlert"));
+        QQuickItem* main = harness.findItem(QStringLiteral("mainContent"));
+        ASSERT_TRUE(alert && alert->isVisible() && main);
+        EXPECT_TRUE(inside(harness.window().activeFocusItem(), alert)) << "the alert takes the keyboard";
+        EXPECT_FALSE(stop->isEnabled());
+        EXPECT_FALSE(main->isEnabled());
+        QSet<QQuickItem*> stops;
+        for (const Qt::Key k : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            for (int i = 0; i < 6; ++i) {
+                key(harness, k);
+                QQuickItem* focused = harness.window().activeFocusItem();
+                EXPECT_TRUE(inside(focused, alert)) << (focused ? qPrintable(focused->objectName()) : "none");
+                stops.insert(focused);
+            }
+        }
+        EXPECT_EQ(stops.size(), 2) << "accept and decline";
+        shell->online()->setProperty("incomingInvite", QVariant());
+        harness.settle(300);
+        EXPECT_FALSE(alert->isVisible());
+        EXPECT_TRUE(stop->isEnabled());
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(harness.window().activeFocusItem(), stop) << "the keyboard is back where it was";
+
+        key(harness, Qt::Key_Return);
+        harness.settle(100);
+        EXPECT_EQ(shell->section(), QStringLiteral("league"));
+        harness.checkWarnings();
+    }
+}

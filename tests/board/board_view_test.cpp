@@ -207,6 +207,92 @@ TEST_F(BoardViewTest, EverySquareHasAnAccessibleNameAndAction)
     model.applyExternalMove(mv("e2e4"));
     EXPECT_EQ(QQmlProperty::read(e2, QStringLiteral("Accessible.name"), qmlContext(e2)).toString(), "e2, bo'sh");
 }
+// The promotion choice from the keyboard: it takes the focus when it opens, arrows and Tab go round
+// the four pieces in the order they are seen, Space, Return or Enter takes one, Escape cancels.
+TEST_F(BoardViewTest, ThePromotionChoiceTakesTheKeyboard)
+{
+    struct Case {
+        PieceColor bottom;
+        std::vector<Qt::Key> keys;
+        const char* played;
+    };
+    const std::vector<Case> cases = {
+        {PieceColor::white, {Qt::Key_Return}, "a7a8q"},
+        // The choices run down from a8: queen, knight, rook, bishop.
+        {PieceColor::white, {Qt::Key_Down, Qt::Key_Return}, "a7a8n"},
+        {PieceColor::white, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, "a7a8r"},
+        {PieceColor::white, {Qt::Key_Up, Qt::Key_Enter}, "a7a8b"},
+        {PieceColor::white, {Qt::Key_Right, Qt::Key_Left, Qt::Key_Backtab, Qt::Key_Return}, "a7a8b"},
+        // With black at the bottom they run up the screen.
+        {PieceColor::black, {Qt::Key_Up, Qt::Key_Return}, "a7a8n"},
+        {PieceColor::white, {Qt::Key_Down, Qt::Key_Escape}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.played ? c.played : "escape");
+        model.setGame(Game(Position::fromFen("8/P7/8/8/8/8/8/k6K w - - 0 1")));
+        model.setOrientation(c.bottom);
+        QQuickItem* view = show();
+        ASSERT_TRUE(view);
+        harness.tapSquare(view, idx("a7"));
+        harness.tapSquare(view, idx("a8"));
+        harness.settle();
+        ASSERT_TRUE(model.pendingPromotion());
+        QQuickItem* focused = harness.window().activeFocusItem();
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(focused->objectName(), QStringLiteral("promotionChoice0"));
+        for (Qt::Key key : c.keys) {
+            QTest::keyClick(&harness.window(), key);
+            harness.settle(10);
+        }
+        EXPECT_FALSE(model.pendingPromotion());
+        if (c.played) {
+            ASSERT_EQ(model.game().moves().size(), 1U);
+            EXPECT_EQ(model.lastMove(), mv(c.played));
+        } else {
+            EXPECT_TRUE(model.game().moves().empty());
+        }
+    }
+}
+
+// Led by the keyboard, the choice rings the focused piece, and the keyboard is back on the board
+// once the piece is chosen.
+TEST_F(BoardViewTest, TheKeyboardPromotesAndComesBackToTheBoard)
+{
+    model.setGame(Game(Position::fromFen("8/P7/8/8/8/8/8/k6K w - - 0 1")));
+    QQuickItem* view = show();
+    ASSERT_TRUE(view);
+    QQuickItem* keys = harness.findItem(QStringLiteral("boardKeys"));
+    ASSERT_TRUE(keys);
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(&harness.window(), key);
+        harness.settle(10);
+    };
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(keys->hasActiveFocus());
+    // From a1 up to a7, take the pawn, up to a8, move.
+    for (int i = 0; i < 6; ++i)
+        press(Qt::Key_Up);
+    press(Qt::Key_Space);
+    press(Qt::Key_Up);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(model.pendingPromotion());
+    press(Qt::Key_Down);
+    QQuickItem* knight = harness.findItem(QStringLiteral("promotionChoice1"));
+    ASSERT_TRUE(knight);
+    EXPECT_TRUE(knight->hasActiveFocus());
+    QQuickItem* ring = nullptr;
+    for (QQuickItem* child : knight->childItems()) {
+        if (child->objectName() == QLatin1String("promotionRing"))
+            ring = child;
+    }
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->isVisible());
+    press(Qt::Key_Return);
+    EXPECT_EQ(model.lastMove(), mv("a7a8n"));
+    harness.settle();
+    EXPECT_TRUE(keys->hasActiveFocus());
+}
+
 
 // The board is one Tab stop; arrows, Space and Return play 1. e4 and the focus speaks the move.
 TEST_F(BoardViewTest, TheKeyboardPlaysE4)

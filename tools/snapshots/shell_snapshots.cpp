@@ -1,6 +1,6 @@
 // The shell's surfaces in the wide (1440 x 900) and compact (700 x 900) layouts, light and dark,
 // Uzbek and Russian: every section page, settings, the alerts, the required sheet, the promotion
-// overlay, the loader and the launch intro's last frame.
+// overlay, the keyboard's focus ring, the loader and the launch intro's last frame.
 #include "app/design/appearance.h"
 #include "app/design/appearance_mode.h"
 #include "app/design/design_fonts.h"
@@ -89,6 +89,19 @@ int renderShell(const QString& folder)
                     shellOf(view)->leagueResultChanged(
                         QVariantMap{{"promoted", true}, {"league", QVariantMap{{"tier", "knight"}, {"name", "Ot ligasi"}}}});
                     QTest::qWait(AppShell::promotionDelayMs + 100);
+                    rest(view);
+                }, snapshots::appImports);
+                // The keyboard on a sidebar row (wide) or a tab (compact) shows its focus ring.
+                renderer.render(prefix + "keyboard", shellQml, {}, size, [](QQuickWindow& window, QQuickItem& view) {
+                    rest(view);
+                    const QString target = view.width() < 720 ? QStringLiteral("tab-play") : QStringLiteral("row-play");
+                    for (int i = 0; i < 200; ++i) {
+                        QQuickItem* focused = window.activeFocusItem();
+                        if (focused && focused->objectName() == target)
+                            break;
+                        QTest::keyClick(&window, Qt::Key_Tab);
+                        QTest::qWait(5);
+                    }
                     rest(view);
                 }, snapshots::appImports);
                 renderer.render(prefix + "intro-end", "LaunchIntro { reduceMotion: true; leaves: false }\n", {}, size,

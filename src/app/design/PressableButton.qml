@@ -29,17 +29,7 @@ AbstractButton {
         SpringAnimation { spring: 6; damping: 0.45; epsilon: 0.002 }
     }
 
-    // Outside the button's own shape, so any background keeps it visible.
-    Rectangle {
-        objectName: "focusRing"
+    DS.FocusRing {
         visible: root.visualFocus
-        z: 100
-        anchors.fill: parent
-        anchors.margins: -3
-        radius: Math.min(height / 2, DS.Radius.medium + 3)
-        color: "transparent"
-        border.width: 2
-        // Ink, not accent: it must stand out around an accent-filled button too.
-        border.color: DS.Palette.textPrimary
     }
 }

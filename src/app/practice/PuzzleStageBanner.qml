@@ -17,6 +17,11 @@ Item {
         enabled: !BoardThemes.reducedMotion
         NumberAnimation { duration: 220 }
     }
+    // The path under it takes no keys while it is up; the keyboard goes to its button.
+    DS.CoverGuard {
+        cover: root
+        active: root.trainer.showsStageUp
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -13,7 +13,6 @@ ModalCard {
     signal dismissed()
 
     cardWidth: 380
-    focus: open
     Keys.onEscapePressed: {
         for (const button of buttons)
             if (button.role === "cancel") { button.action(); return }

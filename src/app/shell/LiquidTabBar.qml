@@ -109,7 +109,9 @@ Item {
         y: root.inset
         Repeater {
             model: root.items
-            delegate: Item {
+            // A button for the keyboard (a Tab stop, Space or Return, the ring); the pointer goes
+            // to the bar's own area above.
+            delegate: DS.PressableButton {
                 id: tab
                 required property string modelData
                 required property int index
@@ -124,6 +126,7 @@ Item {
                 Accessible.name: Lang.translate(SectionInfo.titleSource(modelData))
                 Accessible.checked: modelData === root.selection
                 Accessible.onPressAction: root.select(modelData)
+                onClicked: root.select(modelData)
 
                 Column {
                     anchors.centerIn: parent

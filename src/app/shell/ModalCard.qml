@@ -16,18 +16,17 @@ Item {
     visible: open
     opacity: open ? 1 : 0
     Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
-    onOpenChanged: if (open && dismissable) keys.forceActiveFocus()
-    Component.onCompleted: if (open && dismissable) keys.forceActiveFocus()
 
-    // Takes the keys while a dismissable card is open.
-    Item {
-        id: keys
-        Keys.onEscapePressed: event => {
-            if (root.dismissable && root.open)
-                root.dismissRequested()
-            else
-                event.accepted = false
-        }
+    // What lies under the card is out of the keyboard's and assistive tools' reach while it is open.
+    DS.CoverGuard {
+        cover: root
+        active: root.open
+    }
+    Keys.onEscapePressed: event => {
+        if (root.dismissable && root.open)
+            root.dismissRequested()
+        else
+            event.accepted = false
     }
 
     Rectangle {

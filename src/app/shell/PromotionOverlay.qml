@@ -16,6 +16,13 @@ Item {
     visible: opacity > 0
     opacity: shown ? 1 : 0
     Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: root.shown ? 300 : 250 } }
+    // Nothing under it takes keys or assistive focus; once it covers the window wholly, that is
+    // hidden too.
+    DS.CoverGuard {
+        cover: root
+        active: root.shown
+        opaque: root.opacity >= 1
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -12,6 +12,7 @@
 #include "support/view_harness.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -180,6 +181,57 @@ TEST_F(HomeViewTest, TheKeyboardStartsABotGameAndPlaysE4)
     ASSERT_FALSE(board->game().moves().empty());
     EXPECT_EQ(board->game().moves()[0], Move::fromUci("e2e4"));
     harness.checkWarnings();
+}
+
+// An open sheet keeps the keyboard: it takes the focus, Tab and Shift+Tab go round its own controls
+// only, what it covers takes no keys or assistive actions, and closing it puts the focus back.
+TEST_F(HomeViewTest, AnOpenSheetKeepsTheKeyboard)
+{
+    install(false);
+    for (const QSize size : {QSize(1440, 900), QSize(600, 900)}) {
+        SCOPED_TRACE(size.width());
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml);
+        ASSERT_NE(view, nullptr);
+        harness.settle(100);
+        const auto key = [&](Qt::Key k) {
+            QTest::keyClick(&harness.window(), k);
+            harness.settle(20);
+        };
+        const auto focusedName = [&] {
+            QQuickItem* focused = harness.window().activeFocusItem();
+            return focused ? focused->objectName() : QString();
+        };
+        for (int i = 0; i < 150 && focusedName() != QLatin1String("playBot"); ++i)
+            key(Qt::Key_Tab);
+        QQuickItem* playBot = harness.window().activeFocusItem();
+        ASSERT_EQ(focusedName(), QStringLiteral("playBot"));
+        key(Qt::Key_Return);
+        QQuickItem* sheet = harness.findItem(QStringLiteral("botPickerSheet"));
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        const auto inSheet = [&](QQuickItem* item) { return item && sheet->isAncestorOf(item); };
+        EXPECT_TRUE(inSheet(harness.window().activeFocusItem())) << "the sheet takes the focus when it opens";
+        EXPECT_FALSE(playBot->isEnabled()) << "what the sheet covers takes no keys or assistive actions";
+        QSet<QQuickItem*> reached;
+        for (const Qt::Key k : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            for (int i = 0; i < 40; ++i) {
+                key(k);
+                QQuickItem* focused = harness.window().activeFocusItem();
+                ASSERT_TRUE(inSheet(focused)) << "Tab left the sheet for " << (focused ? focused->objectName().toStdString() : "nothing");
+                reached.insert(focused);
+            }
+        }
+        EXPECT_GT(reached.size(), 3);
+        for (int i = 0; i < 40 && focusedName() != QLatin1String("botPickerCancel"); ++i)
+            key(Qt::Key_Tab);
+        ASSERT_EQ(focusedName(), QStringLiteral("botPickerCancel"));
+        key(Qt::Key_Return);
+        harness.settle(300);
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_TRUE(playBot->isEnabled());
+        EXPECT_EQ(harness.window().activeFocusItem(), playBot) << "the focus goes back where it was";
+        harness.checkWarnings();
+    }
 }
 
 // Every card of a signed-in player with saved games reaches its screen through the shell.

@@ -49,6 +49,12 @@ Item {
     opacity: 0
     onOpenChanged: transit()
     Component.onCompleted: transit()
+    // The board under it takes no keys; Escape dismisses it as a click beside the card does.
+    DS.CoverGuard {
+        cover: root
+        active: root.open
+    }
+    Keys.onEscapePressed: root.dismissed()
 
     function transit() {
         appear.stop()

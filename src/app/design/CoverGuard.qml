@@ -1,0 +1,88 @@
+import QtQuick
+import Tolvera.DesignNative as DS
+import "covers.js" as Covers
+
+// What a cover does to what it covers, while `active`: everything painted under it, at every
+// level up to the window, takes no keys, clicks or assistive actions (and is hidden too when the
+// cover is `opaque`); the keyboard stays inside the cover and goes back where it was afterwards.
+QtObject {
+    id: root
+
+    required property Item cover
+    property bool active: false
+    property bool opaque: false
+
+    property var heldItems: []
+    readonly property bool holding: active && cover !== null && cover.visible
+
+    // Switched on before anything is held, so it sees where the keyboard was.
+    readonly property DS.FocusTrap trap: DS.FocusTrap {
+        cover: root.cover
+    }
+    readonly property Component blocker: Component {
+        Binding { value: false }
+    }
+
+    onHoldingChanged: holding ? hold() : release()
+    onOpaqueChanged: if (holding) hold()
+    Component.onCompleted: if (holding) hold()
+    Component.onDestruction: release()
+
+    function hold() {
+        letGo()
+        trap.active = true
+        const found = beneath()
+        for (const item of found) {
+            Covers.hold(item, "enabled", make)
+            if (opaque)
+                Covers.hold(item, "visible", make)
+        }
+        heldItems = found.map(item => ({ item: item, opaque: root.opaque }))
+    }
+    function release() {
+        letGo()
+        trap.active = false
+    }
+    function letGo() {
+        for (const entry of heldItems) {
+            if (!entry.item)
+                continue
+            Covers.release(entry.item, "enabled")
+            if (entry.opaque)
+                Covers.release(entry.item, "visible")
+        }
+        heldItems = []
+    }
+    function make(item, property) {
+        // A child of the item it holds: it goes when the item goes.
+        return blocker.createObject(item, { target: item, property: property })
+    }
+    // The siblings painted under the cover, or under one of its ancestors, that share its area.
+    function beneath() {
+        const found = []
+        const area = cover.mapToItem(null, 0, 0, cover.width, cover.height)
+        for (let node = cover; node.parent; node = node.parent) {
+            const siblings = node.parent.children
+            let at = -1
+            for (let i = 0; i < siblings.length; ++i) {
+                if (siblings[i] === node)
+                    at = i
+            }
+            for (let i = 0; i < siblings.length; ++i) {
+                const other = siblings[i]
+                const under = other.z < node.z || (other.z === node.z && i < at)
+                if (other !== node && under && overlaps(other, area))
+                    found.push(other)
+            }
+        }
+        return found
+    }
+    function overlaps(item, area) {
+        // An item without a size of its own may still show children anywhere.
+        if (item.width <= 0 || item.height <= 0)
+            return true
+        const r = item.mapToItem(null, 0, 0, item.width, item.height)
+        return r.x < area.x + area.width && area.x < r.x + r.width
+            && r.y < area.y + area.height && area.y < r.y + r.height
+    }
+}
