@@ -198,10 +198,14 @@ Item {
                     spacing: 10
                     // Both bars stay in sight with the board; in a coach game the move strip and
                     // the coach too. What follows scrolls into view.
-                    readonly property real below: root.game.isCoachGame
-                        ? 2 * 10 + strip.height + coach.implicitHeight + (overCard.visible ? 10 + overCard.implicitHeight : 0)
-                        : 0
-                    readonly property real side: Math.max(200, Math.min(width - 8, column.height - 12 - 2 * 56 - 2 * 10 - below))
+                    readonly property real below: root.game.isCoachGame ? 2 * 10 + strip.height + coach.implicitHeight : 0
+                    readonly property real room: column.height - 12 - 2 * 56 - 2 * 10 - below
+                    readonly property real playSide: Math.max(200, Math.min(width - 8, room))
+                    // The game-over card takes its room from the board, down to a side on which the
+                    // result card stays readable; past that the column scrolls to its end.
+                    readonly property real side: root.game.isCoachGame && overCard.visible
+                        ? Math.max(Math.min(playSide, 280), Math.min(width - 8, room - 10 - overCard.implicitHeight))
+                        : playSide
 
                     Bar { objectName: "topBar"; x: (parent.width - width) / 2; width: Math.min(parent.width - 24, stack.side); height: 56; side: 1 - root.bottomSide }
                     BoardSquare {
