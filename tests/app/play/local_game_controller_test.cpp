@@ -264,7 +264,7 @@ TEST(LocalGameControllerTest, RematchKeepsTheModeUnderANewId)
     EXPECT_NE(next->id(), c.setup().id());
     EXPECT_EQ(next->mode, c.setup().mode);
     EXPECT_EQ(next->timeControl, c.setup().timeControl);
-    EXPECT_EQ(c.timeLabel(), "3 daq");
+    EXPECT_EQ(c.timeLabel(), "3 min") << "the minutes in the language shown (the tests run in English)";
 }
 
 TEST(LocalGameControllerTest, SoundSwitchIsStoredForTheBoardSounds)

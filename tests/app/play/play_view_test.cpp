@@ -481,7 +481,7 @@ TEST(PlayViewTest, DrawOnOneBoardSettingsAndExit)
     f.harness.clickNamed("draw");
     ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 5000));
     EXPECT_EQ(f.harness.findItem("resultHeadline")->property("text").toString(), qtr("Durang"));
-    EXPECT_EQ(f.harness.findItem("newGameButton")->property("text").toString(), qtr("Yangi {0}", QStringLiteral("5 daq")));
+    EXPECT_EQ(f.harness.findItem("newGameButton")->property("text").toString(), qtr("Yangi {0}", qtr("{0} daq", QStringLiteral("5"))));
     EXPECT_EQ(AppServices::history().count(), 1);
     // A new game is the same game again, under a new id.
     f.harness.clickNamed("newGameButton");
