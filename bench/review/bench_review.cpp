@@ -5,7 +5,16 @@
 // longer wall time) from extra work (each engine sees every n-th position and reuses less of its
 // hash table).
 //
-// Usage: bench_review [--engines N] [--depth D] [--stockfish PATH]
+//
+// --quick times instead the result card's quick review of a 35-ply game as the app runs it: through
+// the engine service with the engines it picks by itself (the analysis engine started cold, plus its
+// extra engines), asked at the quick review's depth with an empty review cache; then the review
+// screen's request for the same game, which the cache answers.
+//
+// Usage: bench_review [--engines N] [--depth D] [--stockfish PATH] | --quick
+#include "app/engineservice/engine_service.h"
+#include "app/engineservice/review_cache.h"
+#include "common/clock.h"
 #include "core/game.h"
 #include "engine/game_reviewer.h"
 #include "engine/uci_engine.h"
@@ -14,6 +23,8 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/resource.h>
 
@@ -33,12 +44,12 @@ constexpr const char* gameMoves
       "Nxd1 h3 Rxa2 Kh2 Nxf2 Re1 Rxe1 Qd8+ Bf8 Nxe1 Bd5 Nf3 Ne4 Qb8 b5 h4 h5 Ne5 Kg7 Kg1 Bc5+ Kf1 Ng3+ Ke1 Bb4+ "
       "Kd1 Bb3+ Kc1 Ne2+ Kb1 Nc3+";
 
-Game buildGame()
+Game buildGame(std::size_t plies = 1000)
 {
     Game game;
     const std::string text = gameMoves;
     std::size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && game.moves().size() < plies) {
         const std::size_t end = std::min(text.find(' ', i), text.size());
         if (end > i)
             game.playSan(text.substr(i, end - i));
@@ -57,6 +68,7 @@ double processorSeconds(int who = RUSAGE_CHILDREN)
 }
 
 struct Options {
+    bool quick = false;
     int engines = 4;
     int depth = 18;
     QString stockfish;
@@ -109,6 +121,32 @@ QCoro::Task<int> runBench(Options options)
     co_return 0;
 }
 
+// The depth the game screens ask for their quick review.
+constexpr int quickReviewDepth = 8;
+
+QCoro::Task<int> runQuick()
+{
+    const Game game = buildGame(35);
+    QTemporaryDir dir;
+    ReviewCache cache(dir.filePath("reviews.json"));
+    EngineService service(std::make_shared<EngineCandidates>(), cache, Clock::system());
+    QElapsedTimer timer;
+    timer.start();
+    const auto quick = co_await service.review(game, quickReviewDepth);
+    const double fresh = double(timer.nsecsElapsed()) / 1e9;
+    const ChessEngine* engine = service.engineInSlot(EngineService::Slot::analysis);
+    std::printf("quick review of %zu plies (depth %d asked; %d processors): %.2f s with %s%s\n", game.moves().size(),
+                quickReviewDepth, QThread::idealThreadCount(), fresh,
+                engine ? qPrintable(engine->name()) : "no engine", quick ? "" : " (failed)");
+    timer.restart();
+    const auto full = co_await service.review(game, 13);
+    std::printf("the review screen's request after it: %.1f ms%s\n", double(timer.nsecsElapsed()) / 1e6,
+                full ? "" : " (failed)");
+    std::fflush(stdout);
+    co_await service.shutdownEngines();
+    co_return quick && full ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,17 +157,21 @@ int main(int argc, char** argv)
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--engines") && hasValue)
+        if (a == QLatin1String("--quick"))
+            options.quick = true;
+        else if (a == QLatin1String("--engines") && hasValue)
             options.engines = std::max(1, args[++i].toInt());
         else if (a == QLatin1String("--depth") && hasValue)
             options.depth = std::max(1, args[++i].toInt());
         else if (a == QLatin1String("--stockfish") && hasValue)
             options.stockfish = args[++i];
         else {
-            std::fprintf(stderr, "usage: bench_review [--engines N] [--depth D] [--stockfish PATH]\n");
+            std::fprintf(stderr, "usage: bench_review [--engines N] [--depth D] [--stockfish PATH] | --quick\n");
             return 2;
         }
     }
+    if (options.quick)
+        return QCoro::waitFor(runQuick());
     if (options.stockfish.isEmpty()) {
         const auto found = UCIEngine::locateExecutable();
         if (!found) {

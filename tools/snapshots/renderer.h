@@ -31,13 +31,17 @@ inline tolvera::AppShell* shellOf(QQuickItem& view)
     return view.property("appShell").value<tolvera::AppShell*>();
 }
 
-// Every variant a screen is looked at in: Uzbek and Russian, light and dark, wide and compact. draw
-// gets the window size and the pictures' prefix "<screen>-<language>-<appearance>-<wide|compact>-".
+// Every variant a screen is looked at in: Uzbek, Russian and English, light and dark, wide and
+// compact; TOLVERA_SNAPSHOT_LANGUAGES (say "en" or "uz,ru") keeps only those languages. draw gets
+// the window size and the pictures' prefix "<screen>-<language>-<appearance>-<wide|compact>-".
 inline void forEachVariant(tolvera::Settings& settings, const char* screen,
                            const std::function<void(const QString& prefix, QSize size)>& draw)
 {
     using namespace tolvera;
+    const QStringList only = qEnvironmentVariable("TOLVERA_SNAPSHOT_LANGUAGES").split(u',', Qt::SkipEmptyParts);
     for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru, AppLanguage::en}) {
+        if (!only.isEmpty() && !only.contains(qstr(rawValue(language))))
+            continue;
         setCurrentAppLanguage(settings, language);
         for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
             storeAppearance(settings, mode);

@@ -148,6 +148,7 @@ private:
     QCoro::Task<std::optional<std::vector<PositionEvaluation>>> reviewPositions(Game game, int depth,
                                                                                 std::shared_ptr<EngineReviewRun> run);
     QCoro::Task<std::vector<ChessEngine*>> extraReviewEngines(ChessEngine* engine);
+    QCoro::Task<bool> startExtra(ChessEngine* engine, bool oneThread);
     void finishReview(const std::shared_ptr<EngineReviewRun>& run, std::optional<GameReview> review);
 
     std::shared_ptr<EngineCandidates> m_candidates;

@@ -187,7 +187,9 @@ QCoro::Task<std::optional<std::vector<PositionEvaluation>>> EngineService::revie
 }
 
 // Engines beside the analysis engine for a position-by-position review, so that it uses the
-// machine's cores: more of the same kind, one search thread each.
+// machine's cores: more of the same kind, one search thread each. They start side by side: each
+// loads its network for a few hundred milliseconds, which the quick review would otherwise wait
+// out one after the other.
 QCoro::Task<std::vector<ChessEngine*>> EngineService::extraReviewEngines(ChessEngine* engine)
 {
     std::vector<ChessEngine*> extras;
@@ -199,29 +201,40 @@ QCoro::Task<std::vector<ChessEngine*>> EngineService::extraReviewEngines(ChessEn
         co_return extras;
     QPointer<EngineService> self(this);
     const int count = std::min(std::max(m_candidates->activeProcessorCount() - 2, 0), 3);
+    std::vector<QPointer<ChessEngine>> made;
+    std::vector<QCoro::Task<bool>> starts;
     for (int i = 0; i < count; ++i) {
         ChessEngine* extra = web ? static_cast<ChessEngine*>(m_webRoute->createEngine(QStringLiteral("Stockfish 19")).release())
                                  : m_candidates->makeExternal(*path).release();
-        QPointer<ChessEngine> guard(extra);
-        bool started = false;
-        try {
-            co_await extra->start();
-            if (!web && guard) {
-                co_await guard->setOption(QStringLiteral("Threads"), QStringLiteral("1"));
-                if (guard)
-                    co_await guard->setOption(QStringLiteral("Hash"), QStringLiteral("64"));
-            }
-            started = guard != nullptr;
-        } catch (const EngineError&) {
-        }
-        if (started)
-            extras.push_back(guard);
-        else if (guard)
-            co_await discard(guard);
-        if (!self)
-            break;
+        made.emplace_back(extra);
+        starts.push_back(startExtra(extra, !web));
     }
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const bool started = co_await starts[i];
+        if (started && made[i])
+            extras.push_back(made[i]);
+        else if (made[i])
+            co_await discard(made[i]);
+    }
+    if (!self)
+        co_return {};
     co_return extras;
+}
+
+QCoro::Task<bool> EngineService::startExtra(ChessEngine* engine, bool oneThread)
+{
+    QPointer<ChessEngine> guard(engine);
+    try {
+        co_await engine->start();
+        if (oneThread && guard) {
+            co_await guard->setOption(QStringLiteral("Threads"), QStringLiteral("1"));
+            if (guard)
+                co_await guard->setOption(QStringLiteral("Hash"), QStringLiteral("64"));
+        }
+        co_return guard != nullptr;
+    } catch (const EngineError&) {
+        co_return false;
+    }
 }
 
 void EngineService::cancelReviews()

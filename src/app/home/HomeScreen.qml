@@ -188,37 +188,30 @@ Item {
         }
     }
 
+    // The same picker as the play hub's: its own title block and close button, 560 wide, scrolling
+    // when the window is too low for it.
     ModalCard {
         objectName: "botPickerSheet"
         anchors.fill: parent
         open: root.showBotPicker
-        cardWidth: 720
-        Column {
-            width: Math.min(720, root.width - 32) - 44
-            spacing: 12
-            Item {
-                width: parent.width
-                height: 36
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: Lang.translate("Botga qarshi")
-                    font: DS.Font.title
-                    color: DS.Palette.textPrimary
-                }
-                DS.IconButton {
-                    objectName: "botPickerCancel"
-                    anchors.right: parent.right
-                    size: 36
-                    iconName: "xmark"
-                    onClicked: root.showBotPicker = false
-                }
-            }
+        cardWidth: 560
+        Flickable {
+            id: pickerScroll
+            width: Math.min(560, root.width - 32) - 44
+            height: Math.min(contentHeight, root.height - 2 * 16 - 2 * 22)
+            contentWidth: width
+            contentHeight: pickerLoader.height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
             Loader {
+                id: pickerLoader
                 width: parent.width
                 active: root.showBotPicker
                 sourceComponent: BotPickerView {
-                    width: parent ? parent.width : 0
+                    width: pickerScroll.width
+                    showsHeader: true
                     Component.onCompleted: picker.timeKey = root.home.timeLabel
+                    onCancelled: root.showBotPicker = false
                     onStarted: choice => {
                         root.showBotPicker = false
                         root.model.startBot(choice)

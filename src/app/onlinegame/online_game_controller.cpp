@@ -457,7 +457,7 @@ void OnlineGameController::setConfirmResign(bool shown)
 QString OnlineGameController::timeLabel() const
 {
     const OnlineMatch* m = match();
-    return m ? QString::number(m->time.baseMs / 60000) + QStringLiteral(" daq") : QString();
+    return m ? qtr("{0} daq", QString::number(m->time.baseMs / 60000)) : QString();
 }
 
 QString OnlineGameController::ratingLabel() const

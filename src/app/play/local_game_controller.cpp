@@ -93,7 +93,7 @@ int LocalGameController::timeCategory() const
 QString LocalGameController::timeLabel() const
 {
     // Not localised, like the preset labels.
-    return m_setup.timeControl ? QString::number(m_setup.timeControl->minutes) + QStringLiteral(" daq") : QString();
+    return m_setup.timeControl ? qtr("{0} daq", QString::number(m_setup.timeControl->minutes)) : QString();
 }
 
 QString LocalGameController::newGameTitle() const

@@ -8,7 +8,11 @@ Row {
 
     required property GameReviewController controller
     property bool compact: false
-    readonly property real stepWidth: compact ? Math.max(40, (width - keyMoment.width - 4 * spacing) / 4) : 46
+    // Regular layout: the room the bar may take; its step buttons give way (the key-moment
+    // button keeps its size) when a long label would push the bar past it.
+    property real maxWidth: Infinity
+    readonly property real stepWidth: compact ? Math.max(40, (width - keyMoment.width - 4 * spacing) / 4)
+                                              : Math.max(32, Math.min(46, (maxWidth - keyMoment.width - 4 * spacing) / 4))
 
     spacing: 8
 

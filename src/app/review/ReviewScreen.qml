@@ -312,6 +312,7 @@ Rectangle {
                 id: regularNav
                 visible: root.showsNavigation
                 anchors.horizontalCenter: parent.horizontalCenter
+                maxWidth: parent.width
                 controller: root.controller
             }
         }

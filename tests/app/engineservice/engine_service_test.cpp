@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tolvera;
 using namespace tolvera::test;
 
@@ -394,9 +396,12 @@ TEST_F(ServiceTest, ReviewOnAnExternalEngineUsesTheCoresAndEndsItsExtras)
         candidates = counting;
         auto& s = make();
         auto review = follow(s.review(game, 13, std::nullopt, true));
+        // The extras start side by side, so any of them may be ready last.
         const bool extrasReady = QTest::qWaitFor([&] {
-            return counting->made.size() == engines && counting->made.back()
-                   && counting->made.back()->options().contains(QStringLiteral("Hash"));
+            return counting->made.size() == engines
+                   && std::all_of(counting->made.begin() + 1, counting->made.end(), [](const auto& extra) {
+                          return extra && extra->options().contains(QStringLiteral("Hash"));
+                      });
         }, 20'000);
         ASSERT_TRUE(extrasReady) << processors;
         for (std::size_t i = 1; i < engines; ++i) {

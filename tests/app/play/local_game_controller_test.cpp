@@ -1,6 +1,7 @@
 #include "play_test_support.h"
 
 #include "board/board_sounds.h"
+#include "common/language.h"
 #include "common/settings.h"
 #include "core/pgn.h"
 #include "common/text.h"
@@ -264,7 +265,7 @@ TEST(LocalGameControllerTest, RematchKeepsTheModeUnderANewId)
     EXPECT_NE(next->id(), c.setup().id());
     EXPECT_EQ(next->mode, c.setup().mode);
     EXPECT_EQ(next->timeControl, c.setup().timeControl);
-    EXPECT_EQ(c.timeLabel(), "3 daq");
+    EXPECT_EQ(c.timeLabel(), qtr("{0} daq", QStringLiteral("3"))) << "the minutes, in the language shown";
 }
 
 TEST(LocalGameControllerTest, SoundSwitchIsStoredForTheBoardSounds)

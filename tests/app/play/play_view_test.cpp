@@ -481,7 +481,7 @@ TEST(PlayViewTest, DrawOnOneBoardSettingsAndExit)
     f.harness.clickNamed("draw");
     ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 5000));
     EXPECT_EQ(f.harness.findItem("resultHeadline")->property("text").toString(), qtr("Durang"));
-    EXPECT_EQ(f.harness.findItem("newGameButton")->property("text").toString(), qtr("Yangi {0}", QStringLiteral("5 daq")));
+    EXPECT_EQ(f.harness.findItem("newGameButton")->property("text").toString(), qtr("Yangi {0}", qtr("{0} daq", QStringLiteral("5"))));
     EXPECT_EQ(AppServices::history().count(), 1);
     // A new game is the same game again, under a new id.
     f.harness.clickNamed("newGameButton");
@@ -600,6 +600,39 @@ TEST(PlayViewTest, CoachPanelGreetsAndGivesAHint)
     for (QQuickItem* item : f.harness.items())
         shown = shown || (item->isVisible() && item->property("text").toString() == hint);
     EXPECT_TRUE(shown) << "the panel shows " << hint.toStdString();
+    f.harness.checkWarnings();
+}
+
+// Compact, in a window no taller than a laptop's: when the game ends, the game-over card joins the
+// column, and the coach's panel (where its closing words appear) must still be in sight.
+TEST(PlayViewTest, CompactCoachStaysInSightAfterTheGameEnds)
+{
+    ShellFixture f(QSize(700, 768));
+    f.shell->startGame({{"id", "coach-compact"}, {"mode", "coach"}, {"coach", "novice"}, {"color", 0}});
+    f.harness.settle(60);
+    QObject* game = f.game();
+    ASSERT_NE(game, nullptr);
+    if (game->property("showsVersusOverlay").toBool())
+        f.harness.clickNamed("versusIntro");
+    QQuickItem* board = f.harness.findItem("gameBoard");
+    ASSERT_NE(board, nullptr);
+    f.harness.tapSquare(board, e2);
+    f.harness.tapSquare(board, e4);
+    ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == 2; }, 20000)) << "the coach answers";
+    QMetaObject::invokeMethod(game, "resign");
+    ASSERT_TRUE(game->property("isGameOver").toBool());
+    f.harness.settle(200);
+
+    QQuickItem* column = f.harness.findItem("compactColumn");
+    QQuickItem* coach = f.shown("coachPanel");
+    ASSERT_NE(column, nullptr);
+    ASSERT_NE(coach, nullptr);
+    ASSERT_NE(f.shown("gameOverCard"), nullptr);
+    const QRectF seen = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
+    const QRectF panel = coach->mapRectToScene(QRectF(0, 0, coach->width(), coach->height()));
+    EXPECT_TRUE(seen.contains(panel)) << "column " << seen.top() << "-" << seen.bottom() << ", coach " << panel.top()
+                                      << "-" << panel.bottom();
+    EXPECT_LE(seen.bottom(), 768);
     f.harness.checkWarnings();
 }
 

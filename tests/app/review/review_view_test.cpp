@@ -166,7 +166,7 @@ TEST(ReviewViewTest, ScriptedReviewWideAndCompactInLightAndDark)
 
 // The practice card in Russian, wide and compact: its titles wrap and its action row, the close
 // button included, stays inside the card.
-TEST(ReviewViewTest, ThePracticeCardKeepsItsButtonsInsideInRussian)
+TEST(ReviewViewTest, ThePracticeCardAndTheNavigationKeepTheirButtonsInsideInRussian)
 {
     Settings settings;
     setCurrentAppLanguage(settings, AppLanguage::ru);
@@ -179,6 +179,14 @@ TEST(ReviewViewTest, ThePracticeCardKeepsItsButtonsInsideInRussian)
                   nullptr);
         source.answerReview(test::fixtureReview());
         harness.settle();
+        // The key-moment button keeps its long label; the step buttons give way beside it.
+        for (QQuickItem* item : harness.items()) {
+            if (item->objectName() != QLatin1String("reviewKeyMoment") || !item->isVisible())
+                continue;
+            QQuickItem* column = item->parentItem()->parentItem();
+            const QRectF box = item->mapRectToItem(column, QRectF(0, 0, item->width(), item->height()));
+            EXPECT_LE(box.right(), column->width() + 0.5) << "key moment at " << size.width();
+        }
         controller.beginPractice();
         harness.settle();
         QQuickItem* card = harness.findItem(QStringLiteral("reviewPractice"));

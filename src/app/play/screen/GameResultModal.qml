@@ -312,8 +312,18 @@ Item {
                 }
 
                 Row {
+                    id: choices
                     width: parent.width
                     spacing: 10
+                    // Both labels take the size of the one that needs to shrink most, so that a
+                    // long title (Russian) does not stand smaller than its neighbour.
+                    readonly property font labelFont: DS.Font.make(true, 700, 14.5)
+                    readonly property real labelRoom: (width - 10) / 2 - 16
+                    readonly property real labelSize: Math.max(11, Math.min(14.5, Math.floor(Math.min(
+                        14.5 * labelRoom / Math.max(1, newGameMetrics.advanceWidth),
+                        14.5 * labelRoom / Math.max(1, rematchMetrics.advanceWidth)))))
+                    TextMetrics { id: newGameMetrics; font: choices.labelFont; text: root.newGameTitle }
+                    TextMetrics { id: rematchMetrics; font: choices.labelFont; text: Lang.translate("Yana o'ynash") }
                     Repeater {
                         model: [
                             { name: "newGameButton", text: root.newGameTitle },
@@ -342,9 +352,7 @@ Item {
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
-                                font: DS.Font.make(true, 700, 14.5)
-                                fontSizeMode: Text.HorizontalFit
-                                minimumPixelSize: 11
+                                font: DS.Font.make(true, 700, choices.labelSize)
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                                 color: DS.Palette.textPrimary

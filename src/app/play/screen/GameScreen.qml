@@ -164,6 +164,7 @@ Item {
 
             Flickable {
                 id: column
+                objectName: "compactColumn"
                 anchors.top: header.bottom
                 anchors.bottom: actionBar.top
                 width: parent.width
@@ -173,6 +174,23 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
 
+                // When the game ends the coach's closing words must stay in sight even if the
+                // result card no longer lets everything fit: the column then rests at its end,
+                // until the user scrolls it.
+                property bool keepEnd: false
+                function toEnd() {
+                    if (keepEnd)
+                        contentY = Math.max(0, contentHeight - height)
+                }
+                onContentHeightChanged: toEnd()
+                onHeightChanged: toEnd()
+                onMovementStarted: keepEnd = false
+                readonly property bool over: root.game.isGameOver
+                onOverChanged: {
+                    keepEnd = over && root.game.isCoachGame
+                    toEnd()
+                }
+
                 Column {
                     id: stack
                     y: Math.max(0, (column.height - 12 - height) / 2)
@@ -181,7 +199,13 @@ Item {
                     // Both bars stay in sight with the board; in a coach game the move strip and
                     // the coach too. What follows scrolls into view.
                     readonly property real below: root.game.isCoachGame ? 2 * 10 + strip.height + coach.implicitHeight : 0
-                    readonly property real side: Math.max(200, Math.min(width - 8, column.height - 12 - 2 * 56 - 2 * 10 - below))
+                    readonly property real room: column.height - 12 - 2 * 56 - 2 * 10 - below
+                    readonly property real playSide: Math.max(200, Math.min(width - 8, room))
+                    // The game-over card takes its room from the board, down to a side on which the
+                    // result card stays readable; past that the column scrolls to its end.
+                    readonly property real side: root.game.isCoachGame && overCard.visible
+                        ? Math.max(Math.min(playSide, 280), Math.min(width - 8, room - 10 - overCard.implicitHeight))
+                        : playSide
 
                     Bar { objectName: "topBar"; x: (parent.width - width) / 2; width: Math.min(parent.width - 24, stack.side); height: 56; side: 1 - root.bottomSide }
                     BoardSquare {
@@ -199,6 +223,7 @@ Item {
                         board: root.game.model
                     }
                     GameOverCard {
+                        id: overCard
                         visible: root.game.isGameOver
                         x: 12
                         width: parent.width - 24

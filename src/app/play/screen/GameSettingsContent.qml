@@ -72,12 +72,15 @@ Column {
                                 pieceTheme: tile.modelData
                             }
                         }
+                        // Words stay whole: a long name may reach into half of the gaps
+                        // beside its tile rather than break inside a word.
                         Text {
-                            width: parent.width
+                            x: -pieceSets.spacing / 2
+                            width: parent.width + pieceSets.spacing
                             horizontalAlignment: Text.AlignHCenter
                             text: tile.Accessible.name
                             font: DS.Font.make(false, tile.chosen ? 700 : 500, 10)
-                            wrapMode: Text.Wrap
+                            wrapMode: Text.WordWrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             color: DS.Palette.textPrimary
