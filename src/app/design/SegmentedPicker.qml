@@ -30,6 +30,7 @@ Rectangle {
                 width: (root.width - 4) / Math.max(1, root.options.length)
                 height: root.height - 4
                 Accessible.name: modelData.text
+                Accessible.checkable: true
                 Accessible.checked: selected
                 background: Rectangle {
                     radius: 7

@@ -122,6 +122,7 @@ Item {
                        * (root.pressedIndex === index ? 0.92 : 1)
                 Accessible.role: Accessible.PageTab
                 Accessible.name: Lang.translate(SectionInfo.titleSource(modelData))
+                Accessible.checkable: true
                 Accessible.checked: modelData === root.selection
                 Accessible.onPressAction: root.select(modelData)
 

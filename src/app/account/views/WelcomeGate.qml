@@ -27,7 +27,7 @@ Rectangle {
         contentHeight: column.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: DS.ScrollBar {}
 
         Column {
             id: column

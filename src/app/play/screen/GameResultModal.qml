@@ -148,6 +148,8 @@ Item {
                         wrapMode: Text.Wrap
                         text: root.title
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         font: DS.Font.make(true, 800, 26)
                         color: DS.Palette.textPrimary
                     }
@@ -158,6 +160,8 @@ Item {
                         wrapMode: Text.Wrap
                         text: root.reason
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: DS.Font.make(true, 500, 13.5)
                         color: DS.Palette.textSecondary
                     }
@@ -166,6 +170,10 @@ Item {
                 Column {
                     objectName: "resultRating"
                     visible: root.hasRating
+                    // Read as one line: the label, the rating and its change.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: root.ratingLabel + ": " + (root.hasRating ? root.rating : "")
+                                     + (root.ratingDelta > 0 ? " +" + root.ratingDelta : root.ratingDelta < 0 ? " " + root.ratingDelta : "")
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 2
                     Row {
