@@ -24,6 +24,7 @@ Item {
 
     component BackLink: DS.PressScaleButton {
         property bool small: false
+        Accessible.name: Lang.translate("Barcha darslar")
         height: small ? 24 : 36
         width: backRow.implicitWidth
         focusPolicy: Qt.NoFocus
