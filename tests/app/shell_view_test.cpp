@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -557,6 +558,9 @@ struct ScreenCase {
     std::string name;
     std::function<void(AppShell&, ViewHarness&)> open;
     QStringList covers;
+    // Sheets do not yet take what they cover out of the tree (that comes with the keyboard work on
+    // covers): elements under them are counted and printed, not failed. Names are still checked.
+    bool coverIsKnownGap = false;
 };
 
 std::vector<ScreenCase> screenCases()
@@ -589,6 +593,18 @@ std::vector<ScreenCase> screenCases()
                          harness.settle(100);
                          harness.clickNamed(QStringLiteral("segment-explorer"));
                      }, {}});
+    // Sheets over a screen: what they cover must leave the tree with them.
+    cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
+                         shell.startLocalGame(3, 2);
+                         harness.settle(200);
+                         harness.findItem(QStringLiteral("gameScreen"))->property("game").value<QObject*>()->setProperty("showSettings", true);
+                     }, {QStringLiteral("settingsSheet")}, true});
+    cases.push_back({"bot picker sheet", [](AppShell&, ViewHarness& harness) {
+                         for (QQuickItem* item : harness.items()) {
+                             if (item->property("showBotPicker").isValid())
+                                 item->setProperty("showBotPicker", true);
+                         }
+                     }, {QStringLiteral("botPickerSheet")}, true});
     cases.push_back({"welcome gate", [](AppShell& shell, ViewHarness&) { shell.showRegister(); }, {QStringLiteral("welcomeGate")}});
     cases.push_back({"welcome gate by email", [](AppShell& shell, ViewHarness& harness) {
                          shell.showRegister();
@@ -617,6 +633,12 @@ TEST(ShellViewTest, EveryScreenNamesItsControlsAndHidesWhatIsCovered)
             // Known gap: Qt 6.4 drops the name of a text field in password mode (the caption above
             // it still reads "Parol" and the placeholder is its description).
             faults.removeIf([](const QString& fault) { return fault.contains(u"in passwordFieldInput"); });
+            if (screen.coverIsKnownGap) {
+                const qsizetype covered = faults.removeIf([](const QString& fault) { return fault.startsWith(u"under "); });
+                if (covered > 0)
+                    std::cout << "known gap: " << screen.name << " at " << size.width() << " reads " << covered
+                              << " elements under its sheet\n";
+            }
             EXPECT_TRUE(faults.isEmpty()) << screen.name << " at " << size.width() << ":\n"
                                           << qPrintable(faults.join(u'\n'));
             shell->exitGame();

@@ -202,6 +202,8 @@ Item {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.translate("Botga qarshi")
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     font: DS.Font.title
                     color: DS.Palette.textPrimary
                 }
@@ -210,6 +212,7 @@ Item {
                     anchors.right: parent.right
                     size: 36
                     iconName: "xmark"
+                    Accessible.name: Lang.translate("Yopish")
                     onClicked: root.showBotPicker = false
                 }
             }
