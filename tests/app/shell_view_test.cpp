@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -593,7 +594,24 @@ std::vector<ScreenCase> screenCases()
                          harness.settle(100);
                          harness.clickNamed(QStringLiteral("segment-explorer"));
                      }, {}});
+    cases.push_back({"review", [](AppShell& shell, ViewHarness&) {
+                         shell.openReview(QVariantMap{{QStringLiteral("pgn"), QStringLiteral("1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0")},
+                                                      {QStringLiteral("origin"), QStringLiteral("imported")}});
+                     }, {}});
+    const auto resign = [](AppShell& shell, ViewHarness& harness) {
+        shell.startLocalGame(3, 2);
+        harness.settle(200);
+        QObject* game = harness.findItem(QStringLiteral("gameScreen"))->property("game").value<QObject*>();
+        QMetaObject::invokeMethod(game, "resign");
+        harness.settle(1500);
+        return game;
+    };
+    cases.push_back({"game over", [resign](AppShell& shell, ViewHarness& harness) {
+                         QMetaObject::invokeMethod(resign(shell, harness), "dismissGameOverModal");
+                     }, {}});
     // Sheets over a screen: what they cover must leave the tree with them.
+    cases.push_back({"result card", [resign](AppShell& shell, ViewHarness& harness) { resign(shell, harness); },
+                     {QStringLiteral("resultModal")}, true});
     cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
                          shell.startLocalGame(3, 2);
                          harness.settle(200);
@@ -618,35 +636,45 @@ std::vector<ScreenCase> screenCases()
 
 // Per screen, wide and compact: every element one acts on has a name a screen reader speaks, and
 // nothing a cover hides is read.
-TEST(ShellViewTest, EveryScreenNamesItsControlsAndHidesWhatIsCovered)
+class ScreenAccessibilityTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
 {
+    const ScreenCase screen = screenCases().at(GetParam());
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
-        for (const ScreenCase& screen : screenCases()) {
-            ViewHarness harness(size);
-            QQuickItem* view = harness.load(shellQml());
-            ASSERT_NE(view, nullptr);
-            auto* shell = view->property("appShell").value<AppShell*>();
-            harness.settle(100);
-            screen.open(*shell, harness);
-            harness.settle(400);
-            QStringList faults = harness.accessibilityFaults(screen.covers);
-            // Known gap: Qt 6.4 drops the name of a text field in password mode (the caption above
-            // it still reads "Parol" and the placeholder is its description).
-            faults.removeIf([](const QString& fault) { return fault.contains(u"in passwordFieldInput"); });
-            if (screen.coverIsKnownGap) {
-                const qsizetype covered = faults.removeIf([](const QString& fault) { return fault.startsWith(u"under "); });
-                if (covered > 0)
-                    std::cout << "known gap: " << screen.name << " at " << size.width() << " reads " << covered
-                              << " elements under its sheet\n";
-            }
-            EXPECT_TRUE(faults.isEmpty()) << screen.name << " at " << size.width() << ":\n"
-                                          << qPrintable(faults.join(u'\n'));
-            shell->exitGame();
-            shell->closeRegister();
-            harness.settle(100);
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        screen.open(*shell, harness);
+        harness.settle(400);
+        QStringList faults = harness.accessibilityFaults(screen.covers);
+        // Known gap: Qt 6.4 drops the name of a text field in password mode (the caption above
+        // it still reads "Parol" and the placeholder is its description).
+        faults.removeIf([](const QString& fault) { return fault.contains(u"in passwordFieldInput"); });
+        if (screen.coverIsKnownGap) {
+            const qsizetype covered = faults.removeIf([](const QString& fault) { return fault.startsWith(u"under "); });
+            if (covered > 0)
+                std::cout << "known gap: " << screen.name << " at " << size.width() << " reads " << covered
+                          << " elements under its sheet\n";
         }
+        EXPECT_TRUE(faults.isEmpty()) << screen.name << " at " << size.width() << ":\n" << qPrintable(faults.join(u'\n'));
+        shell->exitGame();
+        shell->closeRegister();
+        harness.settle(100);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shell, ScreenAccessibilityTest, ::testing::Range<std::size_t>(0, screenCases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name = screenCases().at(info.param).name;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             }
+                             return name;
+                         });
 
 // The check itself: it finds a button without a name and a control a shown cover hides, and lets
 // pass what the cover holds, what is hidden, and a named field.

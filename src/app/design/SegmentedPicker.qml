@@ -12,6 +12,8 @@ Rectangle {
 
     implicitWidth: 320
     implicitHeight: 36
+    // A named group of choices; the owner gives the name.
+    Accessible.role: Accessible.Grouping
     radius: 9
     color: DS.Palette.surfaceSecondary
     border.width: 1

@@ -152,6 +152,7 @@ Flickable {
                             Text { text: Lang.translate("Mavzu"); font: DS.Font.bodyEmphasis; color: DS.Palette.textPrimary }
                             DS.SegmentedPicker {
                                 objectName: "appearancePicker"
+                                Accessible.name: Lang.translate("Mavzu")
                                 width: parent.width
                                 options: DS.Appearance.modes.map(raw => ({ value: raw, text: Lang.translate(DS.Appearance.titleSource(raw)), icon: DS.Appearance.systemImage(raw) }))
                                 value: DS.Appearance.mode

@@ -124,6 +124,8 @@ Item {
                 Accessible.name: Lang.translate(SectionInfo.titleSource(modelData))
                 Accessible.checkable: true
                 Accessible.checked: modelData === root.selection
+                Accessible.selectable: true
+                Accessible.selected: modelData === root.selection
                 Accessible.onPressAction: root.select(modelData)
 
                 Column {
