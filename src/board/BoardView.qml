@@ -305,6 +305,7 @@ Item {
             Accessible.name: {
                 Lang.revision
                 root.model.pieces
+                interaction.model
                 const square = interaction.accessibleName(interaction.focusSquare)
                 return interaction.announcement.length > 0 ? interaction.announcement + ". " + square : square
             }

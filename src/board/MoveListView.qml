@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tolvera.Board
+import Tolvera.Common
 
 // The numbered two-column list of a game's moves; follows the newest move.
 ListView {
@@ -23,8 +24,11 @@ ListView {
     topMargin: 4
     bottomMargin: 4
     boundsBehavior: Flickable.StopAtBounds
+    Accessible.role: Accessible.List
+    Accessible.name: Lang.translate("Yurishlar")
     ScrollBar.vertical: ScrollBar {
         policy: ScrollBar.AsNeeded
+        Accessible.name: Lang.translate("Aylantirish")
     }
 
     NumberAnimation {
@@ -61,6 +65,10 @@ ListView {
 
         height: numberText.implicitHeight
         spacing: 0
+        // A row is read as one line: "1. e4 e5".
+        Accessible.role: Accessible.StaticText
+        Accessible.name: numberText.text + " " + (row.white.length > 0 ? row.white : "…") + " " + row.black
+
 
         Text {
             id: numberText

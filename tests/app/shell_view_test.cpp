@@ -8,6 +8,7 @@
 #include "support/guest_shell.h"
 #include "support/view_harness.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QTest>
@@ -18,6 +19,12 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
@@ -543,6 +550,212 @@ TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
         EXPECT_TRUE(inside(harness.window().activeFocusItem(), main)) << "the new screen has the keyboard";
         harness.checkWarnings();
     }
+}
+
+namespace {
+
+// One screen the shell opens, as the player reaches it, and the covers drawn over it.
+struct ScreenCase {
+    std::string name;
+    std::function<void(AppShell&, ViewHarness&)> open;
+    QStringList covers;
+    // Sheets do not yet take what they cover out of the tree (that comes with the keyboard work on
+    // covers): elements under them are counted and printed, not failed. Names are still checked.
+    bool coverIsKnownGap = false;
+};
+
+std::vector<ScreenCase> screenCases()
+{
+    std::vector<ScreenCase> cases;
+    for (const AppSection section : allAppSections) {
+        const QString raw = rawValue(section);
+        cases.push_back({raw.toStdString(), [raw](AppShell& shell, ViewHarness&) { shell.select(raw); }, {}});
+    }
+    cases.push_back({"local game", [](AppShell& shell, ViewHarness&) { shell.startLocalGame(3, 2); }, {}});
+    cases.push_back({"bot game", [](AppShell& shell, ViewHarness&) { shell.startBotGame(QStringLiteral("club"), 0, 5, 0); }, {}});
+    cases.push_back({"history", [](AppShell& shell, ViewHarness&) { shell.openHistory(); }, {}});
+    cases.push_back({"puzzle", [](AppShell& shell, ViewHarness& harness) {
+                         shell.select(QStringLiteral("puzzles"));
+                         harness.settle(100);
+                         harness.clickNamed(QStringLiteral("startSolving"));
+                     }, {}});
+    cases.push_back({"lesson", [](AppShell& shell, ViewHarness& harness) {
+                         shell.select(QStringLiteral("learn"));
+                         harness.settle(100);
+                         for (QQuickItem* item : harness.items()) {
+                             if (item->objectName().startsWith(u"lesson-")) {
+                                 harness.clickNamed(item->objectName());
+                                 break;
+                             }
+                         }
+                     }, {}});
+    cases.push_back({"analysis explorer", [](AppShell& shell, ViewHarness& harness) {
+                         shell.select(QStringLiteral("analysis"));
+                         harness.settle(100);
+                         harness.clickNamed(QStringLiteral("segment-explorer"));
+                     }, {}});
+    cases.push_back({"review", [](AppShell& shell, ViewHarness&) {
+                         shell.openReview(QVariantMap{{QStringLiteral("pgn"), QStringLiteral("1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0")},
+                                                      {QStringLiteral("origin"), QStringLiteral("imported")}});
+                     }, {}});
+    const auto resign = [](AppShell& shell, ViewHarness& harness) {
+        shell.startLocalGame(3, 2);
+        harness.settle(200);
+        QObject* game = harness.findItem(QStringLiteral("gameScreen"))->property("game").value<QObject*>();
+        QMetaObject::invokeMethod(game, "resign");
+        harness.settle(1500);
+        return game;
+    };
+    cases.push_back({"game over", [resign](AppShell& shell, ViewHarness& harness) {
+                         QMetaObject::invokeMethod(resign(shell, harness), "dismissGameOverModal");
+                     }, {}});
+    // Sheets over a screen: what they cover must leave the tree with them.
+    cases.push_back({"result card", [resign](AppShell& shell, ViewHarness& harness) { resign(shell, harness); },
+                     {QStringLiteral("resultModal")}, true});
+    cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
+                         shell.startLocalGame(3, 2);
+                         harness.settle(200);
+                         harness.findItem(QStringLiteral("gameScreen"))->property("game").value<QObject*>()->setProperty("showSettings", true);
+                     }, {QStringLiteral("settingsSheet")}, true});
+    cases.push_back({"bot picker sheet", [](AppShell&, ViewHarness& harness) {
+                         for (QQuickItem* item : harness.items()) {
+                             if (item->property("showBotPicker").isValid())
+                                 item->setProperty("showBotPicker", true);
+                         }
+                     }, {QStringLiteral("botPickerSheet")}, true});
+    cases.push_back({"welcome gate", [](AppShell& shell, ViewHarness&) { shell.showRegister(); }, {QStringLiteral("welcomeGate")}});
+    cases.push_back({"welcome gate by email", [](AppShell& shell, ViewHarness& harness) {
+                         shell.showRegister();
+                         harness.settle(400);
+                         harness.clickNamed(QStringLiteral("emailToggle"));
+                     }, {QStringLiteral("welcomeGate")}});
+    return cases;
+}
+
+} // namespace
+
+// Per screen, wide and compact: every element one acts on has a name a screen reader speaks, and
+// nothing a cover hides is read.
+class ScreenAccessibilityTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
+{
+    const ScreenCase screen = screenCases().at(GetParam());
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        screen.open(*shell, harness);
+        harness.settle(400);
+        QStringList faults = harness.accessibilityFaults(screen.covers);
+        // Known gap: Qt 6.4 drops the name of a text field in password mode (the caption above
+        // it still reads "Parol" and the placeholder is its description).
+        faults.removeIf([](const QString& fault) { return fault.contains(u"in passwordFieldInput"); });
+        if (screen.coverIsKnownGap) {
+            const qsizetype covered = faults.removeIf([](const QString& fault) { return fault.startsWith(u"under "); });
+            if (covered > 0)
+                std::cout << "known gap: " << screen.name << " at " << size.width() << " reads " << covered
+                          << " elements under its sheet\n";
+        }
+        EXPECT_TRUE(faults.isEmpty()) << screen.name << " at " << size.width() << ":\n" << qPrintable(faults.join(u'\n'));
+        shell->exitGame();
+        shell->closeRegister();
+        harness.settle(100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, ScreenAccessibilityTest, ::testing::Range<std::size_t>(0, screenCases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name = screenCases().at(info.param).name;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             }
+                             return name;
+                         });
+
+// The check itself: it finds a button without a name and a control a shown cover hides, and lets
+// pass what the cover holds, what is hidden, and a named field.
+TEST(ShellViewTest, TheAccessibilityCheckFindsUnnamedAndCoveredElements)
+{
+    ViewHarness harness(QSize(400, 300));
+    QQuickItem* view = harness.load("import QtQuick\nimport QtQuick.Controls.Basic\n"
+                                    "Item { property alias coverShown: cover.visible\n"
+                                    " AbstractButton { objectName: 'bare'; width: 40; height: 40 }\n"
+                                    " Button { objectName: 'behind'; y: 100; text: 'Ok'; Accessible.name: text }\n"
+                                    " Button { objectName: 'hidden'; y: 100; visible: false }\n"
+                                    " TextField { objectName: 'field'; x: 200; y: 100; Accessible.name: 'Ism' }\n"
+                                    " Rectangle { id: cover; objectName: 'cover'; y: 80; width: 150; height: 100\n"
+                                    "  Button { objectName: 'onCover'; text: 'Yopish'; Accessible.name: text } } }\n");
+    ASSERT_NE(view, nullptr);
+    harness.settle();
+    const QStringList faults = harness.accessibilityFaults({QStringLiteral("cover")});
+    ASSERT_EQ(faults.size(), 2) << qPrintable(faults.join(u'\n'));
+    EXPECT_TRUE(faults[0].startsWith(u"unnamed: ") && faults[0].contains(u"in bare")) << qPrintable(faults[0]);
+    EXPECT_TRUE(faults[1].startsWith(u"under cover: ") && faults[1].contains(u"in behind")) << qPrintable(faults[1]);
+    view->setProperty("coverShown", false);
+    harness.settle();
+    EXPECT_EQ(harness.accessibilityFaults({QStringLiteral("cover")}).size(), 1);
+}
+
+// A choice tells a screen reader which option is taken: the sidebar's section, the board theme, the
+// piece set, the appearance and the language on the settings screen, and the game panel's tab.
+TEST(ShellViewTest, ChoicesReportWhichOptionIsSelected)
+{
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    shell->select(QStringLiteral("settings"));
+    harness.settle(200);
+    harness.clickNamed(QStringLiteral("swatch-walnut"));
+    harness.clickNamed(QStringLiteral("segment-dark"));
+    (void)harness.accessibleTree(); // builds the accessible objects
+    const auto checked = [&](const char* name) {
+        QQuickItem* item = harness.findItem(QString::fromLatin1(name));
+        EXPECT_NE(item, nullptr) << name;
+        QAccessibleInterface* element = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        EXPECT_NE(element, nullptr) << name;
+        return element && element->state().checked;
+    };
+    QString pieceSet;
+    for (QQuickItem* item : harness.items()) {
+        if (item->objectName().startsWith(u"pieceSet-") && item->property("selected").toBool())
+            pieceSet = item->objectName();
+    }
+    ASSERT_FALSE(pieceSet.isEmpty());
+    for (const char* name : {"row-settings", "swatch-walnut", "segment-dark", "segment-uz"})
+        EXPECT_TRUE(checked(name)) << name;
+    EXPECT_TRUE(checked(qPrintable(pieceSet))) << qPrintable(pieceSet);
+    for (const char* name : {"row-home", "segment-light", "segment-ru"})
+        EXPECT_FALSE(checked(name)) << name;
+    int piecesChecked = 0;
+    for (QQuickItem* item : harness.items()) {
+        if (item->objectName().startsWith(u"pieceSet-"))
+            piecesChecked += checked(qPrintable(item->objectName())) ? 1 : 0;
+    }
+    EXPECT_EQ(piecesChecked, 1);
+
+    shell->startLocalGame(3, 2);
+    harness.settle(200);
+    (void)harness.accessibleTree();
+    QQuickItem* tabs = harness.findItem(QStringLiteral("panelTabPicker"));
+    ASSERT_NE(tabs, nullptr);
+    QStringList checkedTabs;
+    for (QQuickItem* item : harness.items()) {
+        if (!item->objectName().startsWith(u"segment-") || item->parentItem()->parentItem() != tabs)
+            continue;
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+        if (element && element->state().checked)
+            checkedTabs.push_back(item->objectName());
+    }
+    EXPECT_EQ(checkedTabs, QStringList{QStringLiteral("segment-0")}) << "the moves tab";
+    shell->exitGame();
+    harness.settle(60);
+    Settings settings;
+    settings.remove(appearanceStorageKey);
 }
 
 // An alert over the whole window keeps the keyboard among its own buttons; the sidebar, the tabs

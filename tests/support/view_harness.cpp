@@ -2,6 +2,7 @@
 
 #include "board/board_interaction.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
@@ -60,6 +61,75 @@ QList<QQuickItem*> allItems(QQuickItem* root)
     if (root)
         collectItems(root, out);
     return out;
+}
+
+// The roles of elements one acts on: each needs a name to be found by ear.
+bool actsOnItsOwn(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::ScrollBar:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::Link:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Where an element sits: its item's object name, or the nearest named ancestor's.
+QString placeOf(QAccessibleInterface* element)
+{
+    QString path;
+    for (QObject* object = element->object(); object; object = object->parent()) {
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (item && !item->objectName().isEmpty()) {
+            path = item->objectName();
+            break;
+        }
+    }
+    const QObject* object = element->object();
+    return QStringLiteral("%1 in %2").arg(object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("?"),
+                                          path.isEmpty() ? QStringLiteral("(unnamed)") : path);
+}
+
+QString describe(QAccessibleInterface* element)
+{
+    const QAccessible::State state = element->state();
+    QString line = QStringLiteral("role %1 \"%2\"").arg(int(element->role())).arg(element->text(QAccessible::Name));
+    if (state.checked)
+        line += QStringLiteral(" checked");
+    if (state.selected)
+        line += QStringLiteral(" selected");
+    return line;
+}
+
+// Qt Quick builds accessible objects only while assistive technology is active; the offscreen
+// platform has none, so activation is announced by hand before each walk (controls made since
+// then join the tree).
+QAccessibleInterface* activeTree(QQuickWindow& window)
+{
+    QAccessible::setActive(true);
+    return QAccessible::queryAccessibleInterface(&window);
+}
+
+template <typename Visit>
+void walk(QAccessibleInterface* element, int depth, const Visit& visit)
+{
+    if (!element || !element->isValid() || element->state().invisible)
+        return;
+    visit(element, depth);
+    for (int i = 0; i < element->childCount(); ++i)
+        walk(element->child(i), depth + 1, visit);
 }
 
 } // namespace
@@ -291,6 +361,49 @@ QQuickItem* ViewHarness::findItem(const QString& objectName) const
         if (item->objectName() == objectName)
             return item;
     return nullptr;
+}
+
+QStringList ViewHarness::accessibleTree()
+{
+    QStringList lines;
+    walk(activeTree(*m_window), 0, [&](QAccessibleInterface* element, int depth) {
+        lines.push_back(QString(depth * 2, u' ') + describe(element));
+    });
+    return lines;
+}
+
+QStringList ViewHarness::accessibilityFaults(const QStringList& covers)
+{
+    QList<QQuickItem*> shownCovers;
+    for (const QString& name : covers) {
+        QQuickItem* cover = findItem(name);
+        if (cover && cover->isVisible() && cover->opacity() > 0)
+            shownCovers.push_back(cover);
+    }
+    QStringList faults;
+    walk(activeTree(*m_window), 0, [&](QAccessibleInterface* element, int) {
+        const QAccessible::State state = element->state();
+        const bool acts = actsOnItsOwn(element->role()) || state.focusable || state.editable;
+        if (acts && element->text(QAccessible::Name).trimmed().isEmpty())
+            faults.push_back(QStringLiteral("unnamed: ") + describe(element) + QStringLiteral(", ") + placeOf(element));
+        auto* item = qobject_cast<QQuickItem*>(element->object());
+        if (!item)
+            return;
+        const QRectF box = item->mapRectToScene(item->boundingRect());
+        for (QQuickItem* cover : shownCovers) {
+            bool inside = false;
+            for (QQuickItem* up = item; up && !inside; up = up->parentItem())
+                inside = up == cover;
+            // An element that holds the cover (the window, the shell) is not under it.
+            bool holds = false;
+            for (QQuickItem* up = cover; up && !holds; up = up->parentItem())
+                holds = up == item;
+            if (!inside && !holds && cover->mapRectToScene(cover->boundingRect()).intersects(box))
+                faults.push_back(QStringLiteral("under ") + cover->objectName() + QStringLiteral(": ") + describe(element) + QStringLiteral(", ")
+                                 + placeOf(element));
+        }
+    });
+    return faults;
 }
 
 void ViewHarness::clickNamed(const QString& objectName)

@@ -73,6 +73,14 @@ public:
     // The first item below root (or the root itself) with this object name.
     [[nodiscard]] QQuickItem* findItem(const QString& objectName) const;
 
+    // What a screen reader meets in the window, one line per element it reads: indented by depth,
+    // role, name, and the states that matter ("checked", "selected"). Hidden elements are left out.
+    [[nodiscard]] QStringList accessibleTree();
+    // The elements a screen reader gets wrong: one that acts (a button, a field, a scroll bar, a
+    // tab...) or takes the keyboard without a name, and one it reads although a shown cover (an
+    // item named in covers, drawn over the rest) hides it. One line each, with where it sits.
+    [[nodiscard]] QStringList accessibilityFaults(const QStringList& covers = {});
+
 private:
     QPoint windowPoint(QPointF point, QQuickItem* item) const;
 

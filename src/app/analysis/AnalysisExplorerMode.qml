@@ -39,7 +39,7 @@ Flickable {
     contentHeight: layout.height + 2 * inset
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+    ScrollBar.vertical: DS.ScrollBar {}
 
     Grid {
         id: layout
@@ -180,6 +180,8 @@ Flickable {
                     anchors { left: searchIcon.right; right: clearSearch.left; verticalCenter: parent.verticalCenter; leftMargin: 2 }
                     text: root.explorer.searchQuery
                     placeholderText: Lang.translate("Debyutni qidirish (masalan: Najdorf, B90, London, Fransuz)…")
+                    Accessible.name: Lang.translate("Debyutni qidirish")
+                    Accessible.description: placeholderText
                     placeholderTextColor: DS.Palette.textSecondary
                     color: DS.Palette.textPrimary
                     font: DS.Font.body

@@ -69,11 +69,15 @@ Column {
         width: parent.width
         padding: 0
         ScrollView {
+            ScrollBar.vertical: DS.ScrollBar {}
+            ScrollBar.horizontal: DS.ScrollBar { policy: ScrollBar.AlwaysOff }
             width: parent.width
             height: Math.max(140, Math.min(220, editor.implicitHeight))
             TextArea {
                 id: editor
                 objectName: "pgnEditor"
+                Accessible.name: Lang.translate("PGN biriktirish")
+                Accessible.description: root.panel.placeholderText
                 text: root.panel.text
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap

@@ -13,6 +13,8 @@ DS.PressScaleButton {
     property string trailing
 
     height: Math.max(48, texts.implicitHeight + 20)
+    // Read as the row reads: badge, title, second line, count.
+    Accessible.name: [badge, title, subtitle, trailing].filter(part => part.length > 0).join(", ")
     background: Rectangle {
         color: root.pressed ? DS.Palette.surfaceSecondary : "transparent"
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: DS.Palette.hairline }

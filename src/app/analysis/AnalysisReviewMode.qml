@@ -24,7 +24,7 @@ Flickable {
     contentHeight: layout.height + 2 * inset
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+    ScrollBar.vertical: DS.ScrollBar {}
 
     Grid {
         id: layout

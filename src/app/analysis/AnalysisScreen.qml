@@ -53,6 +53,8 @@ Rectangle {
                     objectName: "analysisTitle"
                     width: parent.width
                     text: root.screen.title
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     font: DS.Font.headline
                     color: DS.Palette.textPrimary
                     elide: Text.ElideRight
@@ -60,6 +62,8 @@ Rectangle {
                 Text {
                     width: parent.width
                     text: root.screen.subtitle
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: DS.Font.caption
                     color: DS.Palette.textSecondary
                     elide: Text.ElideRight

@@ -22,6 +22,8 @@ Item {
         Text {
             width: parent.width
             text: root.title
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             font: DS.Font.headline
             color: DS.Palette.textPrimary
             elide: Text.ElideRight
@@ -30,6 +32,8 @@ Item {
             width: parent.width
             visible: root.subtitle.length > 0
             text: root.subtitle
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: DS.Font.caption
             color: DS.Palette.textSecondary
             wrapMode: Text.Wrap
@@ -39,6 +43,7 @@ Item {
         id: button
         anchors.right: parent.right
         visible: root.actionTitle.length > 0 && root.action !== null
+        text: root.actionTitle
         contentItem: Text {
             text: root.actionTitle
             font: DS.Font.make(false, 600, 12)

@@ -14,6 +14,9 @@ AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     padding: 0
+    // Set here as well as by the control: a screen reader started after the button was made
+    // would otherwise find it unnamed. Buttons showing only a symbol name themselves.
+    Accessible.name: text
 
     Keys.onPressed: event => {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !event.isAutoRepeat) {

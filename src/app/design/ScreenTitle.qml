@@ -15,6 +15,8 @@ Column {
     Text {
         width: root.width
         text: root.title
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         font: DS.Font.display
         color: DS.Palette.textPrimary
         wrapMode: Text.Wrap
@@ -23,6 +25,8 @@ Column {
         width: root.width
         visible: root.subtitle.length > 0
         text: root.subtitle
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font: DS.Font.body
         color: DS.Palette.textSecondary
         wrapMode: Text.Wrap

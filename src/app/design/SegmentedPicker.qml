@@ -12,6 +12,8 @@ Rectangle {
 
     implicitWidth: 320
     implicitHeight: 36
+    // A named group of choices; the owner gives the name.
+    Accessible.role: Accessible.Grouping
     radius: 9
     color: DS.Palette.surfaceSecondary
     border.width: 1
@@ -30,6 +32,7 @@ Rectangle {
                 width: (root.width - 4) / Math.max(1, root.options.length)
                 height: root.height - 4
                 Accessible.name: modelData.text
+                Accessible.checkable: true
                 Accessible.checked: selected
                 background: Rectangle {
                     radius: 7

@@ -11,6 +11,9 @@ Switch {
 
     implicitHeight: Math.max(32, labels.implicitHeight)
     padding: 0
+    // Named here too: a screen reader started after the switch was made would find it unnamed.
+    Accessible.name: text
+    Accessible.description: detail
     spacing: 12
 
     indicator: Rectangle {

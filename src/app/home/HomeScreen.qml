@@ -32,7 +32,7 @@ Item {
         contentHeight: page.implicitHeight + (root.compact ? 8 + 24 : 56)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: DS.ScrollBar {}
 
         Column {
             id: page

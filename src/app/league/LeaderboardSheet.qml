@@ -48,7 +48,7 @@ ModalCard {
             contentHeight: list.implicitHeight + 12
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: DS.ScrollBar {}
             LeaderboardList {
                 id: list
                 width: parent.width

@@ -44,7 +44,7 @@ Item {
         contentHeight: column.implicitHeight + root.inset + 28
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: DS.ScrollBar {}
 
         NumberAnimation {
             id: scroll

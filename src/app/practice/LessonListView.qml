@@ -17,7 +17,7 @@ Flickable {
     contentHeight: page.implicitHeight + 2 * inset
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+    ScrollBar.vertical: DS.ScrollBar {}
 
     Column {
         id: page

@@ -24,6 +24,7 @@ Item {
 
     component BackLink: DS.PressScaleButton {
         property bool small: false
+        Accessible.name: Lang.translate("Barcha darslar")
         height: small ? 24 : 36
         width: backRow.implicitWidth
         focusPolicy: Qt.NoFocus
@@ -60,7 +61,7 @@ Item {
             contentHeight: introColumn.implicitHeight + 2 * root.inset
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: DS.ScrollBar {}
 
             Column {
                 id: introColumn
@@ -214,7 +215,7 @@ Item {
             contentHeight: compactColumn.implicitHeight + 28
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: DS.ScrollBar {}
             Column {
                 id: compactColumn
                 y: 8
@@ -354,6 +355,8 @@ Item {
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: root.lesson.statusText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: DS.Font.caption
                     color: DS.Palette.textSecondary
                 }

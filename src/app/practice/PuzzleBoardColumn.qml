@@ -84,6 +84,8 @@ Item {
                 height: parent.height - 4
                 verticalAlignment: Text.AlignVCenter
                 text: root.session.statusText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: DS.Font.make(true, 600, 15)
                 color: status.ink
             }

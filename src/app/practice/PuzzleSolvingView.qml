@@ -240,7 +240,7 @@ Item {
                 contentHeight: page.height + 28
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                ScrollBar.vertical: DS.ScrollBar {}
 
                 Column {
                     id: page

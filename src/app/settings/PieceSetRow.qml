@@ -16,6 +16,11 @@ DS.PressScaleButton {
     readonly property real sample: compact ? 28 : 32
 
     objectName: "pieceSet-" + modelData
+    // Read as its name, with the credit after it; the sample pieces are pictures only.
+    Accessible.name: { Lang.revision; return settings.pieceSetName(modelData) }
+    Accessible.description: { Lang.revision; return settings.pieceSetCredit(modelData) }
+    Accessible.checkable: true
+    Accessible.checked: selected
     height: content.implicitHeight + 28
     onClicked: settings.pieceTheme = modelData
 

@@ -21,7 +21,7 @@ Flickable {
     contentHeight: page.implicitHeight + 2 * inset
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+    ScrollBar.vertical: DS.ScrollBar {}
 
     Rectangle {
         parent: root
@@ -42,6 +42,7 @@ Flickable {
             spacing: 4
             DS.PressScaleButton {
                 objectName: "backButton"
+                Accessible.name: Lang.translate("Bosh sahifa")
                 visible: root.compact
                 height: 36
                 width: back.implicitWidth
@@ -53,10 +54,18 @@ Flickable {
                 }
                 onClicked: root.close()
             }
-            Text { text: Lang.translate("Sozlamalar"); font: DS.Font.display; color: DS.Palette.textPrimary }
+            Text {
+                text: Lang.translate("Sozlamalar")
+                font: DS.Font.display
+                color: DS.Palette.textPrimary
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
             Text {
                 width: parent.width
                 text: Lang.translate("Taxta va figuralar mavzusini o'zingizga moslang")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: DS.Font.body
                 color: DS.Palette.textSecondary
                 wrapMode: Text.Wrap
@@ -143,6 +152,7 @@ Flickable {
                             Text { text: Lang.translate("Mavzu"); font: DS.Font.bodyEmphasis; color: DS.Palette.textPrimary }
                             DS.SegmentedPicker {
                                 objectName: "appearancePicker"
+                                Accessible.name: Lang.translate("Mavzu")
                                 width: parent.width
                                 options: DS.Appearance.modes.map(raw => ({ value: raw, text: Lang.translate(DS.Appearance.titleSource(raw)), icon: DS.Appearance.systemImage(raw) }))
                                 value: DS.Appearance.mode
@@ -198,6 +208,7 @@ Flickable {
             }
             DS.PressScaleButton {
                 objectName: "sourceLink"
+                Accessible.name: linkText.text
                 anchors.horizontalCenter: parent.horizontalCenter
                 height: 28
                 width: linkText.implicitWidth

@@ -124,7 +124,10 @@ Item {
                        * (root.pressedIndex === index ? 0.92 : 1)
                 Accessible.role: Accessible.PageTab
                 Accessible.name: Lang.translate(SectionInfo.titleSource(modelData))
+                Accessible.checkable: true
                 Accessible.checked: modelData === root.selection
+                Accessible.selectable: true
+                Accessible.selected: modelData === root.selection
                 Accessible.onPressAction: root.select(modelData)
                 onClicked: root.select(modelData)
 

@@ -19,7 +19,7 @@ Flickable {
     contentHeight: column.implicitHeight + 2 * column.inset
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+    ScrollBar.vertical: DS.ScrollBar {}
 
     Rectangle {
         parent: root
@@ -38,6 +38,7 @@ Flickable {
 
         DS.PressScaleButton {
             objectName: "backButton"
+            Accessible.name: Lang.translate("Bosh sahifa")
             visible: root.showsBack
             height: 36
             width: backRow.implicitWidth

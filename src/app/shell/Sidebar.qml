@@ -58,6 +58,7 @@ Item {
                     width: rowList.width
                     height: rowList.rowHeight
                     Accessible.name: Lang.translate(SectionInfo.titleSource(modelData))
+                    Accessible.checkable: true
                     Accessible.checked: selected
                     background: Item {
                         visible: row.selected

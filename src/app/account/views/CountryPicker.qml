@@ -36,6 +36,7 @@ Column {
             leftPadding: 10
             rightPadding: 10
             placeholderText: Lang.translate("Qidirish")
+            Accessible.name: Lang.translate("Qidirish")
             placeholderTextColor: DS.Palette.textSecondary
             color: DS.Palette.textPrimary
             font: DS.Font.body
@@ -68,7 +69,7 @@ Column {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: countries
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: DS.ScrollBar {}
 
         delegate: CountryRow {
             objectName: "country-" + code

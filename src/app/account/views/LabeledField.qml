@@ -19,6 +19,7 @@ Column {
     spacing: 5
 
     Text {
+        Accessible.ignored: true
         text: root.label
         font: DS.Font.make(false, 600, 12)
         color: DS.Palette.textSecondary
@@ -35,6 +36,9 @@ Column {
             leftPadding: 10
             rightPadding: 10
             placeholderText: root.placeholder
+            // The caption names the field; the placeholder only describes it.
+            Accessible.name: root.label
+            Accessible.description: root.placeholder
             placeholderTextColor: DS.Palette.textSecondary
             color: DS.Palette.textPrimary
             font: DS.Font.body

@@ -27,7 +27,7 @@ Rectangle {
         contentHeight: column.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: DS.ScrollBar {}
 
         Column {
             id: column
@@ -87,6 +87,8 @@ Rectangle {
                 Text {
                     width: parent.width
                     text: Lang.translate("Tolveraga xush kelibsiz")
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     font: DS.Font.title
                     color: DS.Palette.textPrimary
                     horizontalAlignment: Text.AlignHCenter
@@ -95,6 +97,8 @@ Rectangle {
                 Text {
                     width: parent.width
                     text: Lang.translate("Reyting, do'stlar va o'yinlaringiz saqlanib qolishi uchun ro'yxatdan o'ting.")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: DS.Font.body
                     color: DS.Palette.textSecondary
                     horizontalAlignment: Text.AlignHCenter
@@ -122,6 +126,8 @@ Rectangle {
                 Text {
                     width: parent.width
                     text: Lang.translate("Mehmon reyting olmaydi va do'st qo'sha olmaydi.")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: DS.Font.caption
                     color: DS.Palette.textSecondary
                     horizontalAlignment: Text.AlignHCenter

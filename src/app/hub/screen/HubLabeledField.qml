@@ -14,6 +14,7 @@ Column {
 
     spacing: 5
     Text {
+        Accessible.ignored: true
         text: root.title
         font: DS.Font.make(false, 600, 12)
         color: DS.Palette.textSecondary
@@ -24,6 +25,9 @@ Column {
         width: root.width
         padding: 10
         placeholderText: root.prompt
+        // The title names the field; the prompt only describes it.
+        Accessible.name: root.title
+        Accessible.description: root.prompt
         placeholderTextColor: DS.Palette.textSecondary
         color: DS.Palette.textPrimary
         font: DS.Font.make(false, 400, 13)

@@ -234,6 +234,7 @@ Item {
             }
             DS.PressScaleButton {
                 objectName: "historyLink"
+                Accessible.name: Lang.translate("O'yinlar tarixi")
                 topPadding: 8
                 leftPadding: 6
                 rightPadding: 6

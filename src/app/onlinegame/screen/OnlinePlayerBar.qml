@@ -36,6 +36,21 @@ Item {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 3
+        // Read as one line: name, rating, "siz", a lost connection, and whose turn it is.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: {
+            Lang.revision
+            const parts = [root.row.name || ""]
+            if (root.row.rating)
+                parts.push(String(root.row.rating))
+            if (root.row.isUser === true)
+                parts.push(Lang.translate("siz"))
+            if (root.row.disconnected === true)
+                parts.push(Lang.translate("uzildi"))
+            if (root.game.runningClock === root.side)
+                parts.push(Lang.translate("yurish navbati"))
+            return parts.filter(part => part.length > 0).join(", ")
+        }
         Row {
             width: parent.width
             spacing: 6
@@ -120,6 +135,8 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         text: root.side === 0 ? root.game.whiteClockText : root.game.blackClockText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         seconds: root.side === 0 ? root.game.whiteSeconds : root.game.blackSeconds
         active: root.game.runningClock === root.side
     }

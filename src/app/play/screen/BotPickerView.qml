@@ -30,6 +30,8 @@ Column {
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: Lang.translate("Botga qarshi o'yin")
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 font: DS.Font.title
                 color: DS.Palette.textPrimary
             }
@@ -37,6 +39,8 @@ Column {
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: Lang.translate("Kompyuter raqib, darajasini o'zingiz tanlang")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: DS.Font.body
                 color: DS.Palette.textSecondary
             }
@@ -68,6 +72,11 @@ Column {
                 required property var modelData
                 readonly property bool selected: modelData.id === root.picker.levelId
                 objectName: "level-" + modelData.id
+                // Read as name, rating and blurb, and whether it is the one chosen.
+                Accessible.name: modelData.name + " (" + modelData.elo + ")"
+                Accessible.description: modelData.blurb
+                Accessible.checkable: true
+                Accessible.checked: selected
                 width: (grid.width - grid.spacing) / 2
                 height: Math.max(40, texts.implicitHeight) + 20
                 background: Rectangle {
@@ -165,6 +174,9 @@ Column {
                     required property var modelData
                     readonly property bool selected: modelData.key === root.picker.timeKey
                     objectName: "time-" + modelData.key
+                    Accessible.name: modelData.label
+                    Accessible.checkable: true
+                    Accessible.checked: selected
                     width: (times.width - 2 * times.spacing) / 3
                     height: label.implicitHeight + 20
                     background: Rectangle {

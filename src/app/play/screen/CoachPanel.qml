@@ -115,7 +115,7 @@ DS.Card {
             contentHeight: bubbles.height + 24
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: DS.ScrollBar {}
 
             // A new message comes into view; the panel opens where it was, at the top.
             property int shown: root.messages.length
@@ -174,6 +174,8 @@ DS.Card {
                                 wrapMode: Text.Wrap
                                 text: bubble.modelData.text
                                 textFormat: Text.PlainText
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 font: DS.Font.make(false, Font.Normal, 13)
                                 color: DS.Palette.textPrimary
                             }

@@ -30,6 +30,8 @@ DS.Card {
                 wrapMode: Text.Wrap
                 text: root.game.outcomeSentence
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: DS.Font.title
                 color: DS.Palette.textPrimary
             }

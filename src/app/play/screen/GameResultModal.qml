@@ -154,6 +154,8 @@ Item {
                         wrapMode: Text.Wrap
                         text: root.title
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         font: DS.Font.make(true, 800, 26)
                         color: DS.Palette.textPrimary
                     }
@@ -164,6 +166,8 @@ Item {
                         wrapMode: Text.Wrap
                         text: root.reason
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: DS.Font.make(true, 500, 13.5)
                         color: DS.Palette.textSecondary
                     }
@@ -172,6 +176,10 @@ Item {
                 Column {
                     objectName: "resultRating"
                     visible: root.hasRating
+                    // Read as one line: the label, the rating and its change.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: root.ratingLabel + ": " + (root.hasRating ? root.rating : "")
+                                     + (root.ratingDelta > 0 ? " +" + root.ratingDelta : root.ratingDelta < 0 ? " " + root.ratingDelta : "")
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 2
                     Row {

@@ -19,7 +19,7 @@ Flickable {
     contentHeight: cards.height
     boundsBehavior: Flickable.StopAtBounds
     clip: true
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+    ScrollBar.vertical: DS.ScrollBar {}
 
     readonly property string symbol: {
         if (game.isCoachGame)

@@ -38,6 +38,9 @@ Item {
     readonly property bool clockRunning: controller.clock.running === side
     readonly property bool lowTime: { controller.clock.white; controller.clock.black; return controller.clock.remaining(side) < 20 }
 
+    // Both sides start from the usual position, so the count of moves tells whose turn it is.
+    readonly property bool toMove: !controller.isGameOver && controller.moveCount % 2 === side
+
     implicitHeight: 56
 
     Row {
@@ -52,6 +55,18 @@ Item {
         Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 3
+            // Read as one line: the name, the rating and whose turn it is; the taken pieces are
+            // pictures only.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: {
+                Lang.revision
+                let line = root.summary.name
+                if (root.summary.rating > 0)
+                    line += " (" + root.summary.rating + ")"
+                if (root.toMove)
+                    line += ", " + Lang.translate("yurish navbati")
+                return line
+            }
             Row {
                 spacing: 6
                 height: 20
@@ -160,6 +175,8 @@ Item {
         Behavior on color { enabled: !DS.Motion.reduced; ColorAnimation { duration: 200; easing.type: Easing.InOutQuad } }
         Text {
             id: clockText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "clockText-" + root.side
             anchors.right: parent.right
             anchors.rightMargin: 14

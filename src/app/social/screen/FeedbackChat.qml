@@ -40,7 +40,7 @@ Item {
         topMargin: 16
         bottomMargin: 16
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: DS.ScrollBar {}
         model: chat.messages
         // Opens at the newest message.
         onCountChanged: Qt.callLater(positionViewAtEnd)
@@ -264,6 +264,8 @@ Item {
                 font: DS.Font.make(false, 400, 15)
                 color: DS.Palette.textPrimary
                 placeholderText: { Lang.revision; return chat.placeholder }
+                Accessible.name: Lang.translate("Xabar")
+                Accessible.description: placeholderText
                 placeholderTextColor: DS.Palette.textSecondary
                 text: chat.draft
                 onTextChanged: if (text !== chat.draft) chat.draft = text

@@ -19,7 +19,7 @@ ListView {
     leftMargin: 16
     rightMargin: 16
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+    ScrollBar.vertical: DS.ScrollBar {}
     model: { Lang.revision; return root.feedback.inboxRows }
 
     Text {

@@ -23,6 +23,7 @@ Rectangle {
         x: 10
         anchors.verticalCenter: parent.verticalCenter
         text: "@"
+        Accessible.ignored: true
         font: DS.Font.bodyEmphasis
         color: DS.Palette.textSecondary
     }
@@ -34,6 +35,8 @@ Rectangle {
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         placeholderText: root.prompt
+        Accessible.name: Lang.translate("Foydalanuvchi nomi")
+        Accessible.description: root.prompt
         placeholderTextColor: DS.Palette.textSecondary
         font: DS.Font.body
         color: DS.Palette.textPrimary
