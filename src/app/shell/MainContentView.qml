@@ -60,7 +60,14 @@ Item {
                 : root.shell.mainContent === "onlineGame" ? onlineGameComponent : coverComponent
             if (opacity < 1)
                 fadeIn.start()
+            releaseTimer.restart()
         }
+    }
+    // Once the screens settle, what the closed one built is given back.
+    Timer {
+        id: releaseTimer
+        interval: 1500
+        onTriggered: root.shell.releaseClosedScreens()
     }
     NumberAnimation {
         id: fadeIn
