@@ -63,11 +63,16 @@ Item {
             releaseTimer.restart()
         }
     }
-    // Once the screens settle, what the closed one built is given back.
+    // Once the screens settle, what the closed one built is given back: the window drops the
+    // pictures no item shows any more, then the shell the rest.
     Timer {
         id: releaseTimer
         interval: 1500
-        onTriggered: root.shell.releaseClosedScreens()
+        onTriggered: {
+            if (root.Window.window)
+                root.Window.window.releaseResources()
+            root.shell.releaseClosedScreens()
+        }
     }
     NumberAnimation {
         id: fadeIn
