@@ -42,11 +42,12 @@ NoPage& noPage()
 }
 
 // The web engine draws through contexts shared with the application's. Under OpenGL the app asked
-// for them before its start; under the software renderer they are made here, just before the web
-// engine loads, so that a start which never needs it loads no OpenGL driver.
+// for them before its start; under the software renderer the global one is made here, just before
+// the web engine loads, so that a start which never needs it loads no OpenGL driver. (The
+// attribute itself can no longer be set once the application runs; the web engine only needs the
+// global context.)
 void shareOpenGLContexts()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (qt_gl_global_share_context() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     auto* context = new QOpenGLContext(QCoreApplication::instance());
