@@ -11,6 +11,7 @@
 #include "app/engineservice/web/web_stockfish_route.h"
 #include "app/engineservice/web/web_uci_engine.h"
 #include "core/game.h"
+#include "engine/move_classifier.h"
 #include "engine/uci_engine.h"
 
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -187,10 +189,29 @@ int main(int argc, char** argv)
     const ChessEngine* engine = service.engineInSlot(EngineService::Slot::analysis);
     std::printf("review of %zu plies at depth %d with %s: %.2f s (%s)\n", game.moves().size(), depth,
                 engine ? qPrintable(engine->name()) : "no engine", fresh, review && *review ? "done" : "failed");
+    // The cached answer, taken five times (the median is the figure), and its parts: the cache
+    // lookup, and the classification, which runs in the engine page when the review went through
+    // it (the page answers a cached job without searching) and in the program otherwise.
+    std::vector<double> times;
+    bool cachedDone = true;
+    for (int i = 0; i < 5; ++i) {
+        timer.restart();
+        const auto cached = await(service.review(game, depth));
+        times.push_back(seconds(timer));
+        cachedDone = cachedDone && cached && *cached;
+    }
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("the same review from the cache:                     %.4f s median of 5 (first %.4f s) (%s)\n",
+                sorted[2], times.front(), cachedDone ? "done" : "failed");
     timer.restart();
-    const auto cached = await(service.review(game, depth));
-    std::printf("the same review from the cache:                     %.4f s (%s)\n", seconds(timer),
-                cached && *cached ? "done" : "failed");
+    const auto evals = cache.evals(game);
+    const double lookup = seconds(timer);
+    timer.restart();
+    if (evals)
+        (void)MoveClassifier::classify(game, *evals, MoveClassifier::Thresholds::standard());
+    std::printf("  of which: cache lookup %.4f s; in-program classification %.4f s; answered by the %s\n", lookup,
+                seconds(timer), cache.meta(game) ? "engine page" : "program");
     await(finish(service.shutdownEngines()));
     return 0;
 }

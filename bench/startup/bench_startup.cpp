@@ -1,11 +1,13 @@
 // Start-up of the app beside a bare Qt Quick window, measured in the same run: the time from the
 // process start to its first frame, and the resident memory once the first screen has settled, as
-// medians over RUNS starts, with OpenGL and with Qt Quick's software renderer.
+// medians over RUNS starts (app and bare window alternating), with OpenGL and with Qt Quick's
+// software renderer. The shell is built behind the 2 s launch intro and grows until about 3 s
+// after the first frame, later on a loaded machine: the memory is read 5 s after it, where it holds.
 //
 // Needs a display (run under xvfb-run). Each start gets a fresh private HOME, so the app opens as on
 // a first start, and runs with a built-in engine only when asked.
 //
-// Usage: bench_startup [--runs N] [--settle-ms M] [--app PATH] [--bare PATH]
+// Usage: bench_startup [--runs N] [--settle-ms M] [--renderer opengl|software] [--app PATH] [--bare PATH]
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -93,7 +95,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int runs = std::max(1, argument(args, QStringLiteral("--runs"), QStringLiteral("7")).toInt());
-    const int settleMs = argument(args, QStringLiteral("--settle-ms"), QStringLiteral("2000")).toInt();
+    const int settleMs = argument(args, QStringLiteral("--settle-ms"), QStringLiteral("5000")).toInt();
     const QString here = QCoreApplication::applicationDirPath();
     const QString appPath = argument(args, QStringLiteral("--app"), QDir(here).filePath(QStringLiteral("../../src/app/tolvera")));
     const QString barePath = argument(args, QStringLiteral("--bare"), QDir(here).filePath(QStringLiteral("bench_startup_bare")));
@@ -103,7 +105,10 @@ int main(int argc, char* argv[])
     }
 
     std::printf("%-10s %-9s %10s %10s\n", "renderer", "program", "first s", "RSS MB");
+    const QString only = argument(args, QStringLiteral("--renderer"), {});
     for (const bool software : {false, true}) {
+        if (!only.isEmpty() && only != (software ? u"software" : u"opengl"))
+            continue;
         std::vector<double> times[2];
         std::vector<double> memory[2];
         // Alternating starts share whatever the machine is doing at the time.

@@ -223,7 +223,14 @@ std::optional<QImage> PieceImageCache::bakedImage(Piece piece, const PieceTheme&
         return std::nullopt;
     QMutexLocker lock(&m_mutex);
     // Two threads may have baked the same look at once; the first one kept wins.
-    return *m_baked.insert(key, m_baked.value(key, image));
+    if (const auto it = m_baked.constFind(key); it != m_baked.cend())
+        return *it;
+    // The oldest looks go first once the bound is reached: trying set after set in the settings
+    // would otherwise keep every one for the run. A look that went is baked again when asked.
+    while (m_bakedOrder.size() >= bakedLimit)
+        m_baked.remove(m_bakedOrder.takeFirst());
+    m_bakedOrder.append(key);
+    return *m_baked.insert(key, image);
 }
 
 std::optional<QImage> PieceImageCache::previewImage(Piece piece, const PieceTheme& set, const QColor& rim,
@@ -279,8 +286,17 @@ QImage composePiece(Piece piece, const PieceTheme& set, const std::optional<QIma
 
 QImage PieceImageCache::bake(Piece piece, const PieceTheme& set, const QColor& rim, bool turned)
 {
-    return composePiece(piece, set, rasterImage(piece, set), drawings(), rim, points, pixelRatio, designScale,
-                        turned);
+    // The raster source is read for the bake and not kept: the baked look is what stays.
+    std::optional<QImage> raster;
+    if (set.subfolder) {
+        QMutexLocker lock(&m_mutex);
+        if (const auto it = m_raster.constFind(set.id + u'_' + colorName(piece.color) + u'_' + kindName(piece.kind));
+            it != m_raster.cend())
+            raster = *it;
+    }
+    if (set.subfolder && !raster)
+        raster = set.rasterImage(piece, m_sources.rasterRoot);
+    return composePiece(piece, set, raster, drawings(), rim, points, pixelRatio, designScale, turned);
 }
 
 const VectorDrawings& PieceImageCache::drawings() const

@@ -53,13 +53,15 @@ struct ArtworkSources {
                                   double pixelRatio, double scale, bool turned = false);
 
 // Every look of a piece (set, piece and rim colour) drawn once into a 160 by 160 point bitmap at
-// pixel ratio 2 and kept for the run. Safe from any thread: baking runs on the caller's thread,
+// pixel ratio 2 and kept, up to bakedLimit looks (the oldest go first). Safe from any thread: baking runs on the caller's thread,
 // so the image provider and the prewarm do it on the thread pool, never on the main thread.
 class PieceImageCache {
 public:
     static constexpr double points = 160;
     static constexpr double pixelRatio = 2;
     static constexpr double designScale = 160.0 / 52.0;
+    // One set's twelve pieces both ways round (or two sets): about 10 MB.
+    static constexpr qsizetype bakedLimit = 24;
 
     explicit PieceImageCache(ArtworkSources sources = {});
     PieceImageCache(const PieceImageCache&) = delete;
@@ -105,6 +107,7 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, QImage> m_raster;
     QHash<QString, QImage> m_baked;
+    QList<QString> m_bakedOrder;
 };
 
 // Serves baked pieces to QML as "image://pieces/<set>/<board theme>/<white|black>/<kind>", with

@@ -151,8 +151,10 @@ std::optional<QImage> BoardTheme::loadTexture(const QString& name)
 
 std::optional<QImage> TextureCache::load(const QString& name)
 {
-    if (const auto it = m_images.constFind(name); it != m_images.cend())
+    if (const auto it = m_images.constFind(name); it != m_images.cend()) {
+        m_used.move(m_used.indexOf(name), m_used.size() - 1);
         return *it;
+    }
     const QString file = path(name);
     if (!QFile::exists(file))
         return std::nullopt;
@@ -160,7 +162,10 @@ std::optional<QImage> TextureCache::load(const QString& name)
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
+    while (m_used.size() >= kept)
+        m_images.remove(m_used.takeFirst());
     m_images.insert(name, image);
+    m_used.append(name);
     return image;
 }
 

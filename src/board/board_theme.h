@@ -87,7 +87,10 @@ class TextureCache {
 public:
     explicit TextureCache(QString folder) : m_folder(std::move(folder)) {}
 
+    // Decoded once and kept, up to `kept` pictures (the least recently used go first): a screen of
+    // swatches of every textured board would otherwise keep them all for the run.
     [[nodiscard]] std::optional<QImage> load(const QString& name);
+    static constexpr qsizetype kept = 2;
     [[nodiscard]] QString path(const QString& name) const { return m_folder + u'/' + name + QStringLiteral(".jpg"); }
 
     // The board resources: ":/boards".
@@ -96,6 +99,7 @@ public:
 private:
     QString m_folder;
     QHash<QString, QImage> m_images;
+    QList<QString> m_used; // least recently used first
 };
 
 } // namespace tolvera

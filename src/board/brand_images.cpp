@@ -55,8 +55,12 @@ std::optional<QImage> appIconImage()
 
 void installAppIcon()
 {
+    // 256 pixels are the most a window icon is shown at; the full picture would stay resident
+    // for the life of the window.
+    constexpr int side = 256;
     if (const auto icon = appIconImage())
-        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(
+            icon->width() > side ? icon->scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation) : *icon)));
 }
 
 CoachPortraitItem::CoachPortraitItem(QQuickItem* parent) : QQuickPaintedItem(parent), m_portrait(coachPortrait())

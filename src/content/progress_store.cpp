@@ -30,15 +30,20 @@ LearningProgress united(LearningProgress merged, const LearningProgress& incomin
 ProgressStore::ProgressStore(Settings& defaults, Today today, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_today(std::move(today))
 {
+    bool unreadable = false;
     if (const auto stored = m_defaults.data(key)) {
         if (auto progress = LearningProgress::fromJson(*stored)) {
             m_progress = std::move(*progress);
             m_stored = *stored;
         } else {
             keepUnreadable(*stored);
+            unreadable = true;
         }
     }
-    rollOverDay();
+    // A new day's reset is written with the next record, not here: here it would put a synced
+    // settings write before the first window on every day's first start. A fresh record does
+    // replace an unreadable one at once.
+    rollOverDay(unreadable);
 }
 
 // The roll-over below writes a fresh record over the unreadable one; keep the old bytes where a later
@@ -174,7 +179,7 @@ void ProgressStore::merge(const LearningProgress& incoming)
     save();
 }
 
-void ProgressStore::rollOverDay()
+void ProgressStore::rollOverDay(bool store)
 {
     const QString stamp = LearningProgress::dayStamp(m_today());
     if (stamp == m_progress.todayStamp)
@@ -183,7 +188,8 @@ void ProgressStore::rollOverDay()
     next.todayStamp = stamp;
     next.puzzlesSolvedToday = 0;
     setProgress(std::move(next));
-    save();
+    if (store)
+        save();
 }
 
 void ProgressStore::save()

@@ -66,7 +66,7 @@ signals:
     void progressChanged();
 
 private:
-    void rollOverDay();
+    void rollOverDay(bool store = true);
     void save();
     void setProgress(LearningProgress progress);
     void keepUnreadable(const QByteArray& data);

@@ -90,7 +90,13 @@ TEST(PieceImageCache, BakesEveryPieceOfEverySet)
             EXPECT_EQ(qAlpha(image->pixel(0, 0)), 0);
         }
     }
-    EXPECT_EQ(cache.bakedCount(), 15 * 12);
+    // Fifteen sets leave only the latest looks: the first set's went first.
+    EXPECT_EQ(cache.bakedCount(), PieceImageCache::bakedLimit);
+    const Piece blackKing{PieceColor::black, PieceKind::king};
+    const QColor rim = PieceImageCache::rimColor(blackKing, BoardTheme::stone());
+    EXPECT_FALSE(cache.isBaked(blackKing, PieceTheme::all().front(), rim));
+    EXPECT_TRUE(cache.isBaked(blackKing, PieceTheme::all().back(), rim));
+    EXPECT_TRUE(cache.bakedImage(blackKing, PieceTheme::all().front(), rim).has_value()) << "baked again when asked";
 }
 
 TEST(PieceImageCache, KeysAndRims)

@@ -146,6 +146,17 @@ TEST(BoardTheme, TexturesLoadFromTheResourcesAndMissingOnesAreNotCached)
     bad.write("not a jpeg");
     bad.close();
     EXPECT_FALSE(cache.load(QStringLiteral("ice")).has_value());
+
+    // Only the most recently used pictures stay decoded: one used again keeps its picture, the
+    // least recently used is decoded anew.
+    static_assert(TextureCache::kept == 2);
+    TextureCache boards(QStringLiteral(":/boards"));
+    const qint64 wood = boards.load(QStringLiteral("wood"))->cacheKey();
+    const qint64 ice = boards.load(QStringLiteral("ice"))->cacheKey();
+    EXPECT_EQ(boards.load(QStringLiteral("wood"))->cacheKey(), wood);
+    ASSERT_TRUE(boards.load(QStringLiteral("marble")).has_value());
+    EXPECT_EQ(boards.load(QStringLiteral("wood"))->cacheKey(), wood);
+    EXPECT_NE(boards.load(QStringLiteral("ice"))->cacheKey(), ice);
 }
 
 // The board resources other parts of the program load by name.

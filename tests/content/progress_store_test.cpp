@@ -49,15 +49,31 @@ protected:
     QDate today{2026, 12, 5};
 };
 
-TEST_F(ProgressStoreTest, FirstStartWritesAFreshRecordStampedToday)
+// A start stamps the day in memory and writes nothing (no synced write before the window); the
+// first record stores the stamp with it.
+TEST_F(ProgressStoreTest, DaysFirstStartStampsTodayAndWritesWithTheFirstRecord)
 {
-    const auto store = makeStore();
+    auto store = makeStore();
     EXPECT_EQ(store->puzzleRating(), 1000);
     EXPECT_FALSE(store->hasPuzzleRating());
     EXPECT_EQ(store->puzzleRatingText(), QStringLiteral("—"));
     EXPECT_EQ(store->progress().todayStamp, QStringLiteral("2026-12-5"));
+    EXPECT_FALSE(stored());
+    store->recordLessonPuzzle(Lesson{"fork", {}, {}, {}, {}, {}, {}}, backRankPuzzle());
     ASSERT_TRUE(stored());
     EXPECT_EQ(*stored(), store->progress());
+    EXPECT_EQ(stored()->puzzlesSolvedToday, 1);
+
+    // The next day's start counts from zero and leaves yesterday's record as it is until a record.
+    const QByteArray yesterday = *settings.data(ProgressStore::key);
+    today = today.addDays(1);
+    store = makeStore();
+    EXPECT_EQ(store->puzzlesSolvedToday(), 0);
+    EXPECT_EQ(store->progress().todayStamp, QStringLiteral("2026-12-6"));
+    EXPECT_EQ(settings.data(ProgressStore::key), yesterday);
+    store->recordLessonPuzzle(Lesson{"fork", {}, {}, {}, {}, {}, {}}, backRankPuzzle("p2"));
+    EXPECT_EQ(stored()->puzzlesSolvedToday, 1);
+    EXPECT_EQ(stored()->todayStamp, QStringLiteral("2026-12-6"));
 }
 
 TEST_F(ProgressStoreTest, StoredRecordsAreReadTolerantlyButWrongTypesAreUnreadable)

@@ -60,6 +60,18 @@ Item {
                 : root.shell.mainContent === "onlineGame" ? onlineGameComponent : coverComponent
             if (opacity < 1)
                 fadeIn.start()
+            releaseTimer.restart()
+        }
+    }
+    // Once the screens settle, what the closed one built is given back: the window drops the
+    // pictures no item shows any more, then the shell the rest.
+    Timer {
+        id: releaseTimer
+        interval: 1500
+        onTriggered: {
+            if (root.Window.window)
+                root.Window.window.releaseResources()
+            root.shell.releaseClosedScreens()
         }
     }
     NumberAnimation {

@@ -8,7 +8,12 @@
 #include "common/language.h"
 #include "common/settings.h"
 
+#include <QQmlEngine>
 #include <QUuid>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tolvera {
 
@@ -299,6 +304,17 @@ void AppShell::closeRegister()
 {
     m_showsRegister = false;
     changed();
+}
+
+void AppShell::releaseClosedScreens()
+{
+    if (QQmlEngine* engine = qmlEngine(this)) {
+        engine->collectGarbage();
+        engine->trimComponentCache();
+    }
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void AppShell::chooseGuest()

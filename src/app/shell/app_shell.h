@@ -94,6 +94,9 @@ public:
     Q_INVOKABLE void selectRow(const QString& section);
     // A compact tab: practice opens the last practice section.
     Q_INVOKABLE void selectTab(const QString& tab);
+    // Gives back what closed screens left: their JavaScript objects, the compiled types no screen
+    // uses now, and the heap pages that freed.
+    Q_INVOKABLE void releaseClosedScreens();
 
     Q_INVOKABLE void startGame(const QVariantMap& setup);
     Q_INVOKABLE void startLocalGame(int minutes, int increment);

@@ -37,7 +37,10 @@ bool chooseRenderer(const RendererFacts& facts)
 bool prepareGraphics(const RendererFacts& facts)
 {
     const bool software = chooseRenderer(facts);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Shared contexts made now would load the OpenGL driver even where Qt Quick draws in software;
+    // there the web route makes them when it first loads the web engine.
+    if (!software)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return software;
 }
 

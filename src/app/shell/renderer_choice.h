@@ -20,9 +20,10 @@ struct RendererFacts {
 [[nodiscard]] RendererFacts rendererFacts();
 
 // What the application decides before its application object exists: the renderer (software when
-// prefersSoftwareRenderer says so) and OpenGL context sharing, which the web engine (loaded on
-// demand for the WebAssembly engine) needs under either renderer: without it, it crashes in a real
-// window. True when Qt Quick draws in software.
+// prefersSoftwareRenderer says so) and, under OpenGL, context sharing, which the web engine (loaded
+// on demand for the WebAssembly engine) needs: without it, it crashes in a real window. Under the
+// software renderer the web route shares contexts itself when it loads the web engine, so that a
+// start that never needs it loads no OpenGL driver. True when Qt Quick draws in software.
 bool prepareGraphics(const RendererFacts& facts = rendererFacts());
 
 } // namespace tolvera

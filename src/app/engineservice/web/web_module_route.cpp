@@ -9,7 +9,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QPluginLoader>
+
+// Exported by Qt GUI without a public header; Qt WebEngine declares them the same way.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
 
 namespace tolvera {
 
@@ -31,6 +39,26 @@ NoPage& noPage()
 {
     static NoPage page;
     return page;
+}
+
+// The web engine draws through contexts shared with the application's. Under OpenGL the app asked
+// for them before its start; under the software renderer the global one is made here, just before
+// the web engine loads, so that a start which never needs it loads no OpenGL driver. (The
+// attribute itself can no longer be set once the application runs; the web engine only needs the
+// global context.)
+void shareOpenGLContexts()
+{
+    if (qt_gl_global_share_context() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create()) {
+        qCWarning(lcEngine) << "Tolvera: no OpenGL context to share with the web engine";
+        delete context;
+        return;
+    }
+    qt_gl_set_global_share_context(context);
+    QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
 }
 
 } // namespace
@@ -70,6 +98,7 @@ WebEngineBackend* WebModuleRoute::backend() const
         qCWarning(lcEngine) << "Tolvera: no web engine module at" << m_modulePath;
         return nullptr;
     }
+    shareOpenGLContexts();
     // The loader is let go on purpose: the module stays loaded for the life of the process.
     QPluginLoader loader(m_modulePath);
     auto* module = qobject_cast<WebEngineModule*>(loader.instance());
