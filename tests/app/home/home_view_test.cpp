@@ -222,9 +222,9 @@ TEST_F(HomeViewTest, AnOpenSheetKeepsTheKeyboard)
             }
         }
         EXPECT_GT(reached.size(), 3);
-        for (int i = 0; i < 40 && focusedName() != QLatin1String("botPickerCancel"); ++i)
+        for (int i = 0; i < 40 && focusedName() != QLatin1String("closeBotPicker"); ++i)
             key(Qt::Key_Tab);
-        ASSERT_EQ(focusedName(), QStringLiteral("botPickerCancel"));
+        ASSERT_EQ(focusedName(), QStringLiteral("closeBotPicker"));
         key(Qt::Key_Return);
         harness.settle(300);
         EXPECT_FALSE(sheet->isVisible());
