@@ -813,3 +813,27 @@ TEST(ShellViewTest, AnAlertKeepsTheKeyboardAndTheTabsTakeIt)
         harness.checkWarnings();
     }
 }
+
+// A game opened with the pointer shows no board cursor: the screen holds the keyboard, and Tab
+// brings the cursor to the board.
+TEST(ShellViewTest, AGameOpenedByThePointerShowsNoBoardCursorUntilTab)
+{
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(100);
+    shell->startLocalGame(3, 2);
+    harness.settle(400);
+    QQuickItem* cursor = harness.findItem(QStringLiteral("keyboardCursor"));
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_FALSE(cursor->isVisible());
+    for (int i = 0; i < 60 && !cursor->isVisible(); ++i) {
+        QTest::keyClick(&harness.window(), Qt::Key_Tab);
+        harness.settle(20);
+    }
+    EXPECT_TRUE(cursor->isVisible());
+    shell->exitGame();
+    harness.settle(60);
+    harness.checkWarnings();
+}

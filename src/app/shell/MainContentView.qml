@@ -20,7 +20,7 @@ Item {
         property string shownContent: ""
         onKeyChanged: reload()
         Component.onCompleted: reload()
-        // A new screen takes the keyboard at its first control, or itself when it has none, unless
+        // A new screen takes the keyboard, at its first control when the keyboard led here, unless
         // it placed the focus itself or the main area is covered.
         onLoaded: Qt.callLater(focusScreen)
         function focusScreen() {
@@ -29,9 +29,11 @@ Item {
                 return
             if (contains(screen, screen.Window.activeFocusItem))
                 return
+            // Otherwise the screen itself holds it, so no ring or board cursor shows under the
+            // pointer, and Tab goes on from there to the first control.
             const first = screen.nextItemInFocusChain(true)
-            if (first && first !== screen && contains(screen, first))
-                first.forceActiveFocus(loader.keyboardLed ? Qt.TabFocusReason : Qt.OtherFocusReason)
+            if (loader.keyboardLed && first && first !== screen && contains(screen, first))
+                first.forceActiveFocus(Qt.TabFocusReason)
             else
                 screen.forceActiveFocus(Qt.OtherFocusReason)
         }
