@@ -341,8 +341,8 @@ TEST_F(ServiceTest, CancelReviewsAnswersEveryoneWithNothing)
     auto& s = make();
     auto a = follow(s.review(shortGame, 8));
     auto b = follow(s.review(gameOf("d4 d5 c4 e6 Nc3 Nf6"), 8));
-    for (int i = 0; i < 5; ++i)
-        drainEvents();
+    // Cancelled at once: a short review on a spare core can end within a few event passes.
+    ASSERT_EQ(s.reviewsInFlight(), 2);
     s.cancelReviews();
     ASSERT_TRUE(settle(a) && settle(b));
     EXPECT_FALSE(answer(a));
