@@ -79,8 +79,10 @@ function(tolvera_speed_up_build)
     endif()
   endforeach()
   # Test code's own speed hardly matters (the libraries it calls keep theirs), and unoptimised it
-  # compiles a fifth faster; the test precompiled header must be built the same way.
-  set(tolvera_test_optimisation $<$<CONFIG:Debug>:-O0>)
+  # compiles a fifth faster; the test precompiled header must be built the same way. Its debug
+  # information is line tables only (-g1), a sixth less again: backtraces through a test still name
+  # every function, file and line; the libraries keep full -g for stepping and locals.
+  set(tolvera_test_optimisation "$<$<CONFIG:Debug>:-O0;-g1>")
   # A test program is one or two files of cases with file-local fixtures, often of the same name,
   # and the precompiled header already saves most of what a batch would.
   tolvera_targets_under(${PROJECT_SOURCE_DIR} targets)
@@ -94,6 +96,17 @@ function(tolvera_speed_up_build)
       endif()
     endif()
   endforeach()
+  # qmlcachegen writes each QML file's bindings out as C++ (about 180 generated files, a large part
+  # of the app's compile). Debug builds take the byte code alone, which the engine runs as it is;
+  # release keeps the compiled bindings for the app's start-up.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    foreach(target IN LISTS targets)
+      get_target_property(uri ${target} QT_QML_MODULE_URI)
+      if(uri)
+        set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+      endif()
+    endforeach()
+  endif()
   if(NOT TOLVERA_PRECOMPILED_HEADERS OR TOLVERA_CORE_ONLY)
     return()
   endif()

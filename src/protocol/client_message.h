@@ -410,7 +410,14 @@ struct ClientMessage
 
     Value value;
 
+    // Copying, moving, destroying and comparing the variant of every case is compiled once, in
+    // client_message.cpp, instead of in every file that holds a message.
     ClientMessage();
+    ClientMessage(const ClientMessage& other);
+    ClientMessage(ClientMessage&& other) noexcept;
+    ClientMessage& operator=(const ClientMessage& other);
+    ClientMessage& operator=(ClientMessage&& other) noexcept;
+    ~ClientMessage();
     template <WireCaseOf<Value> Case>
     ClientMessage(Case&& c) : value(std::in_place_type<std::remove_cvref_t<Case>>, std::forward<Case>(c))
     {
@@ -428,5 +435,7 @@ struct ClientMessage
 inline ClientMessage::ClientMessage() : value(std::in_place_index<0>, Hello{})
 {
 }
+
+bool operator==(const ClientMessage& a, const ClientMessage& b);
 
 } // namespace tolvera

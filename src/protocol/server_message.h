@@ -417,7 +417,14 @@ struct ServerMessage
 
     Value value;
 
+    // Copying, moving, destroying and comparing the variant of every case is compiled once, in
+    // server_message.cpp, instead of in every file that holds a message.
     ServerMessage();
+    ServerMessage(const ServerMessage& other);
+    ServerMessage(ServerMessage&& other) noexcept;
+    ServerMessage& operator=(const ServerMessage& other);
+    ServerMessage& operator=(ServerMessage&& other) noexcept;
+    ~ServerMessage();
     template <WireCaseOf<Value> Case>
     ServerMessage(Case&& c) : value(std::in_place_type<std::remove_cvref_t<Case>>, std::forward<Case>(c))
     {
@@ -435,5 +442,7 @@ struct ServerMessage
 inline ServerMessage::ServerMessage() : value(std::in_place_index<0>, Welcome{})
 {
 }
+
+bool operator==(const ServerMessage& a, const ServerMessage& b);
 
 } // namespace tolvera
