@@ -7,6 +7,7 @@
 #include "app/history/game_history.h"
 #include "app/history/saved_game.h"
 #include "app/review/game_review_controller.h"
+#include "board/board_model.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
 #include "common/language.h"
@@ -53,8 +54,12 @@ void setMidBurst(QQuickItem& item)
 }
 
 // Renders the screen over a scripted source; `act` runs once the review is in (or not, for loading).
+// `judge` runs after `act`, with the source and the clock, for states that need the engine's answer.
+using Judge = std::function<void(test::FakeReviewSource&, test::VirtualClock&)>;
+
 void renderScreen(snapshots::Renderer& renderer, const QString& name, QSize size, std::optional<GameReview> review,
-                  const std::function<void(GameReviewController&)>& act = {}, bool midBurst = false)
+                  const std::function<void(GameReviewController&)>& act = {}, bool midBurst = false,
+                  const Judge& judge = {})
 {
     test::FakeReviewSource source;
     test::VirtualClock clock;
@@ -69,6 +74,8 @@ void renderScreen(snapshots::Renderer& renderer, const QString& name, QSize size
                         }
                         if (act)
                             act(controller);
+                        if (judge)
+                            judge(source, clock);
                         rest(view);
                         // The burst has run out by now: show it as it looks a third of the way.
                         if (midBurst)
@@ -95,7 +102,10 @@ int renderReview(const QString& folder)
     snapshots::Renderer renderer(folder);
     Settings settings;
     settings.setBoolean(AppShell::guestChosenKey, true);
+    const QStringList only = qEnvironmentVariable("TOLVERA_SNAPSHOT_LANGUAGES").split(u',', Qt::SkipEmptyParts);
     for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru, AppLanguage::en}) {
+        if (!only.isEmpty() && !only.contains(qstr(rawValue(language))))
+            continue;
         setCurrentAppLanguage(settings, language);
         for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
             storeAppearance(settings, mode);
@@ -112,6 +122,16 @@ int renderReview(const QString& folder)
                              [](GameReviewController& c) { c.goToPly(8); }, true);
                 renderScreen(renderer, prefix + "practice-asking", size, test::fixtureReview(),
                              [](GameReviewController& c) { c.beginPractice(); });
+                // A wrong answer, taken back after the engine's verdict and the pause.
+                renderScreen(renderer, prefix + "practice-wrong", size, test::fixtureReview(),
+                             [](GameReviewController& c) {
+                                 c.beginPractice();
+                                 c.board()->tryMove(*Square::fromName("d7"), *Square::fromName("d6"));
+                             }, false, [](test::FakeReviewSource& source, test::VirtualClock& clock) {
+                                 source.answerEvaluation(PositionEvaluation{EngineScore::makeCentipawns(300),
+                                                                            std::nullopt, std::nullopt, {}});
+                                 clock.advance(std::chrono::milliseconds(700));
+                             });
                 renderScreen(renderer, prefix + "practice", size, test::fixtureReview(), [](GameReviewController& c) {
                     c.beginPractice();
                     c.revealSolution();
