@@ -86,13 +86,21 @@ int renderAnalysis(const QString& folder)
          }},
     };
     snapshots::forEachVariant(settings, "analysis", [&](const QString& prefix, QSize size) {
-        for (const auto& [name, step] : states)
-            renderer.render(prefix + name, shellQml, {}, size,
+        const auto draw = [&](const QString& name, const Step& step, QSize drawn) {
+            renderer.render(name, shellQml, {}, drawn,
                             [&step](QQuickWindow&, QQuickItem& view) {
                                 if (AnalysisScreenController* screen = openAnalysis(view))
                                     step(*screen);
                                 rest(view);
                             }, snapshots::appImports);
+        };
+        for (const auto& [name, step] : states)
+            draw(prefix + name, step, size);
+        // The whole compact column in one tall picture: the import panel under the board.
+        if (size.width() < 720)
+            for (const auto& [name, step] : states)
+                if (QByteArray(name).startsWith("im"))
+                    draw(prefix + name + "-whole", step, QSize(size.width(), 1700));
     });
     return snapshots::finish(settings);
 }

@@ -83,6 +83,20 @@ void renderScreen(snapshots::Renderer& renderer, const QString& name, QSize size
                     }, snapshots::appImports);
 }
 
+// A practice whose first attempt (2...d6 instead of 2...Nc6) the engine finds worse: taken back
+// after the pause, the verdict in the status line.
+void tryWrongMove(GameReviewController& c)
+{
+    c.beginPractice();
+    c.board()->tryMove(*Square::fromName("d7"), *Square::fromName("d6"));
+}
+
+void engineSaysWrong(test::FakeReviewSource& source, test::VirtualClock& clock)
+{
+    source.answerEvaluation(PositionEvaluation{EngineScore::makeCentipawns(300), std::nullopt, std::nullopt, {}});
+    clock.advance(std::chrono::milliseconds(700));
+}
+
 } // namespace
 
 int renderReview(const QString& folder)
@@ -122,20 +136,21 @@ int renderReview(const QString& folder)
                              [](GameReviewController& c) { c.goToPly(8); }, true);
                 renderScreen(renderer, prefix + "practice-asking", size, test::fixtureReview(),
                              [](GameReviewController& c) { c.beginPractice(); });
-                // A wrong answer, taken back after the engine's verdict and the pause.
                 renderScreen(renderer, prefix + "practice-wrong", size, test::fixtureReview(),
-                             [](GameReviewController& c) {
-                                 c.beginPractice();
-                                 c.board()->tryMove(*Square::fromName("d7"), *Square::fromName("d6"));
-                             }, false, [](test::FakeReviewSource& source, test::VirtualClock& clock) {
-                                 source.answerEvaluation(PositionEvaluation{EngineScore::makeCentipawns(300),
-                                                                            std::nullopt, std::nullopt, {}});
-                                 clock.advance(std::chrono::milliseconds(700));
-                             });
+                             tryWrongMove, false, engineSaysWrong);
                 renderScreen(renderer, prefix + "practice", size, test::fixtureReview(), [](GameReviewController& c) {
                     c.beginPractice();
                     c.revealSolution();
                 });
+                if (size.width() < 720) {
+                    // The whole compact column in one tall picture: the cards under the board.
+                    const QSize whole(size.width(), 2100);
+                    renderScreen(renderer, prefix + "reviewed-whole", whole, test::fixtureReview(),
+                                 [](GameReviewController& c) { c.goToPly(5); });
+                    renderScreen(renderer, prefix + "loading-whole", QSize(size.width(), 1200), std::nullopt);
+                    renderScreen(renderer, prefix + "practice-wrong-whole", whole, test::fixtureReview(),
+                                 tryWrongMove, false, engineSaysWrong);
+                }
                 {
                     // One engine renders everything and keeps its first store: the full one.
                     renderer.render(prefix + "history-full", "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n",

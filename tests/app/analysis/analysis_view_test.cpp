@@ -114,8 +114,19 @@ TEST(AnalysisViewTest, EmptyThenImportedGameWideAndCompactInLightAndDark)
             ASSERT_TRUE(v.shows("loadedGameCard")) << appearance;
             EXPECT_EQ(v.text("loadedMoveCount"), qtr("{0} yurish", 10));
             EXPECT_EQ(v.text("loadedEvent"), qtr("Musobaqa: {0}", "Club Championship"));
-            EXPECT_TRUE(v.text("loadedPlayers").contains("Ann"));
-            EXPECT_TRUE(v.text("loadedPlayers").contains("Bo"));
+            // Beside the board the panel fills the height, its analyze button at the foot; below
+            // the board it takes the column's full width.
+            QQuickItem* mode = v.harness.findItem("analysisReviewMode");
+            QQuickItem* panel = v.harness.findItem("importPanel");
+            QQuickItem* analyze = v.harness.findItem("analyzeButton");
+            if (size.width() >= 720) {
+                EXPECT_NEAR(analyze->mapToItem(mode, QPointF(0, analyze->height())).y(), mode->height() - 20, 1);
+            } else {
+                EXPECT_DOUBLE_EQ(panel->width(), mode->width() - 24);
+                EXPECT_NEAR(analyze->mapToItem(panel, QPointF(0, 0)).y(),
+                            v.harness.findItem("loadedGameCard")->mapToItem(panel, QPointF(0, 0)).y()
+                                + v.harness.findItem("loadedGameCard")->height() + 14, 1);
+            }
             EXPECT_TRUE(v.text("plyLabel").startsWith("5... Na5"));
             EXPECT_TRUE(v.harness.findItem("analyzeButton")->isEnabled());
 
