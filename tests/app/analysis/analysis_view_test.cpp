@@ -178,6 +178,15 @@ TEST(AnalysisViewTest, ALayoutOrLanguageSwitchMovesNothing)
         EXPECT_EQ(screen->reviewBoard()->board()->orientation(), PieceColor::black) << i;
         EXPECT_EQ(screen->importPanel()->text(), QString::fromUtf8(clubGame)) << i;
         EXPECT_TRUE(v.shows("searchResult-0")) << i;
+        // The mode picker keeps to the header's margins: across it when compact, at its right end
+        // when wide (it once stayed where the wide header had put it).
+        QQuickItem* picker = v.harness.findItem("modePicker");
+        const QRectF placed = picker->mapRectToItem(v.item, QRectF(0, 0, picker->width(), picker->height()));
+        const double margin = i == 0 ? 16 : 24;
+        EXPECT_NEAR(placed.right(), v.item->width() - margin, 0.5) << i;
+        if (i == 0) {
+            EXPECT_NEAR(placed.left(), margin, 0.5) << i;
+        }
     }
     v.click("segment-review");
     EXPECT_EQ(v.text("pgnEditor"), QString::fromUtf8(clubGame));
