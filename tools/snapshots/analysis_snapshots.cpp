@@ -99,7 +99,7 @@ int renderAnalysis(const QString& folder)
         // The whole compact column in one tall picture: the import panel under the board.
         if (size.width() < 720)
             for (const auto& [name, step] : states)
-                if (QByteArray(name).startsWith("im"))
+                if (QByteArray(name) != "empty")
                     draw(prefix + name + "-whole", step, QSize(size.width(), 1700));
     });
     return snapshots::finish(settings);

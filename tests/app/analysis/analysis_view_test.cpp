@@ -212,6 +212,17 @@ TEST(AnalysisViewTest, ExplorerMidOpeningAndOutOfBookWideAndCompact)
     for (const QSize size : {QSize(1440, 900), QSize(600, 900)}) {
         AnalysisView v(size, "dark");
         v.openExplorer();
+        // Beside the board (55 % of the width, at most the height less 40) the panel takes the
+        // rest; below the board it spans the column.
+        QQuickItem* mode = v.harness.findItem("analysisExplorerMode");
+        const double panel = v.harness.findItem("explorerPanel")->width();
+        const double side = v.harness.findItem("explorerBoardView")->width();
+        if (size.width() >= 720) {
+            EXPECT_DOUBLE_EQ(side, std::min(mode->width() * 0.55, mode->height() - 40));
+            EXPECT_DOUBLE_EQ(panel, mode->width() - 40 - side - 20);
+        } else {
+            EXPECT_DOUBLE_EQ(panel, mode->width() - 24);
+        }
         EXPECT_FALSE(v.shows("analyzeLine"));
         EXPECT_TRUE(v.shows("bookMove-e4"));
         v.click("bookMove-e4");
