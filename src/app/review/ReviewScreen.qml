@@ -267,18 +267,19 @@ Rectangle {
     // Regular: board column and side column.
     Component {
         id: regularLayout
+    // The side column keeps to the right margin; the board column is centred in the rest.
     Item {
-    Row {
-        anchors.centerIn: parent
-        spacing: 24
-        height: parent.height - 48
-
         BoardColumn {
+            objectName: "reviewBoardColumn"
+            x: 24 + (parent.width - 48 - 24 - 380 - width) / 2
             anchors.verticalCenter: parent.verticalCenter
         }
         Column {
+            objectName: "reviewSideColumn"
+            x: parent.width - 24 - width
+            y: 24
             width: 380
-            height: parent.height
+            height: parent.height - 48
             spacing: 14
             DS.Card {
                 id: sideHeader
@@ -318,8 +319,6 @@ Rectangle {
                 controller: root.controller
             }
         }
-    }
-
     }
     }
 
