@@ -1,5 +1,6 @@
-// The analysis screen in the shell, wide and compact, light and dark, Uzbek and Russian: empty,
-// with an imported game, with an import error, and the explorer mid-opening and out of book.
+// The analysis screen in the shell, wide and compact, light and dark, Uzbek, Russian and English:
+// empty, with an imported game, with an import error, and the explorer mid-opening, out of book and
+// searching; the compact column also whole, in tall pictures.
 #include "app/analysis/analysis_screen_controller.h"
 #include "app/design/appearance.h"
 #include "app/design/appearance_mode.h"

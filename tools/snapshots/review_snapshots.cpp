@@ -1,6 +1,8 @@
 // The review screen and the saved-games list in the wide (1440 x 900) and compact (700 x 900)
-// layouts, light and dark, Uzbek, Russian and English: loading, reviewed, a mate swing in the graph, the
-// celebration, the practice, the move classes with their badges, and the list empty and full.
+// layouts, light and dark, Uzbek, Russian and English (TOLVERA_SNAPSHOT_LANGUAGES keeps some): loading,
+// reviewed, a mate swing in the graph, the celebration, the practice asking, after a wrong answer and
+// revealed, the move classes with their badges, and the list empty and full; the compact column also
+// whole, in tall pictures.
 #include "app/design/appearance.h"
 #include "app/design/appearance_mode.h"
 #include "app/design/design_fonts.h"
