@@ -115,6 +115,7 @@ Flickable {
             spacing: 14
 
             DS.Card {
+                id: openingCard
                 objectName: "currentOpeningCard"
                 width: parent.width
                 padding: 14
@@ -174,6 +175,7 @@ Flickable {
             }
 
             Rectangle {
+                id: searchBox
                 width: parent.width
                 height: 44
                 radius: DS.Radius.medium
@@ -214,10 +216,27 @@ Flickable {
                 }
             }
 
+            // Beside the board the list fills the rest of the height and scrolls inside its card;
+            // below the board it is as tall as its rows.
             DS.Card {
+                objectName: "explorerList"
                 width: parent.width
+                height: root.sideBySide
+                        ? Math.max(160, root.height - 2 * root.inset - openingCard.height - searchBox.height - 2 * parent.spacing)
+                        : list.height
                 padding: 0
+                Flickable {
+                    objectName: "explorerListScroll"
+                    width: parent.width
+                    height: parent.height
+                    contentWidth: width
+                    contentHeight: list.height
+                    interactive: root.sideBySide
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: DS.ScrollBar {}
                 Column {
+                    id: list
                     width: parent.width
 
                     Rectangle {
@@ -322,6 +341,7 @@ Flickable {
                         size: 24
                         anchors.horizontalCenter: parent.horizontalCenter
                     }
+                }
                 }
             }
         }

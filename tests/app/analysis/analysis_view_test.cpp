@@ -220,6 +220,9 @@ TEST(AnalysisViewTest, ExplorerMidOpeningAndOutOfBookWideAndCompact)
         if (size.width() >= 720) {
             EXPECT_DOUBLE_EQ(side, std::min(mode->width() * 0.55, mode->height() - 40));
             EXPECT_DOUBLE_EQ(panel, mode->width() - 40 - side - 20);
+            QQuickItem* list = v.harness.findItem("explorerList");
+            EXPECT_NEAR(list->mapToItem(mode, QPointF(0, list->height())).y(), mode->height() - 20, 1)
+                << "the list fills the height and scrolls inside its card";
         } else {
             EXPECT_DOUBLE_EQ(panel, mode->width() - 24);
         }
