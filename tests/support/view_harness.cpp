@@ -416,6 +416,10 @@ void ViewHarness::clickNamed(const QString& objectName)
         auto* content = up->property("contentItem").value<QQuickItem*>();
         const double y = item->mapToItem(content, QPointF(0, 0)).y();
         const double maxY = std::max(0.0, up->property("contentHeight").toDouble() - up->height());
+        // A flickable as tall as its content (a list that scrolls only in another layout) leaves
+        // the scrolling to the one around it.
+        if (maxY <= 0)
+            continue;
         up->setProperty("contentY", std::clamp(y - up->height() / 3, 0.0, maxY));
         settle(30);
         break;

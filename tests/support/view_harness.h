@@ -63,7 +63,8 @@ public:
     // Drags in small steps from one square's centre to another's and releases there.
     void dragSquares(QQuickItem* boardView, int from, int to, int steps = 6);
     void tapSquare(QQuickItem* boardView, int square);
-    // Scrolls the flickable holding the named item until the item is in view, then clicks its centre.
+    // Scrolls the nearest flickable around the named item that can scroll until the item is in view,
+    // then clicks its centre.
     void clickNamed(const QString& objectName);
 
     [[nodiscard]] QImage grab();

@@ -1,5 +1,6 @@
-// The analysis screen in the shell, wide and compact, light and dark, Uzbek and Russian: empty,
-// with an imported game, with an import error, and the explorer mid-opening and out of book.
+// The analysis screen in the shell, wide and compact, light and dark, Uzbek, Russian and English:
+// empty, with an imported game, with an import error, and the explorer mid-opening, out of book and
+// searching; the compact column also whole, in tall pictures.
 #include "app/analysis/analysis_screen_controller.h"
 #include "app/design/appearance.h"
 #include "app/design/appearance_mode.h"
@@ -86,13 +87,21 @@ int renderAnalysis(const QString& folder)
          }},
     };
     snapshots::forEachVariant(settings, "analysis", [&](const QString& prefix, QSize size) {
-        for (const auto& [name, step] : states)
-            renderer.render(prefix + name, shellQml, {}, size,
+        const auto draw = [&](const QString& name, const Step& step, QSize drawn) {
+            renderer.render(name, shellQml, {}, drawn,
                             [&step](QQuickWindow&, QQuickItem& view) {
                                 if (AnalysisScreenController* screen = openAnalysis(view))
                                     step(*screen);
                                 rest(view);
                             }, snapshots::appImports);
+        };
+        for (const auto& [name, step] : states)
+            draw(prefix + name, step, size);
+        // The whole compact column in one tall picture: the import panel under the board.
+        if (size.width() < 720)
+            for (const auto& [name, step] : states)
+                if (QByteArray(name) != "empty")
+                    draw(prefix + name + "-whole", step, QSize(size.width(), 1700));
     });
     return snapshots::finish(settings);
 }

@@ -1,12 +1,15 @@
 // The review screen and the saved-games list in the wide (1440 x 900) and compact (700 x 900)
-// layouts, light and dark, Uzbek, Russian and English: loading, reviewed, a mate swing in the graph, the
-// celebration, the practice, the move classes with their badges, and the list empty and full.
+// layouts, light and dark, Uzbek, Russian and English (TOLVERA_SNAPSHOT_LANGUAGES keeps some): loading,
+// reviewed, a mate swing in the graph, the celebration, the practice asking, after a wrong answer and
+// revealed, the move classes with their badges, and the list empty and full; the compact column also
+// whole, in tall pictures.
 #include "app/design/appearance.h"
 #include "app/design/appearance_mode.h"
 #include "app/design/design_fonts.h"
 #include "app/history/game_history.h"
 #include "app/history/saved_game.h"
 #include "app/review/game_review_controller.h"
+#include "board/board_model.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
 #include "common/language.h"
@@ -53,8 +56,12 @@ void setMidBurst(QQuickItem& item)
 }
 
 // Renders the screen over a scripted source; `act` runs once the review is in (or not, for loading).
+// `judge` runs after `act`, with the source and the clock, for states that need the engine's answer.
+using Judge = std::function<void(test::FakeReviewSource&, test::VirtualClock&)>;
+
 void renderScreen(snapshots::Renderer& renderer, const QString& name, QSize size, std::optional<GameReview> review,
-                  const std::function<void(GameReviewController&)>& act = {}, bool midBurst = false)
+                  const std::function<void(GameReviewController&)>& act = {}, bool midBurst = false,
+                  const Judge& judge = {})
 {
     test::FakeReviewSource source;
     test::VirtualClock clock;
@@ -69,11 +76,27 @@ void renderScreen(snapshots::Renderer& renderer, const QString& name, QSize size
                         }
                         if (act)
                             act(controller);
+                        if (judge)
+                            judge(source, clock);
                         rest(view);
                         // The burst has run out by now: show it as it looks a third of the way.
                         if (midBurst)
                             setMidBurst(view);
                     }, snapshots::appImports);
+}
+
+// A practice whose first attempt (2...d6 instead of 2...Nc6) the engine finds worse: taken back
+// after the pause, the verdict in the status line.
+void tryWrongMove(GameReviewController& c)
+{
+    c.beginPractice();
+    c.board()->tryMove(*Square::fromName("d7"), *Square::fromName("d6"));
+}
+
+void engineSaysWrong(test::FakeReviewSource& source, test::VirtualClock& clock)
+{
+    source.answerEvaluation(PositionEvaluation{EngineScore::makeCentipawns(300), std::nullopt, std::nullopt, {}});
+    clock.advance(std::chrono::milliseconds(700));
 }
 
 } // namespace
@@ -95,7 +118,10 @@ int renderReview(const QString& folder)
     snapshots::Renderer renderer(folder);
     Settings settings;
     settings.setBoolean(AppShell::guestChosenKey, true);
+    const QStringList only = qEnvironmentVariable("TOLVERA_SNAPSHOT_LANGUAGES").split(u',', Qt::SkipEmptyParts);
     for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru, AppLanguage::en}) {
+        if (!only.isEmpty() && !only.contains(qstr(rawValue(language))))
+            continue;
         setCurrentAppLanguage(settings, language);
         for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
             storeAppearance(settings, mode);
@@ -112,10 +138,21 @@ int renderReview(const QString& folder)
                              [](GameReviewController& c) { c.goToPly(8); }, true);
                 renderScreen(renderer, prefix + "practice-asking", size, test::fixtureReview(),
                              [](GameReviewController& c) { c.beginPractice(); });
+                renderScreen(renderer, prefix + "practice-wrong", size, test::fixtureReview(),
+                             tryWrongMove, false, engineSaysWrong);
                 renderScreen(renderer, prefix + "practice", size, test::fixtureReview(), [](GameReviewController& c) {
                     c.beginPractice();
                     c.revealSolution();
                 });
+                if (size.width() < 720) {
+                    // The whole compact column in one tall picture: the cards under the board.
+                    const QSize whole(size.width(), 2100);
+                    renderScreen(renderer, prefix + "reviewed-whole", whole, test::fixtureReview(),
+                                 [](GameReviewController& c) { c.goToPly(5); });
+                    renderScreen(renderer, prefix + "loading-whole", QSize(size.width(), 1200), std::nullopt);
+                    renderScreen(renderer, prefix + "practice-wrong-whole", whole, test::fixtureReview(),
+                                 tryWrongMove, false, engineSaysWrong);
+                }
                 {
                     // One engine renders everything and keeps its first store: the full one.
                     renderer.render(prefix + "history-full", "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n",

@@ -15,7 +15,7 @@ Flickable {
 
     readonly property bool sideBySide: width >= 860
     readonly property real inset: compact ? 12 : 20
-    readonly property real boardWidth: sideBySide ? Math.min(500, (width - 2 * inset - 24) * 0.55)
+    readonly property real boardWidth: sideBySide ? Math.max(240, Math.min(width * 0.55, height - 40))
                                                   : Math.min(width - 2 * inset, 500)
 
     // The board's three controls share the row alike, each a symbol and a small title.
@@ -45,22 +45,32 @@ Flickable {
         id: layout
         x: (root.width - width) / 2
         y: root.inset
-        width: root.sideBySide ? root.width - 2 * root.inset : root.boardWidth
+        width: root.width - 2 * root.inset
         columns: root.sideBySide ? 2 : 1
-        columnSpacing: 24
+        columnSpacing: 20
         rowSpacing: 20
         horizontalItemAlignment: root.sideBySide ? Grid.AlignLeft : Grid.AlignHCenter
 
         Column {
             width: root.boardWidth
             spacing: 12
-            BoardView {
-                objectName: "explorerBoardView"
+            Item {
                 width: parent.width
                 height: width
-                model: root.explorer.board
-                theme: BoardThemes.storedBoard
-                pieceTheme: BoardThemes.storedPieceSet
+                DS.Shadow {
+                    anchors.fill: parent
+                    cornerRadius: 12
+                    color: Qt.rgba(0, 0, 0, 0.18)
+                    blur: 14
+                    verticalOffset: 6
+                }
+                BoardView {
+                    objectName: "explorerBoardView"
+                    anchors.fill: parent
+                    model: root.explorer.board
+                    theme: BoardThemes.storedBoard
+                    pieceTheme: BoardThemes.storedPieceSet
+                }
             }
             Row {
                 id: explorerControls
@@ -99,10 +109,13 @@ Flickable {
         }
 
         Column {
-            width: root.sideBySide ? layout.width - root.boardWidth - layout.columnSpacing : Math.min(layout.width, 500)
+            // Beside the board it takes the rest of the width; below it, the column's full width.
+            objectName: "explorerPanel"
+            width: root.sideBySide ? layout.width - root.boardWidth - layout.columnSpacing : layout.width
             spacing: 14
 
             DS.Card {
+                id: openingCard
                 objectName: "currentOpeningCard"
                 width: parent.width
                 padding: 14
@@ -124,7 +137,7 @@ Flickable {
                                 anchors.centerIn: parent
                                 text: root.explorer.openingEco
                                 textFormat: Text.PlainText
-                                font: DS.Font.badge
+                                font: DS.Font.make(true, 900, 13)
                                 color: DS.Palette.accent
                             }
                         }
@@ -153,7 +166,8 @@ Flickable {
                         width: parent.width
                         text: root.explorer.hasLine ? root.explorer.numberedLine : root.explorer.invitationText
                         textFormat: Text.PlainText
-                        font: root.explorer.hasLine ? DS.Font.body : DS.Font.caption
+                        // The line in the system's fixed-width face.
+                        font: root.explorer.hasLine ? Qt.font({ family: "monospace", pixelSize: 12 }) : DS.Font.caption
                         color: DS.Palette.textSecondary
                         wrapMode: Text.Wrap
                     }
@@ -161,6 +175,7 @@ Flickable {
             }
 
             Rectangle {
+                id: searchBox
                 width: parent.width
                 height: 44
                 radius: DS.Radius.medium
@@ -201,10 +216,27 @@ Flickable {
                 }
             }
 
+            // Beside the board the list fills the rest of the height and scrolls inside its card;
+            // below the board it is as tall as its rows.
             DS.Card {
+                objectName: "explorerList"
                 width: parent.width
+                height: root.sideBySide
+                        ? Math.max(160, root.height - 2 * root.inset - openingCard.height - searchBox.height - 2 * parent.spacing)
+                        : list.height
                 padding: 0
+                Flickable {
+                    objectName: "explorerListScroll"
+                    width: parent.width
+                    height: parent.height
+                    contentWidth: width
+                    contentHeight: list.height
+                    interactive: root.sideBySide
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: DS.ScrollBar {}
                 Column {
+                    id: list
                     width: parent.width
 
                     Rectangle {
@@ -218,14 +250,14 @@ Flickable {
                             text: root.explorer.showsSearchResults
                                   ? Lang.translate("Qidirish natijalari ({0})", [root.explorer.searchResultCount])
                                   : Lang.translate("Keyingi debyut yurishlari")
-                            font: DS.Font.caption
+                            font: DS.Font.make(false, 700, 12)
                             color: DS.Palette.textSecondary
                         }
                         Text {
                             visible: !root.explorer.showsSearchResults
                             anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
                             text: Lang.translate("ECO debyutlar bazasi")
-                            font: DS.Font.caption
+                            font: DS.Font.make(false, 500, 11)
                             color: DS.Palette.accent
                         }
                     }
@@ -257,6 +289,7 @@ Flickable {
                             required property string moves
                             objectName: "searchResult-" + index
                             width: parent.width
+                            opening: true
                             badge: eco
                             title: name
                             subtitle: moves
@@ -271,6 +304,12 @@ Flickable {
                         topPadding: 28
                         bottomPadding: 28
                         spacing: 8
+                        DS.Icon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: "flag.checkered"
+                            size: 22
+                            color: DS.Palette.textSecondary
+                        }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: Lang.translate("Debyut nazariyasi tugagan")
@@ -302,6 +341,7 @@ Flickable {
                         size: 24
                         anchors.horizontalCenter: parent.horizontalCenter
                     }
+                }
                 }
             }
         }

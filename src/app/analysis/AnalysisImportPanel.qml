@@ -12,11 +12,19 @@ Column {
 
     required property GameImportController panel
     readonly property AnalysisBoardController board: panel.board
+    // The height to fill beside the board: the analyze button then sits at its foot. 0: as tall as
+    // the content (below the board, in one scrolling column).
+    property real fillHeight: 0
+    readonly property real contentHeight: header.height + buttons.height + editorCard.height
+                                          + (banner.visible ? banner.height + spacing : 0)
+                                          + (loadedCard.visible ? loadedCard.height + spacing : 0)
+                                          + analyzeButton.height + 3 * spacing
 
     objectName: "importPanel"
     spacing: 14
 
     DS.Card {
+        id: header
         width: parent.width
         padding: 14
         Column {
@@ -38,6 +46,7 @@ Column {
     }
 
     Row {
+        id: buttons
         width: parent.width
         spacing: 8
         readonly property real buttonWidth: (width - (root.panel.hasText ? 56 : 0) - 8) / 2
@@ -66,6 +75,7 @@ Column {
     }
 
     DS.Card {
+        id: editorCard
         width: parent.width
         padding: 0
         ScrollView {
@@ -106,6 +116,7 @@ Column {
     }
 
     Rectangle {
+        id: banner
         objectName: "failureBanner"
         visible: root.panel.hasFailure
         width: parent.width
@@ -119,15 +130,16 @@ Column {
             y: 14
             width: parent.width - 28
             spacing: 12
-            Rectangle {
-                width: 20; height: 20; radius: 10
+            DS.Icon {
+                id: warning
+                name: "exclamationmark.triangle.fill"
+                size: 18
                 color: DS.Palette.danger
-                Text { anchors.centerIn: parent; text: "!"; font: DS.Font.bodyEmphasis; color: DS.Palette.surface }
             }
             Text {
                 id: failure
                 objectName: "failureMessage"
-                width: parent.width - 32
+                width: parent.width - warning.width - parent.spacing
                 text: root.panel.failureMessage
                 textFormat: Text.PlainText
                 font: DS.Font.body
@@ -138,6 +150,7 @@ Column {
     }
 
     DS.Card {
+        id: loadedCard
         objectName: "loadedGameCard"
         visible: root.board.hasLoadedGame
         width: parent.width
@@ -163,15 +176,6 @@ Column {
                 }
             }
             Text {
-                objectName: "loadedPlayers"
-                width: parent.width
-                text: root.board.whiteName + " \u2013 " + root.board.blackName
-                textFormat: Text.PlainText
-                font: DS.Font.body
-                color: DS.Palette.textPrimary
-                elide: Text.ElideRight
-            }
-            Text {
                 objectName: "loadedEvent"
                 visible: root.board.loadedEvent.length > 0
                 width: parent.width
@@ -184,7 +188,14 @@ Column {
         }
     }
 
+    Item {
+        width: parent.width
+        height: Math.max(0, root.fillHeight - root.contentHeight - root.spacing)
+        visible: height > 0
+    }
+
     DS.PrimaryButton {
+        id: analyzeButton
         objectName: "analyzeButton"
         width: parent.width
         large: true
@@ -193,11 +204,12 @@ Column {
         text: root.panel.analyzeLabel
         iconName: root.panel.isLoading ? "" : "sparkles"
         onClicked: root.panel.analyze()
+        // While a link loads, the loader stands just before the label, as the symbol otherwise does.
+        TextMetrics { id: analyzeMetrics; font: DS.Font.make(true, 700, 17); text: analyzeButton.text }
         DS.ChessLoader {
             visible: root.panel.isLoading
             size: 16
-            anchors.left: parent.left
-            anchors.leftMargin: 16
+            x: Math.max(analyzeButton.leftPadding, (analyzeButton.width - analyzeMetrics.advanceWidth) / 2 - 8 - width)
             anchors.verticalCenter: parent.verticalCenter
         }
     }

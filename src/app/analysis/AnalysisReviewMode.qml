@@ -30,7 +30,7 @@ Flickable {
         id: layout
         x: (root.width - width) / 2
         y: root.inset
-        width: root.sideBySide ? root.width - 2 * root.inset : root.boardWidth
+        width: root.width - 2 * root.inset
         columns: root.sideBySide ? 2 : 1
         columnSpacing: 20
         rowSpacing: 20
@@ -132,8 +132,11 @@ Flickable {
             }
         }
 
+        // Beside the board it takes the rest of the width and the full height; below it, the full
+        // width of the column.
         AnalysisImportPanel {
-            width: root.sideBySide ? layout.width - boardColumn.width - layout.columnSpacing : Math.min(layout.width, 500)
+            width: root.sideBySide ? layout.width - boardColumn.width - layout.columnSpacing : layout.width
+            fillHeight: root.sideBySide ? root.height - 2 * root.inset : 0
             panel: root.screen.importPanel
         }
     }

@@ -72,7 +72,9 @@ Rectangle {
             DS.SegmentedPicker {
                 id: picker
                 objectName: "modePicker"
-                anchors.right: root.compact ? undefined : parent.right
+                // Placed by x, not by a right anchor: an anchor released on going compact would
+                // leave the picker where the wide header had put it.
+                x: root.compact ? 0 : parent.width - width
                 anchors.verticalCenter: parent.verticalCenter
                 width: root.compact ? parent.width : 280
                 Accessible.name: Lang.translate("Rejim")

@@ -31,11 +31,11 @@ Item {
         anchors.right: pill.visible ? pill.left : parent.right
         anchors.rightMargin: pill.visible ? 12 : 0
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
+        spacing: 12
         Text {
             objectName: "reviewPlayerName-" + root.side
-            width: Math.min(implicitWidth, parent.width - (rating.visible ? rating.width + 6 : 0)
-                            - (flag.visible ? flag.width + 6 : 0))
+            width: Math.min(implicitWidth, parent.width - (rating.visible ? rating.width + parent.spacing : 0)
+                            - (flag.visible ? flag.width + parent.spacing : 0))
             anchors.verticalCenter: parent.verticalCenter
             text: root.player.name
             textFormat: Text.PlainText

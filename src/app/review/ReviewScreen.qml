@@ -49,13 +49,14 @@ Rectangle {
         background: Rectangle {
             radius: 15
             color: DS.Palette.surfaceSecondary
-            DS.Icon { anchors.centerIn: parent; name: round.symbol; size: 14; color: DS.Palette.textPrimary }
+            DS.Icon { anchors.centerIn: parent; name: round.symbol; size: 13; color: DS.Palette.textPrimary }
         }
     }
 
     // The user's side stays at the bottom, also when the board is flipped.
     component PlayerRow: ReviewPlayerRow {
-        height: 52
+        // Framed to 52 beside the side column; as tall as the avatar in the compact column.
+        height: root.compact ? implicitHeight : 52
         controller: root.controller
     }
 
@@ -229,6 +230,7 @@ Rectangle {
             width: parent.width
             visible: !root.practising && root.controller.retryCount > 0
             text: root.controller.retryButtonTitle
+            iconName: "arrow.counterclockwise.circle.fill"
             onClicked: root.controller.beginPractice()
         }
         DS.Card {
@@ -265,18 +267,19 @@ Rectangle {
     // Regular: board column and side column.
     Component {
         id: regularLayout
+    // The side column keeps to the right margin; the board column is centred in the rest.
     Item {
-    Row {
-        anchors.centerIn: parent
-        spacing: 24
-        height: parent.height - 48
-
         BoardColumn {
+            objectName: "reviewBoardColumn"
+            x: 24 + (parent.width - 48 - 24 - 380 - width) / 2
             anchors.verticalCenter: parent.verticalCenter
         }
         Column {
+            objectName: "reviewSideColumn"
+            x: parent.width - 24 - width
+            y: 24
             width: 380
-            height: parent.height
+            height: parent.height - 48
             spacing: 14
             DS.Card {
                 id: sideHeader
@@ -316,8 +319,6 @@ Rectangle {
                 controller: root.controller
             }
         }
-    }
-
     }
     }
 
@@ -359,6 +360,13 @@ Rectangle {
                 ReviewColumn { x: 12; width: parent.width - 24; visible: root.controller.reviewed }
                 StatusCard { x: 12; width: parent.width - 24; visible: !root.controller.reviewed; padding: 18 }
             }
+        }
+        DS.Shadow {
+            visible: compactNav.visible
+            anchors.fill: compactNav
+            color: Qt.rgba(0, 0, 0, 0.06)
+            blur: 10
+            verticalOffset: -2
         }
         Rectangle {
             id: compactNav

@@ -114,8 +114,19 @@ TEST(AnalysisViewTest, EmptyThenImportedGameWideAndCompactInLightAndDark)
             ASSERT_TRUE(v.shows("loadedGameCard")) << appearance;
             EXPECT_EQ(v.text("loadedMoveCount"), qtr("{0} yurish", 10));
             EXPECT_EQ(v.text("loadedEvent"), qtr("Musobaqa: {0}", "Club Championship"));
-            EXPECT_TRUE(v.text("loadedPlayers").contains("Ann"));
-            EXPECT_TRUE(v.text("loadedPlayers").contains("Bo"));
+            // Beside the board the panel fills the height, its analyze button at the foot; below
+            // the board it takes the column's full width.
+            QQuickItem* mode = v.harness.findItem("analysisReviewMode");
+            QQuickItem* panel = v.harness.findItem("importPanel");
+            QQuickItem* analyze = v.harness.findItem("analyzeButton");
+            if (size.width() >= 720) {
+                EXPECT_NEAR(analyze->mapToItem(mode, QPointF(0, analyze->height())).y(), mode->height() - 20, 1);
+            } else {
+                EXPECT_DOUBLE_EQ(panel->width(), mode->width() - 24);
+                EXPECT_NEAR(analyze->mapToItem(panel, QPointF(0, 0)).y(),
+                            v.harness.findItem("loadedGameCard")->mapToItem(panel, QPointF(0, 0)).y()
+                                + v.harness.findItem("loadedGameCard")->height() + 14, 1);
+            }
             EXPECT_TRUE(v.text("plyLabel").startsWith("5... Na5"));
             EXPECT_TRUE(v.harness.findItem("analyzeButton")->isEnabled());
 
@@ -167,6 +178,15 @@ TEST(AnalysisViewTest, ALayoutOrLanguageSwitchMovesNothing)
         EXPECT_EQ(screen->reviewBoard()->board()->orientation(), PieceColor::black) << i;
         EXPECT_EQ(screen->importPanel()->text(), QString::fromUtf8(clubGame)) << i;
         EXPECT_TRUE(v.shows("searchResult-0")) << i;
+        // The mode picker keeps to the header's margins: across it when compact, at its right end
+        // when wide (it once stayed where the wide header had put it).
+        QQuickItem* picker = v.harness.findItem("modePicker");
+        const QRectF placed = picker->mapRectToItem(v.item, QRectF(0, 0, picker->width(), picker->height()));
+        const double margin = i == 0 ? 16 : 24;
+        EXPECT_NEAR(placed.right(), v.item->width() - margin, 0.5) << i;
+        if (i == 0) {
+            EXPECT_NEAR(placed.left(), margin, 0.5) << i;
+        }
     }
     v.click("segment-review");
     EXPECT_EQ(v.text("pgnEditor"), QString::fromUtf8(clubGame));
@@ -192,6 +212,20 @@ TEST(AnalysisViewTest, ExplorerMidOpeningAndOutOfBookWideAndCompact)
     for (const QSize size : {QSize(1440, 900), QSize(600, 900)}) {
         AnalysisView v(size, "dark");
         v.openExplorer();
+        // Beside the board (55 % of the width, at most the height less 40) the panel takes the
+        // rest; below the board it spans the column.
+        QQuickItem* mode = v.harness.findItem("analysisExplorerMode");
+        const double panel = v.harness.findItem("explorerPanel")->width();
+        const double side = v.harness.findItem("explorerBoardView")->width();
+        if (size.width() >= 720) {
+            EXPECT_DOUBLE_EQ(side, std::min(mode->width() * 0.55, mode->height() - 40));
+            EXPECT_DOUBLE_EQ(panel, mode->width() - 40 - side - 20);
+            QQuickItem* list = v.harness.findItem("explorerList");
+            EXPECT_NEAR(list->mapToItem(mode, QPointF(0, list->height())).y(), mode->height() - 20, 1)
+                << "the list fills the height and scrolls inside its card";
+        } else {
+            EXPECT_DOUBLE_EQ(panel, mode->width() - 24);
+        }
         EXPECT_FALSE(v.shows("analyzeLine"));
         EXPECT_TRUE(v.shows("bookMove-e4"));
         v.click("bookMove-e4");

@@ -1,6 +1,7 @@
 #include "app/engineservice/bot_level.h"
 #include "app/engineservice/engine_service.h"
 #include "app/history/review_request.h"
+#include "app/play/game_clock.h"
 #include "app/review/classification_style.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
@@ -12,6 +13,7 @@
 #include "support/guest_shell.h"
 #include "support/view_harness.h"
 
+#include <QQmlComponent>
 #include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -657,6 +659,102 @@ TEST(PlayViewTest, BotPickerListsEveryLevel)
     f.harness.clickNamed("signInLocal");
     EXPECT_EQ(f.shell->mainContentRaw(), "localGame");
     f.harness.checkWarnings();
+}
+
+// The clock of the side to move is green and turns red at once when it falls under 20 seconds; the
+// standing clock stays plain. Passing the move eases both clocks into their new colours.
+TEST(PlayViewTest, ClockColoursFollowTheRunningSideAndLowTime)
+{
+    ShellFixture f(QSize(1440, 900));
+    f.shell->startLocalGame(5, 0);
+    f.harness.settle(60);
+    QObject* game = f.game();
+    ASSERT_NE(game, nullptr);
+    QQmlComponent tokens(&f.harness.engine());
+    tokens.setData("import QtQuick\nimport Tolvera.Design as DS\nQtObject { property var palette: DS.Palette }\n", QUrl());
+    const std::unique_ptr<QObject> holder(tokens.create());
+    ASSERT_NE(holder, nullptr) << qPrintable(tokens.errorString());
+    auto* palette = holder->property("palette").value<QObject*>();
+    ASSERT_NE(palette, nullptr);
+    const auto token = [&](const char* name) { return palette->property(name).value<QColor>(); };
+    const auto fill = [&](int side) { return f.harness.findItem("clock-" + QString::number(side))->property("color").value<QColor>(); };
+    const auto ink = [&](int side) { return f.harness.findItem("clockText-" + QString::number(side))->property("color").value<QColor>(); };
+    QQuickItem* board = f.harness.findItem("gameBoard");
+    f.harness.dragSquares(board, e2, e4);
+    f.harness.dragSquares(board, e7, e5);
+    f.harness.settle(400);
+    auto* clock = game->property("clock").value<GameClock*>();
+    ASSERT_EQ(clock->property("running").toInt(), 0);
+    EXPECT_EQ(fill(0), token("accent"));
+    EXPECT_EQ(ink(0), token("forest"));
+    EXPECT_EQ(fill(1), token("surface"));
+    EXPECT_EQ(ink(1), token("textPrimary"));
+
+    // Under 20 seconds: red in the same instant, no easing.
+    clock->adjust(PieceColor::white, 19.9 - clock->white());
+    EXPECT_EQ(fill(0), token("danger"));
+    EXPECT_EQ(ink(0), QColor(Qt::white));
+    EXPECT_EQ(clock->text(0), QStringLiteral("0:19.9"));
+
+    // White moves: its clock stands and Black's runs, both eased.
+    f.harness.dragSquares(board, g2, g4);
+    ASSERT_EQ(clock->property("running").toInt(), 1);
+    EXPECT_NE(fill(1), token("accent")) << "the switch eases";
+    f.harness.settle(400);
+    EXPECT_EQ(fill(0), token("surface"));
+    EXPECT_EQ(ink(0), token("textPrimary"));
+    EXPECT_EQ(fill(1), token("accent"));
+    EXPECT_EQ(ink(1), token("forest"));
+    f.harness.checkWarnings();
+}
+
+// The new-game and play-again labels keep their full size in every language, on a wide board and on
+// the narrowest compact one: a title too long for half the row (Russian "Новая партия 10 мин")
+// stacks the two buttons instead of shrinking or cutting either label.
+TEST(PlayViewTest, ResultCardChoicesKeepTheirLabelSizeInEveryLanguage)
+{
+    Settings settings;
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru, AppLanguage::en}) {
+        setCurrentAppLanguage(settings, language);
+        for (const int side : {600, 340, 290}) {
+            ViewHarness harness(QSize(side, side));
+            QQuickItem* modal = harness.loadType(
+                QStringLiteral("Tolvera.App"), QStringLiteral("GameResultModal"),
+                {{QStringLiteral("open"), true}, {QStringLiteral("title"), qtr("Durang")},
+                 {QStringLiteral("timeLabel"), qtr("{0} daq", QStringLiteral("10"))}});
+            ASSERT_NE(modal, nullptr);
+            harness.settle(400);
+            const QString where = qstr(rawValue(language)) + QStringLiteral(" at ") + QString::number(side);
+            QQuickItem* newGame = harness.findItem("newGameButton");
+            QQuickItem* rematch = harness.findItem("rematchButton");
+            QQuickItem* choices = harness.findItem("resultChoices");
+            int labels = 0;
+            for (const char* name : {"newGameButtonLabel", "rematchButtonLabel"}) {
+                QQuickItem* label = harness.findItem(name);
+                ASSERT_NE(label, nullptr) << name;
+                ++labels;
+                EXPECT_EQ(label->property("font").value<QFont>().pixelSize(), 15) << name << " " << qPrintable(where);
+                EXPECT_FALSE(label->property("truncated").toBool()) << name << " " << qPrintable(where);
+                EXPECT_LE(label->property("implicitWidth").toDouble(), label->width()) << name << " " << qPrintable(where);
+            }
+            EXPECT_EQ(labels, 2);
+            // Equal widths: side by side in one row, or each across the card.
+            EXPECT_DOUBLE_EQ(newGame->width(), rematch->width()) << qPrintable(where);
+            if (newGame->y() == rematch->y()) {
+                EXPECT_NEAR(newGame->width() * 2 + 10, choices->width(), 0.5) << qPrintable(where);
+            } else {
+                EXPECT_DOUBLE_EQ(newGame->width(), choices->width()) << qPrintable(where);
+            }
+            if (language == AppLanguage::ru) {
+                EXPECT_GT(rematch->y(), newGame->y()) << "the long Russian title stacks, " << qPrintable(where);
+            }
+            if (language == AppLanguage::en) {
+                EXPECT_EQ(rematch->y(), newGame->y()) << "short titles share a row, " << qPrintable(where);
+            }
+            harness.checkWarnings();
+        }
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
 }
 
 // The card leaves as it came, scaling down while it fades, unless motion is reduced: then it goes

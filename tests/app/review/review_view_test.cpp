@@ -129,6 +129,17 @@ TEST(ReviewViewTest, ScriptedReviewWideAndCompactInLightAndDark)
             EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewAccuracy-0")));
             EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewAccuracy-1")));
             EXPECT_EQ(controller.ply(), 10);
+            if (size.width() >= 720) {
+                // The 380-point side column keeps to the right margin; the board column is centred
+                // in the rest.
+                QQuickItem* side = harness.findItem(QStringLiteral("reviewSideColumn"));
+                QQuickItem* board = harness.findItem(QStringLiteral("reviewBoardColumn"));
+                EXPECT_DOUBLE_EQ(side->mapToScene({side->width(), 0}).x(), size.width() - 24);
+                EXPECT_DOUBLE_EQ(board->mapToScene({board->width() / 2, 0}).x(), 24 + (size.width() - 48 - 24 - 380) / 2.0);
+            } else {
+                // The compact rows are as tall as the avatar, not framed to 52.
+                EXPECT_DOUBLE_EQ(white->height(), 40);
+            }
 
             clickItem(harness, QStringLiteral("reviewStart"));
             EXPECT_EQ(controller.ply(), -1);

@@ -319,17 +319,20 @@ Item {
                     onClicked: root.reviewRequested()
                 }
 
-                Row {
+                // New game and play again share a row while both labels fit at their full size;
+                // a longer title (Russian "Новая партия 10 мин") stacks them instead of shrinking.
+                Grid {
                     id: choices
-                    width: parent.width
-                    spacing: 10
-                    // Both labels take the size of the one that needs to shrink most, so that a
-                    // long title (Russian) does not stand smaller than its neighbour.
+                    objectName: "resultChoices"
                     readonly property font labelFont: DS.Font.make(true, 700, 14.5)
-                    readonly property real labelRoom: (width - 10) / 2 - 16
-                    readonly property real labelSize: Math.max(11, Math.min(14.5, Math.floor(Math.min(
-                        14.5 * labelRoom / Math.max(1, newGameMetrics.advanceWidth),
-                        14.5 * labelRoom / Math.max(1, rematchMetrics.advanceWidth)))))
+                    readonly property real labelPadding: 8
+                    readonly property real halfWidth: (width - 10) / 2
+                    readonly property bool stacked: Math.max(newGameMetrics.advanceWidth, rematchMetrics.advanceWidth)
+                                                    > halfWidth - 2 * labelPadding
+                    width: parent.width
+                    columns: stacked ? 1 : 2
+                    rowSpacing: 10
+                    columnSpacing: 10
                     TextMetrics { id: newGameMetrics; font: choices.labelFont; text: root.newGameTitle }
                     TextMetrics { id: rematchMetrics; font: choices.labelFont; text: Lang.translate("Yana o'ynash") }
                     Repeater {
@@ -342,7 +345,7 @@ Item {
                             required property var modelData
                             required property int index
                             objectName: modelData.name
-                            width: (parent.width - 10) / 2
+                            width: choices.stacked ? choices.width : choices.halfWidth
                             height: 42
                             text: modelData.text
                             Accessible.name: text
@@ -354,13 +357,14 @@ Item {
                                 border.color: DS.Palette.hairline
                             }
                             contentItem: Text {
-                                leftPadding: 8
-                                rightPadding: 8
+                                objectName: choice.objectName + "Label"
+                                leftPadding: choices.labelPadding
+                                rightPadding: choices.labelPadding
                                 text: choice.text
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
-                                font: DS.Font.make(true, 700, choices.labelSize)
+                                font: choices.labelFont
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                                 color: DS.Palette.textPrimary

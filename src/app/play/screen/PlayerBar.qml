@@ -169,10 +169,35 @@ Item {
         width: Math.max(110, clockText.implicitWidth + 28)
         height: clockText.implicitHeight + 12
         radius: DS.Radius.medium
-        color: low ? DS.Palette.danger : root.clockRunning ? DS.Palette.accent : DS.Palette.surface
         border.width: 1
         border.color: DS.Palette.hairline
-        Behavior on color { enabled: !DS.Motion.reduced; ColorAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+        // Only the switch between running and standing eases; falling under 20 seconds while
+        // running turns red at once. The colours are worked out here from the sources, as the
+        // bindings that derive from them may not have caught up yet.
+        readonly property string look: (low ? "low" : root.clockRunning ? "running" : "standing") + DS.Palette.dark
+        property bool shownRunning
+        function follow(animated) {
+            const running = root.clockRunning
+            const red = running && root.lowTime
+            fillFade.to = red ? DS.Palette.danger : running ? DS.Palette.accent : DS.Palette.surface
+            inkFade.to = red ? "white" : running ? DS.Palette.forest : DS.Palette.textPrimary
+            const ease = animated && !DS.Motion.reduced && running !== shownRunning
+            shownRunning = running
+            fade.stop()
+            if (ease) {
+                fade.start()
+            } else {
+                color = fillFade.to
+                clockText.color = inkFade.to
+            }
+        }
+        Component.onCompleted: follow(false)
+        onLookChanged: follow(true)
+        ParallelAnimation {
+            id: fade
+            ColorAnimation { id: fillFade; target: clock; property: "color"; duration: 200; easing.type: Easing.InOutQuad }
+            ColorAnimation { id: inkFade; target: clockText; property: "color"; duration: 200; easing.type: Easing.InOutQuad }
+        }
         Text {
             id: clockText
             Accessible.role: Accessible.StaticText
@@ -183,7 +208,6 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: { root.controller.clock.white; root.controller.clock.black; return root.controller.clock.text(root.side) }
             font: DS.Font.figure
-            color: clock.low ? "white" : root.clockRunning ? DS.Palette.forest : DS.Palette.textPrimary
         }
     }
 }
