@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -130,6 +131,17 @@ TEST(CatalogueTest, LaterEntryOfARepeatedKeyWins)
     const auto connecting = Localizer::catalogueValue("Serverga ulanmoqda…");
     ASSERT_TRUE(connecting);
     EXPECT_EQ(connecting->ru, "Подключение к серверу…");
+}
+
+// A later row of a key mends the earlier one's wording; a key reused for another meaning would
+// silently rename every control that reads it.
+TEST(CatalogueTest, ARepeatedKeyKeepsItsMeaning)
+{
+    std::map<std::string_view, std::string_view> english;
+    for (const TranslationEntry& entry : allEntries()) {
+        const auto [earlier, first] = english.try_emplace(entry.uz, entry.en);
+        EXPECT_TRUE(first || earlier->second == entry.en) << entry.uz << ": \"" << earlier->second << "\" then \"" << entry.en << '"';
+    }
 }
 
 TEST(CatalogueTest, ChessVocabularyOtherModulesMapTo)

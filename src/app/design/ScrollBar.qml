@@ -6,5 +6,5 @@ import Tolvera.Common
 // for a screen reader.
 T.ScrollBar {
     policy: T.ScrollBar.AsNeeded
-    Accessible.name: Lang.translate("Aylantirish")
+    Accessible.name: Lang.translate("Varaqlash")
 }
