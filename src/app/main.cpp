@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -120,7 +121,9 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    tolvera::loadDesignFonts();
+    // The font database is read and the shipped fonts added on a worker while the rest is made
+    // ready; the first text of the window waits for them only if it gets there first.
+    QThreadPool::globalInstance()->start([] { tolvera::loadDesignFonts(); });
     tolvera::Settings settings;
     tolvera::loadAppLanguage(settings);
     tolvera::AppServices::install();
