@@ -42,7 +42,19 @@ ApplicationWindow {
         z: 1
         sourceComponent: LaunchIntro {
             objectName: "launchIntro"
-            onFinished: intro.active = false
+            onFinished: {
+                intro.active = false
+                afterIntro.start()
+            }
+        }
+    }
+    // What the intro built is given back once it has gone, as a closed screen's is.
+    Timer {
+        id: afterIntro
+        interval: 1500
+        onTriggered: {
+            window.releaseResources()
+            appShell.releaseClosedScreens()
         }
     }
 }
