@@ -1,5 +1,6 @@
 #include "app/design/design_fonts.h"
 #include "app/shell/app_services.h"
+#include "app/shell/app_shell.h"
 #include "app/shell/renderer_choice.h"
 #include "app/shell/single_instance.h"
 #include "app/shell/window_placement.h"
@@ -12,6 +13,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QThreadPool>
+#include <QTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -58,6 +61,33 @@ void answerWithWindowPlace(tolvera::SingleInstance& instance, QQuickWindow* wind
     });
 }
 
+// For the memory benchmark: every section through the shell's own actions, 2 s each (so each screen
+// is built in full and the one left is given back, as on a real visit), then home again; prints
+// "toured" once home has been reached.
+void tourSections(QQuickWindow* window, int delayMs)
+{
+    auto* shell = window->findChild<tolvera::AppShell*>();
+    if (!shell)
+        return;
+    const QList<std::pair<const char*, QString>> visits{
+        {"selectRow", QStringLiteral("play")},         {"selectRow", QStringLiteral("league")},
+        {"selectTab", QStringLiteral("practice")},     {"selectRow", QStringLiteral("puzzles")},
+        {"selectRow", QStringLiteral("learn")},        {"selectRow", QStringLiteral("analysis")},
+        {"selectRow", QStringLiteral("friends")},      {"openMenuPage", QStringLiteral("stats")},
+        {"openMenuPage", QStringLiteral("notifications")}, {"openMenuPage", QStringLiteral("account")},
+        {"selectRow", QStringLiteral("feedback")},     {"selectRow", QStringLiteral("settings")},
+        {"selectRow", QStringLiteral("home")}};
+    constexpr int stepMs = 2000;
+    for (qsizetype i = 0; i < visits.size(); ++i)
+        QTimer::singleShot(delayMs + int(i) * stepMs, shell, [shell, visit = visits[i], last = i + 1 == visits.size()] {
+            QMetaObject::invokeMethod(shell, visit.first, Q_ARG(QString, visit.second));
+            if (last) {
+                std::fputs("toured\n", stdout);
+                std::fflush(stdout);
+            }
+        });
+}
+
 // The window is built hidden, then sized to the screen it opens on (or its last place) and shown.
 void loadFittedWindow(QQmlApplicationEngine& engine, tolvera::Settings& settings)
 {
@@ -91,7 +121,9 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    tolvera::loadDesignFonts();
+    // The font database is read and the shipped fonts added on a worker while the rest is made
+    // ready; the first text of the window waits for them only if it gets there first.
+    QThreadPool::globalInstance()->start([] { tolvera::loadDesignFonts(); });
     tolvera::Settings settings;
     tolvera::loadAppLanguage(settings);
     tolvera::AppServices::install();
@@ -107,11 +139,14 @@ int main(int argc, char* argv[])
     // What can wait (the window icon, the keychain, a stored sign-in's connection) starts once
     // the window is up.
     if (auto* window = mainWindow(engine))
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&settings] {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&settings, &engine] {
             if (qEnvironmentVariableIsSet("TOLVERA_MARK_FIRST_FRAME")) {
                 std::fputs("first-frame\n", stdout);
                 std::fflush(stdout);
             }
+            if (const int delay = qEnvironmentVariableIntValue("TOLVERA_TOUR_SECTIONS"); delay > 0)
+                if (auto* window = mainWindow(engine))
+                    tourSections(window, delay);
             tolvera::installAppIcon();
             tolvera::AppServices::launch();
             // The first board draws from a warm cache: the stored set on the stored board, baked

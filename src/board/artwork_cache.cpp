@@ -6,10 +6,13 @@
 #include "common/text.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QRunnable>
+#include <QScreen>
+#include <QThread>
 #include <QCoreApplication>
 #include <QThreadPool>
 
@@ -153,13 +156,27 @@ QImage renderPieceArt(Piece piece, const PieceTheme& set, const std::optional<QI
     return image;
 }
 
-PieceImageCache::PieceImageCache(ArtworkSources sources) : m_sources(std::move(sources)) {}
+PieceImageCache::PieceImageCache(ArtworkSources sources, double pixelRatio)
+    : m_sources(std::move(sources)), m_pixelRatio(pixelRatio)
+{
+}
 
 PieceImageCache& PieceImageCache::shared()
 {
     // Never destroyed: pool threads may still be baking while statics are torn down at exit.
-    static auto* cache = new PieceImageCache;
+    static auto* cache = new PieceImageCache({}, screensPixelRatio());
     return *cache;
+}
+
+double PieceImageCache::screensPixelRatio()
+{
+    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
+        return 2;
+    double highest = 0;
+    for (const QScreen* screen : QGuiApplication::screens())
+        highest = std::max(highest, screen->devicePixelRatio());
+    return highest > 0 ? std::clamp(std::ceil(highest), 1.0, 2.0) : 2;
 }
 
 QThreadPool& PieceImageCache::bakers()
@@ -248,8 +265,8 @@ std::optional<QImage> PieceImageCache::previewImage(Piece piece, const PieceThem
     if (set.subfolder && !raster)
         raster = set.rasterImage(piece, m_sources.rasterRoot);
     // The same look as the baked one: the glow and shadow scale with the drawn size.
-    const double drawn = double(pixels) / pixelRatio;
-    QImage image = composePiece(piece, set, raster, drawings(), rim, drawn, pixelRatio, designScale * drawn / points);
+    const double drawn = double(pixels) / m_pixelRatio;
+    QImage image = composePiece(piece, set, raster, drawings(), rim, drawn, m_pixelRatio, designScale * drawn / points);
     if (image.isNull())
         return std::nullopt;
     return image;
@@ -296,7 +313,7 @@ QImage PieceImageCache::bake(Piece piece, const PieceTheme& set, const QColor& r
     }
     if (set.subfolder && !raster)
         raster = set.rasterImage(piece, m_sources.rasterRoot);
-    return composePiece(piece, set, raster, drawings(), rim, points, pixelRatio, designScale, turned);
+    return composePiece(piece, set, raster, drawings(), rim, points, m_pixelRatio, designScale, turned);
 }
 
 const VectorDrawings& PieceImageCache::drawings() const

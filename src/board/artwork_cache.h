@@ -53,33 +53,37 @@ struct ArtworkSources {
                                   double pixelRatio, double scale, bool turned = false);
 
 // Every look of a piece (set, piece and rim colour) drawn once into a 160 by 160 point bitmap at
-// pixel ratio 2 and kept, up to bakedLimit looks (the oldest go first). Safe from any thread: baking runs on the caller's thread,
+// the cache's pixel ratio and kept, up to bakedLimit looks (the oldest go first). Safe from any thread: baking runs on the caller's thread,
 // so the image provider and the prewarm do it on the thread pool, never on the main thread.
 class PieceImageCache {
 public:
     static constexpr double points = 160;
-    static constexpr double pixelRatio = 2;
     static constexpr double designScale = 160.0 / 52.0;
-    // One set's twelve pieces both ways round (or two sets): about 10 MB.
+    // One set's twelve pieces both ways round (or two sets): about 10 MB at pixel ratio 2.
     static constexpr qsizetype bakedLimit = 24;
 
-    explicit PieceImageCache(ArtworkSources sources = {});
+    explicit PieceImageCache(ArtworkSources sources = {}, double pixelRatio = 2);
     PieceImageCache(const PieceImageCache&) = delete;
     PieceImageCache& operator=(const PieceImageCache&) = delete;
 
-    // The board resources' artwork.
+    // The board resources' artwork, baked at the screens' pixel ratio (1 or 2): a plain screen
+    // never shows a square above 160 pixels, so it keeps a quarter of the pixels.
     static PieceImageCache& shared();
+    // The highest pixel ratio of the screens, whole and at most 2; 2 off the main thread or
+    // without screens.
+    [[nodiscard]] static double screensPixelRatio();
+    [[nodiscard]] double pixelRatio() const { return m_pixelRatio; }
 
     // Raster artwork of one piece, cached once found.
     [[nodiscard]] std::optional<QImage> rasterImage(Piece piece, const PieceTheme& set);
     // The baked bitmap of one look, baked now when it is not cached yet.
     [[nodiscard]] std::optional<QImage> bakedImage(Piece piece, const PieceTheme& set, const QColor& rim,
                                                    bool turned = false);
-    // A small picture of one look (a preview: at most half the baked size), drawn for the asker
+    // A small picture of one look (a preview: at most largestPreview pixels), drawn for the asker
     // and not kept, so that a screen of previews leaves nothing behind when it closes.
     [[nodiscard]] std::optional<QImage> previewImage(Piece piece, const PieceTheme& set, const QColor& rim,
                                                      int pixels) const;
-    static constexpr int largestPreview = int(points * pixelRatio) / 2;
+    static constexpr int largestPreview = int(points);
     [[nodiscard]] bool isBaked(Piece piece, const PieceTheme& set, const QColor& rim) const;
     [[nodiscard]] qsizetype bakedCount() const;
 
@@ -104,6 +108,7 @@ private:
     [[nodiscard]] QImage bake(Piece piece, const PieceTheme& set, const QColor& rim, bool turned);
 
     ArtworkSources m_sources;
+    double m_pixelRatio;
     mutable QMutex m_mutex;
     QHash<QString, QImage> m_raster;
     QHash<QString, QImage> m_baked;

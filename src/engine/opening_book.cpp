@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace tolvera {
 
@@ -81,10 +82,35 @@ OpeningBook::OpeningBook(std::vector<Opening> openings) : m_openings(std::move(o
 
 OpeningBook::~OpeningBook() = default;
 
+namespace {
+std::mutex heldMutex;
+std::weak_ptr<const OpeningBook> heldBook;
+} // namespace
+
+std::shared_ptr<const OpeningBook> OpeningBook::held()
+{
+    const std::lock_guard lock(heldMutex);
+    return heldBook.lock();
+}
+
+std::shared_ptr<const OpeningBook> OpeningBook::acquire()
+{
+    if (auto book = held())
+        return book;
+    // Built outside the lock, so asking whether one is held never waits for a build; of two
+    // built at once, the first stored is kept.
+    std::shared_ptr<const OpeningBook> built(new OpeningBook(load(QString::fromLatin1(resourcePath))));
+    const std::lock_guard lock(heldMutex);
+    if (auto book = heldBook.lock())
+        return book;
+    heldBook = built;
+    return built;
+}
+
 const OpeningBook& OpeningBook::shared()
 {
-    static const OpeningBook book(load(QString::fromLatin1(resourcePath)));
-    return book;
+    static const std::shared_ptr<const OpeningBook> kept = acquire();
+    return *kept;
 }
 
 std::vector<Opening> OpeningBook::builtIn()

@@ -47,8 +47,14 @@ public:
     OpeningBook(const OpeningBook&) = delete;
     OpeningBook& operator=(const OpeningBook&) = delete;
 
-    // The program's book: the shipped opening list, or the built-in one when that cannot be read.
-    // Built once, on first use from any thread.
+    // The program's book (the shipped opening list, or the built-in one when that cannot be read)
+    // while anything holds it: built on the calling thread when nothing does, and freed when the
+    // last holder lets go. Any thread.
+    [[nodiscard]] static std::shared_ptr<const OpeningBook> acquire();
+    // The book held now, never built here; null when nothing holds it.
+    [[nodiscard]] static std::shared_ptr<const OpeningBook> held();
+    // The program's book, kept for the rest of the run once used: the engine's reviews classify
+    // move after move and would otherwise build it for each.
     [[nodiscard]] static const OpeningBook& shared();
     // The short list used when the shipped file is missing or unreadable.
     [[nodiscard]] static std::vector<Opening> builtIn();

@@ -268,7 +268,8 @@ TEST(ShellViewTest, SettingsTakeEffectAtOnceAndSurviveARestart)
     setCurrentAppLanguage(settings, AppLanguage::uz);
 }
 
-// The window's first frame is the intro alone; the shell is compiled and built behind it.
+// The window's first frame is the intro alone; the shell is compiled and built behind it, and
+// only from that frame on, so that nothing of it delays the frame.
 TEST(ShellViewTest, TheWindowDrawsTheIntroFirstAndBuildsTheShellBehindIt)
 {
     ViewHarness harness; // records the window's warnings too
@@ -281,6 +282,7 @@ TEST(ShellViewTest, TheWindowDrawsTheIntroFirstAndBuildsTheShellBehindIt)
     auto* shellLoader = window->findChild<QQuickItem*>(QStringLiteral("shellLoader"));
     ASSERT_NE(shellLoader, nullptr);
     EXPECT_EQ(shellLoader->property("item").value<QObject*>(), nullptr);
+    EXPECT_TRUE(shellLoader->property("source").toUrl().isEmpty());
     EXPECT_NE(window->findChild<QQuickItem*>(QStringLiteral("launchIntro")), nullptr);
 
     // The limit only guards against a hang.

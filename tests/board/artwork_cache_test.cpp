@@ -150,6 +150,21 @@ TEST(PieceImageCache, PrewarmFromTheStoredLook)
     EXPECT_TRUE(cache.isBaked(blackKing, *PieceTheme::find("neo"), BoardTheme::midnight().blackPieceRim));
 }
 
+// A plain screen's cache bakes a quarter of the pixels, and the same look.
+TEST(PieceImageCache, APlainScreensCacheBakesAtPixelRatioOne)
+{
+    PieceImageCache plain({}, 1);
+    PieceImageCache sharp;
+    for (const char* id : {"neo/darkwood/black/knight", "classic/emerald/white/king", "neon/stone/black/rook"}) {
+        const auto small = PieceImageProvider::imageFor(plain, QString::fromLatin1(id));
+        const auto large = PieceImageProvider::imageFor(sharp, QString::fromLatin1(id));
+        ASSERT_TRUE(small && large) << id;
+        EXPECT_EQ(small->size(), QSize(160, 160)) << id;
+        EXPECT_EQ(small->devicePixelRatio(), 1.0) << id;
+        EXPECT_NEAR(coverage(*small), coverage(*large), 0.03) << id;
+    }
+}
+
 TEST(PieceImageCache, RimAndGlowShowInTheBakedImage)
 {
     PieceImageCache cache;

@@ -2,8 +2,6 @@
 
 #include "engine/opening_book.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QThreadPool>
 
 namespace tolvera {
@@ -14,19 +12,19 @@ OpeningBookLoader& OpeningBookLoader::instance()
     return loader;
 }
 
-const OpeningBook* OpeningBookLoader::book()
+std::shared_ptr<const OpeningBook> OpeningBookLoader::book()
 {
-    if (const OpeningBook* built = m_book.load())
-        return built;
-    if (!m_started) {
-        m_started = true;
+    if (auto held = OpeningBook::held())
+        return held;
+    if (!m_building) {
+        m_building = true;
         QThreadPool::globalInstance()->start([this] {
-            // shared() is a function-local static: a caller on another thread simply waits for it.
-            const OpeningBook* built = &OpeningBook::shared();
+            std::shared_ptr<const OpeningBook> built = OpeningBook::acquire();
+            // The call holds the book until ready() has been heard, then lets go of it.
             QMetaObject::invokeMethod(
                 this,
-                [this, built] {
-                    m_book.store(built);
+                [this, built = std::move(built)] {
+                    m_building = false;
                     emit ready();
                 },
                 Qt::QueuedConnection);

@@ -2,14 +2,15 @@
 
 #include <QObject>
 
-#include <atomic>
+#include <memory>
 
 namespace tolvera {
 
 class OpeningBook;
 
 // Builds the shipped opening book on a worker thread, since reading and indexing the whole list
-// takes several frames; screens show the book once ready() has come.
+// takes several frames; screens show the book once ready() has come. The book lives while a
+// screen holds it (6–7 MB), and is built again when one next asks.
 class OpeningBookLoader final : public QObject {
     Q_OBJECT
 
@@ -17,8 +18,9 @@ public:
     // The one loader of the process; main thread only.
     static OpeningBookLoader& instance();
 
-    // The shipped book, or null until it is built. Starts the build on first call.
-    [[nodiscard]] const OpeningBook* book();
+    // The book when one is held now; else null, and a build starts unless one is under way.
+    // During ready() this hands out the book just built; one nobody takes then is freed.
+    [[nodiscard]] std::shared_ptr<const OpeningBook> book();
 
 signals:
     void ready();
@@ -26,8 +28,7 @@ signals:
 private:
     OpeningBookLoader() = default;
 
-    std::atomic<const OpeningBook*> m_book{nullptr};
-    bool m_started = false;
+    bool m_building = false;
 };
 
 } // namespace tolvera

@@ -13,10 +13,10 @@ OpeningExplorerController::OpeningExplorerController(QObject* parent)
 {
     connect(m_board, &BoardModel::gameChanged, this, &OpeningExplorerController::refreshLine);
     OpeningBookLoader& loader = OpeningBookLoader::instance();
-    if (const OpeningBook* book = loader.book())
-        useBook(book);
+    if (auto book = loader.book())
+        holdBook(std::move(book));
     else
-        connect(&loader, &OpeningBookLoader::ready, this, [this] { useBook(OpeningBookLoader::instance().book()); });
+        connect(&loader, &OpeningBookLoader::ready, this, [this] { holdBook(OpeningBookLoader::instance().book()); });
 }
 
 OpeningExplorerController::OpeningExplorerController(const OpeningBook& book, QObject* parent)
@@ -28,6 +28,14 @@ OpeningExplorerController::OpeningExplorerController(const OpeningBook& book, QO
 }
 
 OpeningExplorerController::~OpeningExplorerController() = default;
+
+void OpeningExplorerController::holdBook(std::shared_ptr<const OpeningBook> book)
+{
+    if (!book || m_book)
+        return;
+    m_heldBook = std::move(book);
+    useBook(m_heldBook.get());
+}
 
 void OpeningExplorerController::useBook(const OpeningBook* book)
 {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 namespace tolvera {
@@ -43,7 +44,8 @@ class OpeningExplorerController : public QObject {
 public:
     static constexpr std::size_t searchLimit = 40;
 
-    // Over the shipped book, built in the background on first use.
+    // Over the shipped book, built in the background when no other screen holds it; it is held
+    // while this explorer lives.
     explicit OpeningExplorerController(QObject* parent = nullptr);
     // Over a book the caller keeps alive.
     explicit OpeningExplorerController(const OpeningBook& book, QObject* parent = nullptr);
@@ -92,11 +94,13 @@ signals:
     void reviewRequested(const tolvera::ReviewHandOff& handOff);
 
 private:
+    void holdBook(std::shared_ptr<const OpeningBook> book);
     void useBook(const OpeningBook* book);
     void refreshLine();
     void refreshSearch();
 
     const OpeningBook* m_book = nullptr;
+    std::shared_ptr<const OpeningBook> m_heldBook; // the shipped book, when this explorer took it
     BoardModel* m_board;
     BookMoveListModel* m_bookMoves;
     OpeningListModel* m_searchResults;

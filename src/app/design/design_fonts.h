@@ -15,7 +15,8 @@ namespace tolvera {
 inline const QString roundedFamily = QStringLiteral("Tolvera Rounded");
 inline const QString sansFamily = QStringLiteral("Tolvera Sans");
 
-// Adds the shipped font files to the application's font database, once. False when one is missing.
+// Adds the shipped font files to the application's font database, once; from any thread, a caller
+// during the first call waits for it. False when one is missing.
 bool loadDesignFonts();
 
 // A font of the design: family, weight and pixel size.

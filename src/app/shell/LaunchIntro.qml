@@ -23,6 +23,7 @@ Item {
     property bool taglineIn: false
     property bool leaving: false
     property bool done: false
+    property bool firstFrameOut: false
 
     readonly property color navy: "#141D33"
     readonly property color mint: "#5CFAC5"
@@ -45,6 +46,13 @@ Item {
     Component.onDestruction: finish()
 
     MouseArea { anchors.fill: parent; enabled: !root.leaving }
+
+    // Emitted on this thread as each frame starts; the first one's drawing comes before the call.
+    Connections {
+        target: root.Window.window
+        enabled: !root.firstFrameOut
+        function onAfterAnimating() { Qt.callLater(() => root.firstFrameOut = true) }
+    }
 
     // A round glow from the middle of the item, fading from `inner` to `outer` at `radius`.
     component Glow: Shape {
@@ -163,8 +171,9 @@ Item {
             }
             Image {
                 anchors.fill: parent
-                source: "qrc:/images/AppLogo.png"
-                // Decoded on the loader's thread: the logo only comes in after the first frame.
+                // Asked for after the first frame and decoded on the loader's thread: the logo only
+                // comes in after that frame.
+                source: root.firstFrameOut ? "qrc:/images/AppLogo.png" : ""
                 asynchronous: true
                 sourceSize: Qt.size(root.logoSize * Screen.devicePixelRatio, root.logoSize * Screen.devicePixelRatio)
                 fillMode: Image.PreserveAspectFit
@@ -180,35 +189,40 @@ Item {
             }
         }
 
-        Column {
-            spacing: 10
+        // The name and the tagline come in later: they are made just after the first frame, so
+        // that frame waits neither for their fonts nor for their text.
+        Loader {
             anchors.horizontalCenter: parent.horizontalCenter
-            Row {
-                objectName: "introTitle"
-                spacing: 1
-                anchors.horizontalCenter: parent.horizontalCenter
-                Repeater {
-                    model: root.letters
-                    Text {
-                        required property string modelData
-                        required property int index
-                        readonly property bool shown: index < root.lettersIn
-                        text: modelData
-                        color: "white"
-                        font: DS.Font.make(true, 800, 44)
-                        opacity: shown ? 1 : 0
-                        transform: Translate { y: shown ? 0 : 16 }
-                        Behavior on opacity { enabled: !root.reduceMotion; NumberAnimation { duration: 300 } }
+            active: root.firstFrameOut
+            sourceComponent: Column {
+                spacing: 10
+                Row {
+                    objectName: "introTitle"
+                    spacing: 1
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    Repeater {
+                        model: root.letters
+                        Text {
+                            required property string modelData
+                            required property int index
+                            readonly property bool shown: index < root.lettersIn
+                            text: modelData
+                            color: "white"
+                            font: DS.Font.make(true, 800, 44)
+                            opacity: shown ? 1 : 0
+                            transform: Translate { y: shown ? 0 : 16 }
+                            Behavior on opacity { enabled: !root.reduceMotion; NumberAnimation { duration: 300 } }
+                        }
                     }
                 }
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: Lang.translate("O'ynang · O'rganing · G'alaba qiling")
-                font: DS.Font.make(true, 500, 15)
-                color: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0.85)
-                opacity: root.taglineIn ? 1 : 0
-                Behavior on opacity { enabled: !root.reduceMotion; NumberAnimation { duration: 450; easing.type: Easing.OutQuad } }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Lang.translate("O'ynang · O'rganing · G'alaba qiling")
+                    font: DS.Font.make(true, 500, 15)
+                    color: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0.85)
+                    opacity: root.taglineIn ? 1 : 0
+                    Behavior on opacity { enabled: !root.reduceMotion; NumberAnimation { duration: 450; easing.type: Easing.OutQuad } }
+                }
             }
         }
     }

@@ -3,9 +3,9 @@ import Tolvera.App
 import QtQuick.Controls.Basic
 import Tolvera.Design as DS
 
-// The one window of the process. The launch intro draws the first frame while the shell is
-// compiled and built behind it, a slice per frame; the shell is named by its file so that none
-// of the screens' types load before that.
+// The one window of the process. The launch intro draws the first frame; the shell is compiled
+// and built behind it from then on, a slice per frame, so that frame waits for none of it. The
+// shell is named by its file so that none of the screens' types load before that.
 ApplicationWindow {
     id: window
 
@@ -25,7 +25,16 @@ ApplicationWindow {
         objectName: "shellLoader"
         anchors.fill: parent
         asynchronous: true
-        Component.onCompleted: setSource("ShellView.qml", { shell: appShell })
+        function start() {
+            if (source.toString().length === 0)
+                setSource("ShellView.qml", { shell: appShell })
+        }
+    }
+    // Emitted on this thread as each frame starts; the first one's drawing comes before the call.
+    Connections {
+        target: window
+        enabled: shellLoader.source.toString().length === 0
+        function onAfterAnimating() { Qt.callLater(shellLoader.start) }
     }
     Loader {
         id: intro
@@ -33,7 +42,19 @@ ApplicationWindow {
         z: 1
         sourceComponent: LaunchIntro {
             objectName: "launchIntro"
-            onFinished: intro.active = false
+            onFinished: {
+                intro.active = false
+                afterIntro.start()
+            }
+        }
+    }
+    // What the intro built is given back once it has gone, as a closed screen's is.
+    Timer {
+        id: afterIntro
+        interval: 1500
+        onTriggered: {
+            window.releaseResources()
+            appShell.releaseClosedScreens()
         }
     }
 }

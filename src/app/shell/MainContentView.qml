@@ -55,11 +55,18 @@ Item {
             shownContent = root.shell.mainContent
             fadeIn.stop()
             opacity = first || DS.Motion.reduced ? 1 : 0
+            source = ""
             sourceComponent = null
-            sourceComponent = root.shell.mainContent === "section" ? sectionComponent
-                : root.shell.mainContent === "localGame" ? gameComponent
-                : root.shell.mainContent === "review" ? reviewComponent
-                : root.shell.mainContent === "onlineGame" ? onlineGameComponent : coverComponent
+            // A game, a review and the online game are loaded by their files, so their types load
+            // when one first opens rather than with the shell, and go again once it has closed.
+            const content = root.shell.mainContent
+            const file = content === "localGame" ? "LocalGameContent.qml"
+                : content === "review" ? "ReviewContent.qml"
+                : content === "onlineGame" ? "OnlineGameContent.qml" : ""
+            if (file.length > 0)
+                setSource(file, { shell: root.shell, compact: Qt.binding(() => root.compact) })
+            else
+                sourceComponent = content === "section" ? sectionComponent : coverComponent
             if (opacity < 1)
                 fadeIn.start()
             releaseTimer.restart()
@@ -87,29 +94,6 @@ Item {
     Component {
         id: sectionComponent
         SectionContent {
-            shell: root.shell
-            compact: root.compact
-        }
-    }
-    Component {
-        id: gameComponent
-        GameScreen {
-            shell: root.shell
-            compact: root.compact
-        }
-    }
-    Component {
-        id: reviewComponent
-        ReviewScreen {
-            ReviewScreenModel { id: reviewModel; request: root.shell.reviewRequest }
-            controller: reviewModel.controller
-            compact: root.compact
-            onClose: root.shell.closeReview()
-        }
-    }
-    Component {
-        id: onlineGameComponent
-        OnlineGameScreen {
             shell: root.shell
             compact: root.compact
         }

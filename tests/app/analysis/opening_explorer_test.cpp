@@ -1,4 +1,5 @@
 #include "app/analysis/analysis_screen_controller.h"
+#include "app/analysis/opening_book_loader.h"
 #include "app/analysis/opening_count.h"
 #include "app/analysis/opening_explorer_controller.h"
 #include "core/localizer.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 using namespace tolvera;
 
@@ -62,6 +64,52 @@ private:
 };
 
 } // namespace
+
+// First in the file: the book must not have been kept for the run by a test before it (each case
+// runs in its own process under ctest).
+TEST(OpeningExplorer, TheShippedBookLivesWhileAnExplorerHoldsItAndComesBackOffTheMainThread)
+{
+    ASSERT_FALSE(OpeningBook::held());
+    OpeningBookLoader& loader = OpeningBookLoader::instance();
+
+    // Built on a worker: the explorer is there at once and takes moves and a search meanwhile.
+    auto first = std::make_unique<OpeningExplorerController>();
+    EXPECT_FALSE(first->isBookReady());
+    first->playBookMove("e4");
+    first->playBookMove("c5");
+    first->setSearchQuery("najdorf");
+    QSignalSpy firstReady(first.get(), &OpeningExplorerController::bookReadyChanged);
+    ASSERT_TRUE(firstReady.wait(20'000));
+    EXPECT_EQ(first->numberedLine(), "1. e4 c5");
+    EXPECT_TRUE(first->openingName().startsWith("Sicilian"));
+    EXPECT_FALSE(first->isOutOfBook());
+    EXPECT_GT(first->searchResultCount(), 0);
+    const int openings = first->openingCount();
+
+    // A second explorer shares the held book at once; it lives until the last explorer goes.
+    auto second = std::make_unique<OpeningExplorerController>();
+    EXPECT_TRUE(second->isBookReady());
+    const std::weak_ptr<const OpeningBook> book = OpeningBook::held();
+    first.reset();
+    EXPECT_FALSE(book.expired());
+    second.reset();
+    EXPECT_TRUE(book.expired());
+    EXPECT_FALSE(OpeningBook::held());
+
+    // An explorer that goes while its book is being built leaves none behind.
+    QSignalSpy built(&loader, &OpeningBookLoader::ready);
+    std::make_unique<OpeningExplorerController>().reset();
+    ASSERT_TRUE(built.wait(20'000));
+    EXPECT_FALSE(OpeningBook::held());
+
+    // Asked again, it is built again off the main thread, whole.
+    OpeningExplorerController third;
+    EXPECT_FALSE(third.isBookReady());
+    QSignalSpy thirdReady(&third, &OpeningExplorerController::bookReadyChanged);
+    ASSERT_TRUE(thirdReady.wait(20'000));
+    EXPECT_EQ(third.openingCount(), openings);
+    EXPECT_TRUE(OpeningBook::held());
+}
 
 TEST(OpeningExplorer, ContinuationsAndCountsAtTheStartAndDeepInALine)
 {
