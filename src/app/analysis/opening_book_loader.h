@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <memory>
+#include <mutex>
 
 namespace tolvera {
 
@@ -27,8 +28,11 @@ signals:
 
 private:
     OpeningBookLoader() = default;
+    void announce();
 
     bool m_building = false;
+    std::mutex m_builtMutex;
+    std::shared_ptr<const OpeningBook> m_built;
 };
 
 } // namespace tolvera
