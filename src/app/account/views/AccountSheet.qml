@@ -26,6 +26,13 @@ Popup {
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
     background: null
 
+    // The popup's modality stops clicks; this also keeps Tab on the card and takes what lies under
+    // it out of what assistive tools read.
+    DS.CoverGuard {
+        cover: card
+        active: root.visible
+    }
+
     onShownChanged: shown ? open() : close()
     Component.onCompleted: if (shown) open()
     // Closed by Escape or a click outside while the owner still shows it: the owner's answer
