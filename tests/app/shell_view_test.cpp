@@ -806,8 +806,8 @@ TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
         screen.open(*shell, harness);
         harness.settle(400);
         QStringList faults = harness.accessibilityFaults(screen.covers);
-        // Known gap: Qt 6.4 drops the name of a text field in password mode (the caption above
-        // it still reads "Parol" and the placeholder is its description).
+        // Known gap: Qt 6.4's TextField writes an empty name over its own in password mode (a plain
+        // TextInput keeps it); the caption above it still reads "Parol", the placeholder describes it.
         faults.removeIf([](const QString& fault) { return fault.contains(u"in passwordFieldInput"); });
         EXPECT_TRUE(faults.isEmpty()) << screen.name << " at " << size.width() << ":\n" << qPrintable(faults.join(u'\n'));
         shell->exitGame();
@@ -827,6 +827,54 @@ INSTANTIATE_TEST_SUITE_P(Shell, ScreenAccessibilityTest, ::testing::Range<std::s
                              }
                              return name;
                          });
+
+// An account sheet holds Tab on its card and hides the page from a screen reader while it is up;
+// Escape closes it, and the keyboard and the page's elements come back.
+TEST(ShellViewTest, AnAccountSheetHoldsTheKeyboard)
+{
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    signInPlayer(harness);
+    shell->select(QStringLiteral("account"));
+    harness.settle(300);
+    const auto focusedName = [&] {
+        QQuickItem* focused = harness.window().activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    };
+    for (int i = 0; i < 80 && focusedName() != u"deleteAccount"; ++i)
+        key(harness, Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), QStringLiteral("deleteAccount"));
+    const auto reads = [&](const QString& name) { return !harness.accessibleTree().filter(u'"' + name + u'"').isEmpty(); };
+    const QString deleteName = harness.window().activeFocusItem()->property("text").toString();
+    EXPECT_TRUE(reads(deleteName));
+
+    key(harness, Qt::Key_Return);
+    harness.settle(200);
+    QQuickItem* card = nullptr;
+    for (QQuickItem* item = harness.window().activeFocusItem(); item && !card; item = item->parentItem())
+        card = item->objectName() == u"deleteDialogCard" ? item : nullptr;
+    ASSERT_NE(card, nullptr) << "the sheet takes the keyboard";
+    QSet<QQuickItem*> stops;
+    for (const Qt::Key k : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab}) {
+        key(harness, k);
+        EXPECT_TRUE(inside(harness.window().activeFocusItem(), card)) << qPrintable(focusedName());
+        stops.insert(harness.window().activeFocusItem());
+    }
+    EXPECT_GT(stops.size(), 1);
+    EXPECT_FALSE(reads(deleteName)) << "the page under the sheet is not read";
+    EXPECT_TRUE(harness.accessibilityFaults({QStringLiteral("deleteDialogCard")}).isEmpty());
+
+    key(harness, Qt::Key_Escape);
+    harness.settle(200);
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(focusedName(), QStringLiteral("deleteAccount"));
+    EXPECT_TRUE(reads(deleteName));
+    AppServices::online().signOut();
+    harness.settle(60);
+    harness.checkWarnings();
+}
 
 // The check itself: it finds a button without a name and a control a shown cover hides, and lets
 // pass what the cover holds, what is hidden, and a named field.
@@ -989,3 +1037,4 @@ TEST(ShellViewTest, AGameOpenedByThePointerShowsNoBoardCursorUntilTab)
     harness.settle(60);
     harness.checkWarnings();
 }
+
