@@ -660,6 +660,11 @@ void signInPlayer(ViewHarness& harness)
     ASSERT_TRUE(harness.waitUntil([&] { return online.account().has_value(); }, 10000))
         << online.lastError().value_or(QString()).toStdString();
     standIn->registered = true;
+    // A new account is asked for its country before anything else.
+    if (online.account()->needsCountry()) {
+        online.setCountry(QStringLiteral("UZ"));
+        ASSERT_TRUE(harness.waitUntil([&] { return online.account() && !online.account()->needsCountry(); }, 10000));
+    }
 }
 
 // A rated game against a guest on its own client, both matched by the server.
@@ -677,7 +682,9 @@ void playOnline(AppShell& shell, ViewHarness& harness)
         online.findMatch(TimeSetting{180000, 2000});
         standIn->opponent->findMatch(TimeSetting{180000, 2000});
     }
-    ASSERT_TRUE(harness.waitUntil([&] { return shell.mainContentRaw() == u"onlineGame" && harness.findItem(QStringLiteral("onlineBoard")); }, 10000));
+    ASSERT_TRUE(harness.waitUntil([&] { return shell.mainContentRaw() == u"onlineGame" && harness.findItem(QStringLiteral("onlineBoard")); }, 10000))
+        << qPrintable(shell.mainContentRaw()) << " lobby " << int(online.lobby().state) << " match " << online.match().has_value() << " opponent lobby "
+        << int(standIn->opponent->lobby().state) << " " << online.lastError().value_or(QString()).toStdString();
 }
 
 // One screen the shell opens, as the player reaches it, and the covers drawn over it.
@@ -797,6 +804,8 @@ class ScreenAccessibilityTest : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
 {
     const ScreenCase screen = screenCases().at(GetParam());
+    // As the app does before its window: the shell then follows the online client from the start.
+    AppServices::install();
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
         ViewHarness harness(size);
         QQuickItem* view = harness.load(shellQml());
@@ -832,6 +841,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, ScreenAccessibilityTest, ::testing::Range<std::s
 // Escape closes it, and the keyboard and the page's elements come back.
 TEST(ShellViewTest, AnAccountSheetHoldsTheKeyboard)
 {
+    AppServices::install();
     ViewHarness harness(QSize(1440, 900));
     QQuickItem* view = harness.load(shellQml());
     ASSERT_NE(view, nullptr);
