@@ -12,6 +12,9 @@ QtObject {
     required property Item cover
     property bool active: false
     property bool opaque: false
+    // False for a modal popup, which stops input by itself: what it covers keeps its look instead
+    // of the dimmed look of disabled controls.
+    property bool disables: true
 
     property var heldItems: []
     readonly property bool holding: active && cover !== null && cover.visible
@@ -40,12 +43,13 @@ QtObject {
         trap.active = true
         const found = beneath()
         for (const item of found) {
-            Covers.hold(item, "enabled", make)
+            if (disables)
+                Covers.hold(item, "enabled", make)
             trap.conceal(item)
             if (opaque)
                 Covers.hold(item, "visible", make)
         }
-        heldItems = found.map(item => ({ item: item, opaque: root.opaque }))
+        heldItems = found.map(item => ({ item: item, opaque: root.opaque, disables: root.disables }))
     }
     function rehold() {
         if (holding)
@@ -59,7 +63,8 @@ QtObject {
         for (const entry of heldItems) {
             if (!entry.item)
                 continue
-            Covers.release(entry.item, "enabled")
+            if (entry.disables)
+                Covers.release(entry.item, "enabled")
             trap.reveal(entry.item)
             if (entry.opaque)
                 Covers.release(entry.item, "visible")

@@ -31,6 +31,7 @@ Popup {
     DS.CoverGuard {
         cover: card
         active: root.visible
+        disables: false
     }
 
     // The popup takes the keyboard before the cover sees where it was: that is kept here and the
