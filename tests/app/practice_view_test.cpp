@@ -9,6 +9,7 @@
 #include "content/puzzle_library.h"
 #include "support/view_harness.h"
 
+#include <QAccessible>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -177,6 +178,38 @@ TEST(PracticeViewTest, PathOpensOnTheCurrentStepAndReturnStartsIt)
             harness.checkWarnings();
         }
     }
+}
+
+// The tip of the day is a Tab stop that reads as the tip; Return and Space show the next tip as a
+// press does.
+TEST(PracticeViewTest, TheTipOfTheDayTakesTheKeyboard)
+{
+    installServices(QStringLiteral("light"));
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* screen = harness.load(trainerQml());
+    ASSERT_NE(screen, nullptr);
+    harness.settle(150);
+    QQuickItem* tip = harness.findItem(QStringLiteral("pathTip"));
+    QQuickItem* button = harness.findItem(QStringLiteral("tipButton"));
+    ASSERT_TRUE(tip && button);
+    for (int i = 0; i < 30 && harness.window().activeFocusItem() != button; ++i) {
+        QTest::keyClick(&harness.window(), Qt::Key_Tab);
+        harness.settle(20);
+    }
+    ASSERT_EQ(harness.window().activeFocusItem(), button);
+    (void)harness.accessibleTree();
+    QString shown = tip->property("text").toString();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        ASSERT_FALSE(trainerOf(screen)->isSolving()) << "the step waits: Return was the tip's";
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->text(QAccessible::Name), shown);
+        QTest::keyClick(&harness.window(), key);
+        harness.settle(40);
+        EXPECT_NE(tip->property("text").toString(), shown) << key;
+        shown = tip->property("text").toString();
+    }
+    harness.checkWarnings();
 }
 
 // Reaching the end of a stage and going back to the path from the solved puzzle raises the banner;

@@ -5,6 +5,9 @@
 #include "board/theme_settings.h"
 #include "common/language.h"
 #include "common/settings.h"
+#include "game_server.h"
+#include "online/credential_store.h"
+#include "online/online_client.h"
 #include "support/guest_shell.h"
 #include "support/view_harness.h"
 
@@ -22,7 +25,6 @@
 
 #include <cctype>
 #include <functional>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -554,16 +556,144 @@ TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
     }
 }
 
+// While an intro is up, Tab never reaches what it covers and a screen reader meets the intro alone,
+// as one element; the versus intro goes on Return as on a tap, and gives the keyboard back to the
+// game.
+TEST(ShellViewTest, IntrosHoldTheKeyboard)
+{
+    {
+        ViewHarness harness(QSize(800, 600));
+        QQuickItem* view = harness.load("import QtQuick\nimport QtQuick.Controls.Basic\nimport Tolvera.App\nItem {\n"
+                                        " Column { objectName: 'behind'; Button { text: 'a'; Accessible.name: text }\n"
+                                        "  Button { text: 'b'; Accessible.name: text } }\n"
+                                        " LaunchIntro { objectName: 'launchIntro'; anchors.fill: parent; leaves: false } }\n");
+        ASSERT_NE(view, nullptr);
+        harness.settle(100);
+        QQuickItem* behind = harness.findItem(QStringLiteral("behind"));
+        for (int i = 0; i < 6; ++i) {
+            key(harness, Qt::Key_Tab);
+            EXPECT_FALSE(inside(harness.window().activeFocusItem(), behind));
+        }
+        EXPECT_TRUE(harness.accessibilityFaults({QStringLiteral("launchIntro")}).isEmpty());
+        const QStringList tree = harness.accessibleTree();
+        EXPECT_EQ(tree.filter(QStringLiteral("\"Tolvera\"")).size(), 1) << qPrintable(tree.join(u'\n'));
+        EXPECT_TRUE(tree.filter(QStringLiteral("\"T\"")).isEmpty()) << "the name is not spelt out";
+        EXPECT_TRUE(tree.filter(QStringLiteral("\"a\"")).isEmpty()) << "what it covers is not read";
+        harness.checkWarnings();
+    }
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
+        harness.settle(300);
+        QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
+        QQuickItem* game = harness.findItem(QStringLiteral("gameScreen"));
+        ASSERT_TRUE(intro && intro->isVisible() && game);
+        for (const Qt::Key k : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab}) {
+            key(harness, k);
+            EXPECT_EQ(harness.window().activeFocusItem(), intro);
+        }
+        (void)harness.accessibleTree();
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(intro);
+        ASSERT_NE(element, nullptr);
+        EXPECT_TRUE(element->text(QAccessible::Name).contains(u" VS ")) << element->text(QAccessible::Name).toStdString();
+        EXPECT_EQ(element->childCount(), 0);
+        key(harness, Qt::Key_Return);
+        harness.settle(100);
+        EXPECT_FALSE(intro->isVisible());
+        QQuickItem* focused = harness.window().activeFocusItem();
+        EXPECT_TRUE(inside(focused, game) && !inside(focused, intro)) << "the game has the keyboard";
+        shell->exitGame();
+        harness.settle(100);
+        harness.checkWarnings();
+    }
+}
+
 namespace {
+
+// The stand-in game server on 127.0.0.1 and an opponent's client, started by the first case that
+// signs in and kept for the process; gone before the application is.
+struct StandIn {
+    GameServer server;
+    MemoryCredentialStore opponentStore;
+    std::unique_ptr<OnlineClient> opponent;
+    bool registered = false;
+};
+std::unique_ptr<StandIn> standIn;
+
+class StandInTeardown : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (AppServices::installed() && AppServices::online().account())
+            AppServices::online().signOut();
+        standIn.reset();
+    }
+};
+[[maybe_unused]] auto* const standInTeardown = ::testing::AddGlobalTestEnvironment(new StandInTeardown);
+
+QUrl standInUrl()
+{
+    if (!standIn) {
+        standIn = std::make_unique<StandIn>();
+        EXPECT_TRUE(standIn->server.listen(0));
+    }
+    return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(standIn->server.port()));
+}
+
+// The player signed in with a registered account (the league counts only those): registered on
+// the first call of the process, then signed in again by e-mail.
+void signInPlayer(ViewHarness& harness)
+{
+    OnlineClient& online = AppServices::online();
+    if (online.account())
+        return;
+    const QUrl url = standInUrl();
+    online.configure(url, QStringLiteral("Ali"));
+    const QString email = QStringLiteral("ali@example.org");
+    const QString password = QStringLiteral("secret-pass");
+    if (standIn->registered)
+        online.signIn(AuthRequest(AuthRequest::EmailLogin{email, password}), QStringLiteral("Ali"));
+    else
+        online.signIn(AuthRequest(AuthRequest::EmailRegister{email, password, QStringLiteral("ali_77")}), QStringLiteral("Ali"));
+    ASSERT_TRUE(harness.waitUntil([&] { return online.account().has_value(); }, 10000))
+        << online.lastError().value_or(QString()).toStdString();
+    standIn->registered = true;
+    // A new account is asked for its country before anything else.
+    if (online.account()->needsCountry()) {
+        online.setCountry(QStringLiteral("UZ"));
+        ASSERT_TRUE(harness.waitUntil([&] { return online.account() && !online.account()->needsCountry(); }, 10000));
+    }
+}
+
+// A rated game against a guest on its own client, both matched by the server.
+void playOnline(AppShell& shell, ViewHarness& harness)
+{
+    signInPlayer(harness);
+    OnlineClient& online = AppServices::online();
+    if (!online.match()) {
+        if (!standIn->opponent) {
+            standIn->opponent = std::make_unique<OnlineClient>(standInUrl(), QStringLiteral("Vali"), OnlineClient::defaultConnectTimeout,
+                                                               standIn->opponentStore, Clock::system());
+            standIn->opponent->signInAsGuest(QStringLiteral("Vali"));
+            ASSERT_TRUE(harness.waitUntil([] { return standIn->opponent->account().has_value(); }, 10000));
+        }
+        online.findMatch(TimeSetting{180000, 2000});
+        standIn->opponent->findMatch(TimeSetting{180000, 2000});
+    }
+    ASSERT_TRUE(harness.waitUntil([&] { return shell.mainContentRaw() == u"onlineGame" && harness.findItem(QStringLiteral("onlineBoard")); }, 10000))
+        << qPrintable(shell.mainContentRaw()) << " lobby " << int(online.lobby().state) << " match " << online.match().has_value() << " opponent lobby "
+        << int(standIn->opponent->lobby().state) << " " << online.lastError().value_or(QString()).toStdString();
+}
 
 // One screen the shell opens, as the player reaches it, and the covers drawn over it.
 struct ScreenCase {
     std::string name;
     std::function<void(AppShell&, ViewHarness&)> open;
     QStringList covers;
-    // Sheets do not yet take what they cover out of the tree (that comes with the keyboard work on
-    // covers): elements under them are counted and printed, not failed. Names are still checked.
-    bool coverIsKnownGap = false;
 };
 
 std::vector<ScreenCase> screenCases()
@@ -574,7 +704,14 @@ std::vector<ScreenCase> screenCases()
         cases.push_back({raw.toStdString(), [raw](AppShell& shell, ViewHarness&) { shell.select(raw); }, {}});
     }
     cases.push_back({"local game", [](AppShell& shell, ViewHarness&) { shell.startLocalGame(3, 2); }, {}});
-    cases.push_back({"bot game", [](AppShell& shell, ViewHarness&) { shell.startBotGame(QStringLiteral("club"), 0, 5, 0); }, {}});
+    // The versus intro is up at first: it reads as one element and hides the game.
+    cases.push_back({"bot game", [](AppShell& shell, ViewHarness&) { shell.startBotGame(QStringLiteral("club"), 0, 5, 0); },
+                     {QStringLiteral("versusIntro")}});
+    cases.push_back({"bot game under way", [](AppShell& shell, ViewHarness& harness) {
+                         shell.startBotGame(QStringLiteral("club"), 0, 5, 0);
+                         harness.settle(100);
+                         harness.clickNamed(QStringLiteral("versusIntro"));
+                     }, {}});
     cases.push_back({"history", [](AppShell& shell, ViewHarness&) { shell.openHistory(); }, {}});
     cases.push_back({"puzzle", [](AppShell& shell, ViewHarness& harness) {
                          shell.select(QStringLiteral("puzzles"));
@@ -613,18 +750,44 @@ std::vector<ScreenCase> screenCases()
                      }, {}});
     // Sheets over a screen: what they cover must leave the tree with them.
     cases.push_back({"result card", [resign](AppShell& shell, ViewHarness& harness) { resign(shell, harness); },
-                     {QStringLiteral("resultModal")}, true});
+                     {QStringLiteral("resultModal")}});
     cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
                          shell.startLocalGame(3, 2);
                          harness.settle(200);
                          harness.findItem(QStringLiteral("gameScreen"))->property("game").value<QObject*>()->setProperty("showSettings", true);
-                     }, {QStringLiteral("settingsSheet")}, true});
+                     }, {QStringLiteral("settingsSheet")}});
     cases.push_back({"bot picker sheet", [](AppShell&, ViewHarness& harness) {
                          for (QQuickItem* item : harness.items()) {
                              if (item->property("showBotPicker").isValid())
                                  item->setProperty("showBotPicker", true);
                          }
-                     }, {QStringLiteral("botPickerSheet")}, true});
+                     }, {QStringLiteral("botPickerSheet")}});
+    // Signed in, against the stand-in server.
+    for (const char* section : {"account", "friends", "league", "home", "play"}) {
+        cases.push_back({std::string("signed in ") + section, [raw = QString::fromLatin1(section)](AppShell& shell, ViewHarness& harness) {
+                             signInPlayer(harness);
+                             shell.select(raw);
+                         }, {}});
+    }
+    const auto accountSheet = [](const char* row) {
+        return [row = QString::fromLatin1(row)](AppShell& shell, ViewHarness& harness) {
+            signInPlayer(harness);
+            shell.select(QStringLiteral("account"));
+            harness.settle(200);
+            harness.clickNamed(row);
+        };
+    };
+    cases.push_back({"profile sheet", accountSheet("identityRow"), {QStringLiteral("profileSheetCard")}});
+    cases.push_back({"country sheet", accountSheet("countryRow"), {QStringLiteral("cardCountrySheetCard")}});
+    cases.push_back({"delete account dialog", accountSheet("deleteAccount"), {QStringLiteral("deleteDialogCard")}});
+    cases.push_back({"online game intro", playOnline, {QStringLiteral("versusIntro")}});
+    cases.push_back({"online game", [](AppShell& shell, ViewHarness& harness) {
+                         playOnline(shell, harness);
+                         harness.settle(300);
+                         QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
+                         if (intro && intro->isVisible())
+                             harness.clickNamed(QStringLiteral("versusIntro"));
+                     }, {}});
     cases.push_back({"welcome gate", [](AppShell& shell, ViewHarness&) { shell.showRegister(); }, {QStringLiteral("welcomeGate")}});
     cases.push_back({"welcome gate by email", [](AppShell& shell, ViewHarness& harness) {
                          shell.showRegister();
@@ -643,6 +806,8 @@ class ScreenAccessibilityTest : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
 {
     const ScreenCase screen = screenCases().at(GetParam());
+    // As the app does before its window: the shell then follows the online client from the start.
+    AppServices::install();
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
         ViewHarness harness(size);
         QQuickItem* view = harness.load(shellQml());
@@ -652,20 +817,16 @@ TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
         screen.open(*shell, harness);
         harness.settle(400);
         QStringList faults = harness.accessibilityFaults(screen.covers);
-        // Known gap: Qt 6.4 drops the name of a text field in password mode (the caption above
-        // it still reads "Parol" and the placeholder is its description).
+        // Known gap: Qt 6.4's TextField writes an empty name over its own in password mode (a plain
+        // TextInput keeps it); the caption above it still reads "Parol", the placeholder describes it.
         faults.removeIf([](const QString& fault) { return fault.contains(u"in passwordFieldInput"); });
-        if (screen.coverIsKnownGap) {
-            const qsizetype covered = faults.removeIf([](const QString& fault) { return fault.startsWith(u"under "); });
-            if (covered > 0)
-                std::cout << "known gap: " << screen.name << " at " << size.width() << " reads " << covered
-                          << " elements under its sheet\n";
-        }
         EXPECT_TRUE(faults.isEmpty()) << screen.name << " at " << size.width() << ":\n" << qPrintable(faults.join(u'\n'));
         shell->exitGame();
         shell->closeRegister();
         harness.settle(100);
     }
+    if (AppServices::online().account())
+        AppServices::online().signOut();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, ScreenAccessibilityTest, ::testing::Range<std::size_t>(0, screenCases().size()),
@@ -677,6 +838,55 @@ INSTANTIATE_TEST_SUITE_P(Shell, ScreenAccessibilityTest, ::testing::Range<std::s
                              }
                              return name;
                          });
+
+// An account sheet holds Tab on its card and hides the page from a screen reader while it is up;
+// Escape closes it, and the keyboard and the page's elements come back.
+TEST(ShellViewTest, AnAccountSheetHoldsTheKeyboard)
+{
+    AppServices::install();
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    signInPlayer(harness);
+    shell->select(QStringLiteral("account"));
+    harness.settle(300);
+    const auto focusedName = [&] {
+        QQuickItem* focused = harness.window().activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    };
+    for (int i = 0; i < 80 && focusedName() != u"deleteAccount"; ++i)
+        key(harness, Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), QStringLiteral("deleteAccount"));
+    const auto reads = [&](const QString& name) { return !harness.accessibleTree().filter(u'"' + name + u'"').isEmpty(); };
+    const QString deleteName = harness.window().activeFocusItem()->property("text").toString();
+    EXPECT_TRUE(reads(deleteName));
+
+    key(harness, Qt::Key_Return);
+    harness.settle(200);
+    QQuickItem* card = nullptr;
+    for (QQuickItem* item = harness.window().activeFocusItem(); item && !card; item = item->parentItem())
+        card = item->objectName() == u"deleteDialogCard" ? item : nullptr;
+    ASSERT_NE(card, nullptr) << "the sheet takes the keyboard";
+    QSet<QQuickItem*> stops;
+    for (const Qt::Key k : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab}) {
+        key(harness, k);
+        EXPECT_TRUE(inside(harness.window().activeFocusItem(), card)) << qPrintable(focusedName());
+        stops.insert(harness.window().activeFocusItem());
+    }
+    EXPECT_GT(stops.size(), 1);
+    EXPECT_FALSE(reads(deleteName)) << "the page under the sheet is not read";
+    EXPECT_TRUE(harness.accessibilityFaults({QStringLiteral("deleteDialogCard")}).isEmpty());
+
+    key(harness, Qt::Key_Escape);
+    harness.settle(200);
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(focusedName(), QStringLiteral("deleteAccount"));
+    EXPECT_TRUE(reads(deleteName));
+    AppServices::online().signOut();
+    harness.settle(60);
+    harness.checkWarnings();
+}
 
 // The check itself: it finds a button without a name and a control a shown cover hides, and lets
 // pass what the cover holds, what is hidden, and a named field.
@@ -839,3 +1049,4 @@ TEST(ShellViewTest, AGameOpenedByThePointerShowsNoBoardCursorUntilTab)
     harness.settle(60);
     harness.checkWarnings();
 }
+

@@ -375,8 +375,11 @@ QStringList ViewHarness::accessibleTree()
 QStringList ViewHarness::accessibilityFaults(const QStringList& covers)
 {
     QList<QQuickItem*> shownCovers;
+    // Sheets in the window's overlay lie beside the loaded view: covers are looked up in the window.
+    const QList<QQuickItem*> all = allItems(m_window->contentItem());
     for (const QString& name : covers) {
-        QQuickItem* cover = findItem(name);
+        const auto found = std::find_if(all.begin(), all.end(), [&](QQuickItem* item) { return item->objectName() == name; });
+        QQuickItem* cover = found == all.end() ? nullptr : *found;
         if (cover && cover->isVisible() && cover->opacity() > 0)
             shownCovers.push_back(cover);
     }

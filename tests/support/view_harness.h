@@ -79,7 +79,8 @@ public:
     [[nodiscard]] QStringList accessibleTree();
     // The elements a screen reader gets wrong: one that acts (a button, a field, a scroll bar, a
     // tab...) or takes the keyboard without a name, and one it reads although a shown cover (an
-    // item named in covers, drawn over the rest) hides it. One line each, with where it sits.
+    // item anywhere in the window named in covers, drawn over the rest) hides it. One line each,
+    // with where it sits.
     [[nodiscard]] QStringList accessibilityFaults(const QStringList& covers = {});
 
 private:

@@ -3,14 +3,18 @@ import Tolvera.DesignNative as DS
 import "covers.js" as Covers
 
 // What a cover does to what it covers, while `active`: everything painted under it, at every
-// level up to the window, takes no keys, clicks or assistive actions (and is hidden too when the
-// cover is `opaque`); the keyboard stays inside the cover and goes back where it was afterwards.
+// level up to the window, takes no keys or clicks and is out of what assistive tools read (and is
+// hidden too when the cover is `opaque`); the keyboard stays inside the cover and goes back where
+// it was afterwards.
 QtObject {
     id: root
 
     required property Item cover
     property bool active: false
     property bool opaque: false
+    // False for a modal popup, which stops input by itself: what it covers keeps its look instead
+    // of the dimmed look of disabled controls.
+    property bool disables: true
 
     property var heldItems: []
     readonly property bool holding: active && cover !== null && cover.visible
@@ -24,6 +28,12 @@ QtObject {
     }
 
     onHoldingChanged: holding ? hold() : release()
+    // A cover up from its start is laid out only afterwards, and a resize changes what it covers.
+    readonly property Connections resized: Connections {
+        target: root.cover
+        function onWidthChanged() { Qt.callLater(root.rehold) }
+        function onHeightChanged() { Qt.callLater(root.rehold) }
+    }
     onOpaqueChanged: if (holding) hold()
     Component.onCompleted: if (holding) hold()
     Component.onDestruction: release()
@@ -33,11 +43,17 @@ QtObject {
         trap.active = true
         const found = beneath()
         for (const item of found) {
-            Covers.hold(item, "enabled", make)
+            if (disables)
+                Covers.hold(item, "enabled", make)
+            trap.conceal(item)
             if (opaque)
                 Covers.hold(item, "visible", make)
         }
-        heldItems = found.map(item => ({ item: item, opaque: root.opaque }))
+        heldItems = found.map(item => ({ item: item, opaque: root.opaque, disables: root.disables }))
+    }
+    function rehold() {
+        if (holding)
+            hold()
     }
     function release() {
         letGo()
@@ -47,7 +63,9 @@ QtObject {
         for (const entry of heldItems) {
             if (!entry.item)
                 continue
-            Covers.release(entry.item, "enabled")
+            if (entry.disables)
+                Covers.release(entry.item, "enabled")
+            trap.reveal(entry.item)
             if (entry.opaque)
                 Covers.release(entry.item, "visible")
         }

@@ -1,5 +1,7 @@
 #include "app/design/focus_trap.h"
 
+#include "app/design/assistive_concealment.h"
+
 #include <QKeyEvent>
 #include <QQuickWindow>
 #include <QTimer>
@@ -120,6 +122,16 @@ void FocusTrap::focusFirst()
         first->forceActiveFocus(m_keyboardLed ? Qt::TabFocusReason : Qt::OtherFocusReason);
     else
         m_cover->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void FocusTrap::conceal(QQuickItem* item)
+{
+    concealFromAssistiveTools(item);
+}
+
+void FocusTrap::reveal(QQuickItem* item)
+{
+    revealToAssistiveTools(item);
 }
 
 bool FocusTrap::holds(const QQuickItem* item) const

@@ -52,8 +52,9 @@ Item {
         target: root.path
         function onShownSolvedChanged() { Qt.callLater(root.scrollToCurrent, true) }
     }
+    // Return starts the current step, unless the keyboard is on a control: that one takes it.
     Shortcut {
-        enabled: root.visible
+        enabled: root.visible && !(root.Window.activeFocusItem && root.Window.activeFocusItem.activeFocusOnTab)
         sequences: ["Return", "Enter"]
         onActivated: root.path.start()
     }
@@ -274,10 +275,15 @@ Item {
                 }
             }
         }
-        MouseArea {
+        // The keyboard presses it with Return or Space as the mouse does; it reads as the tip.
+        DS.PressScaleButton {
+            objectName: "tipButton"
             anchors.fill: tipRow
-            cursorShape: Qt.PointingHandCursor
+            scale: 1
+            text: tip.text
+            Accessible.description: Lang.translate("Keyingi maslahat")
             onClicked: root.path.advanceTip()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
         }
     }
 

@@ -37,6 +37,11 @@ Item {
     Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? 300 : 420; easing.type: root.reduceMotion ? Easing.OutQuad : Easing.InOutQuad } }
     Accessible.role: Accessible.Graphic
     Accessible.name: Lang.translate("Tolvera")
+    // The shell is built behind it: until it leaves, that takes no keys and is not read.
+    DS.CoverGuard {
+        cover: root
+        active: !root.leaving
+    }
 
     function finish() {
         if (done) return

@@ -42,6 +42,8 @@ ApplicationWindow {
         z: 1
         sourceComponent: LaunchIntro {
             objectName: "launchIntro"
+            // The screen built behind it takes the keyboard once the intro lets the shell go.
+            onLeavingChanged: if (leaving && shellLoader.item) Qt.callLater(shellLoader.item.takeKeyboard)
             onFinished: {
                 intro.active = false
                 afterIntro.start()

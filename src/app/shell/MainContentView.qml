@@ -12,6 +12,10 @@ Item {
     property bool compact: false
     property real bottomInset: 0
 
+    function takeKeyboard() {
+        loader.focusScreen()
+    }
+
     Loader {
         id: loader
         anchors.fill: parent

@@ -46,7 +46,13 @@ Rectangle {
 
     // One main area for both layouts: a resize moves it and tells it the layout, so the screen
     // on it, and all it holds, stays.
+    // Gives the keyboard to the screen on show, as a new screen takes it.
+    function takeKeyboard() {
+        mainContent.takeKeyboard()
+    }
+
     MainContentView {
+        id: mainContent
         objectName: "mainContent"
         x: root.compact ? 0 : 273
         width: parent.width - x

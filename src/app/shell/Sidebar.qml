@@ -150,6 +150,8 @@ Item {
             width: parent.width
             height: 42 + 24
             readonly property bool selected: root.shell.section === "settings"
+            // It opens the settings: read as the player and where it leads.
+            Accessible.name: root.displayName + ", " + Lang.translate("Sozlamalar")
             background: Rectangle {
                 radius: 14
                 color: parent.selected ? DS.Palette.surface

@@ -13,6 +13,7 @@
 #include "support/view_harness.h"
 #include "support/virtual_clock.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +174,60 @@ TEST(ReviewViewTest, ScriptedReviewWideAndCompactInLightAndDark)
             harness.checkWarnings();
         }
     }
+}
+
+// The move list is one Tab stop, at the shown move; the arrows walk its cells without showing them
+// and Return or Space shows the move under the ring. Each cell reads as its number and move.
+TEST(ReviewViewTest, TheMoveListWorksFromTheKeyboard)
+{
+    test::FakeReviewSource source;
+    test::VirtualClock clock;
+    GameReviewController controller(fixtureRequest(), std::nullopt, &source, clock, [](SoundEffect, double) {});
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* screen = harness.load("import Tolvera.App\nReviewScreen {}\n", {{"controller", QVariant::fromValue(&controller)}});
+    ASSERT_NE(screen, nullptr);
+    source.answerReview(test::fixtureReview());
+    harness.settle();
+    controller.goToPly(4);
+    harness.settle();
+    screen->forceActiveFocus();
+    const auto focusedName = [&] {
+        QQuickItem* focused = harness.window().activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    };
+    for (int i = 0; i < 60 && !focusedName().startsWith(u"reviewMove-"); ++i)
+        key(harness, Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), QStringLiteral("reviewMove-4"));
+    EXPECT_TRUE(harness.window().activeFocusItem()->property("visualFocus").toBool()) << "the ring shows";
+    const struct {
+        Qt::Key key;
+        const char* focused;
+        int ply;
+    } steps[] = {{Qt::Key_Right, "reviewMove-5", 4}, {Qt::Key_Down, "reviewMove-7", 4}, {Qt::Key_Return, "reviewMove-7", 7},
+                 {Qt::Key_Left, "reviewMove-6", 7}, {Qt::Key_Up, "reviewMove-4", 7}, {Qt::Key_Space, "reviewMove-4", 4},
+                 {Qt::Key_Left, "reviewMove-3", 4}, {Qt::Key_Enter, "reviewMove-3", 3}};
+    for (const auto& step : steps) {
+        key(harness, step.key);
+        EXPECT_EQ(focusedName(), QString::fromLatin1(step.focused)) << step.focused;
+        EXPECT_EQ(controller.ply(), step.ply) << step.focused;
+    }
+
+    (void)harness.accessibleTree();
+    const auto nameOf = [&](const char* cell) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(harness.findItem(QString::fromLatin1(cell)));
+        return element ? element->text(QAccessible::Name) : QString();
+    };
+    const auto moves = controller.moveRows();
+    EXPECT_TRUE(nameOf("reviewMove-4").startsWith(QStringLiteral("3. ") + moves[2].toMap()["first"].toMap()["san"].toString()))
+        << nameOf("reviewMove-4").toStdString();
+    EXPECT_TRUE(nameOf("reviewMove-3").startsWith(QStringLiteral("2... ") + moves[1].toMap()["second"].toMap()["san"].toString()))
+        << nameOf("reviewMove-3").toStdString();
+
+    key(harness, Qt::Key_Tab);
+    EXPECT_FALSE(focusedName().startsWith(u"reviewMove-")) << "Tab leaves the list";
+    key(harness, Qt::Key_Backtab);
+    EXPECT_EQ(focusedName(), QStringLiteral("reviewMove-3")) << "and comes back at the shown move";
+    harness.checkWarnings();
 }
 
 // The practice card in Russian, wide and compact: its titles wrap and its action row, the close

@@ -73,6 +73,7 @@ DS.Card {
                 objectName: "identityRow"
                 width: parent.width
                 height: 52
+                Accessible.name: [root.card.displayName, root.card.methodLabel, edit.text].filter(part => part.length > 0).join(", ")
                 contentItem: Item {
                     AccountAvatar {
                         id: avatar
@@ -298,6 +299,7 @@ DS.Card {
         property string title
         property string detail
         property string actionText
+        Accessible.name: [title, detail, actionText].filter(part => part.length > 0).join(", ")
         width: parent ? parent.width : 0
         height: 24 + Math.max(28, texts.implicitHeight)
         background: Rectangle { radius: DS.Radius.medium; color: DS.Palette.surfaceSecondary }

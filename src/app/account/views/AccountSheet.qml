@@ -26,14 +26,44 @@ Popup {
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
     background: null
 
+    // The popup's modality stops clicks; this also keeps Tab on the card and takes what lies under
+    // it out of what assistive tools read.
+    DS.CoverGuard {
+        cover: card
+        active: root.visible
+        disables: false
+    }
+
+    // The popup takes the keyboard before the cover sees where it was: that is kept here and the
+    // keyboard goes back there once the sheet has gone.
+    property Item returnTo: null
+    property bool keyboardLed: false
+    onAboutToShow: {
+        // Opened again at once after a dismissal its owner refused: still the first place.
+        if (returnTo)
+            return
+        returnTo = parent ? parent.Window.activeFocusItem : null
+        keyboardLed = returnTo !== null && returnTo.visualFocus === true
+    }
+    function giveBackKeyboard() {
+        if (visible)
+            return
+        if (returnTo && returnTo.visible && returnTo.enabled)
+            returnTo.forceActiveFocus(keyboardLed ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        returnTo = null
+    }
+
     onShownChanged: shown ? open() : close()
     Component.onCompleted: if (shown) open()
     // Closed by Escape or a click outside while the owner still shows it: the owner's answer
     // opens it again if it keeps it.
-    onClosed: if (shown) {
-        root.dismissRequested()
-        if (shown)
-            open()
+    onClosed: {
+        if (shown) {
+            root.dismissRequested()
+            if (shown)
+                open()
+        }
+        Qt.callLater(giveBackKeyboard)
     }
 
     DS.Card {

@@ -30,6 +30,33 @@ Item {
     objectName: "versusIntro"
     visible: active
     clip: true
+    // While it is up, the game under it takes no keys and is not read; it reads as the two players,
+    // and Return, Space or Escape skip it as a tap does.
+    DS.CoverGuard {
+        cover: root
+        active: root.active && !root.leaving
+    }
+    Accessible.role: Accessible.Button
+    Accessible.name: root.game ? [root.game.versusMe, root.game.versusOpponent]
+                                     .map(player => player && player.name ? player.name : "").join(" VS ") : ""
+    Accessible.description: Lang.translate("O'tkazish")
+    Accessible.onPressAction: root.skip()
+    Keys.onPressed: event => {
+        if ([Qt.Key_Return, Qt.Key_Enter, Qt.Key_Space, Qt.Key_Escape].includes(event.key)) {
+            event.accepted = true
+            root.skip()
+        }
+    }
+    function skip() {
+        if (!root.leaving)
+            finish()
+    }
+    // With the keyboard on it, the game under it takes the keyboard back before it goes.
+    function finish() {
+        if (root.activeFocus && root.parent)
+            root.parent.forceActiveFocus(Qt.OtherFocusReason)
+        root.game.showVersus = false
+    }
     onActiveChanged: if (active) play()
     Component.onCompleted: if (active) play()
 
@@ -65,7 +92,7 @@ Item {
                 interval = 500
                 restart()
             } else {
-                root.game.showVersus = false
+                root.finish()
             }
         }
     }
@@ -79,7 +106,7 @@ Item {
     MouseArea {
         anchors.fill: parent
         enabled: !root.leaving
-        onClicked: root.game.showVersus = false
+        onClicked: root.skip()
     }
 
     readonly property real half: height / 2
