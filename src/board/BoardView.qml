@@ -38,20 +38,65 @@ Item {
         cell: root.cell
     }
 
+    // The centre of a square as drawn, in the view's coordinates: overlays stay on their square,
+    // also while the board turns.
+    function squareCenter(square) {
+        const area = board.squareRect(square)
+        return Qt.point(board.x + area.x + area.width / 2, board.y + area.y + area.height / 2)
+    }
+
     Item {
         id: board
 
         readonly property rect frame: interaction.boardFrame(root.width, root.height)
         readonly property real cell: width / 8
         readonly property int orientation: root.model.orientation
+        // While an animated flip shows: how far the pieces and marks still are from their new
+        // squares (1 as it starts, 0 at rest). The squares and the pointer take the new
+        // orientation at once.
+        property real turn: 0
+        property bool turnRequested: false
 
         x: frame.x
         y: frame.y
         width: frame.width
         height: frame.height
 
+        // Where a square is drawn now; restingRect is where it stands once the board is still.
         function squareRect(square) {
+            return interaction.squareRect(square, board.cell, board.orientation, board.turn)
+        }
+        function restingRect(square) {
             return interaction.squareRect(square, board.cell, board.orientation)
+        }
+
+        onOrientationChanged: {
+            // A turn in progress turns back from where it is.
+            const left = turning.running ? 1 - turn : 1
+            turning.stop()
+            if (turnRequested && !root.reduceMotion) {
+                turn = left
+                turning.duration = 250 * left
+                turning.start()
+            } else {
+                turn = 0
+            }
+            turnRequested = false
+        }
+
+        Connections {
+            target: root.model
+            function onTurnAnimationRequested() { board.turnRequested = true }
+        }
+
+        NumberAnimation {
+            id: turning
+            target: board
+            property: "turn"
+            to: 0
+            // Ease in and out.
+            easing.type: Easing.Bezier
+            easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
         }
 
         BoardSquaresLayer {
@@ -67,6 +112,7 @@ Item {
             model: root.model
             theme: root.theme
             orientation: board.orientation
+            turn: board.turn
             moveHighlightColor: root.moveHighlightColor
             moveFromHighlightColor: root.moveFromHighlightColor
         }
@@ -106,6 +152,7 @@ Item {
             model: root.model
             theme: root.theme
             orientation: board.orientation
+            turn: board.turn
         }
 
         // The square a dragged piece hovers over.
@@ -115,7 +162,8 @@ Item {
             readonly property bool shown: interaction.isDragging && !interaction.returning
                                           && interaction.hovered >= 0 && interaction.hovered !== interaction.dragFrom
             readonly property color tint: root.premoving ? root.premoveColor : root.theme.selection
-            readonly property rect area: board.squareRect(Math.max(0, interaction.hovered))
+            // Under the pointer, which meets the board as it will stand.
+            readonly property rect area: board.restingRect(Math.max(0, interaction.hovered))
 
             objectName: "hoverMarker"
             visible: shown
@@ -143,6 +191,7 @@ Item {
             visible: root.model.showsLegalMoves
             model: root.model
             orientation: board.orientation
+            turn: board.turn
         }
 
         Item {
@@ -255,6 +304,7 @@ Item {
             anchors.fill: parent
             arrows: root.arrows
             orientation: board.orientation
+            turn: board.turn
             onArrowsChanged: if (!root.reduceMotion) arrowFade.restart()
 
             NumberAnimation {
@@ -273,7 +323,7 @@ Item {
             model: 64
             delegate: Item {
                 required property int index
-                readonly property rect area: board.squareRect(index)
+                readonly property rect area: board.restingRect(index)
 
                 x: area.x
                 y: area.y

@@ -186,12 +186,12 @@ void BoardInteraction::setInstant(bool instant)
     emit instantChanged();
 }
 
-QRectF BoardInteraction::squareRect(int square, double cell, int orientation)
+QRectF BoardInteraction::squareRect(int square, double cell, int orientation, double turn)
 {
     const auto s = Square::fromIndex(square);
     if (!s)
         return {};
-    return BoardLayout{cell, pieceColorFromRaw(orientation).value_or(PieceColor::white)}.rect(*s);
+    return BoardLayout{cell, pieceColorFromRaw(orientation).value_or(PieceColor::white), turn}.rect(*s);
 }
 
 QPointF BoardInteraction::promotionChoiceCenter(int index, int to, double cell, int orientation)

@@ -90,8 +90,9 @@ public:
     // The end of the press.
     Q_INVOKABLE void pointerEnded(QPointF start, QPointF end);
 
-    // Geometry for the view; every input is an argument so that bindings follow them.
-    Q_INVOKABLE static QRectF squareRect(int square, double cell, int orientation);
+    // Geometry for the view; every input is an argument so that bindings follow them. Turn is
+    // BoardLayout's: how far a square still is from where the board turned to puts it.
+    Q_INVOKABLE static QRectF squareRect(int square, double cell, int orientation, double turn = 0);
     Q_INVOKABLE static QPointF promotionChoiceCenter(int index, int to, double cell, int orientation);
     Q_INVOKABLE static int promotionChoiceKind(int index);
     Q_INVOKABLE static QRectF boardFrame(double width, double height);

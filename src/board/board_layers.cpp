@@ -86,6 +86,15 @@ void BoardLayerItem::setOrientationValue(int color)
     refresh();
 }
 
+void BoardLayerItem::setTurn(double turn)
+{
+    if (turn == m_turn)
+        return;
+    m_turn = turn;
+    emit turnChanged();
+    refresh();
+}
+
 BoardSquaresLayer::BoardSquaresLayer(QQuickItem* parent) : BoardLayerItem(parent) {}
 
 void BoardSquaresLayer::setShowsCoordinates(bool shows)
@@ -197,7 +206,7 @@ void BoardHighlightsLayer::paint(QPainter* painter)
 {
     if (!m_model)
         return;
-    const BoardLayout board{width() / 8, m_model->orientation()};
+    const BoardLayout board = layout();
     const BoardTheme& look = theme();
     clipToBoard(painter, board.cell);
     if (!m_overHints) {
@@ -249,7 +258,7 @@ void BoardTargetsLayer::paint(QPainter* painter)
 {
     if (!m_model || !m_model->showsLegalMoves())
         return;
-    const BoardLayout board{width() / 8, m_model->orientation()};
+    const BoardLayout board = layout();
     const double cell = board.cell;
     const Position& position = m_model->position();
     painter->setRenderHint(QPainter::Antialiasing);

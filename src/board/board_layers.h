@@ -40,6 +40,8 @@ class BoardLayerItem : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(QVariant theme READ themeValue WRITE setThemeValue NOTIFY themeChanged)
     Q_PROPERTY(int orientation READ orientationValue WRITE setOrientationValue NOTIFY orientationChanged)
+    // BoardLayout's turn: the marks ride along while the board turns; 0 at rest.
+    Q_PROPERTY(double turn READ turn WRITE setTurn NOTIFY turnChanged)
 
 public:
     explicit BoardLayerItem(QQuickItem* parent = nullptr);
@@ -49,11 +51,14 @@ public:
     void setThemeValue(const QVariant& value);
     [[nodiscard]] int orientationValue() const { return int(m_orientation); }
     void setOrientationValue(int color);
-    [[nodiscard]] BoardLayout layout() const { return {width() / 8, m_orientation}; }
+    [[nodiscard]] double turn() const { return m_turn; }
+    void setTurn(double turn);
+    [[nodiscard]] BoardLayout layout() const { return {width() / 8, m_orientation, m_turn}; }
 
 signals:
     void themeChanged();
     void orientationChanged();
+    void turnChanged();
 
 protected:
     virtual void refresh() { update(); }
@@ -61,6 +66,7 @@ protected:
 private:
     BoardTheme m_theme;
     PieceColor m_orientation = PieceColor::white;
+    double m_turn = 0;
 };
 
 // Squares (or the theme's board picture) and the coordinate labels, in one pass.

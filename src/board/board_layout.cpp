@@ -33,7 +33,12 @@ std::optional<Square> squareFromVariant(const QVariant& value)
 
 QRectF BoardLayout::rect(Square square) const
 {
-    return {columnOf(square, orientation) * cell, rowOf(square, orientation) * cell, cell, cell};
+    const QPointF at(columnOf(square, orientation) * cell, rowOf(square, orientation) * cell);
+    if (turn == 0)
+        return {at, QSizeF(cell, cell)};
+    const PieceColor other = opposite(orientation);
+    const QPointF from(columnOf(square, other) * cell, rowOf(square, other) * cell);
+    return {at + (from - at) * turn, QSizeF(cell, cell)};
 }
 
 QPointF BoardLayout::center(Square square) const

@@ -21,10 +21,14 @@ namespace tolvera {
 struct BoardLayout {
     double cell = 0;
     PieceColor orientation = PieceColor::white;
+    // While the board turns to `orientation`: the share of the way each square still has to go from
+    // where the other orientation puts it (1 as the turn starts, 0 at rest).
+    double turn = 0;
 
     [[nodiscard]] QRectF rect(Square square) const;
     [[nodiscard]] QPointF center(Square square) const;
-    // The exact inverse of rect(): a point on a shared edge belongs to the square right of it or below.
+    // The exact inverse of rect() at rest: a point on a shared edge belongs to the square right of it
+    // or below. The pointer meets the board as it will stand, so a turn in progress is ignored.
     [[nodiscard]] std::optional<Square> square(QPointF point) const;
     // The square in the bottom row or the left column of the screen, as the coordinates are printed.
     [[nodiscard]] bool isBottomRow(Square square) const;

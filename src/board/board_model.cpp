@@ -234,8 +234,10 @@ void BoardModel::setGame(Game game)
     settleSelection(selectedId);
 }
 
-void BoardModel::flip()
+void BoardModel::flip(bool animated)
 {
+    if (animated)
+        emit turnAnimationRequested();
     setOrientation(opposite(m_orientation));
 }
 

@@ -137,7 +137,8 @@ public:
     void applyExternalMove(const Move& move);
     Q_INVOKABLE void undo();
     void setGame(Game game);
-    Q_INVOKABLE void flip();
+    // Animated asks the views to show the board turning rather than at once.
+    Q_INVOKABLE void flip(bool animated = false);
     void resign(PieceColor color);
     Q_INVOKABLE void agreeDraw();
     void flagTimeout(PieceColor color);
@@ -172,6 +173,8 @@ signals:
     void pendingPromotionChanged();
     void premoveChanged();
     void orientationChanged();
+    // Sent just before an animated flip changes the orientation.
+    void turnAnimationRequested();
     void interactiveSidesChanged();
     void showsLegalMovesChanged();
     void isPremoveEnabledChanged();

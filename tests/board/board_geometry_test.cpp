@@ -62,6 +62,20 @@ TEST(BoardLayoutTest, PointsMapBackToSquares)
     }
 }
 
+// A turning board draws each square on the straight way between its two places, and the pointer
+// meets the board as it will stand.
+TEST(BoardLayoutTest, ATurnRunsEachSquareFromItsOldPlace)
+{
+    const BoardLayout white{50, PieceColor::white};
+    const BoardLayout black{50, PieceColor::black};
+    for (const Square s : Square::all()) {
+        EXPECT_EQ((BoardLayout{50, PieceColor::black, 1}.rect(s)), white.rect(s)) << s.index();
+        expectPoint(BoardLayout{50, PieceColor::black, 0.5}.center(s), QPointF(200, 200));
+    }
+    EXPECT_EQ((BoardLayout{50, PieceColor::black, 0.25}.rect(sq("a1"))), QRectF(262.5, 87.5, 50, 50));
+    EXPECT_EQ((BoardLayout{50, PieceColor::black, 0.75}.square({10, 390})), black.square({10, 390}));
+}
+
 TEST(BoardLayoutTest, CoordinatesGoOnTheBottomRowAndLeftColumn)
 {
     const BoardLayout white{50, PieceColor::white};

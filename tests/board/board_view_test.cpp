@@ -59,6 +59,79 @@ TEST_F(BoardViewTest, E2E4ByTwoTapsSlides)
     QTRY_COMPARE_WITH_TIMEOUT(pieceTopLeft(view, 12), squareRect(view, "e4").topLeft(), 2000);
 }
 
+// A flip shown turning starts from the board as it stood and ends exactly turned: every piece and
+// the keyboard cursor on its square as Black sees it, every mark at rest, nothing drawn afterwards.
+// The pointer meets the turned board from the start: a drag during the turn and two clicks after it
+// play the moves under the pointer. A turn flipped back mid-way ends where it began; a plain flip
+// shows the board turned at once.
+TEST_F(BoardViewTest, AnAnimatedFlipEndsExactlyTurned)
+{
+    QQuickItem* view = show();
+    ASSERT_TRUE(view);
+    auto* board = view->property("boardItem").value<QQuickItem*>();
+    QQuickItem* keys = harness.findItem(QStringLiteral("boardKeys"));
+    QQuickItem* cursor = harness.findItem(QStringLiteral("keyboardCursor"));
+    ASSERT_TRUE(board && keys && cursor);
+    keys->forceActiveFocus();
+    const double cell = view->property("cell").toDouble();
+    // Board coordinates by hand: with Black at the bottom, a1 is the top right corner.
+    const auto blackSees = [&](std::string_view name) {
+        const Square s = sq(name);
+        return QPointF((7 - s.file()) * cell, s.rank() * cell);
+    };
+    const auto centreSeenByBlack = [&](std::string_view name) {
+        return board->mapToScene(blackSees(name) + QPointF(cell / 2, cell / 2));
+    };
+    const auto marksTurning = [&] {
+        QStringList turning;
+        for (QQuickItem* item : harness.items())
+            if (const QVariant turn = item->property("turn"); turn.isValid() && turn.toDouble() != 0)
+                turning << item->metaObject()->className();
+        return turning;
+    };
+    const auto allAtRest = [&](PieceColor orientation) {
+        SCOPED_TRACE(orientation == PieceColor::white ? "as White sees it" : "as Black sees it");
+        const BoardLayout layout{cell, orientation};
+        for (const PlacedPiece& placed : model.pieces())
+            EXPECT_EQ(pieceTopLeft(view, placed.id), layout.rect(placed.square).topLeft()) << placed.square.index();
+        const int focus = view->property("interaction").value<QObject*>()->property("focusSquare").toInt();
+        EXPECT_EQ(cursor->mapToItem(board, QPointF(0, 0)), layout.rect(Square(focus)).topLeft()) << "the cursor";
+        EXPECT_TRUE(marksTurning().isEmpty()) << marksTurning().join(u' ').toStdString();
+    };
+
+    const QPointF e2AsWhiteSees = pieceTopLeft(view, 12);
+    model.flip(true);
+    EXPECT_EQ(pieceTopLeft(view, 12), e2AsWhiteSees) << "the turn starts where the pawn stood";
+    EXPECT_FALSE(marksTurning().isEmpty());
+    // Dragged from where e2 stands once turned, while it is still on its way there.
+    harness.press(centreSeenByBlack("e2"));
+    for (int i = 1; i <= 4; ++i)
+        harness.move(centreSeenByBlack("e2") + (centreSeenByBlack("e4") - centreSeenByBlack("e2")) * (i / 4.0));
+    harness.release(centreSeenByBlack("e4"));
+    EXPECT_EQ(model.lastMove(), mv("e2e4"));
+
+    ASSERT_TRUE(harness.waitUntil([&] { return board->property("turn").toDouble() == 0; }, 2000));
+    harness.settle(250);
+    EXPECT_EQ(pieceTopLeft(view, 12), blackSees("e4"));
+    allAtRest(PieceColor::black);
+    EXPECT_EQ(harness.framesDrawnIn(300), 0) << "a board at rest draws nothing";
+
+    harness.click(centreSeenByBlack("d7"));
+    harness.click(centreSeenByBlack("d5"));
+    EXPECT_EQ(model.lastMove(), mv("d7d5"));
+
+    model.flip(true);
+    harness.settle(100);
+    model.flip(true);
+    ASSERT_TRUE(harness.waitUntil([&] { return board->property("turn").toDouble() == 0; }, 2000));
+    harness.settle(250);
+    allAtRest(PieceColor::black);
+
+    model.flip();
+    EXPECT_TRUE(marksTurning().isEmpty()) << "a plain flip turns at once";
+    allAtRest(PieceColor::white);
+}
+
 TEST_F(BoardViewTest, ReducedMotionMovesPiecesInstantly)
 {
     QQuickItem* view = show({{QStringLiteral("reduceMotion"), true}});

@@ -176,8 +176,12 @@ Flickable {
 
             Rectangle {
                 id: searchBox
+
+                readonly property real padding: 10
+
                 width: parent.width
-                height: 44
+                // As tall as its line with the padding around it.
+                height: Math.max(searchIcon.height, search.implicitHeight) + 2 * padding
                 radius: DS.Radius.medium
                 color: DS.Palette.surface
                 border.width: 1
@@ -187,12 +191,19 @@ Flickable {
                     name: "magnifyingglass"
                     size: 16
                     color: DS.Palette.textSecondary
-                    anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
+                    anchors { left: parent.left; leftMargin: searchBox.padding; verticalCenter: parent.verticalCenter }
                 }
                 TextField {
                     id: search
                     objectName: "openingSearch"
-                    anchors { left: searchIcon.right; right: clearSearch.left; verticalCenter: parent.verticalCenter; leftMargin: 2 }
+                    anchors {
+                        left: searchIcon.right
+                        leftMargin: 8
+                        right: clearSearch.visible ? clearSearch.left : parent.right
+                        rightMargin: clearSearch.visible ? 8 : searchBox.padding
+                        verticalCenter: parent.verticalCenter
+                    }
+                    padding: 0
                     text: root.explorer.searchQuery
                     placeholderText: Lang.translate("Debyutni qidirish (masalan: Najdorf, B90, London, Fransuz)…")
                     Accessible.name: Lang.translate("Debyutni qidirish")
@@ -203,16 +214,16 @@ Flickable {
                     background: null
                     onTextEdited: root.explorer.searchQuery = text
                 }
-                DS.IconButton {
+                DS.PressScaleButton {
                     id: clearSearch
                     objectName: "clearSearch"
                     visible: root.explorer.showsSearchResults
-                    width: visible ? 32 : 0
-                    size: 32
-                    iconName: "xmark.circle.fill"
-                    anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
+                    width: 16
+                    height: 16
+                    anchors { right: parent.right; rightMargin: searchBox.padding; verticalCenter: parent.verticalCenter }
                     Accessible.name: Lang.translate("Tozalash")
                     onClicked: root.explorer.clearSearch()
+                    contentItem: DS.Icon { name: "xmark.circle.fill"; size: 16; color: DS.Palette.textSecondary }
                 }
             }
 

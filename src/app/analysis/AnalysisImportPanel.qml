@@ -202,10 +202,11 @@ Column {
         enabled: root.panel.canAnalyze
         opacity: enabled ? 1 : 0.5
         text: root.panel.analyzeLabel
+        labelFont: DS.Font.bodyEmphasis
         iconName: root.panel.isLoading ? "" : "sparkles"
         onClicked: root.panel.analyze()
         // While a link loads, the loader stands just before the label, as the symbol otherwise does.
-        TextMetrics { id: analyzeMetrics; font: DS.Font.make(true, 700, 17); text: analyzeButton.text }
+        TextMetrics { id: analyzeMetrics; font: analyzeButton.labelFont; text: analyzeButton.text }
         DS.ChessLoader {
             visible: root.panel.isLoading
             size: 16

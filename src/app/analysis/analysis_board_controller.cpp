@@ -120,7 +120,7 @@ void AnalysisBoardController::goToPly(int ply)
 
 void AnalysisBoardController::flip()
 {
-    m_board->flip();
+    m_board->flip(true);
 }
 
 void AnalysisBoardController::setCurrentPly(int ply)

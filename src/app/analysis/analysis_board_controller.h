@@ -83,6 +83,7 @@ public:
     Q_INVOKABLE void stepBack() { goToPly(m_currentPly - 1); }
     Q_INVOKABLE void stepForward() { goToPly(m_currentPly + 1); }
     Q_INVOKABLE void goToEnd() { goToPly(lastPly()); }
+    // Shown as the board turning.
     Q_INVOKABLE void flip();
 
 signals:

@@ -10,6 +10,8 @@ DS.PressableButton {
     property color tint: DS.Palette.accent
     property color foreground: DS.Palette.forest
     property string iconName
+    // The style's own; a label that asks for another font keeps it.
+    property font labelFont: DS.Font.make(true, large ? 700 : 600, large ? 17 : 15)
 
     implicitWidth: 200
     implicitHeight: large ? 54 : 44
@@ -33,9 +35,9 @@ DS.PressableButton {
             width: Math.min(implicitWidth, root.availableWidth - (root.iconName.length > 0 ? 28 : 0))
             text: root.text
             color: root.foreground
-            font: DS.Font.make(true, root.large ? 700 : 600, root.large ? 17 : 15)
+            font: root.labelFont
             fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: Math.round((root.large ? 17 : 15) * 0.8)
+            minimumPixelSize: Math.round(root.labelFont.pixelSize * 0.8)
             elide: Text.ElideRight
             maximumLineCount: 1
         }

@@ -545,7 +545,7 @@ void OnlineGameController::takebackRefusedHidden()
 
 void OnlineGameController::flipBoard()
 {
-    m_board->flip();
+    m_board->flip(true);
 }
 
 void OnlineGameController::acceptOpponentFriendRequest()

@@ -170,6 +170,7 @@ public:
     // The takeback alert was closed without a button: declines a request that still stands.
     Q_INVOKABLE void takebackAlertHidden();
     Q_INVOKABLE void takebackRefusedHidden();
+    // Shown as the board turning.
     Q_INVOKABLE void flipBoard();
     Q_INVOKABLE void acceptOpponentFriendRequest();
     Q_INVOKABLE void versusDone();

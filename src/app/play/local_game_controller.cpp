@@ -607,7 +607,7 @@ void LocalGameController::agreeDraw()
 
 void LocalGameController::flipBoard()
 {
-    m_model->flip();
+    m_model->flip(true);
 }
 
 void LocalGameController::requestExit()

@@ -220,6 +220,7 @@ public:
     Q_INVOKABLE void takeBack();
     Q_INVOKABLE void resign();
     Q_INVOKABLE void agreeDraw();
+    // The action bar's flip, shown as the board turning (the settings turn the model at once).
     Q_INVOKABLE void flipBoard();
     Q_INVOKABLE void requestExit();
     Q_INVOKABLE void leave();

@@ -87,10 +87,11 @@ Rectangle {
                 readonly property var move: root.controller.currentMove
                 readonly property bool showsMove: !root.practising && move.toSquare !== undefined
                 readonly property real cell: board.cell
-                readonly property bool flipped: root.controller.board.orientation !== 0
                 readonly property int square: showsMove ? move.toSquare : 0
-                readonly property real centerX: board.boardItem.x + ((flipped ? 7 - square % 8 : square % 8) + 0.5) * cell
-                readonly property real centerY: board.boardItem.y + ((flipped ? Math.floor(square / 8) : 7 - Math.floor(square / 8)) + 0.5) * cell
+                // The board's own placing, so the badge rides along when the board turns.
+                readonly property point center: board.squareCenter(square)
+                readonly property real centerX: center.x
+                readonly property real centerY: center.y
 
                 width: root.boardSide
                 height: root.boardSide
@@ -342,7 +343,7 @@ Rectangle {
                 Text { text: Lang.translate("O'yin tahlili"); font: DS.Font.make(true, 700, 16); color: DS.Palette.textPrimary }
                 Text { width: parent.width; text: root.controller.subtitle; textFormat: Text.PlainText; font: DS.Font.caption; color: DS.Palette.textSecondary; elide: Text.ElideRight }
             }
-            DS.IconButton { iconName: "arrow.up.arrow.down"; size: 40; anchors.verticalCenter: parent.verticalCenter; onClicked: root.controller.flipBoard(); Accessible.name: Lang.translate("Taxtani aylantirish") }
+            DS.IconButton { objectName: "reviewFlipCompact"; iconName: "arrow.up.arrow.down"; size: 40; anchors.verticalCenter: parent.verticalCenter; onClicked: root.controller.flipBoard(true); Accessible.name: Lang.translate("Taxtani aylantirish") }
             DS.IconButton { iconName: root.soundSymbol; size: 40; anchors.verticalCenter: parent.verticalCenter; onClicked: root.controller.toggleSound(); Accessible.name: root.soundText }
         }
         Flickable {

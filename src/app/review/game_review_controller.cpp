@@ -488,9 +488,9 @@ void GameReviewController::reanalyze()
     auto task = runReview(true);
 }
 
-void GameReviewController::flipBoard()
+void GameReviewController::flipBoard(bool animated)
 {
-    m_board->flip();
+    m_board->flip(animated);
 }
 
 void GameReviewController::play(SoundEffect effect, double delay)

@@ -151,7 +151,8 @@ public:
     Q_INVOKABLE void nextKeyMoment();
     Q_INVOKABLE void reanalyze();
     Q_INVOKABLE void toggleSound() { setSoundOn(!soundOn()); }
-    Q_INVOKABLE void flipBoard();
+    // The compact header shows the board turning; the side column's button turns it at once.
+    Q_INVOKABLE void flipBoard(bool animated = false);
 
     // The evaluation graph: White's area as a closed outline, and the move under a tap.
     Q_INVOKABLE QPolygonF graphArea(qreal width, qreal height) const;

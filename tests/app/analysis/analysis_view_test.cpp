@@ -245,9 +245,15 @@ TEST(AnalysisViewTest, ExplorerMidOpeningAndOutOfBookWideAndCompact)
         EXPECT_TRUE(explorer.isOutOfBook());
         EXPECT_TRUE(v.shows("outOfBook"));
 
-        // A search by ECO code, then an opening chosen from its results.
+        // A search by ECO code, then an opening chosen from its results. The field is its line
+        // padded by 10, and the clear symbol that comes with a query does not make it taller.
+        QQuickItem* field = v.harness.findItem("openingSearch");
+        const double fieldHeight = field->parentItem()->height();
+        EXPECT_DOUBLE_EQ(fieldHeight, field->implicitHeight() + 20);
         explorer.setSearchQuery(QStringLiteral("b90"));
         v.harness.settle(30);
+        EXPECT_TRUE(v.shows("clearSearch"));
+        EXPECT_DOUBLE_EQ(field->parentItem()->height(), fieldHeight);
         ASSERT_TRUE(v.shows("searchResult-0"));
         v.click("searchResult-0");
         EXPECT_EQ(explorer.openingEco(), QStringLiteral("B90"));
