@@ -339,9 +339,12 @@ TEST_F(ServiceTest, ForcedReviewReplacesTheRunningOneAndKeepsItsEntry)
 TEST_F(ServiceTest, CancelReviewsAnswersEveryoneWithNothing)
 {
     auto& s = make();
-    auto a = follow(s.review(shortGame, 8));
-    auto b = follow(s.review(gameOf("d4 d5 c4 e6 Nc3 Nf6"), 8));
-    // Cancelled at once: a short review on a spare core can end within a few event passes.
+    // Deep enough that each position takes its whole time cap: the reviews are still searching
+    // after a few event passes, on any machine.
+    auto a = follow(s.review(shortGame, 30));
+    auto b = follow(s.review(gameOf("d4 d5 c4 e6 Nc3 Nf6"), 30));
+    for (int i = 0; i < 5; ++i)
+        drainEvents();
     ASSERT_EQ(s.reviewsInFlight(), 2);
     s.cancelReviews();
     ASSERT_TRUE(settle(a) && settle(b));
@@ -350,6 +353,14 @@ TEST_F(ServiceTest, CancelReviewsAnswersEveryoneWithNothing)
     EXPECT_EQ(s.reviewsInFlight(), 0);
     EXPECT_FALSE(s.reviewProgress());
     EXPECT_FALSE(cache.evals(shortGame));
+
+    // The cancelled reviews stop at their next position: the engine falls idle and stays so.
+    const auto* engine = qobject_cast<NativeEngine*>(s.engineInSlot(EngineService::Slot::analysis));
+    ASSERT_TRUE(engine);
+    for (int idle = 0; idle < 3;) {
+        QTest::qWait(50);
+        idle = engine->isSearching() ? 0 : idle + 1;
+    }
 }
 
 TEST_F(ServiceTest, PageWithoutBatchReviewerReviewsPositionByPosition)
