@@ -357,10 +357,12 @@ TEST_F(ServiceTest, CancelReviewsAnswersEveryoneWithNothing)
     // The cancelled reviews stop at their next position: the engine falls idle and stays so.
     const auto* engine = qobject_cast<NativeEngine*>(s.engineInSlot(EngineService::Slot::analysis));
     ASSERT_TRUE(engine);
-    for (int idle = 0; idle < 3;) {
+    int idlePolls = 0;
+    for (int poll = 0; poll < 400 && idlePolls < 3; ++poll) {
         QTest::qWait(50);
-        idle = engine->isSearching() ? 0 : idle + 1;
+        idlePolls = engine->isSearching() ? 0 : idlePolls + 1;
     }
+    EXPECT_EQ(idlePolls, 3) << "the cancelled searches never ended";
 }
 
 TEST_F(ServiceTest, PageWithoutBatchReviewerReviewsPositionByPosition)
