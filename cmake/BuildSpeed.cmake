@@ -21,7 +21,9 @@ if(TOLVERA_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
   # A batch includes our .cpp files, so GCC takes their anonymous-namespace types for a header's and
   # warns when a coroutine frame holds one; in a file of its own the same code is silent.
-  target_compile_options(tolvera_warnings INTERFACE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(tolvera_warnings INTERFACE -Wno-subobject-linkage)
+  endif()
 endif()
 
 # The headers in the shared precompiled header: only outside headers, so that editing our own never

@@ -22,6 +22,8 @@ function(tolvera_add_test name)
     set(main GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest ${main} tolvera_warnings)
+  # Exported symbols let a crashing test's printed stack name our functions.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   target_compile_definitions(${name} PRIVATE
     TOLVERA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TOLVERA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(NOT T_TIMEOUT)

@@ -292,10 +292,11 @@ private:
         if (field == value)
             return;
         // Not a plain copy: GCC's sanitizer builds see an uninitialised payload in a copied nullopt.
-        if (value)
+        if (value) {
             field.emplace(*value);
-        else
+        } else {
             field.reset();
+        }
         emit(this->*changed)();
     }
 

@@ -23,7 +23,8 @@ TEST_F(FlowTest, MatchmakingAndAGamePlayedToMate)
 {
     Player& a = guest(QStringLiteral("Ali"));
     Player& b = guest(QStringLiteral("Vali"));
-    auto [white, black] = pair(a, b);
+    Player *white, *black;
+    std::tie(white, black) = pair(a, b);
     ASSERT_TRUE(white && black);
     EXPECT_EQ(a->lobby().state, OnlineLobby::State::idle);
     play(*white, *black, foolsMate);
@@ -35,7 +36,8 @@ TEST_F(FlowTest, MatchmakingAndAGamePlayedToMate)
 
 TEST_F(FlowTest, DrawOfferDeclinedThenAccepted)
 {
-    auto [white, black] = pair(guest(QStringLiteral("Ali")), guest(QStringLiteral("Vali")));
+    Player *white, *black;
+    std::tie(white, black) = pair(guest(QStringLiteral("Ali")), guest(QStringLiteral("Vali")));
     ASSERT_TRUE(white && black);
     play(*white, *black, {"e2e4", "e7e5"});
     (*white)->offerDraw();
@@ -52,7 +54,8 @@ TEST_F(FlowTest, DrawOfferDeclinedThenAccepted)
 
 TEST_F(FlowTest, TakebackRefusedThenGrantedThenResignation)
 {
-    auto [white, black] = pair(guest(QStringLiteral("Ali")), guest(QStringLiteral("Vali")));
+    Player *white, *black;
+    std::tie(white, black) = pair(guest(QStringLiteral("Ali")), guest(QStringLiteral("Vali")));
     ASSERT_TRUE(white && black);
     play(*white, *black, {"e2e4", "e7e5", "g1f3"});
 
@@ -81,7 +84,8 @@ TEST_F(FlowTest, TakebackRefusedThenGrantedThenResignation)
 
 TEST_F(FlowTest, FlagFallsOnTheServersClock)
 {
-    auto [white, black] = pair(guest(QStringLiteral("Ali")), guest(QStringLiteral("Vali")), TimeSetting{10000, 0});
+    Player *white, *black;
+    std::tie(white, black) = pair(guest(QStringLiteral("Ali")), guest(QStringLiteral("Vali")), TimeSetting{10000, 0});
     ASSERT_TRUE(white && black);
     play(*white, *black, {"e2e4"});
     // Black's clock runs; both sides see it count down on the shared virtual clock.
@@ -114,7 +118,8 @@ TEST_F(FlowTest, InviteCodeTypedInLowerCaseStartsTheGameWithTheHostsColour)
 // reconnects and reaches the server once, after the welcome.
 TEST_F(FlowTest, ReconnectInTheMiddleOfAGameLosesAndDoublesNoMove)
 {
-    auto [white, black] = pair(guest(QStringLiteral("Ali")), guest(QStringLiteral("Vali")));
+    Player *white, *black;
+    std::tie(white, black) = pair(guest(QStringLiteral("Ali")), guest(QStringLiteral("Vali")));
     ASSERT_TRUE(white && black);
     play(*white, *black, {"e2e4", "e7e5"});
 
@@ -144,7 +149,8 @@ TEST_F(FlowTest, ReconnectInTheMiddleOfAGameLosesAndDoublesNoMove)
 
 TEST_F(FlowTest, MoveQueuedWhileTheSocketIsDownIsSentOnceAfterWelcome)
 {
-    auto [white, black] = pair(guest(QStringLiteral("Ali")), guest(QStringLiteral("Vali")));
+    Player *white, *black;
+    std::tie(white, black) = pair(guest(QStringLiteral("Ali")), guest(QStringLiteral("Vali")));
     ASSERT_TRUE(white && black);
     play(*white, *black, {"d2d4"});
 

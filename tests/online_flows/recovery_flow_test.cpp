@@ -62,7 +62,8 @@ TEST_F(RecoveryFlowTest, CutMidGameResumesTheSameGameWithoutAKeychain)
     }
     EXPECT_TRUE(ali->hasSavedSignIn());
 
-    auto [white, black] = pair(ali, vali);
+    Player *white, *black;
+    std::tie(white, black) = pair(ali, vali);
     ASSERT_TRUE(white && black);
     play(*white, *black, {"e2e4", "e7e5"});
     const QString gameID = (*white)->match()->id;
@@ -98,7 +99,8 @@ TEST_F(RecoveryFlowTest, GameTheRestartedServerDoesNotKnowEndsOnScreenAndCanBeLe
     ali->signInAsGuest(QStringLiteral("Ali"));
     vali->signInAsGuest(QStringLiteral("Vali"));
     ASSERT_TRUE(until([&] { return ali->account() && vali->account(); }));
-    auto [white, black] = pair(ali, vali);
+    Player *white, *black;
+    std::tie(white, black) = pair(ali, vali);
     ASSERT_TRUE(white && black);
     play(*white, *black, {"d2d4"});
 

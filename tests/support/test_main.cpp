@@ -11,8 +11,42 @@ using Application = QCoreApplication;
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <execinfo.h>
+#include <unistd.h>
+
+namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOLVERA_SANITIZED 1
+#endif
+#endif
+
+// A crash in a test under ctest leaves nothing but "SEGFAULT": the stack goes to standard error
+// first, so a failure seen once on a loaded machine can still be read.
+[[maybe_unused]] void printStackAndDie(int signal)
+{
+    void* frames[64];
+    const int depth = backtrace(frames, 64);
+    const char header[] = "\n*** crashed; the stack:\n";
+    (void)!write(STDERR_FILENO, header, sizeof header - 1);
+    backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // Line by line, so a crash keeps the test's earlier failures.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+#ifndef TOLVERA_SANITIZED // the sanitizers print their own report
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        std::signal(signal, printStackAndDie);
+#endif
 #ifdef TOLVERA_TEST_GUI
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -197,7 +197,7 @@ int renderHub(const QString& folder)
                 reset(opponent, port);
                 for (const auto& [name, act] : states)
                     renderer.render(prefix + name, shellQml, {}, size,
-                                    [act](QQuickWindow&, QQuickItem& view) { act(view); }, snapshots::appImports);
+                                    [act = act](QQuickWindow&, QQuickItem& view) { act(view); }, snapshots::appImports);
             }
             // A game of this account on another device, as the home screen shows it.
             GameSnapshot live;

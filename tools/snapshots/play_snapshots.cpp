@@ -160,7 +160,7 @@ int renderPlay(const QString& folder)
     snapshots::forEachVariant(settings, "play", [&](const QString& prefix, QSize size) {
         for (const auto& [name, act] : states)
             renderer.render(prefix + name, shellQml, {}, size,
-                            [act](QQuickWindow&, QQuickItem& view) { act(view); }, snapshots::appImports);
+                            [act = act](QQuickWindow&, QQuickItem& view) { act(view); }, snapshots::appImports);
     });
     return snapshots::finish(settings);
 }

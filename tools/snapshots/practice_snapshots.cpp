@@ -147,7 +147,7 @@ int renderPractice(const QString& folder)
     snapshots::forEachVariant(settings, "practice", [&](const QString& prefix, QSize size) {
         for (const auto& [name, act] : states)
             renderer.render(prefix + name, shellQml, {}, size,
-                            [act](QQuickWindow&, QQuickItem& view) { act(view); }, snapshots::appImports);
+                            [act = act](QQuickWindow&, QQuickItem& view) { act(view); }, snapshots::appImports);
     });
     return snapshots::finish(settings);
 }

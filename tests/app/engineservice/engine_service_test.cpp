@@ -402,7 +402,8 @@ TEST_F(ServiceTest, ReviewOnAnExternalEngineUsesTheCoresAndEndsItsExtras)
     if (!stockfish)
         GTEST_SKIP() << "no stockfish";
     const Game game = gameOf("e4 e5 Nf3 Nc6 Bb5");
-    for (const auto& [processors, engines] : {std::pair{2, 1u}, std::pair{4, 3u}, std::pair{16, 4u}}) {
+    for (const auto& [processors, wanted] : {std::pair{2, 1u}, std::pair{4, 3u}, std::pair{16, 4u}}) {
+        const std::size_t engines = wanted; // a lambda below reads it
         auto counting = std::make_shared<CountingCandidates>();
         counting->external = stockfish;
         counting->processors = processors;

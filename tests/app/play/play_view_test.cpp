@@ -33,8 +33,7 @@ using namespace tolvera;
 using tolvera::test::ViewHarness;
 
 namespace {
-constexpr int e2 = 12, e4 = 28, d2 = 11, d4 = 27, e7 = 52, e5 = 36, f2 = 13, f3 = 21, g2 = 14, g4 = 30, d8 = 59,
-              h4 = 31;
+constexpr int e2 = 12, e4 = 28, d2 = 11, d4 = 27, e7 = 52, e5 = 36, g2 = 14, g4 = 30, h4 = 31;
 
 QByteArray shellQml()
 {

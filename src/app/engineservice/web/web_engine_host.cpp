@@ -184,7 +184,7 @@ void WebEngineHost::configurePage()
     m_channel->registerObject(QStringLiteral("bridge"), m_bridge);
     m_page->setWebChannel(m_channel);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { contentProcessTerminated(); });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    connect(m_page, &QWebEnginePage::loadFinished, this, [](bool ok) {
         if (!ok)
             qCWarning(lcEngine) << "Tolvera: engine host page did not load";
     });
