@@ -149,6 +149,7 @@ TEST(PracticeViewTest, PathOpensOnTheCurrentStepAndReturnStartsIt)
             QQuickItem* screen = harness.load(trainerQml(), {{QStringLiteral("compact"), size.width() < 720}});
             ASSERT_NE(screen, nullptr);
             PuzzleTrainerController* trainer = trainerOf(screen);
+            ASSERT_NE(trainer, nullptr);
             harness.settle(150);
             QQuickItem* step = harness.findItem(QStringLiteral("step-") + QString::number(seeded + 1));
             QQuickItem* panel = harness.findItem(QStringLiteral("stagePanel"));
@@ -167,7 +168,7 @@ TEST(PracticeViewTest, PathOpensOnTheCurrentStepAndReturnStartsIt)
             if (size.height() < 800)
                 continue;
             QTest::keyClick(&harness.window(), Qt::Key_Return);
-            EXPECT_TRUE(trainer->isSolving());
+            ASSERT_TRUE(trainer->isSolving());
             PuzzleSession& session = *trainer->session();
             solveByTaps(harness, session);
             ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::solved; }));
