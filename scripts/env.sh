@@ -7,10 +7,6 @@ export CCACHE_NOHASHDIR=1
 # Lets ccache serve compiles that read the precompiled header (cmake/BuildSpeed.cmake).
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 jobs=${TOLVERA_JOBS:-$(nproc 2>/dev/null || echo 2)}
-# Most debug tests spend their time waiting on the event loop's timers, so twice as many run as
-# there are cores (on 2 cores the suite then takes two thirds of the time). The sanitizer suite is
-# bound by the processor and keeps one per core.
-test_jobs=${TOLVERA_TEST_JOBS:-$((jobs * 2))}
 cd "$top"
 # Qt wants a private runtime folder; CI shells have none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
