@@ -18,8 +18,10 @@ using Application = QCoreApplication;
 
 namespace {
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if defined(__SANITIZE_ADDRESS__) // GCC
+#define TOLVERA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) // clang
 #define TOLVERA_SANITIZED 1
 #endif
 #endif
@@ -44,6 +46,9 @@ int main(int argc, char** argv)
     // Line by line, so a crash keeps the test's earlier failures.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 #ifndef TOLVERA_SANITIZED // the sanitizers print their own report
+    // The first backtrace() loads the unwinder, which allocates: done here, not in the handler.
+    void* frame[1];
+    (void)backtrace(frame, 1);
     for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         std::signal(signal, printStackAndDie);
 #endif
