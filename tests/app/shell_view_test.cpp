@@ -330,12 +330,10 @@ TEST(ShellViewTest, ScreensAtRestDrawNoFrames)
         ASSERT_NE(loader, nullptr);
         EXPECT_GT(harness.framesDrawnIn(1000), 0) << "a running loader";
         loader->setOpacity(0);
-        harness.settle(1500);
-        EXPECT_EQ(harness.framesDrawnIn(1000), 0) << "a loader hidden by its opacity";
+        EXPECT_TRUE(harness.comesToRest()) << "a loader hidden by its opacity";
         loader->setOpacity(1);
         loader->setProperty("running", false);
-        harness.settle(1500);
-        EXPECT_EQ(harness.framesDrawnIn(1000), 0) << "a stopped loader";
+        EXPECT_TRUE(harness.comesToRest()) << "a stopped loader";
     }
     ViewHarness harness(QSize(1440, 900));
     QQuickItem* view = harness.load(shellQml());
@@ -344,19 +342,19 @@ TEST(ShellViewTest, ScreensAtRestDrawNoFrames)
     ASSERT_NE(shell, nullptr);
     for (const AppSection section : allAppSections) {
         shell->select(section);
-        harness.settle(1500);
         // The puzzle path's next step pulses while it is seen, as designed; reduced motion stills it.
         if (section == AppSection::puzzles || section == AppSection::practice) {
+            harness.settle(1500);
             EXPECT_GT(harness.framesDrawnIn(1000), 0) << rawValue(section).toStdString();
             continue;
         }
-        EXPECT_EQ(harness.framesDrawnIn(1000), 0) << rawValue(section).toStdString();
+        EXPECT_TRUE(harness.comesToRest()) << rawValue(section).toStdString();
     }
     // A bot game before the first move, once its versus intro has gone: the bot is not thinking, so
     // its loader stays still, and no clock runs yet.
     shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
-    harness.settle(3500);
-    EXPECT_EQ(harness.framesDrawnIn(1000), 0) << "a bot game waiting for the first move";
+    harness.settle(2500);
+    EXPECT_TRUE(harness.comesToRest()) << "a bot game waiting for the first move";
     shell->exitGame();
     harness.settle(40);
     harness.checkWarnings();

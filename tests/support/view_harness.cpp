@@ -275,6 +275,15 @@ int ViewHarness::framesDrawnIn(int millis)
     return frames;
 }
 
+bool ViewHarness::comesToRest(int limitMillis, int quietMillis)
+{
+    const QDeadlineTimer limit(limitMillis);
+    while (framesDrawnIn(quietMillis) > 0)
+        if (limit.hasExpired())
+            return false;
+    return true;
+}
+
 QPoint ViewHarness::windowPoint(QPointF point, QQuickItem* item) const
 {
     const QPointF scene = item ? item->mapToScene(point) : point;

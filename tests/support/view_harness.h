@@ -48,6 +48,10 @@ public:
     bool waitUntil(const std::function<bool()>& done, int millis = 30000);
     // The frames the window draws while the event loop runs for this long: a view at rest draws none.
     [[nodiscard]] int framesDrawnIn(int millis);
+    // Runs the event loop until the window has drawn no frame for quietMillis; false when it still
+    // draws after limitMillis. A loaded machine may finish a one-off transition late; an animation
+    // that keeps running never comes to rest.
+    [[nodiscard]] bool comesToRest(int limitMillis = 10000, int quietMillis = 1000);
 
     // The mouse, in the coordinates of an item (the window's when item is null).
     void press(QPointF point, QQuickItem* item = nullptr);

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQml.Models
 import Tolvera.App
 import QtQuick.Controls.Basic
 import Tolvera.Common
@@ -41,8 +42,12 @@ DS.IconButton {
             border.width: 1
             border.color: DS.Palette.hairline
         }
-        Repeater {
+        // Items join through the instantiator: a Repeater inside a menu built by an asynchronous
+        // loader can stack a new item against one the menu has not taken yet.
+        Instantiator {
             model: SectionInfo.menuItems()
+            onObjectAdded: (index, object) => menu.insertItem(index, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
             delegate: MenuItem {
                 id: entry
                 required property var modelData
