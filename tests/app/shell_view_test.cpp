@@ -814,6 +814,12 @@ TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
         harness.settle(100);
         screen.open(*shell, harness);
         harness.settle(400);
+        // The compact tab bar fades out above a game over 200 ms, which a loaded machine may not
+        // have finished by now.
+        EXPECT_TRUE(harness.waitUntil([&] {
+            const QQuickItem* bar = harness.findItem(QStringLiteral("tabBar"));
+            return !bar || bar->opacity() == 0 || bar->opacity() == 1;
+        }, 5000));
         QStringList faults = harness.accessibilityFaults(screen.covers);
         // Known gap: Qt 6.4's TextField writes an empty name over its own in password mode (a plain
         // TextInput keeps it); the caption above it still reads "Parol", the placeholder describes it.

@@ -74,7 +74,8 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 4
         visible: root.compact && opacity > 0 && !root.gateCovers
-        enabled: !root.gateUp
+        // While it fades out above a screen that takes the whole height, it takes no more taps.
+        enabled: !root.gateUp && root.shell.showsTabBar
         opacity: root.shell.showsTabBar ? 1 : 0
         transform: Translate {
             y: root.shell.showsTabBar ? 0 : tabBar.height + 12
