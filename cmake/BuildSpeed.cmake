@@ -109,6 +109,7 @@ function(tolvera_speed_up_build)
       endif()
     endforeach()
   endif()
+  tolvera_moc_without_system_headers("${targets}")
   if(NOT TOLVERA_PRECOMPILED_HEADERS OR TOLVERA_CORE_ONLY)
     return()
   endif()
@@ -187,4 +188,39 @@ function(tolvera_skip_pch_for_empty_moc_unit target)
   get_target_property(binary_dir ${target} BINARY_DIR)
   set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
     TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# moc reads every header it can find to learn the macros in force, and the standard library's were
+# four fifths of its time. A class declaration for moc never depends on them, so moc runs through a
+# wrapper that drops the compiler's own include folders from its command line; Qt's and ours stay,
+# since Q_INTERFACES and the QML registration macros need Qt's declarations. The output is the same.
+function(tolvera_moc_without_system_headers targets)
+  if(NOT TARGET Qt6::moc)
+    return()
+  endif()
+  set(patterns "")
+  foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    string(APPEND patterns "    '-I${dir}') ;;\n")
+  endforeach()
+  get_target_property(moc Qt6::moc LOCATION)
+  set(wrapper ${PROJECT_BINARY_DIR}/moc_without_system_headers)
+  file(CONFIGURE OUTPUT ${wrapper} @ONLY CONTENT [[#!/usr/bin/env bash
+# Runs moc without the compiler's own include folders (cmake/BuildSpeed.cmake).
+args=()
+for arg; do
+  case "$arg" in
+@patterns@    *) args+=("$arg") ;;
+  esac
+done
+exec '@moc@' "${args[@]}"
+]])
+  file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    get_target_property(imported ${target} IMPORTED)
+    if(automoc AND NOT imported)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+    endif()
+  endforeach()
 endfunction()
