@@ -3,7 +3,7 @@
 #include "app/account/account_client.h"
 
 #include <QObject>
-#include <QtQmlIntegration>
+#include <QtQml/qqmlregistration.h>
 
 namespace tolvera {
 

@@ -4,7 +4,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QSize>
-#include <QtQmlIntegration>
+#include <QtQml/qqmlregistration.h>
 
 namespace tolvera {
 

@@ -4,7 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QLocale>
-#include <QtQmlIntegration>
+#include <QtQml/qqmlregistration.h>
 
 namespace tolvera {
 

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <QtQmlIntegration>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
-#include <QtQmlIntegration>
+#include <QtQml/qqmlregistration.h>
 
 namespace tolvera {
 

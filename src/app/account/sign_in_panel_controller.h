@@ -5,7 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QtQmlIntegration>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>

@@ -12,7 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
-#include <QtQmlIntegration>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
