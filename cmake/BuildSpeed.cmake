@@ -54,7 +54,8 @@ endfunction()
 
 # Whether a target can read the shared precompiled header: it builds on Qt (links a Qt or QCoro
 # library or one of ours other than the Qt-free core, directly) with our warning flags, which
-# change what the compiler predefines.
+# change what the compiler predefines, or it is one of the plugin, plugin start-up and compiled QML
+# targets Qt adds to a QML module (each read Qt's plugin and QML headers, 1.5-2 s without it).
 function(tolvera_takes_pch target out)
   get_target_property(libs ${target} LINK_LIBRARIES)
   set(qt OFF)
@@ -64,7 +65,7 @@ function(tolvera_takes_pch target out)
       set(qt ON)
     endif()
   endforeach()
-  if(NOT "tolvera_warnings" IN_LIST libs)
+  if(NOT "tolvera_warnings" IN_LIST libs AND NOT target MATCHES "(plugin|plugin_init|_qmlcache)$")
     set(qt OFF)
   endif()
   set(${out} ${qt} PARENT_SCOPE)
@@ -136,8 +137,8 @@ function(tolvera_speed_up_build)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
         OR target MATCHES "^(tolvera_pch|tolvera_test_pch|tolvera_core|tolvera_native)$"
-        # Qt's generated resource and plugin start-up files read none of these headers.
-        OR target MATCHES "_(resources_[0-9]+|init)$")
+        # Qt's generated resource files read none of these headers.
+        OR target MATCHES "_resources_[0-9]+$")
       continue()
     endif()
     get_target_property(imported ${target} IMPORTED)

@@ -311,3 +311,5 @@ void BoardInteraction::setAnnounced(QStringList announced)
 }
 
 } // namespace tolvera
+
+#include "moc_board_interaction.cpp"

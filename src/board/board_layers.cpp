@@ -413,3 +413,5 @@ void SoftShadowItem::paint(QPainter* painter)
 }
 
 } // namespace tolvera
+
+#include "moc_board_layers.cpp"

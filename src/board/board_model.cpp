@@ -272,3 +272,5 @@ void BoardModel::endGame(const std::function<void(Game&)>& change)
 }
 
 } // namespace tolvera
+
+#include "moc_board_model.cpp"

@@ -163,3 +163,5 @@ std::shared_ptr<BoardFeedback> shared()
 } // namespace BoardFeedbackHub
 
 } // namespace tolvera
+
+#include "moc_board_sounds.cpp"

@@ -186,3 +186,5 @@ size_t qHash(const BoardTheme& t, size_t seed) noexcept
 }
 
 } // namespace tolvera
+
+#include "moc_board_theme.cpp"

@@ -97,3 +97,5 @@ QString BoardThemes::pieceSource(const QString& pieceSet, const QVariant& boardT
 }
 
 } // namespace tolvera
+
+#include "moc_board_themes.cpp"

@@ -128,3 +128,5 @@ void CoachPortraitItem::paint(QPainter* painter)
 }
 
 } // namespace tolvera
+
+#include "moc_brand_images.cpp"

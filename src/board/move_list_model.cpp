@@ -122,3 +122,5 @@ QHash<int, QByteArray> MoveListModel::roleNames() const
 }
 
 } // namespace tolvera
+
+#include "moc_move_list_model.cpp"

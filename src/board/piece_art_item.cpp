@@ -74,3 +74,5 @@ void PieceArtItem::paint(QPainter* painter)
 }
 
 } // namespace tolvera
+
+#include "moc_piece_art_item.cpp"

@@ -73,3 +73,5 @@ std::vector<PlacedPiece> update(const std::vector<PlacedPiece>& old, const Posit
 }
 
 } // namespace tolvera::PiecePlacement
+
+#include "moc_placed_piece.cpp"

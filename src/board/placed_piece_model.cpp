@@ -124,3 +124,5 @@ void PlacedPieceModel::sync()
 }
 
 } // namespace tolvera
+
+#include "moc_placed_piece_model.cpp"

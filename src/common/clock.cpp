@@ -72,3 +72,5 @@ ClockTimer* SystemClock::createTimer(QObject* parent)
 }
 
 } // namespace tolvera
+
+#include "moc_clock.cpp"

@@ -223,3 +223,5 @@ void Lang::refresh()
 } // namespace tolvera
 
 #include "language.moc"
+
+#include "moc_language.cpp"

@@ -87,3 +87,5 @@ QString StorageNotice::text() const
 }
 
 } // namespace tolvera
+
+#include "moc_storage_notice.cpp"

@@ -213,3 +213,5 @@ void ProgressStore::setProgress(LearningProgress progress)
 }
 
 } // namespace tolvera
+
+#include "moc_progress_store.cpp"

@@ -197,3 +197,5 @@ QCoro::Task<std::optional<Move>> ChessEngine::bestMove(SearchRequest request)
 }
 
 } // namespace tolvera
+
+#include "moc_chess_engine.cpp"

@@ -639,3 +639,5 @@ QCoro::Task<void> UCIEngine::shutdown()
 }
 
 } // namespace tolvera
+
+#include "moc_uci_engine.cpp"

@@ -126,3 +126,5 @@ void KeychainCredentialStore::setFailure(const QString& failure)
 }
 
 } // namespace tolvera
+
+#include "moc_credential_store.cpp"

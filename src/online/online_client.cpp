@@ -78,3 +78,5 @@ void OnlineClient::keepSignInToken(const OptionalText& token)
 }
 
 } // namespace tolvera
+
+#include "moc_online_client.cpp"

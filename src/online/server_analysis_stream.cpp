@@ -72,3 +72,5 @@ void ServerAnalysisStream::close()
 }
 
 } // namespace tolvera
+
+#include "moc_server_analysis_stream.cpp"

@@ -119,3 +119,5 @@ void AccountCardController::applyCountry(const QString& code)
 }
 
 } // namespace tolvera
+
+#include "moc_account_card_controller.cpp"

@@ -81,3 +81,5 @@ std::optional<QString> AccountDataSync::snapshotText() const
 }
 
 } // namespace tolvera
+
+#include "moc_account_data_sync.cpp"

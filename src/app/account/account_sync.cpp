@@ -52,3 +52,5 @@ void AccountSync::waitEnded()
 }
 
 } // namespace tolvera
+
+#include "moc_account_sync.cpp"

@@ -62,3 +62,5 @@ QRect AvatarCropState::cropRect() const
 }
 
 } // namespace tolvera
+
+#include "moc_avatar_crop_state.cpp"

@@ -41,3 +41,5 @@ void ConnectionWakeups::networkChanged(bool reachable)
 }
 
 } // namespace tolvera
+
+#include "moc_connection_wakeups.cpp"

@@ -81,3 +81,5 @@ void CountryPickerModel::refilter()
 }
 
 } // namespace tolvera
+
+#include "moc_country_picker_model.cpp"

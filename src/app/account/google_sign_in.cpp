@@ -194,3 +194,5 @@ void GoogleSignIn::finish(std::variant<QString, SignInFailure> outcome)
 }
 
 } // namespace tolvera
+
+#include "moc_google_sign_in.cpp"

@@ -69,3 +69,5 @@ void LiveNotifications::present(const QString& body, const QString& route)
 }
 
 } // namespace tolvera
+
+#include "moc_live_notifications.cpp"

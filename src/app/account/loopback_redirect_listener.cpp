@@ -90,3 +90,5 @@ void LoopbackRedirectListener::readRequest(QTcpSocket* socket)
 }
 
 } // namespace tolvera
+
+#include "moc_loopback_redirect_listener.cpp"

@@ -109,3 +109,5 @@ void OnlineAccountClient::updateProfile(const std::optional<QString>& displayNam
 }
 
 } // namespace tolvera
+
+#include "moc_online_account_client.cpp"

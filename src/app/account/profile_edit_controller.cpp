@@ -210,3 +210,5 @@ void ProfileEditController::saveEnded()
 }
 
 } // namespace tolvera
+
+#include "moc_profile_edit_controller.cpp"

@@ -117,3 +117,5 @@ void PushRegistrar::setRoute(const QString& route)
 }
 
 } // namespace tolvera
+
+#include "moc_push_registrar.cpp"

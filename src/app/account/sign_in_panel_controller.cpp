@@ -248,3 +248,5 @@ void SignInPanelController::back()
 }
 
 } // namespace tolvera
+
+#include "moc_sign_in_panel_controller.cpp"

@@ -154,3 +154,5 @@ void TelegramSignIn::finish(std::variant<Fields, SignInFailure> outcome)
 }
 
 } // namespace tolvera
+
+#include "moc_telegram_sign_in.cpp"

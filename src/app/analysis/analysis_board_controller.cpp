@@ -129,3 +129,5 @@ void AnalysisBoardController::setCurrentPly(int ply)
 }
 
 } // namespace tolvera
+
+#include "moc_analysis_board_controller.cpp"

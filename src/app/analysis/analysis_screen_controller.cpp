@@ -66,3 +66,5 @@ void AnalysisScreenController::hidden()
 }
 
 } // namespace tolvera
+
+#include "moc_analysis_screen_controller.cpp"

@@ -100,3 +100,5 @@ void AnalysisScreenModel::hidden()
 }
 
 } // namespace tolvera
+
+#include "moc_analysis_screen_model.cpp"

@@ -52,3 +52,5 @@ QString BookMoveListModel::moveLabel(const std::string& san, int plies)
 }
 
 } // namespace tolvera
+
+#include "moc_book_move_list_model.cpp"

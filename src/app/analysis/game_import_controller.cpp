@@ -224,3 +224,5 @@ void GameImportController::finishImport(std::optional<ImportedGame> game, const 
 }
 
 } // namespace tolvera
+
+#include "moc_game_import_controller.cpp"

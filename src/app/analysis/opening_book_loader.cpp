@@ -45,3 +45,5 @@ void OpeningBookLoader::announce()
 }
 
 } // namespace tolvera
+
+#include "moc_opening_book_loader.cpp"

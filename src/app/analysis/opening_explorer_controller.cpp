@@ -164,3 +164,5 @@ void OpeningExplorerController::refreshSearch()
 }
 
 } // namespace tolvera
+
+#include "moc_opening_explorer_controller.cpp"

@@ -43,3 +43,5 @@ void OpeningListModel::reset(std::vector<Opening> openings)
 }
 
 } // namespace tolvera
+
+#include "moc_opening_list_model.cpp"

@@ -55,3 +55,5 @@ ReviewHandOff ReviewHandOff::boardLine(const Game& game, Origin origin, const QS
 }
 
 } // namespace tolvera
+
+#include "moc_review_hand_off.cpp"

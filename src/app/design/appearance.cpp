@@ -101,3 +101,5 @@ void Appearance::refresh()
 } // namespace tolvera
 
 #include "appearance.moc"
+
+#include "moc_appearance.cpp"

@@ -157,3 +157,5 @@ QString AvatarPictures::source(const QString& base64) const
 }
 
 } // namespace tolvera
+
+#include "moc_avatar_picture.cpp"

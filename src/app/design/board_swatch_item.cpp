@@ -51,3 +51,5 @@ void BoardSwatchItem::paint(QPainter* painter)
 }
 
 } // namespace tolvera
+
+#include "moc_board_swatch_item.cpp"

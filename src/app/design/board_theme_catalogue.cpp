@@ -25,3 +25,5 @@ QStringList BoardThemeCatalogue::coloredIds() const
 }
 
 } // namespace tolvera
+
+#include "moc_board_theme_catalogue.cpp"

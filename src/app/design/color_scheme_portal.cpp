@@ -58,3 +58,5 @@ void ColorSchemePortal::apply(const QVariant& value)
 }
 
 } // namespace tolvera
+
+#include "moc_color_scheme_portal.cpp"

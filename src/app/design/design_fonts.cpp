@@ -63,3 +63,5 @@ QFont DesignFont::tracked(QFont font, double spacing) const
 }
 
 } // namespace tolvera
+
+#include "moc_design_fonts.cpp"

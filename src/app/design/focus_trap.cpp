@@ -186,3 +186,5 @@ bool FocusTrap::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tolvera
+
+#include "moc_focus_trap.cpp"

@@ -59,3 +59,5 @@ void PathShapeItem::paint(QPainter* painter)
 }
 
 } // namespace tolvera
+
+#include "moc_path_shape_item.cpp"

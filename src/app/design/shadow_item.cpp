@@ -135,3 +135,5 @@ QSGNode* ShadowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 }
 
 } // namespace tolvera
+
+#include "moc_shadow_item.cpp"

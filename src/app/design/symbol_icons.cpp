@@ -94,3 +94,5 @@ bool Symbols::has(const QString& name) const
 }
 
 } // namespace tolvera
+
+#include "moc_symbol_icons.cpp"

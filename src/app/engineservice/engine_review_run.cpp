@@ -31,3 +31,5 @@ void EngineReviewRun::completeEmpty()
 }
 
 } // namespace tolvera
+
+#include "moc_engine_review_run.cpp"

@@ -413,3 +413,5 @@ void EngineService::setAnalyzing(bool analyzing)
 }
 
 } // namespace tolvera
+
+#include "moc_engine_service.cpp"

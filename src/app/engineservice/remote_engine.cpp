@@ -223,3 +223,5 @@ QCoro::Task<void> RemoteFirstEngine::shutdown()
 }
 
 } // namespace tolvera
+
+#include "moc_remote_engine.cpp"

@@ -88,3 +88,5 @@ void ServerLineStream::wake()
 }
 
 } // namespace tolvera
+
+#include "moc_server_analysis_source.cpp"

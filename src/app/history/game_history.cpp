@@ -221,3 +221,5 @@ void GameHistory::setUnsaved(bool unsaved)
 }
 
 } // namespace tolvera
+
+#include "moc_game_history.cpp"

@@ -115,3 +115,5 @@ void HistoryListModel::remove(int row)
 }
 
 } // namespace tolvera
+
+#include "moc_history_list_model.cpp"

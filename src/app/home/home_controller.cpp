@@ -227,3 +227,5 @@ void HomeController::openRecentGame(int row)
 }
 
 } // namespace tolvera
+
+#include "moc_home_controller.cpp"

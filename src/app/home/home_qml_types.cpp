@@ -344,3 +344,5 @@ int PlayerStatsModel::busiestDay() const
 }
 
 } // namespace tolvera
+
+#include "moc_home_qml_types.cpp"

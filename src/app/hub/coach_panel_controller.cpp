@@ -90,3 +90,5 @@ void CoachPanelController::start()
 }
 
 } // namespace tolvera
+
+#include "moc_coach_panel_controller.cpp"

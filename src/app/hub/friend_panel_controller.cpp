@@ -179,3 +179,5 @@ void FriendPanelController::leave()
 }
 
 } // namespace tolvera
+
+#include "moc_friend_panel_controller.cpp"

@@ -122,3 +122,5 @@ void OnlinePanelController::leave()
 }
 
 } // namespace tolvera
+
+#include "moc_online_panel_controller.cpp"

@@ -49,3 +49,5 @@ void PlayHubController::consumePendingSearch()
 }
 
 } // namespace tolvera
+
+#include "moc_play_hub_controller.cpp"

@@ -128,3 +128,5 @@ void LeaguePageController::primaryAction()
 }
 
 } // namespace tolvera
+
+#include "moc_league_page_controller.cpp"

@@ -124,3 +124,5 @@ void LeaguePromotionController::advance()
 }
 
 } // namespace tolvera
+
+#include "moc_league_promotion_controller.cpp"

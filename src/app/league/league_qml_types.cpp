@@ -321,3 +321,5 @@ void LeaguePromotionModel::componentComplete()
 }
 
 } // namespace tolvera
+
+#include "moc_league_qml_types.cpp"

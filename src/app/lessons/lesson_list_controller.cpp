@@ -119,3 +119,5 @@ void LessonListController::select(std::optional<QString> id)
 }
 
 } // namespace tolvera
+
+#include "moc_lesson_list_controller.cpp"

@@ -159,3 +159,5 @@ void LessonPracticeController::puzzleFinished(const PuzzleRun& run, bool solved)
 }
 
 } // namespace tolvera
+
+#include "moc_lesson_practice_controller.cpp"

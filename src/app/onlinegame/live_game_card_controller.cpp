@@ -79,3 +79,5 @@ void LiveGameCardController::continueHere()
 }
 
 } // namespace tolvera
+
+#include "moc_live_game_card_controller.cpp"

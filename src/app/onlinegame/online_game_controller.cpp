@@ -594,3 +594,5 @@ void OnlineGameController::exit()
 }
 
 } // namespace tolvera
+
+#include "moc_online_game_controller.cpp"

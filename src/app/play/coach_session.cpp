@@ -154,3 +154,5 @@ void CoachSession::gameEnded(std::optional<GameResult> result, PieceColor userCo
 }
 
 } // namespace tolvera
+
+#include "moc_coach_session.cpp"

@@ -117,3 +117,5 @@ QString GameClock::text(int color) const
 }
 
 } // namespace tolvera
+
+#include "moc_game_clock.cpp"

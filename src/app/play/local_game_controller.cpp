@@ -636,3 +636,5 @@ void LocalGameController::rematch()
 }
 
 } // namespace tolvera
+
+#include "moc_local_game_controller.cpp"

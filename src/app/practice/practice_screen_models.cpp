@@ -41,3 +41,5 @@ void LessonListModel::componentComplete()
 }
 
 } // namespace tolvera
+
+#include "moc_practice_screen_models.cpp"

@@ -45,3 +45,5 @@ void PracticeFrame::pick(const QString& segment)
 }
 
 } // namespace tolvera
+
+#include "moc_practice_frame.cpp"

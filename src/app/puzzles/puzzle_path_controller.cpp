@@ -156,3 +156,5 @@ QString PuzzlePathController::tipText() const
 }
 
 } // namespace tolvera
+
+#include "moc_puzzle_path_controller.cpp"

@@ -370,3 +370,5 @@ QString PuzzleSession::movesToFindText() const
 }
 
 } // namespace tolvera
+
+#include "moc_puzzle_session.cpp"

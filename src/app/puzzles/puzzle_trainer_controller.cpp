@@ -220,3 +220,5 @@ void PuzzleTrainerController::syncPath()
 }
 
 } // namespace tolvera
+
+#include "moc_puzzle_trainer_controller.cpp"

@@ -12,3 +12,5 @@ QVariantMap ClassificationStyles::of(const QString& name) const
 }
 
 } // namespace tolvera
+
+#include "moc_classification_styles.cpp"

@@ -45,3 +45,5 @@ std::optional<QString> EngineReviewSource::unavailableReason() const
 }
 
 } // namespace tolvera
+
+#include "moc_engine_review_source.cpp"

@@ -659,3 +659,5 @@ QCoro::Task<void> GameReviewController::checkAttempt(Move attempt)
 }
 
 } // namespace tolvera
+
+#include "moc_game_review_controller.cpp"

@@ -69,3 +69,5 @@ void ReviewScreenModel::setRequest(const QVariant& request)
 }
 
 } // namespace tolvera
+
+#include "moc_review_screen_model.cpp"

@@ -208,3 +208,5 @@ void SettingsController::askEngineName()
 }
 
 } // namespace tolvera
+
+#include "moc_settings_controller.cpp"

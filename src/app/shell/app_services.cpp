@@ -192,3 +192,5 @@ OnlineClient* OnlineClientForeign::create(QQmlEngine*, QJSEngine*)
 }
 
 } // namespace tolvera
+
+#include "moc_app_services.cpp"

@@ -376,3 +376,5 @@ void AppShell::handlePushRoute(const QString& route)
 }
 
 } // namespace tolvera
+
+#include "moc_app_shell.cpp"

@@ -80,3 +80,5 @@ QString EngineState::name() const
 }
 
 } // namespace tolvera
+
+#include "moc_online_state.cpp"

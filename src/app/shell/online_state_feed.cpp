@@ -110,3 +110,5 @@ void OnlineStateFeed::refresh()
 }
 
 } // namespace tolvera
+
+#include "moc_online_state_feed.cpp"

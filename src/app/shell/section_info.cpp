@@ -58,3 +58,5 @@ QVariantList SectionInfo::menuItems() const
 }
 
 } // namespace tolvera
+
+#include "moc_section_info.cpp"

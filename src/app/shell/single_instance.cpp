@@ -111,3 +111,5 @@ bool SingleInstance::askRunning(const WindowPlace& here)
 }
 
 } // namespace tolvera
+
+#include "moc_single_instance.cpp"

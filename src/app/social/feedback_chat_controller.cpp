@@ -146,3 +146,5 @@ void FeedbackChatController::threadChanged()
 }
 
 } // namespace tolvera
+
+#include "moc_feedback_chat_controller.cpp"

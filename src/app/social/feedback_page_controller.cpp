@@ -264,3 +264,5 @@ void FeedbackPageController::accountChanged()
 }
 
 } // namespace tolvera
+
+#include "moc_feedback_page_controller.cpp"

@@ -277,3 +277,5 @@ void FriendsPageController::accountChanged()
 }
 
 } // namespace tolvera
+
+#include "moc_friends_page_controller.cpp"

@@ -55,3 +55,5 @@ void NotificationsPageController::refresh()
 }
 
 } // namespace tolvera
+
+#include "moc_incoming_requests_controller.cpp"

@@ -66,3 +66,5 @@ void InviteTimeSheetController::pick(int minutes, int increment)
 }
 
 } // namespace tolvera
+
+#include "moc_invite_time_sheet_controller.cpp"

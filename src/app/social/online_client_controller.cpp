@@ -16,3 +16,5 @@ void OnlineClientController::setClient(OnlineClient* client)
 }
 
 } // namespace tolvera
+
+#include "moc_online_client_controller.cpp"

@@ -324,3 +324,5 @@ void BlockedPlayersController::unblock(const QString& id)
 }
 
 } // namespace tolvera
+
+#include "moc_player_moderation_controller.cpp"

@@ -131,3 +131,5 @@ void UsernameSheetController::accountChanged()
 }
 
 } // namespace tolvera
+
+#include "moc_username_sheet_controller.cpp"

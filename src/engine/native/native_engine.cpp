@@ -233,3 +233,5 @@ QCoro::Task<void> NativeEngine::shutdown()
 }
 
 } // namespace tolvera
+
+#include "moc_native_engine.cpp"

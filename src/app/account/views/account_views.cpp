@@ -76,3 +76,5 @@ void AccountViews::clearDraft(const QString& form)
 }
 
 } // namespace tolvera
+
+#include "moc_account_views.cpp"

@@ -27,3 +27,5 @@ void AvatarPictureItem::paint(QPainter* painter)
 }
 
 } // namespace tolvera
+
+#include "moc_avatar_picture_item.cpp"

@@ -415,3 +415,5 @@ void WebEngineHost::contentProcessTerminated()
 } // namespace tolvera
 
 #include "web_engine_host.moc"
+
+#include "moc_web_engine_host.cpp"

@@ -299,3 +299,5 @@ void WebUCIEngine::handleTermination()
 } // namespace tolvera
 
 #include "web_uci_engine.moc"
+
+#include "moc_web_uci_engine.cpp"

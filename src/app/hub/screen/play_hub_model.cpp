@@ -163,3 +163,5 @@ void PlayHubModel::routeEntered()
 }
 
 } // namespace tolvera
+
+#include "moc_play_hub_model.cpp"

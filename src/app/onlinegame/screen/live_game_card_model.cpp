@@ -18,3 +18,5 @@ QObject* LiveGameCardModel::controllerObject() const
 }
 
 } // namespace tolvera
+
+#include "moc_live_game_card_model.cpp"

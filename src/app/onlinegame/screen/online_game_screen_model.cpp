@@ -150,3 +150,5 @@ int OnlineGameScreenModel::materialAdvantage(int color) const
 }
 
 } // namespace tolvera
+
+#include "moc_online_game_screen_model.cpp"

@@ -107,3 +107,5 @@ QVariantMap BotPickerModel::start()
 }
 
 } // namespace tolvera
+
+#include "moc_bot_picker_model.cpp"

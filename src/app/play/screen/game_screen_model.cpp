@@ -89,3 +89,5 @@ void GameScreenModel::setSetup(const QVariantMap& setup)
 }
 
 } // namespace tolvera
+
+#include "moc_game_screen_model.cpp"
