@@ -129,6 +129,19 @@ function(tolvera_speed_up_build)
     endif()
   endforeach()
   target_precompile_headers(tolvera_pch PRIVATE ${tolvera_pch_headers})
+  # Ninja starts ready jobs in the order its build file lists them, so the moc runs of the
+  # libraries listed last waited behind the compiles of the first, and with them the app's type
+  # description, its compiled QML and its own sources: the build's longest chain. Every compile
+  # that reads the precompiled header waits for every moc run instead: they run beside the
+  # precompiled header at the start.
+  add_custom_target(tolvera_moc_first)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    get_target_property(imported ${target} IMPORTED)
+    if(automoc AND NOT imported AND NOT target MATCHES "^tolvera_(test_)?pch$")
+      add_dependencies(tolvera_moc_first ${target}_autogen)
+    endif()
+  endforeach()
   target_link_libraries(tolvera_test_pch PRIVATE GTest::gtest)
   target_compile_options(tolvera_test_pch PRIVATE ${tolvera_test_optimisation})
   target_precompile_headers(tolvera_test_pch PRIVATE ${tolvera_test_pch_headers})
@@ -155,6 +168,7 @@ function(tolvera_speed_up_build)
     else()
       target_precompile_headers(${target} REUSE_FROM tolvera_pch)
     endif()
+    add_dependencies(${target} tolvera_moc_first)
     tolvera_skip_pch_for_empty_moc_unit(${target})
   endforeach()
 endfunction()
