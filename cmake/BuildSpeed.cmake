@@ -132,10 +132,11 @@ function(tolvera_speed_up_build)
   # Ninja starts ready jobs in the order its build file lists them, so the moc runs of the
   # libraries listed last waited behind the compiles of the first, and with them the app's type
   # description, its compiled QML and its own sources: the build's longest chain. Every compile
-  # that reads the precompiled header waits for every moc run instead: they run beside the
-  # precompiled header at the start.
+  # that reads the precompiled header waits for the libraries' moc runs instead: they run beside
+  # the precompiled header at the start.
   add_custom_target(tolvera_moc_first)
-  foreach(target IN LISTS targets)
+  tolvera_targets_under(${PROJECT_SOURCE_DIR}/src library_targets)
+  foreach(target IN LISTS library_targets)
     get_target_property(automoc ${target} AUTOMOC)
     get_target_property(imported ${target} IMPORTED)
     if(automoc AND NOT imported AND NOT target MATCHES "^tolvera_(test_)?pch$")
