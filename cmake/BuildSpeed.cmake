@@ -18,7 +18,9 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 if(TOLVERA_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  # Sixteen files a batch: a twentieth less processor time than eight, and the build keeps every
+  # core busy to its end.
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
   # A batch includes our .cpp files, so GCC takes their anonymous-namespace types for a header's and
   # warns when a coroutine frame holds one; in a file of its own the same code is silent.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
