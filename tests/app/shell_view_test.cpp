@@ -270,6 +270,37 @@ TEST(ShellViewTest, SettingsTakeEffectAtOnceAndSurviveARestart)
     setCurrentAppLanguage(settings, AppLanguage::uz);
 }
 
+namespace {
+
+const std::string profileMenuOrder = "menu-friends menu-stats menu-notifications menu-account menu-feedback menu-settings";
+
+// The open profile menu's entries as the player sees them, top to bottom. The menu opens in the
+// window's overlay, outside the loaded item.
+QList<QQuickItem*> profileMenuEntries(QQuickWindow& window)
+{
+    QList<QQuickItem*> entries;
+    QList<QQuickItem*> pending{window.contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName().startsWith(u"menu-") && item->isVisible())
+            entries.push_back(item);
+        pending.append(item->childItems());
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+    return entries;
+}
+
+std::string objectNames(const QList<QQuickItem*>& items)
+{
+    QStringList names;
+    for (const QQuickItem* item : items)
+        names.push_back(item->objectName());
+    return names.join(u' ').toStdString();
+}
+
+} // namespace
+
 // The window's first frame is the intro alone; the shell is compiled and built behind it, and
 // only from that frame on, so that nothing of it delays the frame.
 TEST(ShellViewTest, TheWindowDrawsTheIntroFirstAndBuildsTheShellBehindIt)
@@ -297,6 +328,12 @@ TEST(ShellViewTest, TheWindowDrawsTheIntroFirstAndBuildsTheShellBehindIt)
     auto* shell = shellView->property("shell").value<AppShell*>();
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->section(), QStringLiteral("home"));
+    // Built behind the intro, the profile menu still lists its pages in their order.
+    auto* menuButton = window->findChild<QQuickItem*>(QStringLiteral("profileMenuButton"));
+    ASSERT_NE(menuButton, nullptr);
+    QMetaObject::invokeMethod(menuButton, "clicked");
+    harness.settle(300);
+    EXPECT_EQ(objectNames(profileMenuEntries(*window)), profileMenuOrder);
     harness.checkWarnings();
 }
 
@@ -374,22 +411,9 @@ TEST(ShellViewTest, ProfileMenuListsSixPagesAndCountsUnreadFeedback)
     EXPECT_TRUE(harness.findItem(QStringLiteral("unreadDot"))->isVisible());
     harness.clickNamed(QStringLiteral("profileMenuButton"));
     harness.settle(300);
-    QQuickItem* feedback = nullptr;
-    // The menu opens in the window's overlay, outside the loaded item.
-    QList<QQuickItem*> pending{harness.window().contentItem()};
-    QStringList entries;
-    while (!pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (item->objectName().startsWith(u"menu-")) {
-            entries.push_back(item->objectName());
-            if (item->objectName() == u"menu-feedback")
-                feedback = item;
-        }
-        pending.append(item->childItems());
-    }
-    EXPECT_EQ(entries, (QStringList{"menu-friends", "menu-stats", "menu-notifications", "menu-account", "menu-feedback",
-                                    "menu-settings"}));
-    ASSERT_NE(feedback, nullptr);
+    const QList<QQuickItem*> entries = profileMenuEntries(harness.window());
+    ASSERT_EQ(objectNames(entries), profileMenuOrder);
+    QQuickItem* feedback = entries.at(4);
     EXPECT_TRUE(feedback->property("text").toString().endsWith(QStringLiteral(" (3)")));
     harness.click(QPointF(feedback->width() / 2, feedback->height() / 2), feedback);
     harness.settle(100);

@@ -43,13 +43,20 @@ DS.IconButton {
             border.color: DS.Palette.hairline
         }
         // Items join through the instantiator: a Repeater inside a menu built by an asynchronous
-        // loader can stack a new item against one the menu has not taken yet.
+        // loader can stack a new item against one the menu has not taken yet. Built that way they
+        // may also arrive out of order, so each goes in before the first entry listed after it.
         Instantiator {
             model: SectionInfo.menuItems()
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
+            onObjectAdded: (index, object) => {
+                let at = 0
+                while (at < menu.count && menu.itemAt(at).index < index)
+                    ++at
+                menu.insertItem(at, object)
+            }
             onObjectRemoved: (index, object) => menu.removeItem(object)
             delegate: MenuItem {
                 id: entry
+                required property int index
                 required property var modelData
                 objectName: "menu-" + modelData.item
                 text: Lang.translate(modelData.title)
