@@ -292,10 +292,14 @@ TEST(ReviewViewTest, ABrilliantMoveIsCelebratedOnItsSquare)
         QQuickItem* burst = harness.findItem(QStringLiteral("reviewMoveCelebration"));
         ASSERT_NE(burst, nullptr);
         EXPECT_FALSE(burst->isVisible()) << "nothing before the review";
+        // The burst lasts 1.24 s, less than a loaded machine may take to settle the screen, so
+        // its showing is recorded as it happens.
+        bool burstShown = false;
+        QObject::connect(burst, &QQuickItem::visibleChanged, burst, [&] { burstShown = burstShown || burst->isVisible(); });
         source.answerReview(test::fixtureReview()); // arrives on Qxe5+, brilliant
         harness.settle(100);
         EXPECT_EQ(burst->property("classification").toString(), QStringLiteral("brilliant"));
-        EXPECT_EQ(burst->isVisible(), !reduced);
+        EXPECT_EQ(burstShown, !reduced);
         int rings = 0;
         int particles = 0;
         for (QQuickItem* item : harness.items()) {
