@@ -110,6 +110,14 @@ function(tolvera_speed_up_build)
       set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
     endif()
   endforeach()
+  # The targets Qt adds beside a QML module (resources, plugin start-up, compiled QML) inherit
+  # CMAKE_AUTOMOC but hold no meta-object class: each paid a moc scan and an empty compile, about
+  # 1.5 s of a cold build apiece.
+  foreach(target IN LISTS targets)
+    if(target MATCHES "(_resources_[0-9]+|plugin_init|_qmlcache|_compiled_qml)$")
+      set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
   tolvera_moc_without_system_headers("${targets}")
   if(NOT TOLVERA_PRECOMPILED_HEADERS OR TOLVERA_CORE_ONLY)
     return()

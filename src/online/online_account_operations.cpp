@@ -1,6 +1,7 @@
 #include "online/online_client.h"
 
 #include "common/language.h"
+#include "protocol/client_message.h"
 
 namespace tolvera {
 

@@ -1,5 +1,7 @@
 #include "online/online_client.h"
 
+#include "protocol/client_message.h"
+
 #include <QUuid>
 
 namespace tolvera {

@@ -6,11 +6,9 @@
 #include "online/online_types.h"
 #include "online/server_analysis_stream.h"
 #include "protocol/account_info.h"
-#include "protocol/client_message.h"
 #include "protocol/friend_info.h"
 #include "protocol/game_snapshot.h"
 #include "protocol/league_info.h"
-#include "protocol/server_message.h"
 
 #include <QHash>
 #include <QList>
@@ -32,6 +30,10 @@ class QWebSocket;
 namespace tolvera {
 
 class ClockTimer;
+// Declared only: their variants of every case are costly to read, and few of the files that see the
+// client need them.
+struct ClientMessage;
+struct ServerMessage;
 
 using OptionalText = std::optional<QString>;
 using OptionalMatch = std::optional<OnlineMatch>;

@@ -2,6 +2,8 @@
 
 #include "common/clock.h"
 #include "common/language.h"
+#include "protocol/client_message.h"
+#include "protocol/server_message.h"
 #include "protocol/wire.h"
 
 #include <QLoggingCategory>

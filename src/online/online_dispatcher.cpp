@@ -4,6 +4,8 @@
 #include "common/text.h"
 #include "core/errors.h"
 #include "core/localizer.h"
+#include "protocol/client_message.h"
+#include "protocol/server_message.h"
 
 namespace tolvera {
 

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "core/errors.h"
+#include "protocol/client_message.h"
 
 namespace tolvera {
 

@@ -2,6 +2,8 @@
 
 #include "online/credential_store.h"
 #include "online/online_client.h"
+#include "protocol/client_message.h"
+#include "protocol/server_message.h"
 #include "scripted_server.h"
 #include "support/virtual_clock.h"
 

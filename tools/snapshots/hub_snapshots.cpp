@@ -14,6 +14,7 @@
 #include "game_server.h"
 #include "online/credential_store.h"
 #include "online/online_client.h"
+#include "protocol/server_message.h"
 #include "renderer.h"
 
 #include <QTemporaryDir>

@@ -6,13 +6,14 @@
 #include "app/design/appearance_mode.h"
 #include "app/design/design_fonts.h"
 #include "app/history/game_history.h"
+#include "app/league/league_climb.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
-#include "app/league/league_climb.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "core/game.h"
 #include "online/online_client.h"
+#include "protocol/server_message.h"
 #include "renderer.h"
 
 #include <QTemporaryDir>
