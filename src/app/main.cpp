@@ -1,5 +1,5 @@
 #include "app/design/design_fonts.h"
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/renderer_choice.h"
 #include "app/shell/single_instance.h"

@@ -1,7 +1,7 @@
 #include "app/design/appearance_mode.h"
 #include "app/lessons/lesson_list_controller.h"
 #include "app/puzzles/puzzle_trainer_controller.h"
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 #include "common/settings.h"
 #include "content/curriculum.h"
 #include "content/learning_progress.h"

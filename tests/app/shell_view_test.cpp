@@ -1,6 +1,6 @@
 #include "app/design/appearance_mode.h"
-#include "app/shell/app_section.h"
-#include "app/shell/app_services.h"
+#include "app/rules/app_section.h"
+#include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/theme_settings.h"
 #include "common/language.h"

@@ -6,7 +6,7 @@
 #include "app/design/appearance.h"
 #include "app/design/appearance_mode.h"
 #include "app/design/design_fonts.h"
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "common/language.h"
 #include "common/settings.h"

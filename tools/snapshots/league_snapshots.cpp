@@ -7,7 +7,7 @@
 #include "app/design/design_fonts.h"
 #include "app/history/game_history.h"
 #include "app/league/league_climb.h"
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "common/language.h"
 #include "common/settings.h"

@@ -10,7 +10,7 @@
 #include "app/history/saved_game.h"
 #include "app/review/game_review_controller.h"
 #include "board/board_model.h"
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "common/language.h"
 #include "common/settings.h"

@@ -1,6 +1,6 @@
 #include "app/account/account_card_controller.h"
 
-#include "app/account/country_list.h"
+#include "app/rules/country_list.h"
 #include "common/language.h"
 #include "protocol/country_codes.h"
 

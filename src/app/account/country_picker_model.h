@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/account/country_list.h"
+#include "app/rules/country_list.h"
 
 #include <QAbstractListModel>
 #include <QLocale>

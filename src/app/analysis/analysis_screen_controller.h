@@ -3,7 +3,7 @@
 #include "app/analysis/analysis_board_controller.h"
 #include "app/analysis/game_import_controller.h"
 #include "app/analysis/opening_explorer_controller.h"
-#include "app/analysis/review_hand_off.h"
+#include "app/rules/review_hand_off.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/analysis/analysis_board_controller.h"
-#include "app/analysis/review_hand_off.h"
+#include "app/rules/review_hand_off.h"
 #include "content/game_importer.h"
 
 #include <QObject>

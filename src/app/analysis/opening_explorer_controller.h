@@ -2,7 +2,7 @@
 
 #include "app/analysis/book_move_list_model.h"
 #include "app/analysis/opening_list_model.h"
-#include "app/analysis/review_hand_off.h"
+#include "app/rules/review_hand_off.h"
 #include "board/board_model.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "app/home/home_controller.h"
 
 #include "app/history/game_history.h"
-#include "app/league/league_tier_style.h"
+#include "app/rules/league_tier_style.h"
 #include "common/language.h"
 #include "content/progress_store.h"
 #include "content/puzzle_library.h"
@@ -9,35 +9,9 @@
 
 #include <QMetaObject>
 
-#include <array>
 #include <thread>
 
 namespace tolvera {
-
-namespace {
-
-constexpr std::array<std::pair<RatingCategory, std::string_view>, 4> categoryNames{{
-    {RatingCategory::bullet, "Bullet"},
-    {RatingCategory::blitz, "Blits"},
-    {RatingCategory::rapid, "Rapid"},
-    {RatingCategory::classical, "Klassik"},
-}};
-
-} // namespace
-
-QList<RatingTile> ratingTiles(const std::optional<AccountInfo>& account)
-{
-    QList<RatingTile> tiles;
-    for (const auto& [category, name] : categoryNames) {
-        RatingTile tile{category, qtr(name), QStringLiteral("—"), !account};
-        if (account) {
-            const RatingInfo rating = account->rating(category);
-            tile.value = QString::number(rating.rating) + (rating.games < RatingInfo::provisionalGames ? QStringLiteral("?") : QString());
-        }
-        tiles.append(tile);
-    }
-    return tiles;
-}
 
 DailyPuzzleSource libraryDailyPuzzles()
 {

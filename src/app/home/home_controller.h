@@ -2,7 +2,8 @@
 
 #include "app/home/home_navigation.h"
 #include "app/home/recent_games.h"
-#include "app/play/time_control.h"
+#include "app/rules/rating_tiles.h"
+#include "app/rules/time_control.h"
 #include "content/puzzle.h"
 #include "protocol/account_info.h"
 
@@ -21,18 +22,6 @@ namespace tolvera {
 class GameHistory;
 class OnlineClient;
 class ProgressStore;
-
-// One tile of the ratings card: a category's rating, or "—" with "hisob yo'q" while signed out.
-struct RatingTile {
-    RatingCategory category = RatingCategory::bullet;
-    QString name;
-    QString value;
-    bool noAccount = false;
-    friend bool operator==(const RatingTile&, const RatingTile&) = default;
-};
-
-// The four category tiles of the ratings card for an account, or the signed-out invitation.
-[[nodiscard]] QList<RatingTile> ratingTiles(const std::optional<AccountInfo>& account);
 
 // Finds today's daily puzzles; calls done on the main thread (possibly later).
 using DailyPuzzleSource = std::function<void(int count, QDate date, QObject* context,

@@ -2,8 +2,8 @@
 
 #include "app/history/review_request.h"
 #include "app/engineservice/bot_level.h"
-#include "app/play/time_control.h"
-#include "app/shell/app_section.h"
+#include "app/rules/time_control.h"
+#include "app/rules/app_section.h"
 #include "content/puzzle.h"
 #include "core/piece.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/play/coach_profile.h"
+#include "app/rules/coach_profile.h"
 #include "core/piece.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/play/time_control.h"
+#include "app/rules/time_control.h"
 
 #include <QObject>
 #include <QString>

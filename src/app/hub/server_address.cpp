@@ -1,6 +1,6 @@
 #include "app/hub/server_address.h"
 
-#include "app/onlinegame/online_rules.h"
+#include "app/rules/online_rules.h"
 #include "common/language.h"
 #include "online/online_client.h"
 

@@ -1,6 +1,6 @@
 #include "app/league/leaderboard_view.h"
 
-#include "app/league/league_tier_style.h"
+#include "app/rules/league_tier_style.h"
 #include "common/language.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "app/league/leaderboard_view.h"
 #include "app/league/league_navigation.h"
 #include "app/league/tier_ladder.h"
-#include "app/play/time_control.h"
+#include "app/rules/time_control.h"
 #include "common/clock.h"
 
 #include <QObject>

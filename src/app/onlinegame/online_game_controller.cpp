@@ -2,8 +2,8 @@
 
 #include "app/history/game_history.h"
 #include "app/history/saved_game.h"
-#include "app/onlinegame/online_rules.h"
-#include "app/play/game_clock.h"
+#include "app/rules/online_rules.h"
+#include "app/rules/game_clock.h"
 #include "common/language.h"
 #include "engine/review_summary.h"
 #include "online/online_client.h"

@@ -2,7 +2,7 @@
 
 #include "app/history/review_request.h"
 #include "app/onlinegame/recorded_matches.h"
-#include "app/play/game_review_source.h"
+#include "app/rules/game_review_source.h"
 #include "board/board_feedback.h"
 #include "board/board_model.h"
 #include "common/clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/engineservice/bot_level.h"
-#include "app/play/time_control.h"
+#include "app/rules/time_control.h"
 #include "core/piece.h"
 
 #include <QString>

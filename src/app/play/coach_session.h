@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/play/coach_feedback.h"
-#include "app/play/coach_profile.h"
+#include "app/rules/coach_profile.h"
 #include "app/play/position_evaluator.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/engineservice/bot_level.h"
-#include "app/play/coach_profile.h"
+#include "app/rules/coach_profile.h"
 #include "app/history/player_summary.h"
-#include "app/play/time_control.h"
+#include "app/rules/time_control.h"
 #include "core/piece.h"
 
 #include <QString>

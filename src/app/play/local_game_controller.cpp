@@ -1,6 +1,6 @@
 #include "app/play/local_game_controller.h"
 
-#include "app/play/captured_pieces.h"
+#include "app/rules/captured_pieces.h"
 #include "app/play/versus_intro.h"
 #include "board/board_sounds.h"
 #include "board/outcome_text.h"

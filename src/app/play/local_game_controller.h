@@ -2,10 +2,10 @@
 
 #include "app/play/bot_move_source.h"
 #include "app/play/coach_session.h"
-#include "app/play/game_clock.h"
-#include "app/play/game_over_summary.h"
+#include "app/rules/game_clock.h"
+#include "app/rules/game_over_summary.h"
 #include "app/play/game_recorder.h"
-#include "app/play/game_review_source.h"
+#include "app/rules/game_review_source.h"
 #include "app/play/game_setup.h"
 #include "app/history/player_summary.h"
 #include "app/play/position_evaluator.h"

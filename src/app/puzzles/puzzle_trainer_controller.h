@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/puzzles/puzzle_path_controller.h"
-#include "app/puzzles/puzzle_session.h"
+#include "app/rules/puzzle_session.h"
 #include "content/puzzle.h"
 
 #include <QObject>

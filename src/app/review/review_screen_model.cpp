@@ -1,7 +1,7 @@
 #include "review_screen_model.h"
 
-#include "app/shell/app_services.h"
-#include "app/shell/review_request_input.h"
+#include "app/services/app_services.h"
+#include "app/rules/review_request_input.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

@@ -1,8 +1,8 @@
 #include "app/shell/app_shell.h"
 
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 #include "app/shell/online_state_feed.h"
-#include "app/shell/review_request_input.h"
+#include "app/rules/review_request_input.h"
 
 #include "common/clock.h"
 #include "common/language.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/app_section.h"
+#include "app/rules/app_section.h"
 #include "app/shell/online_state.h"
 #include "app/shell/shell_rules.h"
 

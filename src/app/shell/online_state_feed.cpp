@@ -1,6 +1,6 @@
 #include "app/shell/online_state_feed.h"
 
-#include "app/onlinegame/online_rules.h"
+#include "app/rules/online_rules.h"
 #include "app/shell/online_state.h"
 #include "online/online_client.h"
 #include "protocol/wire_fields.h"

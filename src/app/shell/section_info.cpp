@@ -1,6 +1,6 @@
 #include "app/shell/section_info.h"
 
-#include "app/shell/app_section.h"
+#include "app/rules/app_section.h"
 
 namespace tolvera {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/app_section.h"
+#include "app/rules/app_section.h"
 
 #include <QSet>
 #include <QString>

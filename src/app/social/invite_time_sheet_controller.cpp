@@ -1,6 +1,6 @@
 #include "app/social/invite_time_sheet_controller.h"
 
-#include "app/play/time_control.h"
+#include "app/rules/time_control.h"
 #include "common/language.h"
 #include "protocol/game_snapshot.h"
 

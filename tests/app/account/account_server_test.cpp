@@ -1,9 +1,9 @@
 // The account screens' controllers over the real online client and the stand-in game server.
 #include "app/account/account_card_controller.h"
-#include "app/account/country_list.h"
+#include "app/rules/country_list.h"
 #include "app/account/online_account_client.h"
 #include "app/account/sign_in_panel_controller.h"
-#include "app/onlinegame/online_rules.h"
+#include "app/rules/online_rules.h"
 
 #include "common/language.h"
 #include "common/settings.h"

@@ -1,6 +1,6 @@
 // The account card on the settings screen and the profile sheet it opens, over the stand-in server.
 #include "account_view_fixture.h"
-#include "app/account/country_list.h"
+#include "app/rules/country_list.h"
 #include "app/account/profile_edit_controller.h"
 #include "app/design/appearance_mode.h"
 #include "common/language.h"

@@ -2,7 +2,7 @@
 
 // The whole shell, offscreen, over the real services and the stand-in game server on 127.0.0.1.
 #include "app/account/sign_in_panel_controller.h"
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "common/settings.h"
 #include "game_server.h"

@@ -1,4 +1,4 @@
-#include "app/account/country_list.h"
+#include "app/rules/country_list.h"
 #include "app/account/country_picker_model.h"
 #include "common/language.h"
 

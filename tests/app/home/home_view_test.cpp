@@ -1,6 +1,6 @@
 #include "app/history/game_history.h"
 #include "app/league/league_climb.h"
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_model.h"
 #include "common/language.h"

@@ -1,5 +1,5 @@
 #include "app/history/game_history.h"
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_themes.h"
 #include "common/language.h"

@@ -1,5 +1,5 @@
 #include "app/league/league_promotion_controller.h"
-#include "app/league/league_tier_style.h"
+#include "app/rules/league_tier_style.h"
 #include "app/league/promotion_share_image.h"
 #include "app/league/tier_glyph_painter.h"
 #include "app/league/tier_ladder.h"

@@ -1,6 +1,6 @@
 #include "online_game_fixture.h"
 
-#include "app/play/game_clock.h"
+#include "app/rules/game_clock.h"
 #include "app/onlinegame/live_game_card_controller.h"
 #include "common/language.h"
 

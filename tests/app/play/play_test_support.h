@@ -2,7 +2,7 @@
 
 #include "app/play/bot_move_source.h"
 #include "app/play/game_recorder.h"
-#include "app/play/game_review_source.h"
+#include "app/rules/game_review_source.h"
 #include "app/play/local_game_controller.h"
 #include "app/play/position_evaluator.h"
 #include "core/localizer.h"

@@ -1,4 +1,4 @@
-#include "app/puzzles/puzzle_session.h"
+#include "app/rules/puzzle_session.h"
 #include "board/board_model.h"
 #include "board/board_sounds.h"
 #include "common/settings.h"

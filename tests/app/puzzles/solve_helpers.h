@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/puzzles/puzzle_session.h"
+#include "app/rules/puzzle_session.h"
 #include "board/board_model.h"
 #include "support/virtual_clock.h"
 

@@ -2,7 +2,7 @@
 #include "app/history/game_history.h"
 #include "app/history/saved_game.h"
 #include "app/review/game_review_controller.h"
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_model.h"
 #include "board/board_themes.h"

@@ -2,8 +2,8 @@
 
 #include "app/account/avatar_image.h"
 #include "app/account/provider_sign_in_factory.h"
-#include "app/onlinegame/online_rules.h"
-#include "app/shell/app_services.h"
+#include "app/rules/online_rules.h"
+#include "app/services/app_services.h"
 #include "common/clock.h"
 #include "common/form_drafts.h"
 

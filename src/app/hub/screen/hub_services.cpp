@@ -1,6 +1,6 @@
 #include "hub_services.h"
 
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 #include "common/settings.h"
 
 namespace tolvera {

@@ -1,11 +1,11 @@
 #include "play_hub_model.h"
 
-#include "app/home/home_controller.h"
 #include "app/hub/coach_panel_controller.h"
 #include "app/hub/friend_panel_controller.h"
 #include "app/hub/online_panel_controller.h"
 #include "app/hub/play_hub_controller.h"
-#include "app/onlinegame/online_rules.h"
+#include "app/rules/online_rules.h"
+#include "app/rules/rating_tiles.h"
 #include "board/board_model.h"
 #include "board/board_sounds.h"
 #include "hub_services.h"

@@ -1,9 +1,9 @@
 #include "online_game_screen_model.h"
 
 #include "app/onlinegame/online_game_controller.h"
-#include "app/onlinegame/online_rules.h"
-#include "app/play/captured_pieces.h"
-#include "app/play/game_over_summary.h"
+#include "app/rules/online_rules.h"
+#include "app/rules/captured_pieces.h"
+#include "app/rules/game_over_summary.h"
 #include "board/board_sounds.h"
 #include "board/theme_settings.h"
 #include "common/language.h"

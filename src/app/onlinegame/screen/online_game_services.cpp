@@ -1,7 +1,7 @@
 #include "online_game_services.h"
 
-#include "app/shell/app_services.h"
-#include "local_play_adapters.h"
+#include "app/rules/game_review_source.h"
+#include "app/services/app_services.h"
 
 namespace tolvera {
 
@@ -27,7 +27,7 @@ Clock& onlineGameClock()
 
 std::unique_ptr<GameReviewSource> onlineGameReviews()
 {
-    return std::make_unique<EngineServiceGameSource>(AppServices::engine());
+    return std::make_unique<EngineServiceReviews>(AppServices::engine());
 }
 
 } // namespace tolvera

@@ -1,8 +1,8 @@
 #include "online_player_rows.h"
 
-#include "app/account/country_list.h"
+#include "app/rules/country_list.h"
 #include "app/history/player_summary.h"
-#include "app/play/captured_pieces.h"
+#include "app/rules/captured_pieces.h"
 #include "protocol/country_codes.h"
 #include "protocol/league_info.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/play/bot_move_source.h"
 #include "app/play/game_recorder.h"
-#include "app/play/game_review_source.h"
+#include "app/rules/game_review_source.h"
 #include "app/play/position_evaluator.h"
 
 namespace tolvera {

@@ -1,7 +1,7 @@
 #include "local_play_services.h"
 
-#include "app/onlinegame/online_rules.h"
-#include "app/shell/app_services.h"
+#include "app/rules/online_rules.h"
+#include "app/services/app_services.h"
 
 namespace tolvera {
 

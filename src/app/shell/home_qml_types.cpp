@@ -1,10 +1,10 @@
-#include "app/home/home_qml_types.h"
+#include "app/shell/home_qml_types.h"
 
 #include "app/history/game_history.h"
 #include "app/home/player_stats.h"
 #include "app/puzzles/puzzle_path.h"
 #include "app/puzzles/puzzle_trainer_controller.h"
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_model.h"
 #include "common/language.h"

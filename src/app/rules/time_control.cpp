@@ -1,4 +1,4 @@
-#include "app/play/time_control.h"
+#include "app/rules/time_control.h"
 
 #include "common/language.h"
 

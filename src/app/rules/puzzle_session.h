@@ -157,7 +157,6 @@ private:
     void applyQuietly(const Move& move);
     void finish(bool solved);
 
-    Clock& m_clock;
     std::shared_ptr<BoardSounds> m_sounds;
     BoardModel* m_model;
     ClockTimer* m_timer;

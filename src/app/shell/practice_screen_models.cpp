@@ -1,6 +1,6 @@
-#include "app/practice/practice_screen_models.h"
+#include "app/shell/practice_screen_models.h"
 
-#include "app/shell/app_services.h"
+#include "app/services/app_services.h"
 #include "board/board_sounds.h"
 #include "content/curriculum.h"
 #include "content/puzzle_library.h"

@@ -1,6 +1,6 @@
-#include "app/shell/review_request_input.h"
+#include "app/rules/review_request_input.h"
 
-#include "app/analysis/review_hand_off.h"
+#include "app/rules/review_hand_off.h"
 #include "common/text.h"
 #include "core/pgn.h"
 

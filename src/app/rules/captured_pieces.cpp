@@ -1,4 +1,4 @@
-#include "app/play/captured_pieces.h"
+#include "app/rules/captured_pieces.h"
 
 #include "core/square.h"
 

@@ -14,7 +14,6 @@ namespace tolvera {
 
 PuzzleSession::PuzzleSession(Clock& clock, std::shared_ptr<BoardSounds> sounds, QObject* parent)
     : QObject(parent),
-      m_clock(clock),
       m_sounds(std::move(sounds)),
       m_model(new BoardModel(Game(Position::start()), this)),
       m_timer(clock.createTimer(this))

@@ -19,4 +19,16 @@ public:
     virtual QCoro::Task<std::optional<GameReview>> review(Game game, int depth) = 0;
 };
 
+class EngineService;
+
+// The quick review served by the app's engine service.
+class EngineServiceReviews : public GameReviewSource {
+public:
+    explicit EngineServiceReviews(EngineService& service) : m_service(service) {}
+    QCoro::Task<std::optional<GameReview>> review(Game game, int depth) override;
+
+private:
+    EngineService& m_service;
+};
+
 } // namespace tolvera

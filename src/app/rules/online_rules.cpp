@@ -1,4 +1,4 @@
-#include "app/onlinegame/online_rules.h"
+#include "app/rules/online_rules.h"
 
 #include "common/language.h"
 #include "online/online_client.h"

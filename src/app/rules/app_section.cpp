@@ -1,4 +1,4 @@
-#include "app/shell/app_section.h"
+#include "app/rules/app_section.h"
 
 #include "common/language.h"
 

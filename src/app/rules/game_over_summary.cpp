@@ -1,4 +1,4 @@
-#include "app/play/game_over_summary.h"
+#include "app/rules/game_over_summary.h"
 
 #include "common/language.h"
 

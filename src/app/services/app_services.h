@@ -23,9 +23,20 @@ class Settings;
 
 // The long-lived objects of the process, created once and handed to QML as singletons whose
 // create() returns them: the learning progress, the saved games (GameHistory over its default
-// file), the engine service (idle until first asked) and the online client.
+// file), the engine service (idle until first asked) and the online client. Features reach them
+// here; the shell, which knows how to wire every one of them, builds them (app_services_setup.cpp).
 class AppServices {
 public:
+    // What the shell built, as the features see it.
+    struct Parts {
+        Settings* settings = nullptr;
+        ProgressStore* progress = nullptr;
+        GameHistory* history = nullptr;
+        EngineService* engine = nullptr;
+        OnlineClient* online = nullptr;
+        AccountClient* accountClient = nullptr;
+    };
+
     // Builds the objects over the application's settings; once per process.
     static void install();
     // Builds them over given settings, for tests; replaces what was installed. A test passes its
@@ -49,6 +60,9 @@ public:
     // The game server's address: TOLVERA_SERVER_URL in the environment when it is wss:// or loopback
     // ws:// (scripts/run --local-server), else the address built in; empty when none is configured.
     [[nodiscard]] static QUrl serverUrl();
+
+    // Hands over the objects the shell built, or none when it lets them go.
+    static void adopt(std::optional<Parts> parts);
 
 private:
     AppServices() = default;

@@ -1,4 +1,4 @@
-#include "app/analysis/review_hand_off.h"
+#include "app/rules/review_hand_off.h"
 
 #include "common/language.h"
 #include "core/pgn.h"

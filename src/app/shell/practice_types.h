@@ -4,7 +4,7 @@
 #include "app/lessons/lesson_practice_controller.h"
 #include "app/puzzles/practice_frame.h"
 #include "app/puzzles/puzzle_path_controller.h"
-#include "app/puzzles/puzzle_session.h"
+#include "app/rules/puzzle_session.h"
 #include "app/puzzles/puzzle_trainer_controller.h"
 
 #include <QtQml/qqml.h>

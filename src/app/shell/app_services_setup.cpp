@@ -1,4 +1,6 @@
-#include "app/shell/app_services.h"
+// How the shell builds the long-lived objects: it alone knows the account, notification and engine
+// routes that wire them together.
+#include "app/services/app_services.h"
 
 #include "app/account/account_data_sync.h"
 #include "app/account/connection_wakeups.h"
@@ -11,7 +13,7 @@
 #include "app/engineservice/online_analysis_source.h"
 #include "app/engineservice/web/web_module_route.h"
 #include "app/history/game_history.h"
-#include "app/onlinegame/online_rules.h"
+#include "app/rules/online_rules.h"
 #include "board/board_sounds.h"
 #include "common/clock.h"
 #include "common/settings.h"
@@ -20,7 +22,6 @@
 
 #include <QDate>
 #include <QGuiApplication>
-#include <QJSEngine>
 #include <QPointer>
 
 #include <QCoro/QCoroTask>
@@ -50,19 +51,6 @@ std::unique_ptr<Objects>& objects()
     [[maybe_unused]] static ReviewCache& reviews = ReviewCache::shared();
     static std::unique_ptr<Objects> instance;
     return instance;
-}
-
-Objects& made()
-{
-    AppServices::install();
-    return *objects();
-}
-
-template <typename T>
-T* forQml(T& object)
-{
-    QJSEngine::setObjectOwnership(&object, QJSEngine::CppOwnership);
-    return &object;
 }
 
 } // namespace
@@ -100,13 +88,17 @@ void AppServices::install(std::unique_ptr<Settings> settings, std::optional<QStr
     made->serverAnalysis = std::make_unique<OnlineAnalysisSource>(*made->online);
     made->engine->setServerEngineClient(made->serverAnalysis.get());
     // The old set goes first: two sets must never write the same files at once.
+    AppServices::adopt(std::nullopt);
     objects().reset();
     objects() = std::move(made);
+    AppServices::adopt(Parts{objects()->settings.get(), objects()->progress.get(), objects()->history.get(),
+                             objects()->engine.get(), objects()->online.get(), objects()->accountClient.get()});
 }
 
 void AppServices::launch()
 {
-    Objects& o = made();
+    install();
+    Objects& o = *objects();
     // The first move's sound plays without a loading pause.
     BoardFeedbackHub::sounds()->preload();
     QPointer<OnlineClient> client(o.online.get());
@@ -126,71 +118,10 @@ void AppServices::launch()
     });
 }
 
-bool AppServices::installed()
-{
-    return objects() != nullptr;
-}
-
-Settings& AppServices::settings()
-{
-    return *made().settings;
-}
-
-Clock& AppServices::clock()
-{
-    return Clock::system();
-}
-
-ProgressStore& AppServices::progress()
-{
-    return *made().progress;
-}
-
-GameHistory& AppServices::history()
-{
-    return *made().history;
-}
-
-EngineService& AppServices::engine()
-{
-    return *made().engine;
-}
-
-OnlineClient& AppServices::online()
-{
-    return *made().online;
-}
-
-AccountClient& AppServices::accountClient()
-{
-    return *made().accountClient;
-}
-
 QUrl AppServices::serverUrl()
 {
     return OnlineClient::serverUrlFromEnvironment(QUrl(QStringLiteral(TOLVERA_DEFAULT_SERVER_URL)));
 }
 
-ProgressStore* ProgressStoreForeign::create(QQmlEngine*, QJSEngine*)
-{
-    return forQml(AppServices::progress());
-}
-
-GameHistory* GameHistoryForeign::create(QQmlEngine*, QJSEngine*)
-{
-    return forQml(AppServices::history());
-}
-
-EngineService* EngineServiceForeign::create(QQmlEngine*, QJSEngine*)
-{
-    return forQml(AppServices::engine());
-}
-
-OnlineClient* OnlineClientForeign::create(QQmlEngine*, QJSEngine*)
-{
-    return forQml(AppServices::online());
-}
-
 } // namespace tolvera
 
-#include "moc_app_services.cpp"

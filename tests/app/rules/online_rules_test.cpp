@@ -1,6 +1,6 @@
 #include "app/history/player_summary.h"
-#include "app/onlinegame/online_rules.h"
-#include "app/play/time_control.h"
+#include "app/rules/online_rules.h"
+#include "app/rules/time_control.h"
 #include "common/language.h"
 #include "core/move.h"
 

@@ -1,4 +1,4 @@
-#include "app/analysis/analysis_screen_model.h"
+#include "app/shell/analysis_screen_model.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "app/league/league_tier_style.h"
+#include "app/rules/league_tier_style.h"
 
 #include "common/language.h"
 

@@ -1,4 +1,4 @@
-#include "app/play/coach_profile.h"
+#include "app/rules/coach_profile.h"
 
 #include "common/language.h"
 

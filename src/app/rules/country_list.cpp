@@ -1,4 +1,4 @@
-#include "app/account/country_list.h"
+#include "app/rules/country_list.h"
 
 #include "common/text.h"
 #include "core/localizer.h"

@@ -1,4 +1,4 @@
-#include "app/play/game_clock.h"
+#include "app/rules/game_clock.h"
 
 #include <cmath>
 #include <cstdint>
