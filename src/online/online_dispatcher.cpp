@@ -4,17 +4,51 @@
 #include "common/text.h"
 #include "core/errors.h"
 #include "core/localizer.h"
+
+#include <QRegularExpression>
+
+#include <vector>
 #include "protocol/client_message.h"
+#include "protocol/server_reasons.h"
 #include "protocol/server_message.h"
 
 namespace tolvera {
 
 namespace {
 
-// The server's failure texts are Uzbek source texts of the catalogue; others come back unchanged.
+// The server's failure texts are Uzbek source texts of the catalogue, a few filled in with a
+// value; others come back unchanged.
 QString translated(const QString& serverText)
 {
-    return qstr(Localizer::translate(stdstr(serverText)));
+    const std::string text = stdstr(serverText);
+    if (Localizer::catalogueValue(text))
+        return qstr(Localizer::translate(text));
+    for (const QString& pattern : ServerReasons::templates()) {
+        // The template with each "{n}" as a capture, the rest literal.
+        static const QRegularExpression placeholder(QStringLiteral("\\{(\\d)\\}"));
+        QString expression = QStringLiteral("^");
+        QList<int> order;
+        qsizetype from = 0;
+        for (auto it = placeholder.globalMatch(pattern); it.hasNext();) {
+            const auto m = it.next();
+            expression += QRegularExpression::escape(pattern.mid(from, m.capturedStart() - from));
+            expression += QStringLiteral("(.+?)");
+            order.append(m.captured(1).toInt());
+            from = m.capturedEnd();
+        }
+        expression += QRegularExpression::escape(pattern.mid(from)) + QStringLiteral("$");
+        const auto match = QRegularExpression(expression).match(serverText);
+        if (!match.hasMatch())
+            continue;
+        std::vector<std::string> values(std::size_t(order.size()));
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (order[i] < int(values.size()))
+                values[std::size_t(order[i])] = stdstr(match.captured(int(i) + 1));
+        }
+        std::vector<Localizer::Arg> args(values.begin(), values.end());
+        return qstr(Localizer::translateArgs(stdstr(pattern), args));
+    }
+    return qstr(Localizer::translate(text));
 }
 
 QString languageCode()
@@ -137,7 +171,7 @@ public:
     void operator()(const ServerMessage::Error& m)
     {
         // The stand-in's and the server's refusal of a move or action in a game it does not run.
-        if (m.message == u"This game is not running.") {
+        if (m.message == ServerReasons::gameNotRunning) {
             if (matchRunning())
                 c.endUnknownMatch();
             // Otherwise the answer to a resignation of a game that ended meanwhile: nothing to show.
@@ -302,9 +336,16 @@ public:
             ++c.m_typingClearGeneration;
             c.setFeedbackPeerTyping(false);
         }
-        // The server's thread replaces our optimistic messages.
-        c.m_unsentFeedback.clear();
-        c.setFeedbackThread(thread);
+        // The server's thread replaces our optimistic messages, except those it cannot have yet:
+        // written offline, they stay after its messages with their marks.
+        FeedbackThread shown = thread;
+        if (c.m_feedbackThread && c.m_feedbackThread->userID == thread.userID) {
+            for (const FeedbackMessage& local : c.m_feedbackThread->messages) {
+                if (c.m_queuedFeedback.contains(local.id) || c.m_failedFeedback.contains(local.id))
+                    shown.messages.append(local);
+            }
+        }
+        c.setFeedbackThread(shown);
     }
     void operator()(const ServerMessage::FeedbackInbox& m) { c.setFeedbackInbox(m.threads); }
     void operator()(const ServerMessage::FeedbackUnread& m) { c.setFeedbackUnread(m.count); }

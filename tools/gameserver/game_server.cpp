@@ -1,4 +1,5 @@
 #include "game_server.h"
+#include "server_texts.h"
 
 #include "server_analysis.h"
 
@@ -63,7 +64,7 @@ void GameServer::onNewConnection()
                 [this, connection](const ClientMessage& message) { onMessage(connection, message); });
         connect(connection, &ClientConnection::unreadable, this, [this, connection] {
             ++m_framesReceived;
-            connection->send(ServerMessage::Error{QStringLiteral("The server could not read that message.")});
+            connection->send(ServerMessage::Error{ServerTexts::unreadable});
         });
         connect(connection, &ClientConnection::closed, this, [this, connection] { onClosed(connection); });
     }
@@ -101,7 +102,7 @@ void GameServer::onMessage(ClientConnection* connection, const ClientMessage& me
         else if (const auto* signIn = message.as<ClientMessage::SignIn>())
             handleSignIn(c, *signIn);
         else
-            c.send(ServerMessage::Error{QStringLiteral("Say hello first.")});
+            c.send(ServerMessage::Error{ServerTexts::helloFirst});
         return;
     }
     if (message.as<ClientMessage::Ping>()) {
@@ -109,12 +110,12 @@ void GameServer::onMessage(ClientConnection* connection, const ClientMessage& me
         return;
     }
     if (message.as<ClientMessage::Hello>() || message.as<ClientMessage::SignIn>()) {
-        c.send(ServerMessage::Error{QStringLiteral("This connection is already open; connect again to sign in.")});
+        c.send(ServerMessage::Error{ServerTexts::alreadyOpen});
         return;
     }
     Player* player = m_players.find(c.playerID);
     if (!player) {
-        c.send(ServerMessage::Error{QStringLiteral("Please sign in.")});
+        c.send(ServerMessage::Error{ServerTexts::signInFirst});
         return;
     }
     if (handlePlay(c, *player, message))
@@ -138,7 +139,7 @@ void GameServer::onMessage(ClientConnection* connection, const ClientMessage& me
 
 void GameServer::refuseWithoutAccount(ClientConnection& c, const ClientMessage& message)
 {
-    const QString signIn = QStringLiteral("Avval hisobga kiring.");
+    const QString& signIn = ServerTexts::signInFirst;
     if (message.as<ClientMessage::FindUser>() || message.as<ClientMessage::FriendsList>()
         || message.as<ClientMessage::SendFriendRequest>() || message.as<ClientMessage::RespondFriendRequest>()
         || message.as<ClientMessage::CancelFriendRequest>() || message.as<ClientMessage::RemoveFriend>())
@@ -155,7 +156,7 @@ void GameServer::refuseWithoutAccount(ClientConnection& c, const ClientMessage& 
              || message.as<ClientMessage::UnblockPlayer>() || message.as<ClientMessage::BlockedList>())
         c.send(ServerMessage::ModerationFailed{signIn});
     else
-        c.send(ServerMessage::Error{QStringLiteral("Please sign in.")});
+        c.send(ServerMessage::Error{ServerTexts::signInFirst});
 }
 
 QList<ClientConnection*> GameServer::connectionsOf(const QString& playerID) const

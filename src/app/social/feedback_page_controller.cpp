@@ -2,6 +2,7 @@
 
 #include "app/social/social_rows.h"
 #include "common/language.h"
+#include "online/connection_notice.h"
 
 namespace tolvera {
 
@@ -21,6 +22,7 @@ void FeedbackPageController::attach(OnlineClient& client)
     const auto changed = [this] { emit stateChanged(); };
     connect(&client, &OnlineClient::accountChanged, this, &FeedbackPageController::accountChanged);
     connect(&client, &OnlineClient::authErrorChanged, this, changed);
+    connect(&client, &OnlineClient::connectionChanged, this, changed);
     connect(&client, &OnlineClient::feedbackPeerTypingChanged, this, changed);
     connect(&client, &OnlineClient::feedbackThreadChanged, this, &FeedbackPageController::threadChanged);
     connect(&client, &OnlineClient::feedbackInboxChanged, this, &FeedbackPageController::inboxChanged);
@@ -91,6 +93,11 @@ QString FeedbackPageController::bannerError() const
     return m_client ? m_client->authError().value_or(QString()) : QString();
 }
 
+QVariantMap FeedbackPageController::connectionNotice() const
+{
+    return m_client ? tolvera::connectionNotice(m_client->connection()).toMap() : ConnectionNotice{}.toMap();
+}
+
 QVariantList FeedbackPageController::inboxRows() const
 {
     QVariantList rows;
@@ -144,6 +151,15 @@ void FeedbackPageController::open()
     } else {
         m_client->openFeedback();
     }
+}
+
+void FeedbackPageController::retry()
+{
+    if (!m_client)
+        return;
+    if (m_client->account() || m_client->hasSavedSignIn())
+        m_client->retryConnection();
+    open();
 }
 
 void FeedbackPageController::goBack()

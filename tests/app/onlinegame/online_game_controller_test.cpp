@@ -3,6 +3,7 @@
 #include "app/play/game_clock.h"
 #include "app/onlinegame/live_game_card_controller.h"
 #include "common/language.h"
+#include "protocol/server_reasons.h"
 
 namespace tolvera::test {
 namespace {
@@ -312,7 +313,7 @@ TEST_F(OnlineGameTest, AGameTheServerForgotEndsOnScreenAndLeavingAlwaysWorks)
 {
     startGame();
     play({{"e2", "e4"}});
-    white->handle(ServerMessage{ServerMessage::Error{QStringLiteral("This game is not running.")}});
+    white->handle(ServerMessage{ServerMessage::Error{ServerReasons::gameNotRunning}});
     ASSERT_TRUE(white.screen->hasResult());
     EXPECT_EQ(white.screen->resultText(), qtr("Server bu o'yinni endi bilmaydi, o'yin tugadi."));
     EXPECT_FALSE(white.screen->canResign());

@@ -187,7 +187,15 @@ TEST_F(FeedbackTest, WrittenOfflineIsNeverShownAsSent)
     player.chat->setDraft(QStringLiteral("Internet yo'q"));
     player.chat->submit();
     ASSERT_FALSE(player.chat->isEmpty());
-    EXPECT_TRUE(lastRow(*player.chat).value(QStringLiteral("unsent")).toBool());
+    // It waits, marked so, and asks for the connection; once there, the server's copy replaces it.
+    EXPECT_TRUE(lastRow(*player.chat).value(QStringLiteral("pending")).toBool());
+    EXPECT_FALSE(lastRow(*player.chat).value(QStringLiteral("unsent")).toBool());
+    ASSERT_TRUE(waitFor([&] {
+        const QVariantMap row = lastRow(*player.chat);
+        return row.value(QStringLiteral("text")).toString() == QStringLiteral("Internet yo'q")
+            && !row.value(QStringLiteral("pending")).toBool();
+    }));
+    EXPECT_FALSE(lastRow(*player.chat).value(QStringLiteral("unsent")).toBool());
 }
 
 TEST_F(FeedbackTest, OpenRequestRepeatsOnlyForANewNewestMessage)

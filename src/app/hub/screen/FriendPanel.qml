@@ -154,10 +154,12 @@ Column {
         width: parent.width
         text: root.panel.invalidAddressText
     }
-    ErrorNote {
-        visible: text.length > 0
+    DS.ConnectionNote {
+        objectName: "connectionError"
+        visible: root.panel.connectionNotice.retry === true
         width: parent.width
-        text: root.panel.connectionError
+        notice: root.panel.connectionNotice
+        onRetry: root.panel.retryConnection()
     }
     Rectangle { width: parent.width; height: 1; color: DS.Palette.hairline }
     Column {
