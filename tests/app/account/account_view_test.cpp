@@ -115,7 +115,7 @@ TEST_F(AccountViewTest, SignInErrorsShowUnderThePanel)
     harness.settle(50);
     harness.clickNamed(u"submitEmail"_qs);
     ASSERT_TRUE(waitFor(harness, [&] { return !panel->isSigningIn(); }));
-    EXPECT_EQ(error->property("text").toString(), qtr("Wrong e-mail or password."));
+    EXPECT_EQ(error->property("text").toString(), qtr("Email yoki parol noto'g'ri."));
     EXPECT_TRUE(visible(harness, "welcomeGate"));
     harness.checkWarnings();
 }
