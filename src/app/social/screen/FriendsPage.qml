@@ -84,10 +84,26 @@ Item {
         subtitle: Lang.translate("Do'stlaringizni username orqali toping")
         onClose: root.close()
 
-        // No account yet, a stored sign-in: the connection, and after a failure its reason and a retry.
+        DS.Card {
+            objectName: "friendsConnecting"
+            visible: friendsModel.gate === 0
+            width: parent.width
+            Row {
+                spacing: 10
+                DS.ChessLoader { size: 18; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Lang.translate("Serverga ulanmoqda…")
+                    font: DS.Font.body
+                    color: DS.Palette.textSecondary
+                }
+            }
+        }
+        // No account yet, a stored sign-in the server does not take up: its reason and a retry, also
+        // while the client keeps trying.
         DS.ConnectionNote {
             objectName: "friendsConnection"
-            visible: friendsModel.gate === 0 || friendsModel.gate === 1
+            visible: friendsModel.gate === 1
             width: parent.width
             notice: friendsModel.connectionNotice
             onRetry: friendsModel.retry()
