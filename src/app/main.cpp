@@ -1,3 +1,4 @@
+#include "app/account/push_registrar.h"
 #include "app/design/design_fonts.h"
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
@@ -111,7 +112,7 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tolvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvera"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("uz.zentavo.tolvera"));
+    QGuiApplication::setDesktopFileName(tolvera::PushRegistrar::desktopEntry.toString());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     // A second start shows the running window instead of opening the stores a second time.

@@ -480,6 +480,7 @@ private:
     OptionalText m_signInToken;
     OptionalText m_guestDeviceId;
     OptionalText m_awaitingResyncOf; // the running game a new connection has not resynced yet
+    quint64 m_gamesBegun = 0;        // the games met so far: each match's instance
     OptionalText m_leftGameID;       // a running game the player left; its snapshots are not shown again
     // The player's last move until the server echoes it, and the connection it went out on (0: queued
     // for the next one). A resync without it, on a later connection, means it died with the old socket.

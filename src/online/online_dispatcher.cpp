@@ -92,12 +92,12 @@ public:
     void operator()(const ServerMessage::InviteCreated& m) { c.setLobby(OnlineLobby::hosting(m.code)); }
     void operator()(const ServerMessage::InviteCancelled&) { c.setLobby({}); }
     void operator()(const ServerMessage::InviteFailed& m) { c.setInviteError(translated(m.reason)); }
-    void operator()(const ServerMessage::GameStarted& m) { startMatch(m.snapshot); }
+    void operator()(const ServerMessage::GameStarted& m) { startMatch(m.snapshot, true); }
     void operator()(const ServerMessage::Resync& m)
     {
         if (c.m_awaitingResyncOf == m.snapshot.gameID)
             c.m_awaitingResyncOf.reset();
-        startMatch(m.snapshot);
+        startMatch(m.snapshot, false);
         c.resendLostMove();
     }
     void operator()(const ServerMessage::MoveMade& m)
@@ -379,13 +379,22 @@ private:
     bool isHeldMatch(const QString& gameID) const { return c.m_match && c.m_match->id == gameID; }
     bool matchRunning() const { return c.m_match && !c.m_match->result; }
 
-    void startMatch(const GameSnapshot& snapshot)
+    // `begins`: the server's start of a game, which is new even when a restarted server gives it
+    // an id seen before; a resync is of a game under way.
+    void startMatch(const GameSnapshot& snapshot, bool begins)
     {
-        if (c.m_leftGameID == snapshot.gameID)
-            return;
+        if (c.m_leftGameID == snapshot.gameID) {
+            if (!begins)
+                return;
+            c.m_leftGameID.reset();
+        }
         c.setLobby({});
         c.setLiveGameElsewhere(std::nullopt);
-        c.setMatch(OnlineMatch::fromSnapshot(snapshot, c.m_match ? &*c.m_match : nullptr, c.m_clock.now()));
+        const OnlineMatch* previous = c.m_match ? &*c.m_match : nullptr;
+        OnlineMatch next = OnlineMatch::fromSnapshot(snapshot, previous, c.m_clock.now(), begins);
+        if (!previous || !OnlineMatch::continues(snapshot, *previous, begins))
+            next.instance = ++c.m_gamesBegun;
+        c.setMatch(std::move(next));
     }
 
     void applyAccount(const AccountInfo& account)

@@ -821,6 +821,161 @@ std::vector<ScreenCase> screenCases()
 
 } // namespace
 
+// Covers opened and closed in any order give back what they held. An alert up when a game's intro
+// starts (the intro then holds what lies inside what the alert holds), closed before or after the
+// intro, leaves the game as one without the alert: nothing stays disabled and the board takes a
+// move.
+TEST(ShellViewTest, NoCoverLeavesWhatItHeldBlockedOnceItCloses)
+{
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(100);
+    // The items disabled on their own account (not through a parent), by type and name.
+    const auto disabled = [&] {
+        QStringList names;
+        for (QQuickItem* item : harness.items()) {
+            if (!item->isEnabled() && (!item->parentItem() || item->parentItem()->isEnabled()))
+                names << QString::fromLatin1(item->metaObject()->className()).section(u'_', 0, 0) + u':' + item->objectName();
+        }
+        names.sort();
+        return names;
+    };
+    const auto intro = [&] { return harness.findItem(QStringLiteral("versusIntro")); };
+    const auto introGone = [&] { return harness.waitUntil([&] { return !intro() || !intro()->isVisible(); }, 5000); };
+    const auto declined = [&](const QString& name) {
+        shell->online()->setProperty("declinedBy", name);
+        harness.settle(300);
+    };
+
+    shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
+    harness.settle(300);
+    ASSERT_TRUE(intro() && intro()->isVisible());
+    harness.clickNamed(QStringLiteral("versusIntro"));
+    ASSERT_TRUE(introGone());
+    harness.settle(300);
+    const QStringList atRest = disabled();
+    shell->exitGame();
+    harness.settle(300);
+
+    for (const bool alertClosesFirst : {true, false}) {
+        SCOPED_TRACE(alertClosesFirst ? "the alert closes first" : "the intro ends first");
+        declined(QStringLiteral("Dilnoza"));
+        shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
+        harness.settle(300);
+        ASSERT_TRUE(intro() && intro()->isVisible());
+        if (alertClosesFirst) {
+            declined({});
+            harness.clickNamed(QStringLiteral("versusIntro"));
+        } else {
+            QMetaObject::invokeMethod(intro(), "skip");
+            ASSERT_TRUE(introGone());
+            declined({});
+        }
+        ASSERT_TRUE(introGone());
+        harness.settle(300);
+        EXPECT_EQ(disabled().join(u", ").toStdString(), atRest.join(u", ").toStdString());
+        QQuickItem* board = harness.findItem(QStringLiteral("gameBoard"));
+        ASSERT_TRUE(board && board->isEnabled());
+        QObject* game = harness.findItem(QStringLiteral("gameScreen"))->property("game").value<QObject*>();
+        ASSERT_NE(game, nullptr);
+        harness.tapSquare(board, Square::fromName("e2")->index());
+        harness.tapSquare(board, Square::fromName("e4")->index());
+        EXPECT_TRUE(harness.waitUntil([&] { return game->property("moveCount").toInt() >= 1; }, 5000)) << "the move is made";
+        shell->exitGame();
+        harness.settle(300);
+    }
+    harness.checkWarnings();
+}
+
+// A friend search that failed before a game (its error kept by the client) does not open over the
+// game that starts later, and once the intro has gone the player moves on the board.
+TEST(ShellViewTest, AFailedFriendSearchLeavesTheNextOnlineGamePlayable)
+{
+    AppServices::install();
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(100);
+    signInPlayer(harness);
+    OnlineClient& online = AppServices::online();
+    shell->select(QStringLiteral("friends"));
+    harness.settle(200);
+    online.findUser(QStringLiteral("nobody_by_this_name"));
+    ASSERT_TRUE(harness.waitUntil([&] { return online.friendError().has_value(); }, 10000));
+
+    playOnline(*shell, harness);
+    harness.settle(300);
+    // The menus' alerts sit on the window's content item, over the whole shell.
+    for (QQuickItem* item : harness.window().contentItem()->childItems()) {
+        if (item->objectName() == u"friendshipAlert")
+            EXPECT_FALSE(item->isVisible()) << "the search's error stays with the search";
+    }
+    if (QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro")); intro && intro->isVisible())
+        harness.clickNamed(QStringLiteral("versusIntro"));
+    ASSERT_TRUE(harness.waitUntil([&] {
+        QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
+        return !intro || !intro->isVisible();
+    }, 5000));
+    harness.settle(200);
+
+    // White's first move, on the board by the pointer when it is the player's.
+    QQuickItem* board = harness.findItem(QStringLiteral("onlineBoard"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->isEnabled());
+    const bool white = online.match()->side == Side::white;
+    if (!white) {
+        ASSERT_TRUE(standIn->opponent->sendMove(*Move::fromUci("e2e4")));
+        ASSERT_TRUE(harness.waitUntil([&] { return online.match()->game.moves().size() == 1; }, 10000));
+        harness.settle(200);
+    }
+    const std::size_t before = online.match()->game.moves().size();
+    harness.tapSquare(board, Square::fromName(white ? "e2" : "e7")->index());
+    harness.tapSquare(board, Square::fromName(white ? "e4" : "e5")->index());
+    EXPECT_TRUE(harness.waitUntil([&] { return online.match()->game.moves().size() == before + 1; }, 10000))
+        << "the move is made";
+
+    online.resign();
+    ASSERT_TRUE(harness.waitUntil([&] { return online.match() && online.match()->result; }, 10000));
+    online.closeMatch();
+    harness.settle(200);
+    harness.checkWarnings();
+}
+
+// The shell keeps a running online game up whatever row of the sidebar is chosen: the screen is
+// the same one, its intro does not play again.
+TEST(ShellViewTest, ASidebarRowLeavesTheRunningOnlineGameAsItIs)
+{
+    AppServices::install();
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(100);
+    playOnline(*shell, harness);
+    harness.settle(300);
+    const auto intro = [&] { return harness.findItem(QStringLiteral("versusIntro")); };
+    if (intro() && intro()->isVisible())
+        harness.clickNamed(QStringLiteral("versusIntro"));
+    ASSERT_TRUE(harness.waitUntil([&] { return !intro()->isVisible(); }, 5000));
+    QQuickItem* screen = harness.findItem(QStringLiteral("onlineGameScreen"));
+    ASSERT_NE(screen, nullptr);
+    for (const char* row : {"league", "friends", "play"}) {
+        harness.clickNamed(QStringLiteral("row-") + QString::fromLatin1(row));
+        harness.settle(300);
+        EXPECT_EQ(harness.findItem(QStringLiteral("onlineGameScreen")), screen) << row;
+        EXPECT_FALSE(intro()->isVisible()) << row;
+    }
+    OnlineClient& online = AppServices::online();
+    online.resign();
+    ASSERT_TRUE(harness.waitUntil([&] { return online.match() && online.match()->result; }, 10000));
+    online.closeMatch();
+    harness.settle(200);
+    harness.checkWarnings();
+}
+
 // Per screen, wide and compact: every element one acts on has a name a screen reader speaks, and
 // nothing a cover hides is read.
 class ScreenAccessibilityTest : public ::testing::TestWithParam<std::size_t> {};

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -17,6 +18,7 @@ GameServer::GameServer(Clock& clock, QObject* parent)
       m_server(new QWebSocketServer(QStringLiteral("tolvera-gameserver"), QWebSocketServer::NonSecureMode, this))
 {
     connect(m_server, &QWebSocketServer::newConnection, this, &GameServer::onNewConnection);
+    m_settings.gameIdPrefix = QStringLiteral("g%1-").arg(QRandomGenerator::system()->generate(), 8, 16, QChar(u'0'));
 }
 
 GameServer::~GameServer()

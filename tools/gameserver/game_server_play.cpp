@@ -335,7 +335,7 @@ void GameServer::startGame(const QString& whiteID, const QString& blackID, const
 {
     dropInvitesAndSearches(whiteID);
     dropInvitesAndSearches(blackID);
-    const QString id = QStringLiteral("g%1").arg(m_nextGameID++);
+    const QString id = m_settings.gameIdPrefix + QString::number(m_nextGameID++);
     auto* game = new LiveGame(id, whiteID, blackID, time, m_clock, this);
     const Player* white = m_players.find(whiteID);
     const Player* black = m_players.find(blackID);

@@ -20,7 +20,15 @@ Item {
         id: loader
         anchors.fill: parent
         anchors.bottomMargin: root.bottomInset
-        readonly property string key: root.shell.mainContent + "|" + root.shell.section + "|" + Lang.language
+        // The section counts only while a section is shown: a game on screen stays as it is when a
+        // row of the sidebar is chosen (the shell keeps an online game up while it runs). It is
+        // read in any case, so that the key follows the shell's first signal of a change, before
+        // the screen going away sees its game gone.
+        readonly property string key: {
+            const section = root.shell.section
+            const content = root.shell.mainContent
+            return content + "|" + (content === "section" ? section : "") + "|" + Lang.language
+        }
         property string shownContent: ""
         onKeyChanged: reload()
         Component.onCompleted: reload()

@@ -125,13 +125,16 @@ Rectangle {
             onClose: root.shell.closeRegister()
         }
     }
-    // An opened notification selects its section.
+    // An opened notification selects its section and brings the window to the front.
     Connections {
         target: AccountViews.push
         function onRouteChanged() {
             const route = AccountViews.push.consumeRoute()
             if (route.length > 0)
                 root.shell.handlePushRoute(route)
+        }
+        function onActivationRequested(token) {
+            AccountViews.push.activate(root.Window.window, token)
         }
     }
     PromotionOverlay {

@@ -756,6 +756,33 @@ TEST(PlayViewTest, ResultCardChoicesKeepTheirLabelSizeInEveryLanguage)
     setCurrentAppLanguage(settings, AppLanguage::uz);
 }
 
+// The card carries the online game's league result for its host, but nothing it shows depends on
+// it: counted, promoted or not counted, the card reads as one without a league result.
+TEST(PlayViewTest, ResultCardShowsNothingOfTheLeagueResult)
+{
+    const auto shownTexts = [](const QVariantMap& league) {
+        ViewHarness harness(QSize(600, 600));
+        QQuickItem* modal = harness.loadType(QStringLiteral("Tolvera.App"), QStringLiteral("GameResultModal"),
+                                             {{QStringLiteral("open"), true}, {QStringLiteral("title"), qtr("Durang")},
+                                              {QStringLiteral("league"), league}});
+        EXPECT_NE(modal, nullptr);
+        harness.settle(400);
+        QStringList texts;
+        for (QQuickItem* item : harness.items()) {
+            if (item->isVisible() && item->property("text").isValid())
+                texts << item->property("text").toString();
+        }
+        harness.checkWarnings();
+        return texts.join(u" | ").toStdString();
+    };
+    const std::string without = shownTexts({});
+    for (const auto& [counted, promoted] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, false}}) {
+        EXPECT_EQ(shownTexts({{QStringLiteral("counted"), counted}, {QStringLiteral("promoted"), promoted},
+                              {QStringLiteral("skipped"), !counted}, {QStringLiteral("tier"), 2}}),
+                  without) << counted << promoted;
+    }
+}
+
 // The card leaves as it came, scaling down while it fades, unless motion is reduced: then it goes
 // at once.
 TEST(PlayViewTest, ResultCardLeavesWithItsTransitionUnlessMotionIsReduced)
