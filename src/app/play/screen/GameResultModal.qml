@@ -27,6 +27,8 @@ Item {
     property string ratingLabel
     // The online game's league result, {counted, promoted, skipped, tier}; empty: no league line.
     property var league: ({})
+    // Why the game just played is not on disk; empty when it is.
+    property string storageNote
     readonly property bool hasLeague: league !== undefined && league !== null && league.tier !== undefined
 
     signal dismissed()
@@ -170,6 +172,20 @@ Item {
                         Accessible.name: text
                         font: DS.Font.make(true, 500, 13.5)
                         color: DS.Palette.textSecondary
+                    }
+                    Text {
+                        objectName: "resultStorageNote"
+                        width: parent.width
+                        visible: text.length > 0
+                        topPadding: 4
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: root.storageNote
+                        textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        font: DS.Font.caption
+                        color: DS.Palette.danger
                     }
                 }
 
