@@ -109,8 +109,7 @@ int main(int argc, char* argv[])
 #endif
     tolvera::prepareGraphics();
     // File dialogs: the desktop's own through its portal, in the desktop's language and look; where
-    // no portal answers, Qt's own dialog, in the interface language and the app's colours. A theme
-    // the user chose stays.
+    // no portal answers, Qt's own dialog, in the interface language. A theme the user chose stays.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
         qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
     QGuiApplication app(argc, argv);

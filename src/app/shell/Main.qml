@@ -17,41 +17,6 @@ ApplicationWindow {
     visible: true
     title: "Tolvera"
     color: DS.Palette.background
-    // What Qt's own controls draw with, its file dialog above all: the app's colours, light or dark.
-    palette.window: DS.Palette.background
-    palette.windowText: DS.Palette.textPrimary
-    palette.base: DS.Palette.surface
-    palette.alternateBase: DS.Palette.surfaceSecondary
-    palette.text: DS.Palette.textPrimary
-    palette.button: DS.Palette.surfaceSecondary
-    palette.buttonText: DS.Palette.textPrimary
-    palette.brightText: DS.Palette.textPrimary
-    palette.placeholderText: DS.Palette.textSecondary
-    palette.highlight: DS.Palette.accent
-    palette.highlightedText: DS.Palette.surface
-    palette.light: DS.Palette.surface
-    palette.midlight: DS.Palette.surfaceSecondary
-    palette.mid: DS.Palette.textSecondary
-    palette.dark: DS.Palette.textSecondary
-    palette.shadow: DS.Palette.background
-    palette.toolTipBase: DS.Palette.surface
-    palette.toolTipText: DS.Palette.textPrimary
-    // Qt's own file dialog paints its folder bar white whatever the palette: it takes the surface
-    // colour, so its light names stay readable in the dark look.
-    Connections {
-        target: window.overlay
-        function onChildrenChanged() { Qt.callLater(window.fitDialogBars) }
-    }
-    function fitDialogBars() {
-        const pending = [window.overlay]
-        while (pending.length > 0) {
-            const item = pending.pop()
-            if (String(item).indexOf("FolderBreadcrumbBar") >= 0 && item.background)
-                item.background.color = Qt.binding(() => DS.Palette.surface)
-            for (let i = 0; i < item.children.length; ++i)
-                pending.push(item.children[i])
-        }
-    }
 
     AppShell { id: appShell }
 
