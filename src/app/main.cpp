@@ -109,6 +109,10 @@ int main(int argc, char* argv[])
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     tolvera::prepareGraphics();
+    // File dialogs: the desktop's own through its portal, in the desktop's language and look; where
+    // no portal answers, Qt's own dialog, in the interface language. A theme the user chose stays.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
+        qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tolvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvera"));

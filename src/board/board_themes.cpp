@@ -16,6 +16,7 @@ const QString BoardThemes::reducedMotionKey = QStringLiteral("board.reducedMotio
 BoardThemes::BoardThemes(std::unique_ptr<Settings> settings, QObject* parent)
     : QObject(parent), m_settings(std::move(settings))
 {
+    ThemeSettings::onLookChanged(this, [this] { emit storedChanged(); });
 }
 
 BoardThemes::~BoardThemes() = default;

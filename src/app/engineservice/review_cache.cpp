@@ -321,11 +321,7 @@ void ReviewCache::load()
     auto entries = parseEntries<Entry>(*bytes);
     if (!entries) {
         // Kept aside before the next write replaces it, and the player is told.
-        QString kept;
-        if (const auto name = asideName(m_path + QStringLiteral(".unreadable"), *bytes, storedAt))
-            kept = writeWholeFile(*name, *bytes) ? *name : QString();
-        else
-            kept = m_path + QStringLiteral(".unreadable");
+        const QString kept = keepAsideFile(m_path, *bytes).value_or(QString());
         StorageNotice::shared().damaged(StorageNotice::Store::reviews, kept);
         return;
     }

@@ -107,6 +107,8 @@ Rectangle {
                     objectName: "reviewBoard"
                     anchors.fill: parent
                     model: root.controller.board
+                    theme: BoardThemes.storedBoard
+                    pieceTheme: BoardThemes.storedPieceSet
                     arrows: root.controller.arrows
                     moveHighlightColor: root.controller.moveHighlight
                     moveFromHighlightColor: root.controller.moveFromHighlight

@@ -70,6 +70,22 @@ Flickable {
                 color: DS.Palette.textSecondary
                 wrapMode: Text.Wrap
             }
+            // A choice that did not reach the disk lasts only until the app closes: said here, as
+            // it is made.
+            Text {
+                objectName: "settingsStorageNotice"
+                readonly property string note: { Lang.revision; return StorageNotice.settingsText }
+                visible: note.length > 0
+                width: parent.width
+                topPadding: 6
+                text: note
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                font: DS.Font.caption
+                color: DS.Palette.danger
+                wrapMode: Text.Wrap
+            }
         }
 
         // Regular: choices on the left, the 320-point preview on the right; compact: one column.

@@ -8,6 +8,8 @@ namespace tolvera {
 
 FeedbackChatController::FeedbackChatController(QObject* parent) : OnlineClientController(parent)
 {
+    // The rows carry their dates as text in the interface language.
+    onAppLanguageChanged(this, [this] { emit messagesChanged(); });
 }
 
 void FeedbackChatController::attach(OnlineClient& client)

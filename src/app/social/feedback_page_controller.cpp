@@ -15,6 +15,11 @@ QString requestKey(const FeedbackThread& thread)
 
 FeedbackPageController::FeedbackPageController(QObject* parent) : OnlineClientController(parent)
 {
+    // The inbox rows carry their dates as text in the interface language.
+    onAppLanguageChanged(this, [this] {
+        emit stateChanged();
+        emit inboxChanged();
+    });
 }
 
 void FeedbackPageController::attach(OnlineClient& client)

@@ -55,9 +55,14 @@ Column {
                     spacing: 6
                     DS.Icon { name: "quote.bubble.fill"; size: 11; color: DS.Palette.accent; y: 2 }
                     Text {
+                        objectName: "coachGreeting"
                         width: parent.width - 17
                         wrapMode: Text.Wrap
-                        text: "\"" + Lang.translate("Assalomu alaykum! Keling, birgalikda yangi o'yin boshlaymiz.") + "\""
+                        // The straight quotes frame the greeting unless its translation brings its own.
+                        text: {
+                            const greeting = Lang.translate("Assalomu alaykum! Keling, birgalikda yangi o'yin boshlaymiz.")
+                            return /^[«"“„]/.test(greeting) ? greeting : "\"" + greeting + "\""
+                        }
                         font.family: DS.Font.caption.family
                         font.pixelSize: DS.Font.caption.pixelSize
                         font.italic: true

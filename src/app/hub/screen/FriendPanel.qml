@@ -89,6 +89,7 @@ Column {
                 DS.SecondaryButton {
                     objectName: "copyCode"
                     text: root.panel.copied ? Lang.translate("Nusxalandi") : Lang.translate("Nusxa olish")
+                    iconName: root.panel.copied ? "checkmark" : "doc.on.doc"
                     onClicked: root.panel.copyCode()
                 }
                 DS.SecondaryButton {
@@ -174,6 +175,7 @@ Column {
             objectName: "startLocalBoard"
             width: parent.width
             text: root.panel.localGameTitle
+            iconName: "rectangle.split.2x1"
             onClicked: root.panel.startLocal()
         }
     }

@@ -28,6 +28,8 @@ Item {
     // The online game's league result, {counted, promoted, skipped, tier}: carried for the hosts;
     // nothing on the card depends on it (a promotion has its own overlay).
     property var league: ({})
+    // Why the game just played is not on disk; empty when it is.
+    property string storageNote
 
     signal dismissed()
     signal reviewRequested()
@@ -170,6 +172,20 @@ Item {
                         Accessible.name: text
                         font: DS.Font.make(true, 500, 13.5)
                         color: DS.Palette.textSecondary
+                    }
+                    Text {
+                        objectName: "resultStorageNote"
+                        width: parent.width
+                        visible: text.length > 0
+                        topPadding: 4
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: root.storageNote
+                        textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        font: DS.Font.caption
+                        color: DS.Palette.danger
                     }
                 }
 

@@ -82,6 +82,7 @@ Item {
             reviewProgress: root.game.isReviewing ? root.screenModel.reviewProgress : -1
             ratingDelta: root.game.ratingDelta
             ratingLabel: Lang.translate("Reyting")
+            storageNote: { Lang.revision; return GameHistory.unsavedNotice }
             onDismissed: root.game.dismissGameOverModal()
             onReviewRequested: root.game.openReview()
             onNewGameRequested: root.game.rematch()
