@@ -164,7 +164,8 @@ Item {
             }
             Column {
                 id: column
-                y: Math.max(0, (scroll.height - height - 12) / 2)
+                // Centred as it will stand once the banners have come in.
+                y: Math.max(0, (scroll.height - 12 - (height - compactBanners.height + compactBanners.settledHeight)) / 2)
                 width: scroll.width
                 spacing: 10
                 // The board's side is set, not bound: Qt 6.4 crashed now and then notifying a size
@@ -172,7 +173,7 @@ Item {
                 function fitBoard() {
                     const side = Math.max(120, Math.min(column.width - 8, scroll.height - 12 - opponentBar.height - userBar.height
                         - compactMoves.height - 3 * column.spacing
-                        - (compactBanners.height > 0 ? compactBanners.height + column.spacing : 0)
+                        - (compactBanners.settledHeight > 0 ? compactBanners.settledHeight + column.spacing : 0)
                         - (friendBanner.visible ? friendBanner.height + column.spacing : 0)))
                     compactBoard.width = side
                     compactBoard.height = side
@@ -265,10 +266,8 @@ Item {
                     width: parent.width - 24
                     screenModel: root.screenModel
                     // Where the board can shrink no further, a new banner is scrolled into view.
-                    onHeightChanged: {
-                        column.refit()
-                        Qt.callLater(scroll.showBanners)
-                    }
+                    onSettledHeightChanged: column.refit()
+                    onHeightChanged: Qt.callLater(scroll.showBanners)
                 }
             }
         }
