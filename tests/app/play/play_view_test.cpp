@@ -642,14 +642,17 @@ TEST(PlayViewTest, CompactCoachGameKeepsNamesResultAndNewestWordsInSight)
         // The newest bubble lies inside the list's view.
         QQuickItem* list = f.harness.findItem("coachMessages");
         ASSERT_NE(list, nullptr);
-        QQuickItem* newest = nullptr;
-        for (QQuickItem* item : f.harness.items()) {
-            if (item->objectName() == "coachBubble" && item->isVisible()
-                && (!newest || rect(item).bottom() > rect(newest).bottom()))
-                newest = item;
-        }
-        ASSERT_NE(newest, nullptr);
-        EXPECT_LE(rect(newest).bottom(), rect(list).bottom() + 1) << "the newest message is scrolled into view";
+        const auto expectNewestSeen = [&](const char* when) {
+            QQuickItem* newest = nullptr;
+            for (QQuickItem* item : f.harness.items()) {
+                if (item->objectName() == "coachBubble" && item->isVisible()
+                    && (!newest || rect(item).bottom() > rect(newest).bottom()))
+                    newest = item;
+            }
+            ASSERT_NE(newest, nullptr) << when;
+            EXPECT_LE(rect(newest).bottom(), rect(list).bottom() + 1) << "the newest message is scrolled into view " << when;
+        };
+        expectNewestSeen("in the game");
 
         QMetaObject::invokeMethod(game, "resign");
         ASSERT_TRUE(game->property("isGameOver").toBool());
@@ -672,6 +675,7 @@ TEST(PlayViewTest, CompactCoachGameKeepsNamesResultAndNewestWordsInSight)
         EXPECT_TRUE(seen(coach)) << "column " << rect(column).top() << "-" << rect(column).bottom() << ", coach "
                                  << rect(coach).top() << "-" << rect(coach).bottom();
         EXPECT_LE(rect(column).bottom(), size.height());
+        expectNewestSeen("after the game");
         f.harness.checkWarnings();
     }
     setCurrentAppLanguage(settings, AppLanguage::uz);

@@ -126,7 +126,10 @@ DS.Card {
             // A new message comes into view, and stays there while it grows (an offered take-back)
             // or the list is made lower; the panel opens where it was, at the top, and a scroll by
             // the player stops the following until the next message.
-            property int shown: root.messages.length
+            // A plain value, set once: bound to the count it would update before the handler
+            // below compares it, and no new message would be followed.
+            property int shown: -1
+            Component.onCompleted: shown = root.messages.length
             property bool following: false
             Connections {
                 target: root
