@@ -1430,7 +1430,9 @@ TEST(ShellViewTest, RussianTextsFitTheirPlaces)
     const std::vector<TextCase> cases = {
         {"home lessons card, compact", QSize(400, 800), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
         {"home lessons card, narrow", QSize(560, 800), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
-        {"home lessons card, wide", QSize(1280, 720), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
+        {"home lessons card, between", QSize(720, 800), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
+        {"home lessons card, wide", QSize(1000, 700), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
+        {"home lessons card, large", QSize(1440, 900), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
         {"lesson summaries", QSize(1280, 720), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("learn")); },
          [](ViewHarness& h) { expectWhole(h, QStringLiteral("lessonCardSummary"), 2); }},
         {"explorer search", QSize(400, 800), [](AppShell& s, ViewHarness& h) {
