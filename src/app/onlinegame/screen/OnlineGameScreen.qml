@@ -162,6 +162,9 @@ Item {
                 if (compactBanners.height > 0 && contentHeight > height)
                     contentY = contentHeight - height
             }
+            // Also after a resize, or the board reaching its least side.
+            onContentHeightChanged: Qt.callLater(showBanners)
+            onHeightChanged: Qt.callLater(showBanners)
             Column {
                 id: column
                 // Centred as it will stand once the banners have come in.
