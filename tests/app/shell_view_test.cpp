@@ -5,6 +5,7 @@
 #include "board/theme_settings.h"
 #include "common/language.h"
 #include "common/settings.h"
+#include "content/curriculum.h"
 #include "game_server.h"
 #include "online/credential_store.h"
 #include "online/online_client.h"
@@ -1233,3 +1234,419 @@ TEST(ShellViewTest, AGameOpenedByThePointerShowsNoBoardCursorUntilTab)
     harness.checkWarnings();
 }
 
+
+namespace {
+
+QRectF sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Whether the item lies inside the window and clear of the tab bar.
+void expectSeen(ViewHarness& harness, const QString& name, const char* what, bool clearOfTabBar = true)
+{
+    QQuickItem* item = harness.findItem(name);
+    ASSERT_TRUE(item && item->isVisible()) << what;
+    const QRectF window(QPointF(0, 0), QSizeF(harness.window().size()));
+    const QRectF rect = sceneRect(item);
+    EXPECT_TRUE(window.contains(rect)) << what << " lies outside the window";
+    QQuickItem* tabBar = harness.findItem(QStringLiteral("tabBar"));
+    if (clearOfTabBar && tabBar && tabBar->isVisible())
+        EXPECT_FALSE(rect.intersects(sceneRect(tabBar))) << what << " lies under the tab bar";
+}
+
+} // namespace
+
+// A sheet opened from a page covers and dims the whole window, sidebar and tab bar included, and
+// takes no click through; Escape and a click outside it close it, without the click reaching what
+// lies under it.
+namespace {
+
+struct PageSheet {
+    const char* name;
+    const char* section;
+    // Opens the sheet on the section's screen.
+    std::function<void(AppShell&, ViewHarness&)> open;
+    const char* sheet;
+};
+
+void setOnItems(ViewHarness& harness, const char* property, const QVariant& value)
+{
+    for (QQuickItem* item : harness.items()) {
+        if (item->property(property).isValid())
+            item->setProperty(property, value);
+    }
+}
+
+} // namespace
+
+TEST(ShellViewTest, PageSheetsCoverTheWindowAndCloseOnEscapeOrAClickOutside)
+{
+    const std::vector<PageSheet> sheets = {
+        {"home bot picker", "home", [](AppShell&, ViewHarness& h) { setOnItems(h, "showBotPicker", true); }, "botPickerSheet"},
+        {"play hub bot picker", "play", [](AppShell&, ViewHarness& h) {
+             for (QQuickItem* item : h.items()) {
+                 if (auto* hub = item->property("hub").value<QObject*>(); hub && hub->property("showBotPicker").isValid())
+                     hub->setProperty("showBotPicker", true);
+             }
+         }, "botPickerSheet"},
+        {"league rules", "league", [](AppShell&, ViewHarness& h) { setOnItems(h, "showsRules", true); }, "rulesSheet"},
+        {"league tier", "league", [](AppShell&, ViewHarness& h) { setOnItems(h, "lockedTier", 5); }, "tierSheet"},
+    };
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900), QSize(400, 700)}) {
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        const bool compact = view->property("compact").toBool();
+        for (const PageSheet& c : sheets) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << size.width() << "x" << size.height());
+            shell->select(QString::fromLatin1(c.section));
+            harness.settle(300);
+            const QString section = shell->section();
+            // A section row or tab other than the one shown, which the dimming must keep from a click.
+            QQuickItem* other = harness.findItem(compact ? QStringLiteral("tab-analysis") : QStringLiteral("row-analysis"));
+            QQuickItem* main = harness.findItem(QStringLiteral("mainContent"));
+            ASSERT_TRUE(other && main);
+            const QPointF otherPoint = other->mapToScene(QPointF(other->width() / 2, other->height() / 2));
+            for (const char* way : {"escape", "outside"}) {
+                c.open(*shell, harness);
+                harness.settle(300);
+                QQuickItem* sheet = harness.findItem(QString::fromLatin1(c.sheet));
+                ASSERT_TRUE(sheet && sheet->isVisible()) << way;
+                EXPECT_EQ(sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height())),
+                          QRectF(QPointF(0, 0), QSizeF(size)))
+                    << "the dimming covers the window";
+                EXPECT_FALSE(other->isEnabled()) << "the sidebar and the tabs take nothing under the sheet";
+                EXPECT_FALSE(main->isEnabled());
+                // The card is the sheet's last child; a click beside it, on the row or tab when the
+                // card leaves it free.
+                const QRectF card = sceneRect(sheet->childItems().constLast());
+                if (QLatin1String(way) == QLatin1String("escape"))
+                    key(harness, Qt::Key_Escape);
+                else
+                    harness.click(card.contains(otherPoint) ? QPointF(3, 3) : otherPoint);
+                harness.settle(300);
+                EXPECT_FALSE(sheet->isVisible()) << way << " closes it";
+                EXPECT_EQ(shell->section(), section) << "the click went to the dimming, not the " << (compact ? "tab" : "row");
+                EXPECT_TRUE(other->isEnabled());
+                EXPECT_TRUE(main->isEnabled());
+            }
+        }
+        harness.checkWarnings();
+    }
+}
+
+// The window's alerts take turns: the one up stays until it is answered, and the next one wanted
+// shows then.
+TEST(ShellViewTest, WindowAlertsWaitTheirTurn)
+{
+    ViewHarness harness(QSize(1000, 700));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(100);
+    QQuickItem* invite = harness.findItem(QStringLiteral("inviteAlert"));
+    QQuickItem* declined = harness.findItem(QStringLiteral("declinedAlert"));
+    ASSERT_TRUE(invite && declined);
+    const QVariantMap invitation{{"code", "a1"}, {"fromName", "Dilnoza"}, {"baseMs", 180000}, {"incrementMs", 2000}};
+
+    shell->online()->setProperty("declinedBy", QStringLiteral("Bobur"));
+    harness.settle(100);
+    shell->online()->setProperty("incomingInvite", invitation);
+    harness.settle(300);
+    EXPECT_TRUE(declined->isVisible());
+    EXPECT_FALSE(invite->isVisible()) << "the second alert waits";
+    key(harness, Qt::Key_Escape);
+    harness.settle(300);
+    EXPECT_FALSE(declined->isVisible());
+    EXPECT_TRUE(shell->online()->property("declinedBy").toString().isEmpty());
+    EXPECT_TRUE(invite->isVisible()) << "then it shows";
+
+    shell->online()->setProperty("declinedBy", QStringLiteral("Bobur"));
+    harness.settle(300);
+    EXPECT_TRUE(invite->isVisible());
+    EXPECT_FALSE(declined->isVisible());
+    shell->online()->setProperty("incomingInvite", QVariant());
+    harness.settle(300);
+    EXPECT_FALSE(invite->isVisible());
+    EXPECT_TRUE(declined->isVisible());
+    shell->online()->setProperty("declinedBy", QString());
+    harness.settle(300);
+    harness.checkWarnings();
+}
+
+// In the compact layout a puzzle's board and its actions are seen together, wholly, between the
+// header and the action bar, and nothing of the path's stage panel hides under the tab bar.
+
+TEST(ShellViewTest, CompactPracticeShowsTheWholeBoardWithItsActions)
+{
+    for (const QSize size : {QSize(400, 520), QSize(560, 800), QSize(700, 900), QSize(900, 700)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+
+        shell->select(QStringLiteral("puzzles"));
+        harness.settle(300);
+        expectSeen(harness, QStringLiteral("stagePanel"), "the stage panel");
+        expectSeen(harness, QStringLiteral("startSolving"), "the start button");
+        harness.clickNamed(QStringLiteral("startSolving"));
+        QQuickItem* reveal = nullptr;
+        ASSERT_TRUE(harness.waitUntil([&] {
+            reveal = harness.findItem(QStringLiteral("revealButton"));
+            return reveal && reveal->isEnabled() && reveal->isVisible();
+        }));
+        expectSeen(harness, QStringLiteral("puzzleBoard"), "the puzzle's board");
+        expectSeen(harness, QStringLiteral("hintButton"), "the hint button");
+        harness.clickNamed(QStringLiteral("revealButton"));
+        harness.settle(300);
+        // The arrow is drawn on the board: the whole board is seen, clear of the action bar too.
+        expectSeen(harness, QStringLiteral("puzzleBoard"), "the board with the solution arrow");
+        if (QQuickItem* bar = harness.findItem(QStringLiteral("puzzleActionBar")); bar && bar->isVisible())
+            EXPECT_FALSE(sceneRect(harness.findItem(QStringLiteral("puzzleBoard"))).intersects(sceneRect(bar)));
+
+        shell->select(QStringLiteral("learn"));
+        harness.settle(300);
+        harness.clickNamed(QStringLiteral("lesson-") + Curriculum::lessons().front().id);
+        harness.settle(300);
+        harness.clickNamed(QStringLiteral("lessonStart"));
+        ASSERT_TRUE(harness.waitUntil([&] {
+            reveal = nullptr;
+            for (QQuickItem* item : harness.items()) {
+                if (item->objectName() == QLatin1String("revealButton") && item->isVisible())
+                    reveal = item;
+            }
+            return reveal && reveal->isEnabled();
+        }));
+        expectSeen(harness, QStringLiteral("puzzleBoard"), "the lesson's board");
+        const QRectF window(QPointF(0, 0), QSizeF(size));
+        EXPECT_TRUE(window.contains(sceneRect(reveal))) << "the lesson's solution button";
+        if (QQuickItem* bar = harness.findItem(QStringLiteral("lessonActionBar")); bar && bar->isVisible())
+            EXPECT_FALSE(sceneRect(harness.findItem(QStringLiteral("puzzleBoard"))).intersects(sceneRect(bar)));
+        harness.checkWarnings();
+    }
+}
+
+// The compact online game keeps the board and what the player must answer in view together: the
+// opponent's draw offer, then the result bar with its new-game button, at every compact size.
+TEST(ShellViewTest, CompactOnlineGameShowsItsOfferAndResultWithTheBoard)
+{
+    // As the app does before its window: the shell then follows the online client from the start.
+    AppServices::install();
+    ViewHarness harness(QSize(700, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(100);
+    playOnline(*shell, harness);
+    if (HasFatalFailure())
+        return;
+    harness.settle(300);
+    if (QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro")); intro && intro->isVisible())
+        harness.clickNamed(QStringLiteral("versusIntro"));
+    harness.settle(300);
+    QObject* game = harness.findItem(QStringLiteral("onlineGameScreen"))->property("game").value<QObject*>();
+    ASSERT_NE(game, nullptr);
+    // In the window, and in the compact column's view where it scrolls.
+    const auto seen = [&](const QString& name) {
+        expectSeen(harness, name, qPrintable(name));
+        QQuickItem* scroll = harness.findItem(QStringLiteral("onlineCompactScroll"));
+        QQuickItem* item = harness.findItem(name);
+        if (scroll && scroll->isVisible() && item)
+            EXPECT_TRUE(sceneRect(scroll).adjusted(-1, -1, 1, 1).contains(sceneRect(item))) << qPrintable(name) << " is scrolled out of view: " << sceneRect(item).top() << "-" << sceneRect(item).bottom()
+                << " in " << sceneRect(scroll).top() << "-" << sceneRect(scroll).bottom();
+    };
+    const auto eachSize = [&](const char* what, const QStringList& names) {
+        for (const QSize size : {QSize(400, 520), QSize(560, 800), QSize(700, 900), QSize(900, 700)}) {
+            SCOPED_TRACE(testing::Message() << what << " at " << size.width() << "x" << size.height());
+            harness.window().resize(size);
+            view->setSize(size);
+            harness.settle(400);
+            for (const QString& name : names)
+                seen(name);
+            // The smallest window cannot hold the board whole beside the result bar: the bar wins.
+            if (size.height() > 520 || QLatin1String(what) != QLatin1String("result"))
+                seen(QStringLiteral("onlineBoard"));
+        }
+    };
+
+    standIn->opponent->offerDraw();
+    ASSERT_TRUE(harness.waitUntil([&] {
+        QQuickItem* offer = harness.findItem(QStringLiteral("acceptDraw"));
+        return offer && offer->isVisible();
+    }, 10000));
+    eachSize("draw offer", {QStringLiteral("acceptDraw"), QStringLiteral("declineDraw")});
+
+    standIn->opponent->resign();
+    ASSERT_TRUE(harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 10000));
+    QMetaObject::invokeMethod(game, "dismissGameOverModal");
+    harness.settle(400);
+    eachSize("result", {QStringLiteral("resultNewGame")});
+    AppServices::online().closeMatch();
+    harness.settle(200);
+    AppServices::online().signOut();
+    harness.checkWarnings();
+}
+
+// The bot picker's start button stays in sight whatever the window's height, the choices above it
+// scrolling, in the language whose descriptions run longest.
+TEST(ShellViewTest, BotPickerKeepsItsStartButtonInSight)
+{
+    Settings settings;
+    setCurrentAppLanguage(settings, AppLanguage::ru);
+    for (const QSize size : {QSize(400, 520), QSize(720, 520), QSize(1280, 600)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        shell->select(QStringLiteral("home"));
+        harness.settle(300);
+        setOnItems(harness, "showBotPicker", true);
+        harness.settle(400);
+        // Over the dimming, which covers the tab bar too.
+        expectSeen(harness, QStringLiteral("startBot"), "the start button", false);
+        expectSeen(harness, QStringLiteral("closeBotPicker"), "the close button", false);
+        QQuickItem* choices = harness.findItem(QStringLiteral("botChoices"));
+        ASSERT_NE(choices, nullptr);
+        const bool scrolls = choices->property("contentHeight").toDouble() > choices->height() + 1;
+        EXPECT_EQ(choices->property("interactive").toBool(), scrolls);
+        harness.clickNamed(QStringLiteral("startBot"));
+        EXPECT_EQ(shell->mainContentRaw(), QStringLiteral("localGame"));
+        shell->exitGame();
+        harness.settle(100);
+        harness.checkWarnings();
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+// Russian texts that once did not fit: each stays whole in its place, or is cut only after the
+// lines its place keeps for it.
+namespace {
+
+struct TextCase {
+    const char* name;
+    QSize size;
+    std::function<void(AppShell&, ViewHarness&)> open;
+    std::function<void(ViewHarness&)> check;
+};
+
+std::vector<QQuickItem*> shownNamed(ViewHarness& harness, const QString& name)
+{
+    std::vector<QQuickItem*> found;
+    for (QQuickItem* item : harness.items()) {
+        if (item->objectName() == name && item->isVisible())
+            found.push_back(item);
+    }
+    return found;
+}
+
+void expectWhole(ViewHarness& harness, const QString& name, int lines)
+{
+    const std::vector<QQuickItem*> texts = shownNamed(harness, name);
+    EXPECT_FALSE(texts.empty()) << qPrintable(name);
+    for (QQuickItem* text : texts) {
+        const QString shown = text->property("text").toString();
+        EXPECT_FALSE(text->property("truncated").toBool() && text->property("lineCount").toInt() < lines)
+            << qPrintable(name) << " cut at " << text->property("lineCount").toInt() << " lines: " << qPrintable(shown);
+        EXPECT_LE(text->property("lineCount").toInt(), lines) << qPrintable(shown);
+    }
+}
+
+} // namespace
+
+TEST(ShellViewTest, RussianTextsFitTheirPlaces)
+{
+    Settings settings;
+    setCurrentAppLanguage(settings, AppLanguage::ru);
+    const auto homeLessons = [](ViewHarness& harness) {
+        QQuickItem* progress = harness.findItem(QStringLiteral("lessonProgress"));
+        QQuickItem* button = harness.findItem(QStringLiteral("openLesson"));
+        ASSERT_TRUE(progress && button && progress->isVisible() && button->isVisible());
+        EXPECT_FALSE(sceneRect(progress).intersects(sceneRect(button))) << "the button covers the count";
+    };
+    const auto pieceSets = [](ViewHarness& harness) { expectWhole(harness, QStringLiteral("pieceSetName"), 1); };
+    const auto gameSettings = [](bool compact) {
+        return [compact](AppShell& shell, ViewHarness& harness) {
+            shell.startLocalGame(3, 2);
+            harness.settle(300);
+            QObject* game = harness.findItem(QStringLiteral("gameScreen"))->property("game").value<QObject*>();
+            if (compact)
+                game->setProperty("showSettings", true);
+            else
+                game->setProperty("panelTab", 1);
+        };
+    };
+    const std::vector<TextCase> cases = {
+        {"home lessons card, compact", QSize(400, 800), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
+        {"home lessons card, narrow", QSize(560, 800), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
+        {"home lessons card, between", QSize(720, 800), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
+        {"home lessons card, wide", QSize(1000, 700), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
+        {"home lessons card, large", QSize(1440, 900), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
+        {"lesson summaries", QSize(1280, 720), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("learn")); },
+         [](ViewHarness& h) { expectWhole(h, QStringLiteral("lessonCardSummary"), 2); }},
+        {"explorer search", QSize(400, 800), [](AppShell& s, ViewHarness& h) {
+             s.select(QStringLiteral("analysis"));
+             h.settle(300);
+             h.clickNamed(QStringLiteral("segment-explorer"));
+         }, [](ViewHarness& h) { expectWhole(h, QStringLiteral("openingSearchHint"), 3); }},
+        {"explorer search, wide", QSize(1280, 720), [](AppShell& s, ViewHarness& h) {
+             s.select(QStringLiteral("analysis"));
+             h.settle(300);
+             h.clickNamed(QStringLiteral("segment-explorer"));
+         }, [](ViewHarness& h) { expectWhole(h, QStringLiteral("openingSearchHint"), 3); }},
+        {"game piece sets, compact", QSize(400, 800), gameSettings(true), pieceSets},
+        {"game piece sets, wide", QSize(1280, 720), gameSettings(false), pieceSets},
+        {"settings piece sets", QSize(400, 800), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("settings")); },
+         [](ViewHarness& h) { expectWhole(h, QStringLiteral("pieceSetRowName"), 2); }},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewHarness harness(c.size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        c.open(*shell, harness);
+        harness.settle(400);
+        c.check(harness);
+        if (shell->activeGame().isValid())
+            shell->exitGame();
+        harness.settle(100);
+        harness.checkWarnings();
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+// Beside the import panel the review board leaves room for the players and the step buttons under
+// it, and the analyze button stays at the window's foot, also with a game read from the editor.
+TEST(ShellViewTest, AnalysisStepsAndAnalyzeButtonStayInTheWindow)
+{
+    for (const QSize size : {QSize(1366, 768), QSize(1280, 720), QSize(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        shell->select(QStringLiteral("analysis"));
+        harness.settle(300);
+        for (const bool loaded : {false, true}) {
+            if (loaded) {
+                QObject* panel = harness.findItem(QStringLiteral("importPanel"))->property("panel").value<QObject*>();
+                ASSERT_NE(panel, nullptr);
+                panel->setProperty("text", QStringLiteral("[White \"Ali\"]\n[Black \"Vali\"]\n[Result \"0-1\"]\n\n"
+                                                          "1. f3 e5 2. g4 Qh4# 0-1\n"));
+                harness.settle(400);
+            }
+            for (const char* name : {"stepStart", "stepEnd", "flipReviewBoard", "reviewBoardView", "analyzeButton"})
+                expectSeen(harness, QString::fromLatin1(name), name);
+        }
+        harness.checkWarnings();
+    }
+}

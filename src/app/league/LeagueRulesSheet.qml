@@ -12,6 +12,8 @@ ModalCard {
 
     objectName: "rulesSheet"
     cardWidth: 520
+    dismissable: true
+    onDismissRequested: dismissed()
 
     Column {
         width: Math.min(root.cardWidth, root.width - 32) - 44

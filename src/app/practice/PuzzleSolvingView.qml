@@ -234,6 +234,7 @@ Item {
         id: compactLayout
         Item {
             Flickable {
+                id: compactScroll
                 anchors.fill: parent
                 anchors.bottomMargin: actionBar.height
                 contentWidth: width
@@ -249,6 +250,7 @@ Item {
                     spacing: 14
 
                     Item {
+                        id: compactHeader
                         objectName: "compactSolvingHeader"
                         x: 16
                         width: parent.width - 32
@@ -301,6 +303,8 @@ Item {
                         width: parent.width - 8
                         height: implicitHeight
                         compact: true
+                        // The board, whole, between the header and the action bar.
+                        maxCompactHeight: compactScroll.height - page.y - compactHeader.height - page.spacing - 8
                         session: root.session
                     }
                     DS.Card {

@@ -85,11 +85,15 @@ DS.PressScaleButton {
                 anchors.verticalCenter: parent.verticalCenter
                 width: content.width - 36 - (root.compact ? 0 : wideSamples.width + 16)
                 spacing: 2
+                // A long name wraps rather than being cut.
                 Text {
+                    objectName: "pieceSetRowName"
                     width: parent.width
                     text: { Lang.revision; return root.settings.pieceSetName(root.modelData) }
                     font: DS.Font.headline
                     color: DS.Palette.textPrimary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                 }
                 Text {

@@ -15,6 +15,8 @@ Rectangle {
     // it covers the window wholly, that is hidden too.
     readonly property bool gateUp: gate.mode.length > 0
     readonly property bool gateCovers: gateUp && gate.opacity >= 1
+    // Where a page's open sheet goes, so that it dims and blocks the whole window.
+    readonly property Item sheetLayer: sheetLayerItem
 
     color: DS.Palette.background
 
@@ -88,6 +90,13 @@ Rectangle {
         Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: 200 } }
     }
 
+    Item {
+        id: sheetLayerItem
+        objectName: "sheetLayer"
+        anchors.fill: parent
+        visible: !root.gateCovers
+        enabled: !root.gateUp
+    }
     RequiredSheets {
         anchors.fill: parent
         shell: root.shell

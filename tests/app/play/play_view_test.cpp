@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
@@ -604,37 +606,123 @@ TEST(PlayViewTest, CoachPanelGreetsAndGivesAHint)
     f.harness.checkWarnings();
 }
 
-// Compact, in a window no taller than a laptop's: when the game ends, the game-over card joins the
-// column, and the coach's panel (where its closing words appear) must still be in sight.
-TEST(PlayViewTest, CompactCoachStaysInSightAfterTheGameEnds)
+// A compact coach game, in Russian, from a small window to one no taller than a laptop's: the
+// names are whole, the coach's newest words are scrolled into its list, the result card lies on a
+// board large enough for its title and tiles, and once it is closed the game-over card joins the
+// column with the coach's panel (where its closing words appear) still in sight.
+TEST(PlayViewTest, CompactCoachGameKeepsNamesResultAndNewestWordsInSight)
 {
-    ShellFixture f(QSize(700, 768));
-    f.shell->startGame({{"id", "coach-compact"}, {"mode", "coach"}, {"coach", "novice"}, {"color", 0}});
-    f.harness.settle(60);
-    QObject* game = f.game();
-    ASSERT_NE(game, nullptr);
-    if (game->property("showsVersusOverlay").toBool())
-        f.harness.clickNamed("versusIntro");
-    QQuickItem* board = f.harness.findItem("gameBoard");
-    ASSERT_NE(board, nullptr);
-    f.harness.tapSquare(board, e2);
-    f.harness.tapSquare(board, e4);
-    ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == 2; }, 20000)) << "the coach answers";
-    QMetaObject::invokeMethod(game, "resign");
-    ASSERT_TRUE(game->property("isGameOver").toBool());
-    f.harness.settle(200);
+    Settings settings;
+    setCurrentAppLanguage(settings, AppLanguage::ru);
+    for (const QSize size : {QSize(400, 700), QSize(560, 800), QSize(700, 768)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        ShellFixture f(size);
+        f.shell->startGame({{"id", "coach-compact"}, {"mode", "coach"}, {"coach", "novice"}, {"color", 0}});
+        f.harness.settle(60);
+        QObject* game = f.game();
+        ASSERT_NE(game, nullptr);
+        if (game->property("showsVersusOverlay").toBool())
+            f.harness.clickNamed("versusIntro");
+        QQuickItem* board = f.harness.findItem("gameBoard");
+        QQuickItem* column = f.harness.findItem("compactColumn");
+        ASSERT_TRUE(board && column);
+        const auto rect = [](const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const auto seen = [&](const QQuickItem* item) { return rect(column).contains(rect(item)); };
+        f.harness.tapSquare(board, e2);
+        f.harness.tapSquare(board, e4);
+        ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == 2; }, 20000)) << "the coach answers";
+        f.harness.settle(600);
 
-    QQuickItem* column = f.harness.findItem("compactColumn");
-    QQuickItem* coach = f.shown("coachPanel");
-    ASSERT_NE(column, nullptr);
-    ASSERT_NE(coach, nullptr);
-    ASSERT_NE(f.shown("gameOverCard"), nullptr);
-    const QRectF seen = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
-    const QRectF panel = coach->mapRectToScene(QRectF(0, 0, coach->width(), coach->height()));
-    EXPECT_TRUE(seen.contains(panel)) << "column " << seen.top() << "-" << seen.bottom() << ", coach " << panel.top()
-                                      << "-" << panel.bottom();
-    EXPECT_LE(seen.bottom(), 768);
-    f.harness.checkWarnings();
+        EXPECT_TRUE(seen(board));
+        for (const char* name : {"playerName-0", "playerName-1", "coachName"}) {
+            QQuickItem* text = f.shown(name);
+            ASSERT_NE(text, nullptr) << name;
+            EXPECT_FALSE(text->property("truncated").toBool()) << name << ": " << qPrintable(text->property("text").toString());
+        }
+        // The newest bubble lies inside the list's view.
+        QQuickItem* list = f.harness.findItem("coachMessages");
+        ASSERT_NE(list, nullptr);
+        const auto expectNewestSeen = [&](const char* when) {
+            QQuickItem* newest = nullptr;
+            for (QQuickItem* item : f.harness.items()) {
+                if (item->objectName() == "coachBubble" && item->isVisible()
+                    && (!newest || rect(item).bottom() > rect(newest).bottom()))
+                    newest = item;
+            }
+            ASSERT_NE(newest, nullptr) << when;
+            EXPECT_LE(rect(newest).bottom(), rect(list).bottom() + 1) << "the newest message is scrolled into view " << when;
+        };
+        expectNewestSeen("in the game");
+
+        QMetaObject::invokeMethod(game, "resign");
+        ASSERT_TRUE(game->property("isGameOver").toBool());
+        ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }));
+        f.harness.settle(600);
+        QQuickItem* headline = f.shown("resultHeadline");
+        ASSERT_NE(headline, nullptr);
+        EXPECT_TRUE(seen(headline)) << "the result card's title";
+        EXPECT_TRUE(seen(board));
+        for (QQuickItem* item : f.harness.items()) {
+            if (item->objectName() == "tileTitle" && item->isVisible())
+                EXPECT_FALSE(item->property("truncated").toBool()) << qPrintable(item->property("text").toString());
+        }
+
+        QMetaObject::invokeMethod(game, "dismissGameOverModal");
+        f.harness.settle(600);
+        QQuickItem* coach = f.shown("coachPanel");
+        ASSERT_NE(coach, nullptr);
+        ASSERT_NE(f.shown("gameOverCard"), nullptr);
+        EXPECT_TRUE(seen(coach)) << "column " << rect(column).top() << "-" << rect(column).bottom() << ", coach "
+                                 << rect(coach).top() << "-" << rect(coach).bottom();
+        EXPECT_LE(rect(column).bottom(), size.height());
+        expectNewestSeen("after the game");
+        f.harness.checkWarnings();
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+// The wide layout's move list keeps the mating move in sight when the game-over card comes in
+// above it and takes its height.
+TEST(PlayViewTest, TheMateStaysInSightInTheWideMoveList)
+{
+    for (const QSize size : {QSize(1280, 720), QSize(1366, 768)}) {
+        ShellFixture f(size);
+        f.shell->startLocalGame(-1, 0);
+        f.harness.settle(60);
+        QQuickItem* board = f.harness.findItem("gameBoard");
+        ASSERT_NE(board, nullptr);
+        // Some quiet moves first, so the list has rows to scroll, then the quickest mate.
+        constexpr int a2 = 8, a3 = 16, a4 = 24, a7 = 48, a6 = 40, a5 = 32, h2 = 15, h3 = 23, h7 = 55, h6 = 47,
+                      b2 = 9, b3 = 17, b7 = 49, b6 = 41, f2 = 13, f3 = 21, d8 = 59;
+        const std::vector<std::pair<int, int>> moves = {{a2, a3}, {a7, a6}, {a3, a4}, {a6, a5}, {h2, h3}, {h7, h6},
+                                                        {b2, b3}, {b7, b6}, {f2, f3}, {e7, e5}, {g2, g4}, {d8, h4}};
+        for (const auto& [from, to] : moves) {
+            const int before = f.moves();
+            f.harness.tapSquare(board, from);
+            f.harness.tapSquare(board, to);
+            ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == before + 1; }, 5000)) << from << "-" << to;
+        }
+        QObject* game = f.game();
+        ASSERT_TRUE(game->property("isGameOver").toBool());
+        QMetaObject::invokeMethod(game, "dismissGameOverModal");
+        f.harness.settle(800);
+        ASSERT_NE(f.shown("gameOverCard"), nullptr);
+        QQuickItem* list = f.shown("moveList");
+        ASSERT_NE(list, nullptr);
+        const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        auto* content = list->property("contentItem").value<QQuickItem*>();
+        QQuickItem* last = nullptr;
+        for (QQuickItem* row : content->childItems()) {
+            if (row->isVisible() && (!last || row->y() > last->y()))
+                last = row;
+        }
+        ASSERT_NE(last, nullptr);
+        const QRectF lastRow = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+        EXPECT_TRUE(view.contains(lastRow)) << "list " << view.top() << "-" << view.bottom() << ", mate row "
+                                            << lastRow.top() << "-" << lastRow.bottom();
+        EXPECT_LE(view.bottom(), size.height());
+        f.harness.checkWarnings();
+    }
 }
 
 TEST(PlayViewTest, BotPickerListsEveryLevel)
