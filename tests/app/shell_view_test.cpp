@@ -346,8 +346,9 @@ TEST(ShellViewTest, LaunchIntroFinishesOnceAndTheLoaderStillsWithReducedMotion)
     harness.settle(1300);
     EXPECT_EQ(intro->property("finishes").toInt(), 1);
     EXPECT_EQ(intro->property("lettersIn").toInt(), 7);
-    // The finished picture has its checkerboard too.
-    EXPECT_TRUE(intro->property("wave").toBool());
+    // The rippling checkerboard never shows.
+    EXPECT_FALSE(intro->property("wave").toBool());
+    EXPECT_EQ(harness.findItem(QStringLiteral("introBoard"))->childItems().first()->opacity(), 0);
 
     QQuickItem* loader = harness.load("import QtQuick\nimport Tolvera.Design\nChessLoader { size: 40; reduceMotion: true }\n");
     ASSERT_NE(loader, nullptr);

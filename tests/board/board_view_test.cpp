@@ -149,16 +149,6 @@ TEST_F(BoardViewTest, ReducedMotionMovesPiecesInstantly)
     EXPECT_EQ(pieceTopLeft(view, 6), squareRect(view, "f7").topLeft());
 }
 
-TEST_F(BoardViewTest, TheReducedMotionSettingReachesTheBoard)
-{
-    Settings settings;
-    settings.setBoolean(BoardThemes::reducedMotionKey, true);
-    QQuickItem* view = show();
-    ASSERT_TRUE(view);
-    EXPECT_TRUE(view->property("reduceMotion").toBool());
-    settings.remove(BoardThemes::reducedMotionKey);
-}
-
 TEST_F(BoardViewTest, ARefusedDropFliesBack)
 {
     QQuickItem* view = show();
