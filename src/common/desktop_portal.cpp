@@ -86,7 +86,17 @@ DesktopPortal& DesktopPortal::shared()
 
 bool DesktopPortal::reducedMotion() const
 {
+    if (m_reducedMotionOverride)
+        return *m_reducedMotionOverride;
     return m_reducedMotion.value_or(m_animationsOff.value_or(false));
+}
+
+void DesktopPortal::overrideReducedMotion(std::optional<bool> reduced)
+{
+    const bool before = reducedMotion();
+    m_reducedMotionOverride = reduced;
+    if (reducedMotion() != before)
+        emit reducedMotionChanged();
 }
 
 void DesktopPortal::read(const QString& group, const QString& key)

@@ -21,6 +21,9 @@ public:
     // Nothing until the portal has answered, or when it has no preference.
     [[nodiscard]] std::optional<bool> prefersDark() const { return m_prefersDark; }
     [[nodiscard]] bool reducedMotion() const;
+    // A fixed answer in place of the desktop's, for views shown where no desktop answers (the
+    // offscreen tests); nothing gives the desktop's back.
+    void overrideReducedMotion(std::optional<bool> reduced);
 
     // The one watcher of the process.
     static DesktopPortal& shared();
@@ -40,6 +43,7 @@ private:
     // The appearance namespace's answer wins over the animations switch once it has one.
     std::optional<bool> m_reducedMotion;
     std::optional<bool> m_animationsOff;
+    std::optional<bool> m_reducedMotionOverride;
 };
 
 // The portal's "color-scheme" value: 1 prefers dark, 2 prefers light, 0 or anything else has no
