@@ -16,6 +16,8 @@ Item {
     readonly property PuzzleSession session: trainer.session
 
     objectName: "puzzleSolving"
+    // Escape is the way back to the path, as the back button is.
+    Keys.onEscapePressed: trainer.backToPath()
     Component.onCompleted: trainer.solvingViewAppeared()
     Component.onDestruction: trainer.solvingViewDisappeared()
 
@@ -23,7 +25,6 @@ Item {
         objectName: "backToPath"
         width: 40
         height: 40
-        focusPolicy: Qt.NoFocus
         Accessible.name: Lang.translate("Yo'l")
         background: Rectangle {
             radius: width / 2

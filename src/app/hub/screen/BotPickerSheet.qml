@@ -17,16 +17,22 @@ ModalCard {
     onDismissRequested: root.cancelled()
     onOpenChanged: if (open) picker.picker.reset()
 
+    // Wider and taller than the picker by the keyboard ring's reach, so its clip cuts no ring.
     Flickable {
-        width: parent.width
-        height: Math.min(picker.implicitHeight, root.height - 2 * 16 - 2 * 22)
+        id: scroller
+        readonly property real ringRoom: 6
+        x: -ringRoom
+        width: parent.width + 2 * ringRoom
+        height: Math.min(picker.implicitHeight + 2 * ringRoom, root.height - 2 * 16 - 2 * 22)
         contentWidth: width
-        contentHeight: picker.implicitHeight
+        contentHeight: picker.implicitHeight + 2 * ringRoom
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         BotPickerView {
             id: picker
-            width: parent.width
+            x: scroller.ringRoom
+            y: scroller.ringRoom
+            width: parent.width - 2 * scroller.ringRoom
             showsHeader: true
             onStarted: choice => root.started(choice)
             onCancelled: root.cancelled()

@@ -75,8 +75,7 @@ Column {
                 // Read as name, rating and blurb, and whether it is the one chosen.
                 Accessible.name: modelData.name + " (" + modelData.elo + ")"
                 Accessible.description: modelData.blurb
-                Accessible.checkable: true
-                Accessible.checked: selected
+                choiceTaken: selected
                 width: (grid.width - grid.spacing) / 2
                 height: Math.max(40, texts.implicitHeight) + 20
                 background: Rectangle {
@@ -175,8 +174,7 @@ Column {
                     readonly property bool selected: modelData.key === root.picker.timeKey
                     objectName: "time-" + modelData.key
                     Accessible.name: modelData.label
-                    Accessible.checkable: true
-                    Accessible.checked: selected
+                    choiceTaken: selected
                     width: (times.width - 2 * times.spacing) / 3
                     height: label.implicitHeight + 20
                     background: Rectangle {
