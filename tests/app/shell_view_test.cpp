@@ -1224,6 +1224,8 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     key(harness, Qt::Key_Return);
     harness.settle(500);
     EXPECT_TRUE(holds("puzzleSolving")) << qPrintable(focusName());
+    key(harness, Qt::Key_Tab);
+    EXPECT_TRUE(holds("puzzleSolving")) << "Tab goes on inside the puzzle, not to " << qPrintable(focusName());
     ASSERT_TRUE(tabTo("backToPath"));
     key(harness, Qt::Key_Tab);
     key(harness, Qt::Key_Escape);
