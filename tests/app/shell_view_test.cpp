@@ -3,6 +3,7 @@
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/theme_settings.h"
+#include "core/square.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "content/curriculum.h"
@@ -347,8 +348,9 @@ TEST(ShellViewTest, LaunchIntroFinishesOnceAndTheLoaderStillsWithReducedMotion)
     harness.settle(1300);
     EXPECT_EQ(intro->property("finishes").toInt(), 1);
     EXPECT_EQ(intro->property("lettersIn").toInt(), 7);
-    // The finished picture has its checkerboard too.
-    EXPECT_TRUE(intro->property("wave").toBool());
+    // The rippling checkerboard never shows.
+    EXPECT_FALSE(intro->property("wave").toBool());
+    EXPECT_EQ(harness.findItem(QStringLiteral("introBoard"))->childItems().first()->opacity(), 0);
 
     QQuickItem* loader = harness.load("import QtQuick\nimport Tolvera.Design\nChessLoader { size: 40; reduceMotion: true }\n");
     ASSERT_NE(loader, nullptr);
@@ -977,8 +979,9 @@ TEST(ShellViewTest, ASidebarRowLeavesTheRunningOnlineGameAsItIs)
     harness.checkWarnings();
 }
 
-// Per screen, wide and compact: every element one acts on has a name a screen reader speaks, and
-// nothing a cover hides is read.
+// Per screen, wide and compact: every element one acts on has a name a screen reader speaks, every
+// choice says whether it is taken, every text shown is read, nothing a cover hides is read, and
+// the keyboard's every stop is in sight.
 class ScreenAccessibilityTest : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
@@ -1005,6 +1008,9 @@ TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
         // TextInput keeps it); the caption above it still reads "Parol", the placeholder describes it.
         faults.removeIf([](const QString& fault) { return fault.contains(u"in passwordFieldInput"); });
         EXPECT_TRUE(faults.isEmpty()) << screen.name << " at " << size.width() << ":\n" << qPrintable(faults.join(u'\n'));
+        // Tab round the screen: every stop shows, and none holds the keyboard.
+        const QStringList keyboard = harness.keyboardFaults();
+        EXPECT_TRUE(keyboard.isEmpty()) << screen.name << " at " << size.width() << ":\n" << qPrintable(keyboard.join(u'\n'));
         shell->exitGame();
         shell->closeRegister();
         harness.settle(100);
@@ -1114,7 +1120,7 @@ TEST(ShellViewTest, ChoicesReportWhichOptionIsSelected)
         EXPECT_NE(item, nullptr) << name;
         QAccessibleInterface* element = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
         EXPECT_NE(element, nullptr) << name;
-        return element && element->state().checked;
+        return element && (element->state().checked || element->state().selected);
     };
     QString pieceSet;
     for (QQuickItem* item : harness.items()) {
@@ -1253,6 +1259,30 @@ void expectSeen(ViewHarness& harness, const QString& name, const char* what, boo
     QQuickItem* tabBar = harness.findItem(QStringLiteral("tabBar"));
     if (clearOfTabBar && tabBar && tabBar->isVisible())
         EXPECT_FALSE(rect.intersects(sceneRect(tabBar))) << what << " lies under the tab bar";
+}
+
+// The first item of the window (its overlay included) with this object name.
+QQuickItem* inWindow(ViewHarness& harness, const QString& name)
+{
+    QList<QQuickItem*> pending{harness.window().contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+// Whether an item shows whole inside the window and every area around it that clips.
+bool inSight(ViewHarness& harness, QQuickItem* item)
+{
+    QRectF port(QPointF(0, 0), harness.window().size());
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip() || up->inherits("QQuickFlickable"))
+            port &= up->mapRectToScene(up->boundingRect());
+    }
+    return port.adjusted(-1, -1, 1, 1).contains(item->mapRectToScene(item->boundingRect()));
 }
 
 } // namespace
@@ -1649,4 +1679,146 @@ TEST(ShellViewTest, AnalysisStepsAndAnalyzeButtonStayInTheWindow)
         }
         harness.checkWarnings();
     }
+}
+
+// Home, a game, its review, a puzzle and out again by the keyboard alone: each screen takes the
+// keyboard as it opens or closes, every stop on the way is in sight, and Escape leads out.
+TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle)
+{
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(300);
+    const auto focused = [&] { return harness.window().activeFocusItem(); };
+    const auto focusName = [&] { return focused() ? focused()->objectName() : QStringLiteral("(nothing)"); };
+    // Tab until the focus is on the named item; every stop on the way must be in sight.
+    const auto tabTo = [&](const char* name) {
+        QStringList stops;
+        for (int i = 0; i < 200; ++i) {
+            if (focused() && focused()->objectName() == QLatin1String(name))
+                return true;
+            key(harness, Qt::Key_Tab);
+            stops.push_back(focusName());
+            if (focused())
+                EXPECT_TRUE(inSight(harness, focused())) << "out of sight: " << qPrintable(focusName()) << " on the way to " << name;
+        }
+        stops.removeDuplicates();
+        ADD_FAILURE() << name << " is no stop; the stops: " << qPrintable(stops.join(u' '));
+        return false;
+    };
+    const auto holds = [&](const char* name) {
+        QQuickItem* screen = inWindow(harness, QString::fromLatin1(name));
+        return screen && inside(focused(), screen);
+    };
+
+    // Home, then the play hub and a game on one board.
+    ASSERT_TRUE(tabTo("row-play"));
+    key(harness, Qt::Key_Return);
+    harness.settle(300);
+    EXPECT_EQ(shell->section(), QStringLiteral("play"));
+    ASSERT_TRUE(tabTo("tile-friend"));
+    key(harness, Qt::Key_Return);
+    // A guest plays on one board without an account.
+    ASSERT_TRUE(tabTo("signInLocal"));
+    key(harness, Qt::Key_Return);
+    harness.settle(500);
+    ASSERT_EQ(shell->mainContentRaw(), QStringLiteral("localGame"));
+    EXPECT_TRUE(holds("gameScreen")) << "a new game takes the keyboard, not " << qPrintable(focusName());
+
+    ASSERT_TRUE(tabTo("boardKeys"));
+    QObject* interaction = inWindow(harness, QStringLiteral("gameBoard"))->property("interaction").value<QObject*>();
+    QObject* boardModel = inWindow(harness, QStringLiteral("gameBoard"))->property("model").value<QObject*>();
+    ASSERT_TRUE(interaction && boardModel);
+    const auto cursorTo = [&](std::string_view name) {
+        const int target = Square::fromName(name).value_or(Square()).index();
+        for (int i = 0; i < 16; ++i) {
+            const int at = interaction->property("focusSquare").toInt();
+            if (at == target)
+                break;
+            // The arrows go as the board is seen, turned for Black.
+            const int sign = boardModel->property("orientation").toInt() == 0 ? 1 : -1;
+            const int files = sign * (target % 8 - at % 8);
+            const int ranks = sign * (target / 8 - at / 8);
+            key(harness, files > 0 ? Qt::Key_Right : files < 0 ? Qt::Key_Left : ranks > 0 ? Qt::Key_Up : Qt::Key_Down);
+        }
+        EXPECT_EQ(interaction->property("focusSquare").toInt(), target);
+        key(harness, Qt::Key_Space);
+    };
+    // 1. e4 e5 on the board's cursor.
+    cursorTo("e2");
+    cursorTo("e4");
+    harness.settle(400);
+    cursorTo("e7");
+    cursorTo("e5");
+    QObject* game = inWindow(harness, QStringLiteral("gameScreen"))->property("game").value<QObject*>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->property("moveCount").toInt(), 2);
+
+    // Resigning: the confirmation, then the result card hold the keyboard; closing the card gives
+    // it back to the game.
+    ASSERT_TRUE(tabTo("resign"));
+    key(harness, Qt::Key_Return);
+    harness.settle(200);
+    ASSERT_TRUE(tabTo("confirmResign-confirm"));
+    key(harness, Qt::Key_Return);
+    harness.settle(1200);
+    EXPECT_TRUE(holds("resultModal")) << qPrintable(focusName());
+    key(harness, Qt::Key_Escape);
+    harness.settle(400);
+    EXPECT_TRUE(holds("gameScreen")) << "the closed card gives the keyboard back, not to " << qPrintable(focusName());
+
+    // The review from the game's card takes the keyboard; the move the arrows walk to stays in sight.
+    ASSERT_TRUE(tabTo("cardReview"));
+    key(harness, Qt::Key_Return);
+    harness.settle(600);
+    ASSERT_EQ(shell->mainContentRaw(), QStringLiteral("review"));
+    EXPECT_TRUE(holds("reviewScreen")) << "the review takes the keyboard, not " << qPrintable(focusName());
+    ASSERT_TRUE(tabTo("reviewMove-1"));
+    key(harness, Qt::Key_Left);
+    EXPECT_EQ(focusName(), QStringLiteral("reviewMove-0"));
+    EXPECT_TRUE(inSight(harness, focused()));
+    // Closing a game's review ends the game: the keyboard lands on where one is now.
+    key(harness, Qt::Key_Escape);
+    harness.settle(600);
+    ASSERT_EQ(shell->mainContentRaw(), QStringLiteral("section"));
+    EXPECT_EQ(focusName(), QStringLiteral("row-") + shell->section()) << "closing the review lands on the section shown";
+
+    // To the puzzles: the back button is a stop, Escape goes back to the path.
+    ASSERT_TRUE(tabTo("row-puzzles"));
+    key(harness, Qt::Key_Return);
+    harness.settle(300);
+    ASSERT_TRUE(tabTo("startSolving"));
+    key(harness, Qt::Key_Return);
+    harness.settle(500);
+    EXPECT_TRUE(holds("puzzleSolving")) << qPrintable(focusName());
+    key(harness, Qt::Key_Tab);
+    EXPECT_TRUE(holds("puzzleSolving")) << "Tab goes on inside the puzzle, not to " << qPrintable(focusName());
+    ASSERT_TRUE(tabTo("backToPath"));
+    key(harness, Qt::Key_Tab);
+    key(harness, Qt::Key_Escape);
+    harness.settle(400);
+    EXPECT_EQ(inWindow(harness, QStringLiteral("puzzleSolving")), nullptr) << "Escape leads back to the path";
+    EXPECT_TRUE(holds("puzzleTrainerScreen")) << qPrintable(focusName());
+
+    // And home.
+    ASSERT_TRUE(tabTo("row-home"));
+    key(harness, Qt::Key_Return);
+    harness.settle(300);
+    EXPECT_EQ(shell->section(), QStringLiteral("home"));
+
+    // The registration gate over it takes the keyboard; closed, it leaves it on the section's
+    // row, which says it is the one selected.
+    shell->showRegister();
+    harness.settle(500);
+    EXPECT_TRUE(holds("welcomeGate")) << qPrintable(focusName());
+    ASSERT_TRUE(tabTo("gateClose"));
+    key(harness, Qt::Key_Return);
+    harness.settle(500);
+    EXPECT_EQ(focusName(), QStringLiteral("row-home"));
+    (void)harness.accessibleTree();
+    QAccessibleInterface* row = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->state().checked || row->state().selected);
+    harness.checkWarnings();
 }

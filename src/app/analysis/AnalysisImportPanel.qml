@@ -102,6 +102,9 @@ Column {
                 padding: 12
                 background: null
                 onTextChanged: if (text !== root.panel.text) root.panel.text = text
+                // Tab moves on instead of typing a tab: the field is no trap for the keyboard.
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             }
         }
         Text {

@@ -36,6 +36,7 @@ ModalCard {
                 anchors.right: parent.right
                 size: 36
                 iconName: "xmark"
+                Accessible.name: Lang.translate("Yopish")
                 onClicked: root.dismissed()
             }
         }

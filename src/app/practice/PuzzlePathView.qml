@@ -180,6 +180,13 @@ Item {
                             opacity: row.modelData.preview ? 0.5 : 1
                             focusPolicy: Qt.NoFocus
                             Accessible.name: row.isStep ? row.modelData.accessibleName : ""
+                            // Whether it is solved, next, or not open yet.
+                            Accessible.description: {
+                                Lang.revision
+                                const status = row.isStep ? row.modelData.status : ""
+                                return status === "done" ? Lang.translate("Yechilgan")
+                                     : status === "current" ? Lang.translate("Navbatdagi") : Lang.translate("Yopiq")
+                            }
                             background: Item {}
                             contentItem: PathStep {
                                 id: stepView

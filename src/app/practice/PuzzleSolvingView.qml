@@ -16,6 +16,29 @@ Item {
     readonly property PuzzleSession session: trainer.session
 
     objectName: "puzzleSolving"
+    // Escape is the way back to the path, as the back button is.
+    Keys.onEscapePressed: trainer.backToPath()
+    // Held by the view itself (as it opens), Tab goes to its first control, not round the window.
+    Keys.onTabPressed: event => {
+        const first = activeFocus ? firstStop(root) : null
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+        else
+            event.accepted = false
+    }
+    function firstStop(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (!child.visible || !child.enabled)
+                continue
+            if (child.activeFocusOnTab)
+                return child
+            const inner = firstStop(child)
+            if (inner)
+                return inner
+        }
+        return null
+    }
     Component.onCompleted: trainer.solvingViewAppeared()
     Component.onDestruction: trainer.solvingViewDisappeared()
 
@@ -23,7 +46,6 @@ Item {
         objectName: "backToPath"
         width: 40
         height: 40
-        focusPolicy: Qt.NoFocus
         Accessible.name: Lang.translate("Yo'l")
         background: Rectangle {
             radius: width / 2

@@ -19,8 +19,7 @@ DS.PressScaleButton {
     // Read as its name, with the credit after it; the sample pieces are pictures only.
     Accessible.name: { Lang.revision; return settings.pieceSetName(modelData) }
     Accessible.description: { Lang.revision; return settings.pieceSetCredit(modelData) }
-    Accessible.checkable: true
-    Accessible.checked: selected
+    choiceTaken: selected
     height: content.implicitHeight + 28
     onClicked: settings.pieceTheme = modelData
 

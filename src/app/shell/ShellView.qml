@@ -20,6 +20,11 @@ Rectangle {
 
     color: DS.Palette.background
 
+    // Wherever the keyboard goes, in the screens and in the sheets over them, it stays in sight.
+    DS.FocusInView { item: root }
+    // Every text shown reaches a screen reader.
+    DS.ReadableTexts {}
+
     // The sidebar of the wide layout.
     Row {
         height: parent.height
@@ -64,6 +69,25 @@ Rectangle {
         shell: root.shell
         compact: root.compact
         bottomInset: root.compact && root.shell.showsTabBar ? 62 + 4 : 0
+        onKeyboardToSection: keyboardLed => root.focusSection(keyboardLed)
+    }
+    // Gives the keyboard to where one is: the shown section's row, or its tab in the compact layout.
+    function focusSection(keyboardLed) {
+        const mark = findNamed(root, compact ? "tab-" + tabBar.selection : "row-" + shell.section)
+        if (mark && mark.visible && mark.enabled)
+            mark.forceActiveFocus(keyboardLed ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        else
+            mainContent.takeKeyboard()
+    }
+    function findNamed(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
     }
 
     LiquidTabBar {
@@ -118,6 +142,17 @@ Rectangle {
         visible: active
         opacity: mode.length > 0 ? 1 : 0
         Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
+        // Once it goes, the keyboard it held goes to where the player now is.
+        onModeChanged: {
+            if (mode.length > 0)
+                return
+            const focused = root.Window.activeFocusItem
+            let held = !focused
+            for (let i = focused; i && !held; i = i.parent)
+                held = i === gate
+            if (held)
+                Qt.callLater(() => root.focusSection(!!focused && focused.visualFocus === true))
+        }
         // The gate takes the keyboard at its first control.
         onLoaded: Qt.callLater(() => {
             const first = gate.item ? gate.item.nextItemInFocusChain(true) : null

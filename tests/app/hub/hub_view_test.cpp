@@ -2,6 +2,7 @@
 #include "app/shell/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_themes.h"
+#include "common/desktop_portal.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "core/move.h"
@@ -354,7 +355,7 @@ TEST_F(HubViewTest, RatingsCardLeagueBadgeAndModerationMenu)
 TEST_F(HubViewTest, ReducedMotionShowsChangesAtOnce)
 {
     Settings settings;
-    settings.setBoolean(BoardThemes::reducedMotionKey, true);
+    DesktopPortal::shared().overrideReducedMotion(true);
     load(QSize(1440, 900));
     shell->selectRow(QStringLiteral("play"));
     harness->settle(60);
@@ -367,7 +368,7 @@ TEST_F(HubViewTest, ReducedMotionShowsChangesAtOnce)
     ASSERT_TRUE(shown(*harness, "coachLevels"));
     harness->clickNamed("toggleLevels");
     EXPECT_FALSE(shown(*harness, "coachLevels"));
-    settings.remove(BoardThemes::reducedMotionKey);
+    DesktopPortal::shared().overrideReducedMotion(std::nullopt);
     harness->checkWarnings();
 }
 

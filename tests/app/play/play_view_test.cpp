@@ -8,6 +8,7 @@
 #include "board/board_model.h"
 #include "board/board_themes.h"
 #include "board/piece_theme.h"
+#include "common/desktop_portal.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "support/guest_shell.h"
@@ -876,10 +877,10 @@ TEST(PlayViewTest, ResultCardShowsNothingOfTheLeagueResult)
 TEST(PlayViewTest, ResultCardLeavesWithItsTransitionUnlessMotionIsReduced)
 {
     struct MotionBack {
-        ~MotionBack() { Settings().setBoolean(BoardThemes::reducedMotionKey, false); }
+        ~MotionBack() { DesktopPortal::shared().overrideReducedMotion(std::nullopt); }
     } motionBack;
     for (const bool reduced : {false, true}) {
-        Settings().setBoolean(BoardThemes::reducedMotionKey, reduced);
+        DesktopPortal::shared().overrideReducedMotion(reduced);
         ViewHarness harness(QSize(600, 600));
         QQuickItem* modal = harness.loadType(QStringLiteral("Tolvera.App"), QStringLiteral("GameResultModal"),
                                              {{QStringLiteral("open"), true}, {QStringLiteral("title"), qtr("Durang")}});

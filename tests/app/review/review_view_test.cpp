@@ -7,6 +7,7 @@
 #include "board/board_model.h"
 #include "board/board_themes.h"
 #include "board/theme_settings.h"
+#include "common/desktop_portal.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "review_test_support.h"
@@ -317,7 +318,7 @@ TEST(ReviewViewTest, ABrilliantMoveIsCelebratedOnItsSquare)
 {
     for (const bool reduced : {false, true}) {
         Settings settings;
-        settings.setBoolean(BoardThemes::reducedMotionKey, reduced);
+        DesktopPortal::shared().overrideReducedMotion(reduced);
         test::FakeReviewSource source;
         test::VirtualClock clock;
         GameReviewController controller(fixtureRequest(), 8, &source, clock, [](SoundEffect, double) {});
@@ -360,7 +361,7 @@ TEST(ReviewViewTest, ABrilliantMoveIsCelebratedOnItsSquare)
             controller.goToPly(8);
             EXPECT_TRUE(harness.waitUntil([&] { return !burst->isVisible(); }, 3000)) << "the burst ends";
         }
-        settings.remove(BoardThemes::reducedMotionKey);
+        DesktopPortal::shared().overrideReducedMotion(std::nullopt);
         harness.checkWarnings();
     }
 }

@@ -118,9 +118,13 @@ Column {
                         objectName: "playAs-" + modelData
                         width: 34
                         height: 34
+                        Accessible.name: { Lang.revision; return [Lang.translate("Oq"), Lang.translate("Tasodifiy"), Lang.translate("Qora")][modelData] }
+                        choiceTaken: selected
                         background: Rectangle {
                             radius: 7
-                            color: swatch.selected ? DS.Palette.surfaceSecondary : DS.Palette.surface
+                            // The black king needs a light square under it on a dark surface.
+                            color: swatch.modelData === 2 && DS.Palette.dark ? DS.Palette.textSecondary
+                                 : swatch.selected ? DS.Palette.surfaceSecondary : DS.Palette.surface
                             border.width: swatch.selected ? 2 : 1
                             border.color: swatch.selected ? DS.Palette.accent : DS.Palette.hairline
                         }

@@ -19,7 +19,7 @@ Item {
     signal cancelled()
 
     objectName: "botPicker"
-    implicitHeight: Math.min(availableHeight, fixedHeight + choices.implicitHeight)
+    implicitHeight: Math.min(availableHeight, fixedHeight + choices.implicitHeight + 2 * choicesScroll.ringRoom)
     readonly property real fixedHeight: (showsHeader ? header.height + spacing : 0) + spacing + startButton.height
 
     Item {
@@ -67,21 +67,26 @@ Item {
         }
     }
 
+    // Wider than the picker by the keyboard ring's reach, so its clip cuts no ring.
     Flickable {
         id: choicesScroll
+        readonly property real ringRoom: 6
         objectName: "botChoices"
+        x: -ringRoom
         y: root.showsHeader ? header.height + root.spacing : 0
-        width: parent.width
+        width: parent.width + 2 * ringRoom
         height: Math.max(0, root.height - root.fixedHeight)
         contentWidth: width
-        contentHeight: choices.implicitHeight
+        contentHeight: choices.implicitHeight + 2 * ringRoom
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
         clip: true
         ScrollBar.vertical: DS.ScrollBar {}
         Column {
             id: choices
-            width: parent.width
+            x: choicesScroll.ringRoom
+            y: choicesScroll.ringRoom
+            width: parent.width - 2 * choicesScroll.ringRoom
             spacing: root.spacing
 
             Grid {
@@ -99,8 +104,7 @@ Item {
                         // Read as name, rating and blurb, and whether it is the one chosen.
                         Accessible.name: modelData.name + " (" + modelData.elo + ")"
                         Accessible.description: modelData.blurb
-                        Accessible.checkable: true
-                        Accessible.checked: selected
+                        choiceTaken: selected
                         width: (grid.width - grid.spacing) / 2
                         height: Math.max(40, texts.implicitHeight) + 20
                         background: Rectangle {
@@ -199,8 +203,7 @@ Item {
                             readonly property bool selected: modelData.key === root.picker.timeKey
                             objectName: "time-" + modelData.key
                             Accessible.name: modelData.label
-                            Accessible.checkable: true
-                            Accessible.checked: selected
+                            choiceTaken: selected
                             width: (times.width - 2 * times.spacing) / 3
                             height: label.implicitHeight + 20
                             background: Rectangle {

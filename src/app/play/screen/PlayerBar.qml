@@ -136,7 +136,8 @@ Item {
                                     width: 18; height: 18
                                     pieceColor: parent.modelData.color
                                     pieceKind: parent.modelData.kind
-                                    theme: root.theme
+                                    // On a dark bar black pieces take the light rim of the dark board.
+                                    theme: DS.Palette.dark ? BoardThemes.board("midnight") : root.theme
                                     pieceTheme: root.pieceTheme
                                 }
                             }
