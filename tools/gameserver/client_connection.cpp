@@ -2,7 +2,6 @@
 
 #include "protocol/wire.h"
 
-#include <QTcpSocket>
 #include <QWebSocket>
 
 namespace tolvera {
@@ -11,10 +10,6 @@ ClientConnection::ClientConnection(QWebSocket* socket, Clock& clock, const Serve
     : QObject(parent), m_socket(socket), m_clock(clock), m_faults(faults)
 {
     socket->setParent(this);
-    // A move forwarded to the opponent must not wait for the ack of the last frame on that socket
-    // (Nagle's algorithm against a delayed ack holds it about 40 ms). The web socket owns its TCP one.
-    if (auto* tcp = socket->findChild<QAbstractSocket*>())
-        tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket->setMaxAllowedIncomingMessageSize(quint64(Wire::maxFrameBytes));
     m_delayTimer = m_clock.createTimer(this);
     m_delayTimer->setSingleShot(true);
