@@ -385,7 +385,7 @@ TEST(ShellViewTest, ScreensAtRestDrawNoFrames)
             harness.settle(1500);
             const int frames = harness.framesDrawnIn(1000);
             EXPECT_GT(frames, 0) << rawValue(section).toStdString();
-            EXPECT_LE(frames, 15) << rawValue(section).toStdString();
+            EXPECT_LE(frames, 10) << rawValue(section).toStdString();
             // A window that is not exposed steps nothing until it draws again.
             QQuickItem* clock = harness.findItem(QStringLiteral("currentStepClock"));
             ASSERT_NE(clock, nullptr);

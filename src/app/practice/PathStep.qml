@@ -22,8 +22,9 @@ Item {
                                     DS.Palette.textSecondary]
     readonly property bool animated: current && visible && !DS.Motion.reduced
     // The pulse (1.4 s, ease-out, endless) and the bob (0.55 s each way, ease-in-out) read one slow
-    // clock: ten steps a second redraw only the ring and the pawn, where Qt Quick's animations
-    // would redraw the window at the display's rate for as long as the path is shown.
+    // clock: five steps a second redraw only the ring and the pawn, where Qt Quick's animations
+    // redrew the window at the display's rate for as long as the path was shown. Each frame costs
+    // the software renderer a walk over the whole scene, so the rate is what counts.
     readonly property real pulse: {
         const p = (clock.elapsed % 1400) / 1400
         return 1 - (1 - p) * (1 - p)
@@ -41,7 +42,7 @@ Item {
         id: clock
         objectName: root.current ? "currentStepClock" : ""
         running: root.animated
-        interval: 100
+        interval: 200
     }
 
     Rectangle {
