@@ -203,6 +203,10 @@ void OnlineClient::socketOpened(QWebSocket* socket)
 {
     if (socket != m_socket)
         return;
+    // Each move is a small frame that must leave at once, not wait for the ack of the last one
+    // (Nagle's algorithm). The web socket owns its TCP one.
+    if (auto* tcp = socket->findChild<QAbstractSocket*>())
+        tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     for (const QByteArray& frame : std::exchange(m_unopenedFrames, {}))
         socket->sendTextMessage(QString::fromUtf8(frame));
 }

@@ -382,10 +382,24 @@ TEST(ShellViewTest, ScreensAtRestDrawNoFrames)
     ASSERT_NE(shell, nullptr);
     for (const AppSection section : allAppSections) {
         shell->select(section);
-        // The puzzle path's next step pulses while it is seen, as designed; reduced motion stills it.
+        // The puzzle path's next step pulses while it is seen, as designed, from a slow clock: a few
+        // frames a second for its own pixels, never the display's rate; reduced motion stills it.
         if (section == AppSection::puzzles || section == AppSection::practice) {
             harness.settle(1500);
-            EXPECT_GT(harness.framesDrawnIn(1000), 0) << rawValue(section).toStdString();
+            const int frames = harness.framesDrawnIn(1000);
+            EXPECT_GT(frames, 0) << rawValue(section).toStdString();
+            EXPECT_LE(frames, 10) << rawValue(section).toStdString();
+            // A window that is not exposed steps nothing until it draws again.
+            QQuickItem* clock = harness.findItem(QStringLiteral("currentStepClock"));
+            ASSERT_NE(clock, nullptr);
+            harness.window().hide();
+            harness.settle(300);
+            const int hiddenAt = clock->property("elapsed").toInt();
+            harness.settle(500);
+            EXPECT_EQ(clock->property("elapsed").toInt(), hiddenAt) << rawValue(section).toStdString();
+            harness.window().show();
+            EXPECT_TRUE(harness.waitUntil([&] { return clock->property("elapsed").toInt() != hiddenAt; }, 5000))
+                << rawValue(section).toStdString();
             continue;
         }
         EXPECT_TRUE(harness.comesToRest()) << rawValue(section).toStdString();

@@ -8,15 +8,26 @@
 #include <QDateTime>
 #include <QHostAddress>
 #include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
 namespace tolvera {
 
 GameServer::GameServer(Clock& clock, QObject* parent)
-    : QObject(parent), m_clock(clock),
+    : QObject(parent), m_clock(clock), m_listener(new QTcpServer(this)),
       m_server(new QWebSocketServer(QStringLiteral("tolvera-gameserver"), QWebSocketServer::NonSecureMode, this))
 {
+    // Every accepted socket sends at once: with Nagle's algorithm a move forwarded to the opponent
+    // waited for the ack of the last frame on that socket, which the client delays about 40 ms.
+    // The web socket server has no say in its sockets' options, so it is handed each one accepted.
+    connect(m_listener, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            m_server->handleConnection(socket);
+        }
+    });
     connect(m_server, &QWebSocketServer::newConnection, this, &GameServer::onNewConnection);
     m_settings.gameIdPrefix = QStringLiteral("g%1-").arg(QRandomGenerator::system()->generate(), 8, 16, QChar(u'0'));
 }
@@ -31,12 +42,12 @@ GameServer::~GameServer()
 
 bool GameServer::listen(quint16 port)
 {
-    return m_server->listen(QHostAddress::LocalHost, port);
+    return m_listener->listen(QHostAddress::LocalHost, port);
 }
 
 quint16 GameServer::port() const
 {
-    return m_server->serverPort();
+    return m_listener->serverPort();
 }
 
 void GameServer::setAdministratorEmail(const QString& email)
