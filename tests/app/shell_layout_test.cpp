@@ -187,6 +187,15 @@ std::vector<LayoutCase> layoutCases()
                              return banner && banner->isVisible();
                          }, 10000));
                      }, {}});
+    cases.push_back({"online reconnecting", [](AppShell& shell, ViewHarness& harness) {
+                         test::playOnline(shell, harness);
+                         passIntro(harness);
+                         AppServices::online().disconnect();
+                         EXPECT_TRUE(harness.waitUntil([&] {
+                             QQuickItem* banner = findAnywhere(harness, QStringLiteral("reconnecting"));
+                             return banner && banner->isVisible();
+                         }, 10000));
+                     }, {}});
     const auto onlineResult = [](AppShell& shell, ViewHarness& harness) {
         test::playOnline(shell, harness);
         passIntro(harness);
