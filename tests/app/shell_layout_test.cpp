@@ -314,3 +314,35 @@ TEST(LayoutCheckTest, TheCheckFindsOverlapsControlsOutOfReachAndCoveredBoards)
     EXPECT_EQ(faults.size(), 1) << qPrintable(faults.join(u'\n'));
     EXPECT_EQ(faults.filter(QStringLiteral("\"lost\"")).size(), 1) << qPrintable(faults.join(u'\n'));
 }
+
+// The players' names stand whole beside their clocks: a bot's where the window is too narrow for
+// the wide layout, two people's on one board in the narrowest wide window.
+TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
+{
+    AppServices::install();
+    const struct {
+        QSize size;
+        bool bot;
+    } cases[] = {{QSize(900, 700), true}, {QSize(1000, 700), false}};
+    for (const auto& c : cases) {
+        ViewHarness harness(c.size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        if (c.bot) {
+            shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
+            passIntro(harness);
+        } else {
+            shell->startLocalGame(3, 2);
+            harness.settle(300);
+        }
+        for (const char* side : {"playerName-0", "playerName-1"}) {
+            QQuickItem* name = harness.findItem(QString::fromLatin1(side));
+            ASSERT_NE(name, nullptr) << side;
+            EXPECT_FALSE(name->property("truncated").toBool())
+                << qPrintable(name->property("text").toString()) << " at " << c.size.width();
+        }
+        shell->exitGame();
+        harness.settle(100);
+    }
+}
