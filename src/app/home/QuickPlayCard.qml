@@ -46,7 +46,7 @@ Item {
             // Wide: 36 in from the trailing edge, and never over the controls (the knight turned by
             // 6 degrees reaches 8 past its frame) when the card is narrow.
             x: root.compact ? parent.width - side / 2 - 40 + 18
-                            : Math.max(parent.width - side - 36, controls.x + controls.width + 16 - (side - knight) / 2)
+                            : Math.max(parent.width - side - 36, controls.x + controls.width + 16 - (side - decoration.knight) / 2)
             y: root.compact ? -40 : (parent.height - side) / 2
             Canvas {
                 id: checker
