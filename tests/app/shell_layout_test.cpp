@@ -249,13 +249,21 @@ TEST_P(ShellLayoutTest, EveryControlAndBoardStaysWholeAtEveryWindowSize)
         for (const QSize size : windowSizes) {
             harness.window().resize(size);
             view->setSize(size);
-            harness.settle(120);
-            // The compact tab bar slides over 200 ms and more on a loaded machine.
+            harness.settle(40);
+            // The compact tab bar slides over 200 ms and more on a loaded machine, and its tabs
+            // spring to their size; the puzzle path's step pulses for ever, so the wait is short.
             EXPECT_TRUE(harness.waitUntil([&] {
                 const QQuickItem* bar = harness.findItem(QStringLiteral("tabBar"));
                 return !bar || bar->opacity() == 0 || bar->opacity() == 1;
             }, 5000));
+            (void)harness.comesToRest(1500, 150);
             const QStringList faults = test::layoutFaults(harness.window(), screen.covers);
+            // To look at the rows: every window is saved into the folder this names.
+            if (const QString shots = qEnvironmentVariable("TOLVERA_LAYOUT_SHOTS"); !shots.isEmpty())
+                harness.grab().save(QStringLiteral("%1/%2-%3-%4x%5.png")
+                                        .arg(shots, QString::fromStdString(testName(screen.name)), QString::fromLatin1(languageName))
+                                        .arg(size.width())
+                                        .arg(size.height()));
             EXPECT_TRUE(faults.isEmpty()) << screen.name << ", " << languageName << ", " << size.width() << " x " << size.height()
                                           << ":\n"
                                           << qPrintable(faults.join(u'\n'));
@@ -316,7 +324,7 @@ TEST(LayoutCheckTest, TheCheckFindsOverlapsControlsOutOfReachAndCoveredBoards)
 }
 
 // The players' names stand whole beside their clocks: a bot's where the window is too narrow for
-// the wide layout, two people's on one board in the narrowest wide window.
+// the wide layout, two people's on one board and online in the narrowest wide window.
 TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
 {
     AppServices::install();
@@ -344,5 +352,17 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
         }
         shell->exitGame();
         harness.settle(100);
+    }
+    // Online, in the narrowest wide window.
+    ViewHarness harness(QSize(1000, 700));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    test::playOnline(*view->property("appShell").value<AppShell*>(), harness);
+    passIntro(harness);
+    for (const char* side : {"onlineName-0", "onlineName-1"}) {
+        QQuickItem* name = findAnywhere(harness, QString::fromLatin1(side));
+        ASSERT_NE(name, nullptr) << side;
+        EXPECT_FALSE(name->property("truncated").toBool()) << qPrintable(name->property("text").toString());
+        EXPECT_GT(name->width(), 0) << qPrintable(name->property("text").toString());
     }
 }
