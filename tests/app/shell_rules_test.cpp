@@ -68,8 +68,9 @@ TEST(ShellRulesTest, WelcomeGateAndRequiredSheets)
 
 TEST(ShellRulesTest, LayoutTabsAndPractice)
 {
-    EXPECT_TRUE(isCompactWidth(719));
-    EXPECT_FALSE(isCompactWidth(720));
+    EXPECT_TRUE(isCompactWidth(720));
+    EXPECT_TRUE(isCompactWidth(999));
+    EXPECT_FALSE(isCompactWidth(1000));
     EXPECT_TRUE(showsTabBar(false, false, false, AppSection::settings));
     EXPECT_FALSE(showsTabBar(false, false, false, AppSection::feedback));
     EXPECT_FALSE(showsTabBar(true, false, false, AppSection::play));

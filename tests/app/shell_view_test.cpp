@@ -11,6 +11,7 @@
 #include "online/credential_store.h"
 #include "online/online_client.h"
 #include "support/guest_shell.h"
+#include "support/online_session.h"
 #include "support/view_harness.h"
 
 #include <QAccessible>
@@ -146,7 +147,7 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
             ASSERT_NE(view, nullptr);
             auto* shell = view->property("appShell").value<AppShell*>();
             ASSERT_NE(shell, nullptr);
-            const bool compact = size.width() < 720;
+            const bool compact = size.width() < 1000;
             EXPECT_EQ(view->property("compact").toBool(), compact);
             if (!compact) {
                 for (const AppSection section : sidebarSections) {
@@ -449,7 +450,7 @@ TEST(ShellViewTest, AResizeAcrossTheCompactWidthKeepsTheScreenAndItsState)
         harness.window().resize(size);
         view->setSize(size);
         harness.settle(80);
-        EXPECT_EQ(view->property("compact").toBool(), size.width() < 720);
+        EXPECT_EQ(view->property("compact").toBool(), size.width() < 1000);
     };
 
     shell->select(QStringLiteral("puzzles"));
@@ -579,7 +580,7 @@ TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
             stops.insert(focused);
         }
         EXPECT_GT(stops.size(), 1);
-        QQuickItem* covered = harness.findItem(size.width() < 720 ? QStringLiteral("tab-practice") : QStringLiteral("row-puzzles"));
+        QQuickItem* covered = harness.findItem(size.width() < 1000 ? QStringLiteral("tab-practice") : QStringLiteral("row-puzzles"));
         ASSERT_NE(covered, nullptr);
         covered->forceActiveFocus();
         EXPECT_FALSE(covered->hasActiveFocus()) << "nothing behind the gate takes the keyboard";
@@ -653,80 +654,8 @@ TEST(ShellViewTest, IntrosHoldTheKeyboard)
 
 namespace {
 
-// The stand-in game server on 127.0.0.1 and an opponent's client, started by the first case that
-// signs in and kept for the process; gone before the application is.
-struct StandIn {
-    GameServer server;
-    MemoryCredentialStore opponentStore;
-    std::unique_ptr<OnlineClient> opponent;
-    bool registered = false;
-};
-std::unique_ptr<StandIn> standIn;
-
-class StandInTeardown : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        if (AppServices::installed() && AppServices::online().account())
-            AppServices::online().signOut();
-        standIn.reset();
-    }
-};
-[[maybe_unused]] auto* const standInTeardown = ::testing::AddGlobalTestEnvironment(new StandInTeardown);
-
-QUrl standInUrl()
-{
-    if (!standIn) {
-        standIn = std::make_unique<StandIn>();
-        EXPECT_TRUE(standIn->server.listen(0));
-    }
-    return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(standIn->server.port()));
-}
-
-// The player signed in with a registered account (the league counts only those): registered on
-// the first call of the process, then signed in again by e-mail.
-void signInPlayer(ViewHarness& harness)
-{
-    OnlineClient& online = AppServices::online();
-    if (online.account())
-        return;
-    const QUrl url = standInUrl();
-    online.configure(url, QStringLiteral("Ali"));
-    const QString email = QStringLiteral("ali@example.org");
-    const QString password = QStringLiteral("secret-pass");
-    if (standIn->registered)
-        online.signIn(AuthRequest(AuthRequest::EmailLogin{email, password}), QStringLiteral("Ali"));
-    else
-        online.signIn(AuthRequest(AuthRequest::EmailRegister{email, password, QStringLiteral("ali_77")}), QStringLiteral("Ali"));
-    ASSERT_TRUE(harness.waitUntil([&] { return online.account().has_value(); }, 10000))
-        << online.lastError().value_or(QString()).toStdString();
-    standIn->registered = true;
-    // A new account is asked for its country before anything else.
-    if (online.account()->needsCountry()) {
-        online.setCountry(QStringLiteral("UZ"));
-        ASSERT_TRUE(harness.waitUntil([&] { return online.account() && !online.account()->needsCountry(); }, 10000));
-    }
-}
-
-// A rated game against a guest on its own client, both matched by the server.
-void playOnline(AppShell& shell, ViewHarness& harness)
-{
-    signInPlayer(harness);
-    OnlineClient& online = AppServices::online();
-    if (!online.match()) {
-        if (!standIn->opponent) {
-            standIn->opponent = std::make_unique<OnlineClient>(standInUrl(), QStringLiteral("Vali"), OnlineClient::defaultConnectTimeout,
-                                                               standIn->opponentStore, Clock::system());
-            standIn->opponent->signInAsGuest(QStringLiteral("Vali"));
-            ASSERT_TRUE(harness.waitUntil([] { return standIn->opponent->account().has_value(); }, 10000));
-        }
-        online.findMatch(TimeSetting{180000, 2000});
-        standIn->opponent->findMatch(TimeSetting{180000, 2000});
-    }
-    ASSERT_TRUE(harness.waitUntil([&] { return shell.mainContentRaw() == u"onlineGame" && harness.findItem(QStringLiteral("onlineBoard")); }, 10000))
-        << qPrintable(shell.mainContentRaw()) << " lobby " << int(online.lobby().state) << " match " << online.match().has_value() << " opponent lobby "
-        << int(standIn->opponent->lobby().state) << " " << online.lastError().value_or(QString()).toStdString();
-}
+using test::playOnline;
+using test::signInPlayer;
 
 // One screen the shell opens, as the player reaches it, and the covers drawn over it.
 struct ScreenCase {
@@ -1180,7 +1109,7 @@ TEST(ShellViewTest, ChoicesReportWhichOptionIsSelected)
 TEST(ShellViewTest, AnAlertKeepsTheKeyboardAndTheTabsTakeIt)
 {
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
-        const bool compact = size.width() < 720;
+        const bool compact = size.width() < 1000;
         ViewHarness harness(size);
         QQuickItem* view = harness.load(shellQml());
         ASSERT_NE(view, nullptr);

@@ -168,12 +168,18 @@ Item {
                                 text: root.lesson.startTitle
                                 onClicked: root.lesson.startPractice()
                             }
-                            Text {
-                                height: root.compact ? implicitHeight : 54
-                                verticalAlignment: Text.AlignVCenter
-                                text: root.lesson.solvedCountText
-                                font: DS.Font.caption
-                                color: DS.Palette.textSecondary
+                            // Level with the button beside it; a text's own height bound to its
+                            // implicit one loops while the flow lays out again.
+                            Item {
+                                width: solvedCount.implicitWidth
+                                height: root.compact ? solvedCount.implicitHeight : 54
+                                Text {
+                                    id: solvedCount
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: root.lesson.solvedCountText
+                                    font: DS.Font.caption
+                                    color: DS.Palette.textSecondary
+                                }
                             }
                         }
                     }

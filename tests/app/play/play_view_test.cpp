@@ -131,7 +131,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         QObject* game = f.game();
         ASSERT_NE(game, nullptr);
         EXPECT_FALSE(game->property("hasTimeControl").toBool());
-        EXPECT_EQ(f.harness.findItem("sidePanel") != nullptr, size.width() >= 720);
+        EXPECT_EQ(f.harness.findItem("sidePanel") != nullptr, size.width() >= 1000);
 
         QQuickItem* board = f.harness.findItem("gameBoard");
         ASSERT_NE(board, nullptr);
@@ -160,7 +160,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         f.harness.settle(30);
         EXPECT_GE(f.moves(), before + 3);
         ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == before + 4; }));
-        if (size.width() < 720) {
+        if (size.width() < 1000) {
             // The strip: a number before every other ply, counted from the first ply shown.
             QStringList numbers;
             auto readStrip = [&] {
@@ -218,7 +218,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         EXPECT_TRUE(f.harness.waitUntil([&] { return !modal->isVisible(); }));
         f.harness.clickNamed("showResult");
         EXPECT_TRUE(modal->isVisible());
-        if (size.width() >= 720) {
+        if (size.width() >= 1000) {
             // (Compact has scrolled the board's corner out of sight to reach the card.)
             f.harness.click(QPointF(6, 6), f.harness.findItem("resultDim"));
             EXPECT_TRUE(f.harness.waitUntil([&] { return !modal->isVisible(); }));
@@ -356,7 +356,7 @@ TEST(PlayViewTest, ALayoutChangeMovesNothing)
 
     for (const QSize size : {QSize(700, 900), QSize(1440, 900)}) {
         resize(size);
-        const bool compact = size.width() < 720;
+        const bool compact = size.width() < 1000;
         ASSERT_EQ(f.harness.findItem("compactHeader") != nullptr, compact);
         EXPECT_EQ(f.game(), game) << "the same game at " << size.width();
         EXPECT_EQ(f.moves(), 2);
@@ -421,7 +421,7 @@ TEST(PlayViewTest, LeavingAnUnfinishedGameSavesNothing)
         f.harness.dragSquares(board, e2, e4);
         f.harness.dragSquares(board, e7, e5);
         ASSERT_EQ(f.moves(), 2);
-        if (size.width() < 720) {
+        if (size.width() < 1000) {
             f.harness.clickNamed("back");
             ASSERT_TRUE(game->property("confirmExit").toBool());
             QQuickItem* cancel = f.harness.findItem("confirmExit-cancel");

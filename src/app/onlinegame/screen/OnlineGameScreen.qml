@@ -66,15 +66,17 @@ Item {
         }
     }
 
-    // Wide: the board column and the 360-wide side column.
+    // Wide: the board column and the 360-wide side column. The board gives way first, down to 280;
+    // then the side column narrows to 300; the two never overlap.
     Loader {
       anchors.fill: parent
       anchors.margins: 24
       active: root.game.hasMatch && !root.compact
       sourceComponent: Item {
         id: wide
-        readonly property real boardArea: width - 360 - 24
-        readonly property real side: Math.max(200, Math.min(boardArea, height - 112 - 20))
+        readonly property real sideWidth: Math.max(300, Math.min(360, width - 24 - 280))
+        readonly property real boardArea: Math.max(0, width - sideWidth - 24)
+        readonly property real side: Math.max(0, Math.min(boardArea, height - 112 - 20))
         Column {
             x: (wide.boardArea - wide.side) / 2
             y: Math.max(0, (wide.height - height) / 2)
@@ -100,8 +102,8 @@ Item {
             }
         }
         OnlineSideColumn {
-            x: wide.width - 360
-            width: 360
+            x: wide.width - width
+            width: wide.sideWidth
             height: wide.height
             screenModel: root.screenModel
         }

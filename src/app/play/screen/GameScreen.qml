@@ -100,10 +100,13 @@ Item {
         id: wideLayout
         Item {
             id: wide
-            readonly property real offeredWidth: width - 3 * 24 - 360
+            // The board gives way first, down to 280; then the side panel narrows from 360 to 300.
+            // Neither ever covers the other.
+            readonly property real panelWidth: Math.max(300, Math.min(360, width - 3 * 24 - 280))
+            readonly property real offeredWidth: Math.max(0, width - 3 * 24 - panelWidth)
             readonly property real offeredHeight: height - 2 * 24
             // Two bars of 56 and two gaps of 10 around the board.
-            readonly property real side: Math.max(200, Math.min(offeredWidth, offeredHeight - 132))
+            readonly property real side: Math.max(0, Math.min(offeredWidth, offeredHeight - 132))
 
             Column {
                 x: 24 + Math.max(0, (wide.offeredWidth - wide.side) / 2)
@@ -115,9 +118,9 @@ Item {
                 Bar { objectName: "bottomBar"; width: parent.width; height: 56; side: root.bottomSide }
             }
             GameSidePanel {
-                x: wide.width - 24 - 360
+                x: wide.width - 24 - width
                 y: 24
-                width: 360
+                width: wide.panelWidth
                 height: wide.offeredHeight
                 game: root.game
                 settings: root.themeSettings
