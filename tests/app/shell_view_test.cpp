@@ -656,6 +656,7 @@ namespace {
 
 using test::playOnline;
 using test::signInPlayer;
+using test::standIn;
 
 // One screen the shell opens, as the player reaches it, and the covers drawn over it.
 struct ScreenCase {
