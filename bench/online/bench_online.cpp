@@ -1,7 +1,8 @@
 // Figures of the stand-in game server under load: CLIENTS online clients on loopback (two per game)
 // play random legal games at once, every game to PLIES half-moves and then a resignation. Prints the
-// moves per second over the whole run and the median and 99th-percentile move round trip (from the
-// client sending its move to the server's echo of it reaching that client).
+// moves per second over the whole run, the median and 99th-percentile move round trip (from the
+// client sending its move to the server's echo of it reaching that client) and the same for a move's
+// way to the opponent (from the send to the opponent's client holding the move).
 //
 // Usage: bench_online [--clients N] [--plies P]
 #include "game_server.h"
@@ -25,15 +26,24 @@ using namespace tolvera;
 
 namespace {
 
-// One client that plays a random legal move on its turn and times each move's echo.
+// One client that plays a random legal move on its turn and times each move's echo and its arrival
+// at the opponent.
 struct Seat
 {
     MemoryCredentialStore store;
     std::unique_ptr<OnlineClient> client;
     QRandomGenerator random;
     std::optional<qint64> sentAt;
+    std::optional<qint64> forwardedAt; // the last move's send, until the opponent holds it
+    std::size_t pliesSeen = 0;
+    Seat* opponent = nullptr;
     bool scheduled = false;
 };
+
+double percentile(const std::vector<qint64>& sorted, double p)
+{
+    return sorted.empty() ? 0.0 : double(sorted[std::size_t(p * double(sorted.size() - 1))]) / 1000.0;
+}
 
 // Runs the event loop until done() holds or the time is up, checking every few milliseconds without
 // ever pausing the loop: QTest::qWaitFor sleeps 10 ms between passes, which a round trip would measure.
@@ -77,6 +87,7 @@ int main(int argc, char* argv[])
     QElapsedTimer clock;
     clock.start();
     std::vector<qint64> roundTrips;
+    std::vector<qint64> toOpponent;
     int moves = 0;
 
     std::deque<Seat> seats;
@@ -92,12 +103,22 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // Both seats of a game ask for the same time control, so the server pairs them.
+    for (std::size_t i = 0; i < seats.size(); ++i)
+        seats[i].opponent = &seats[i ^ 1];
     for (Seat& s : seats) {
         OnlineClient* c = s.client.get();
-        QObject::connect(c, &OnlineClient::matchChanged, c, [&s, c, &clock, &roundTrips, &moves, plies] {
+        QObject::connect(c, &OnlineClient::matchChanged, c, [&s, c, &clock, &roundTrips, &toOpponent, &moves, plies] {
             const auto& match = c->match();
             if (!match)
                 return;
+            if (const std::size_t count = match->game.moves().size(); count > s.pliesSeen) {
+                s.pliesSeen = count;
+                if (s.opponent->forwardedAt && match->isMyTurn()) {
+                    toOpponent.push_back(clock.nsecsElapsed() / 1000 - *s.opponent->forwardedAt);
+                    s.opponent->forwardedAt.reset();
+                }
+            }
             if (s.sentAt && (match->result || match->clocks.running != match->side)) {
                 roundTrips.push_back(clock.nsecsElapsed() / 1000 - *s.sentAt);
                 s.sentAt.reset();
@@ -118,10 +139,13 @@ int main(int argc, char* argv[])
                 if (legal.empty())
                     return;
                 s.sentAt = clock.nsecsElapsed() / 1000;
-                if (c->sendMove(legal[std::size_t(s.random.bounded(quint32(legal.size())))]))
+                s.forwardedAt = s.sentAt;
+                if (c->sendMove(legal[std::size_t(s.random.bounded(quint32(legal.size())))])) {
                     ++moves;
-                else
+                } else {
                     s.sentAt.reset();
+                    s.forwardedAt.reset();
+                }
             }, Qt::QueuedConnection);
         });
     }
@@ -136,14 +160,14 @@ int main(int argc, char* argv[])
     const double seconds = double(play.nsecsElapsed()) / 1e9;
 
     std::sort(roundTrips.begin(), roundTrips.end());
-    const auto percentile = [&](double p) {
-        return roundTrips.empty() ? 0.0 : double(roundTrips[std::size_t(p * double(roundTrips.size() - 1))]) / 1000.0;
-    };
+    std::sort(toOpponent.begin(), toOpponent.end());
     std::printf("clients %d, games %d%s, moves %d in %.2f s\n", clients, clients / 2, done ? "" : " (not all finished)",
                 moves, seconds);
     std::printf("moves per second %.0f\n", double(moves) / seconds);
-    std::printf("move round trip: median %.2f ms, p99 %.2f ms (%zu moves timed)\n", percentile(0.5), percentile(0.99),
-                roundTrips.size());
+    std::printf("move round trip: median %.2f ms, p99 %.2f ms (%zu moves timed)\n", percentile(roundTrips, 0.5),
+                percentile(roundTrips, 0.99), roundTrips.size());
+    std::printf("move to the opponent: median %.2f ms, p99 %.2f ms (%zu moves timed)\n", percentile(toOpponent, 0.5),
+                percentile(toOpponent, 0.99), toOpponent.size());
     seats.clear();
     return done ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <cstdio>
 
@@ -17,8 +18,11 @@ int main(int argc, char* argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
-        std::fputs("first-frame\n", stdout);
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window] {
+        std::fputs(window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+                       ? "first-frame software\n"
+                       : "first-frame opengl\n",
+                   stdout);
         std::fflush(stdout);
     }, Qt::SingleShotConnection);
     return QGuiApplication::exec();

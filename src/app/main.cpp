@@ -1,4 +1,6 @@
+#include "app/account/push_registrar.h"
 #include "app/design/design_fonts.h"
+#include "app/play/local_game_controller.h"
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/renderer_choice.h"
@@ -6,10 +8,12 @@
 #include "app/shell/window_placement.h"
 #include "app/social/avatar_cache.h"
 #include "board/artwork_cache.h"
+#include "board/board_model.h"
 #include "board/brand_images.h"
 #include "common/language.h"
 #include "common/settings.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -18,10 +22,13 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_CommonPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_BoardPlugin)
@@ -61,9 +68,71 @@ void answerWithWindowPlace(tolvera::SingleInstance& instance, QQuickWindow* wind
     });
 }
 
+// For the memory benchmark, after the sections: a bot game in which the user plays a few moves and
+// resigns, its result card with the quick review, then the review screen; done() once that has
+// been shown a while (or the game could not be played within a minute).
+void tourGame(QQuickWindow* window, tolvera::AppShell* shell, std::function<void()> done)
+{
+    struct Walk {
+        int stage = 0; // 0 playing, 1 quick review, 2 review screen
+        int userMoves = 0;
+        QElapsedTimer sinceStart;
+        QElapsedTimer sinceStage;
+    };
+    auto walk = std::make_shared<Walk>();
+    walk->sinceStart.start();
+    walk->sinceStage.start();
+    shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
+    auto* tick = new QTimer(shell);
+    QObject::connect(tick, &QTimer::timeout, shell, [window = QPointer<QQuickWindow>(window), walk, tick, done] {
+        tolvera::LocalGameController* game = window ? window->findChild<tolvera::LocalGameController*>() : nullptr;
+        const auto finish = [tick, done] {
+            tick->stop();
+            tick->deleteLater();
+            done();
+        };
+        if (walk->sinceStart.hasExpired(60'000))
+            return finish();
+        if (walk->stage == 2) {
+            if (walk->sinceStage.hasExpired(3000))
+                finish();
+            return;
+        }
+        if (!game)
+            return;
+        if (walk->stage == 1) {
+            // The result card shows the quick review's counts; then on to the review screen.
+            if (!game->isReviewing() && walk->sinceStage.hasExpired(2000)) {
+                game->openReview();
+                walk->stage = 2;
+                walk->sinceStage.restart();
+            }
+            return;
+        }
+        if (!game->isUserTurn() || game->hasProcessedGameOver())
+            return;
+        if (walk->userMoves >= 8) {
+            game->resign();
+            walk->stage = 1;
+            walk->sinceStage.restart();
+            return;
+        }
+        tolvera::BoardModel* board = game->model();
+        const auto legal = board->position().legalMoves();
+        for (std::size_t i = 0; i < legal.size(); ++i) {
+            const tolvera::Move& move = legal[(std::size_t(walk->userMoves) * 7 + i) % legal.size()];
+            if (!move.promotion && board->handleDrop(move.from, move.to)) {
+                ++walk->userMoves;
+                break;
+            }
+        }
+    });
+    tick->start(250);
+}
+
 // For the memory benchmark: every section through the shell's own actions, 2 s each (so each screen
-// is built in full and the one left is given back, as on a real visit), then home again; prints
-// "toured" once home has been reached.
+// is built in full and the one left is given back, as on a real visit), a finished bot game with its
+// quick review and review screen, then home again; prints "toured" once home has been reached.
 void tourSections(QQuickWindow* window, int delayMs)
 {
     auto* shell = window->findChild<tolvera::AppShell*>();
@@ -75,17 +144,21 @@ void tourSections(QQuickWindow* window, int delayMs)
         {"selectRow", QStringLiteral("learn")},        {"selectRow", QStringLiteral("analysis")},
         {"selectRow", QStringLiteral("friends")},      {"openMenuPage", QStringLiteral("stats")},
         {"openMenuPage", QStringLiteral("notifications")}, {"openMenuPage", QStringLiteral("account")},
-        {"selectRow", QStringLiteral("feedback")},     {"selectRow", QStringLiteral("settings")},
-        {"selectRow", QStringLiteral("home")}};
+        {"selectRow", QStringLiteral("feedback")},     {"selectRow", QStringLiteral("settings")}};
     constexpr int stepMs = 2000;
     for (qsizetype i = 0; i < visits.size(); ++i)
-        QTimer::singleShot(delayMs + int(i) * stepMs, shell, [shell, visit = visits[i], last = i + 1 == visits.size()] {
+        QTimer::singleShot(delayMs + int(i) * stepMs, shell, [shell, visit = visits[i]] {
             QMetaObject::invokeMethod(shell, visit.first, Q_ARG(QString, visit.second));
-            if (last) {
-                std::fputs("toured\n", stdout);
-                std::fflush(stdout);
-            }
         });
+    QTimer::singleShot(delayMs + int(visits.size()) * stepMs, shell, [shell, window = QPointer<QQuickWindow>(window)] {
+        if (!window)
+            return;
+        tourGame(window, shell, [shell] {
+            shell->selectRow(QStringLiteral("home"));
+            std::fputs("toured\n", stdout);
+            std::fflush(stdout);
+        });
+    });
 }
 
 // The window is built hidden, then sized to the screen it opens on (or its last place) and shown.
@@ -108,10 +181,14 @@ int main(int argc, char* argv[])
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     tolvera::prepareGraphics();
+    // File dialogs: the desktop's own through its portal, in the desktop's language and look; where
+    // no portal answers, Qt's own dialog, in the interface language. A theme the user chose stays.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
+        qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tolvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvera"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("uz.zentavo.tolvera"));
+    QGuiApplication::setDesktopFileName(tolvera::PushRegistrar::desktopEntry.toString());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     // A second start shows the running window instead of opening the stores a second time.
@@ -141,12 +218,22 @@ int main(int argc, char* argv[])
     if (auto* window = mainWindow(engine))
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&settings, &engine] {
             if (qEnvironmentVariableIsSet("TOLVERA_MARK_FIRST_FRAME")) {
-                std::fputs("first-frame\n", stdout);
+                // With the renderer it drew with, so the benchmark compares like with like.
+                const auto* window = mainWindow(engine);
+                std::fputs(window && window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+                               ? "first-frame software\n"
+                               : "first-frame opengl\n",
+                           stdout);
                 std::fflush(stdout);
             }
             if (const int delay = qEnvironmentVariableIntValue("TOLVERA_TOUR_SECTIONS"); delay > 0)
                 if (auto* window = mainWindow(engine))
                     tourSections(window, delay);
+            // For the benchmark of a screen at rest: that section, once the intro has gone.
+            if (const QString section = qEnvironmentVariable("TOLVERA_REST_SECTION"); !section.isEmpty())
+                if (auto* window = mainWindow(engine))
+                    if (auto* shell = window->findChild<tolvera::AppShell*>())
+                        QTimer::singleShot(2500, shell, [shell, section] { shell->selectRow(section); });
             tolvera::installAppIcon();
             tolvera::AppServices::launch();
             // The first board draws from a warm cache: the stored set on the stored board, baked

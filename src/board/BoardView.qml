@@ -395,8 +395,19 @@ Item {
                 height: board.cell
                 radius: 0.08 * board.cell
                 color: "transparent"
-                border.color: root.theme.selection
+                // Ink or white by the theme, lined with the other where one alone is too faint.
+                border.color: root.theme.cursorRing
                 border.width: Math.max(2, 0.06 * board.cell)
+                Rectangle {
+                    objectName: "keyboardCursorLining"
+                    anchors.fill: parent
+                    anchors.margins: parent.border.width
+                    radius: Math.max(0, parent.radius - parent.border.width)
+                    color: "transparent"
+                    visible: root.theme.cursorLining.a > 0
+                    border.color: root.theme.cursorLining
+                    border.width: Math.max(1.5, 0.03 * board.cell)
+                }
             }
         }
 

@@ -39,9 +39,21 @@ ListView {
         easing.type: Easing.InOutQuad
     }
 
+    // A list that shows its last row keeps it in sight when something beside it takes its
+    // height (the game-over card above it, a resize).
+    property bool showsEnd: true
+    onMovementEnded: showsEnd = atYEnd
+    onHeightChanged: {
+        if (showsEnd && count > 0) {
+            follow.stop()
+            positionViewAtIndex(count - 1, ListView.End)
+        }
+    }
+
     Connections {
         target: list.rows
         function onMoveCountChanged() {
+            list.showsEnd = true
             if (list.count === 0)
                 return
             // Where the last row sits at the bottom, reached with an animation from here.

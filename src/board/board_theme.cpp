@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tolvera {
 
@@ -17,6 +18,22 @@ QColor colorFromHex(quint32 hex, double opacity)
 }
 
 namespace {
+
+double relativeLuminance(const QColor& color)
+{
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+const QColor cursorInk = QColor::fromRgbF(0.06f, 0.07f, 0.09f);
+const QColor cursorPaper = QColor::fromRgbF(1, 1, 1);
+
+// The worst contrast of a colour against the two squares.
+double worstOnSquares(const QColor& color, const BoardTheme& theme)
+{
+    return std::min(contrastRatio(color, theme.lightSquare), contrastRatio(color, theme.darkSquare));
+}
 
 const QColor clear = QColor::fromRgbF(0, 0, 0, 0);
 
@@ -183,6 +200,26 @@ size_t qHash(const BoardTheme& t, size_t seed) noexcept
                       color(t.selection), color(t.moveHint), color(t.check), color(t.blackPieceRim),
                       optionalColor(t.coordinateOnLight), optionalColor(t.coordinateOnDark),
                       t.texture.value_or(QString()), t.texture.has_value());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor BoardTheme::cursorRing() const
+{
+    // Ink or white, whichever stands out more against the nearer of the two squares.
+    return worstOnSquares(cursorInk, *this) >= worstOnSquares(cursorPaper, *this) ? cursorInk : cursorPaper;
+}
+
+QColor BoardTheme::cursorLining() const
+{
+    if (worstOnSquares(cursorRing(), *this) >= 3.0)
+        return QColor::fromRgbF(0, 0, 0, 0);
+    return cursorRing() == cursorInk ? cursorPaper : cursorInk;
 }
 
 } // namespace tolvera

@@ -15,6 +15,9 @@ namespace tolvera {
 // An sRGB colour from a 24-bit 0xRRGGBB number and an opacity, each channel its byte / 255.
 [[nodiscard]] QColor colorFromHex(quint32 hex, double opacity = 1.0);
 
+// The contrast ratio of two opaque colours by their relative luminance, 1 to 21.
+[[nodiscard]] double contrastRatio(const QColor& a, const QColor& b);
+
 // The colours, and for the textured themes the board picture, with which a board is drawn.
 struct BoardTheme {
     Q_GADGET
@@ -31,6 +34,10 @@ struct BoardTheme {
     // The coordinate colours with the board view's fallbacks already applied.
     Q_PROPERTY(QColor coordinateColorOnLight READ coordinateColorOnLight CONSTANT)
     Q_PROPERTY(QColor coordinateColorOnDark READ coordinateColorOnDark CONSTANT)
+    // The keyboard cursor's ring, and the thin line along its inside that carries the contrast
+    // where the ring alone cannot reach 3:1 on both squares (transparent where it can).
+    Q_PROPERTY(QColor cursorRing READ cursorRing CONSTANT)
+    Q_PROPERTY(QColor cursorLining READ cursorLining CONSTANT)
     // Empty when the theme has no texture or its picture is missing.
     Q_PROPERTY(QUrl textureSource READ textureSource CONSTANT)
 
@@ -53,6 +60,8 @@ public:
     [[nodiscard]] QColor coordinateColorOnLight() const { return coordinateOnLight.value_or(darkSquare); }
     [[nodiscard]] QColor coordinateColorOnDark() const { return coordinateOnDark.value_or(lightSquare); }
     [[nodiscard]] QUrl textureSource() const;
+    [[nodiscard]] QColor cursorRing() const;
+    [[nodiscard]] QColor cursorLining() const;
 
     // The texture picture of that name from the board resources, read once and then kept.
     [[nodiscard]] static std::optional<QImage> loadTexture(const QString& name);

@@ -5,17 +5,19 @@
 #include "board/board_theme.h"
 #include "board/piece_theme.h"
 #include "board/theme_settings.h"
+#include "common/desktop_portal.h"
 #include "common/settings.h"
 
 #include <QQmlEngine>
 
 namespace tolvera {
 
-const QString BoardThemes::reducedMotionKey = QStringLiteral("board.reducedMotion");
-
-BoardThemes::BoardThemes(std::unique_ptr<Settings> settings, QObject* parent)
-    : QObject(parent), m_settings(std::move(settings))
+BoardThemes::BoardThemes(std::unique_ptr<Settings> settings, DesktopPortal* portal, QObject* parent)
+    : QObject(parent), m_settings(std::move(settings)), m_portal(portal)
 {
+    ThemeSettings::onLookChanged(this, [this] { emit storedChanged(); });
+    if (portal)
+        connect(portal, &DesktopPortal::reducedMotionChanged, this, &BoardThemes::reducedMotionChanged);
 }
 
 BoardThemes::~BoardThemes() = default;
@@ -24,7 +26,7 @@ BoardThemes* BoardThemes::create(QQmlEngine* engine, QJSEngine*)
 {
     if (engine)
         installImageProvider(*engine);
-    return new BoardThemes(std::make_unique<Settings>());
+    return new BoardThemes(std::make_unique<Settings>(), &DesktopPortal::shared());
 }
 
 void BoardThemes::installImageProvider(QQmlEngine& engine)
@@ -61,15 +63,7 @@ QString BoardThemes::storedPieceSet() const
 
 bool BoardThemes::reducedMotion() const
 {
-    return m_settings->boolean(reducedMotionKey, false);
-}
-
-void BoardThemes::setReducedMotion(bool reduced)
-{
-    if (reducedMotion() == reduced && m_settings->contains(reducedMotionKey))
-        return;
-    m_settings->setBoolean(reducedMotionKey, reduced);
-    emit reducedMotionChanged();
+    return m_portal && m_portal->reducedMotion();
 }
 
 QColor BoardThemes::premoveColor() const

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -13,6 +14,7 @@ class QJSEngine;
 
 namespace tolvera {
 
+class DesktopPortal;
 class Settings;
 
 // What the board views need from the theme catalogues and the stored board choices. Creating it
@@ -26,14 +28,12 @@ class BoardThemes : public QObject {
     Q_PROPERTY(QStringList pieceSetIds READ pieceSetIds CONSTANT)
     Q_PROPERTY(QVariant storedBoard READ storedBoard NOTIFY storedChanged)
     Q_PROPERTY(QString storedPieceSet READ storedPieceSet NOTIFY storedChanged)
-    // Our own switch for instant board moves ("board.reducedMotion"); Linux has no system one.
-    Q_PROPERTY(bool reducedMotion READ reducedMotion WRITE setReducedMotion NOTIFY reducedMotionChanged)
+    // The desktop's reduce-motion setting, followed live: instant board moves, still interface.
+    Q_PROPERTY(bool reducedMotion READ reducedMotion NOTIFY reducedMotionChanged)
     Q_PROPERTY(QColor premoveColor READ premoveColor CONSTANT)
 
 public:
-    static const QString reducedMotionKey;
-
-    explicit BoardThemes(std::unique_ptr<Settings> settings, QObject* parent = nullptr);
+    BoardThemes(std::unique_ptr<Settings> settings, DesktopPortal* portal, QObject* parent = nullptr);
     ~BoardThemes() override;
 
     static BoardThemes* create(QQmlEngine* engine, QJSEngine* scriptEngine);
@@ -45,7 +45,6 @@ public:
     [[nodiscard]] QVariant storedBoard() const;
     [[nodiscard]] QString storedPieceSet() const;
     [[nodiscard]] bool reducedMotion() const;
-    void setReducedMotion(bool reduced);
     [[nodiscard]] QColor premoveColor() const;
 
     // The board theme of an id as a BoardTheme value; emerald for an unknown id.
@@ -61,6 +60,7 @@ signals:
 
 private:
     std::unique_ptr<Settings> m_settings;
+    QPointer<DesktopPortal> m_portal;
 };
 
 } // namespace tolvera

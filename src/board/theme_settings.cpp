@@ -41,14 +41,35 @@ bool ThemeSettings::showsLegalMoves() const
     return text->trimmed().compare(QStringLiteral("false"), Qt::CaseInsensitive) != 0;
 }
 
+namespace {
+class LookSignals : public QObject {
+    Q_OBJECT
+public:
+    static LookSignals& instance()
+    {
+        static LookSignals notifier;
+        return notifier;
+    }
+signals:
+    void changed();
+};
+} // namespace
+
+QMetaObject::Connection ThemeSettings::onLookChanged(QObject* context, std::function<void()> changed)
+{
+    return QObject::connect(&LookSignals::instance(), &LookSignals::changed, context, std::move(changed));
+}
+
 void ThemeSettings::setBoardTheme(const BoardTheme& theme)
 {
     m_settings.setText(boardThemeKey, theme.id);
+    emit LookSignals::instance().changed();
 }
 
 void ThemeSettings::setPieceTheme(const PieceTheme& theme)
 {
     m_settings.setText(pieceThemeKey, theme.id);
+    emit LookSignals::instance().changed();
 }
 
 void ThemeSettings::setPremoveEnabled(bool enabled)
@@ -62,3 +83,5 @@ void ThemeSettings::setShowsLegalMoves(bool shows)
 }
 
 } // namespace tolvera
+
+#include "theme_settings.moc"

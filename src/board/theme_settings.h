@@ -4,7 +4,10 @@
 #include "board/piece_theme.h"
 #include "common/settings.h"
 
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace tolvera {
 
@@ -31,6 +34,10 @@ public:
     void setPieceTheme(const PieceTheme& theme);
     void setPremoveEnabled(bool enabled);
     void setShowsLegalMoves(bool shows);
+
+    // Calls after every stored change of the board or piece set, while context lives: boards
+    // already on screen take the new look.
+    static QMetaObject::Connection onLookChanged(QObject* context, std::function<void()> changed);
 
 private:
     Settings& m_settings;

@@ -15,4 +15,10 @@ namespace tolvera {
 [[nodiscard]] std::optional<QString> asideName(const QString& base, const QByteArray& data,
                                                const std::function<std::optional<QByteArray>(const QString&)>& storedAt);
 
+// Keeps the bytes of a file we could not read beside it, as path + ".unreadable", then ".unreadable.2",
+// ".unreadable.3", ...: a new copy takes the next number, so none is overwritten, and only the newest
+// `keep` copies stay. A copy that already holds these bytes is the answer and nothing is written;
+// only copies of the same size are read to find it. Nothing when the copy could not be written.
+[[nodiscard]] std::optional<QString> keepAsideFile(const QString& path, const QByteArray& data, int keep = 5);
+
 } // namespace tolvera

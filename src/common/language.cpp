@@ -1,6 +1,7 @@
 #include "common/language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMetaProperty>
 #include <QQmlEngine>
@@ -58,6 +59,34 @@ void installTranslator()
     std::call_once(once, [] {
         QCoreApplication::installTranslator(new LocalizerTranslator(QCoreApplication::instance()));
     });
+}
+
+// Qt's own texts (the file dialog's buttons and columns) in the interface language, from the
+// translations Debian ships with Qt; Qt has none in Uzbek, which keeps them English. Installed after
+// ours, they are asked first, but they only know Qt's own contexts.
+void installQtTranslations(AppLanguage language)
+{
+    static std::vector<QTranslator*> installed;
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    for (QTranslator* translator : installed) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    installed.clear();
+    if (language == AppLanguage::uz || language == AppLanguage::en)
+        return;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QLocale locale(qstr(localeIdentifier(language)));
+    for (const char* catalogue : {"qtbase", "qtdeclarative"}) {
+        auto* translator = new QTranslator(app);
+        if (translator->load(locale, QString::fromLatin1(catalogue), QStringLiteral("_"), folder)
+            && QCoreApplication::installTranslator(translator))
+            installed.push_back(translator);
+        else
+            delete translator;
+    }
 }
 
 // Placeholder values from QML: numbers print as integers when they are whole.
@@ -132,9 +161,15 @@ void loadAppLanguage(const Settings& settings)
     const AppLanguage language = currentAppLanguage(settings);
     if (Localizer::language() != language) {
         Localizer::setLanguage(language);
+        installQtTranslations(language);
         ++revisionCounter;
         emit LanguageSignals::instance().changed();
     }
+}
+
+QMetaObject::Connection onAppLanguageChanged(QObject* context, std::function<void()> changed)
+{
+    return QObject::connect(&LanguageSignals::instance(), &LanguageSignals::changed, context, std::move(changed));
 }
 
 Lang::Lang(std::unique_ptr<Settings> settings, QQmlEngine* engine, QObject* parent)

@@ -12,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ void setCurrentAppLanguage(Settings& settings, AppLanguage language);
 // Hands the stored choice to the localiser and installs the translator behind qsTr(); the app
 // calls it at start (creating Lang does it too).
 void loadAppLanguage(const Settings& settings);
+// Calls whenever the interface language changes, while context lives: C++ state that holds
+// formatted text (dates, messages) re-renders through it.
+QMetaObject::Connection onAppLanguageChanged(QObject* context, std::function<void()> changed);
 
 namespace detail {
 inline Localizer::Arg qtrArg(std::string& storage, const QString& text)

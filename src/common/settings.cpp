@@ -48,13 +48,8 @@ void checkOnce(QSettings& settings)
     if (settings.status() != QSettings::FormatError)
         return;
     QString asidePath;
-    if (const auto bytes = storedAt(path)) {
-        const auto name = asideName(path + QStringLiteral(".unreadable"), *bytes, storedAt);
-        if (!name)
-            asidePath = path + QStringLiteral(".unreadable");
-        else if (writeWholeFile(*name, *bytes))
-            asidePath = *name;
-    }
+    if (const auto bytes = storedAt(path))
+        asidePath = keepAsideFile(path, *bytes).value_or(QString());
     StorageNotice::shared().damaged(StorageNotice::Store::settings, asidePath);
     if (asidePath.isEmpty())
         return; // the only copy of what it held: leave it as it is

@@ -67,9 +67,28 @@ void StorageNotice::changed()
 
 QString StorageNotice::text() const
 {
+    return lines(std::nullopt);
+}
+
+QString StorageNotice::settingsText() const
+{
+    return lines(Store::settings);
+}
+
+QString StorageNotice::lines(std::optional<Store> only) const
+{
     QMutexLocker lock(&m_mutex);
     QStringList lines;
     for (const auto& [store, state] : m_states) {
+        if (only && store != *only)
+            continue;
+        if (store == Store::progress) {
+            // Its record lives in the settings, whose failures the settings lines tell.
+            if (state.damaged)
+                lines.append(qtr("O'quv natijalari buzilgan edi: ular boshidan boshlandi, eski yozuv sozlamalarda {0} nomi bilan saqlab qo'yildi.",
+                                 state.aside));
+            continue;
+        }
         const bool settings = store == Store::settings;
         if (state.damaged && !state.aside.isEmpty())
             lines.append(settings ? qtr("Sozlamalar fayli buzilgan edi: nusxasi {0} sifatida saqlab qo'yildi, o'qib bo'lmagan sozlamalar boshlang'ich holatga qaytdi.",

@@ -6,6 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -20,20 +21,25 @@ class StorageNotice : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
+    Q_PROPERTY(QString settingsText READ settingsText NOTIFY textChanged)
 
 public:
-    enum class Store { settings, reviews };
+    enum class Store { settings, reviews, progress };
 
     [[nodiscard]] static StorageNotice& shared();
     static StorageNotice* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     // The outcome of one write of the store's file.
     void saved(Store store, bool ok);
-    // The store's file could not be read; its bytes were kept at asidePath (empty: they could not be).
+    // The store's file (for progress: its record) could not be read; its bytes were kept at
+    // asidePath (empty: they could not be).
     void damaged(Store store, const QString& asidePath);
 
     // Localised; empty while all is well.
     [[nodiscard]] QString text() const;
+    // Only what concerns the settings file: what the settings screen tells at a choice that will
+    // not last.
+    [[nodiscard]] QString settingsText() const;
     // Forgets every report (tests).
     void reset();
 
@@ -43,6 +49,7 @@ signals:
 private:
     StorageNotice();
     void changed();
+    [[nodiscard]] QString lines(std::optional<Store> only) const;
 
     struct State {
         bool unsaved = false;

@@ -2,6 +2,7 @@
 
 #include "common/keep_aside.h"
 #include "common/settings.h"
+#include "common/storage_notice.h"
 #include "content/puzzle_rating.h"
 
 #include <algorithm>
@@ -50,13 +51,17 @@ ProgressStore::ProgressStore(Settings& defaults, Today today, QObject* parent)
 // version (or a person) can still recover them. An earlier aside copy is never overwritten.
 void ProgressStore::keepUnreadable(const QByteArray& data)
 {
-    const auto aside = asideName(unreadableKey, data, [this](const QString& name) -> std::optional<QByteArray> {
+    QString holder;
+    const auto aside = asideName(unreadableKey, data, [&](const QString& name) -> std::optional<QByteArray> {
         if (!m_defaults.contains(name))
             return std::nullopt;
+        holder = name;
         return m_defaults.data(name).value_or(QByteArray());
     });
     if (aside)
         m_defaults.setData(*aside, data);
+    // The learner's rating and solved puzzles start over: say so, and where the old record is.
+    StorageNotice::shared().damaged(StorageNotice::Store::progress, aside.value_or(holder));
 }
 
 int ProgressStore::puzzleRating() const

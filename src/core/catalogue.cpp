@@ -113,6 +113,9 @@ constexpr TranslationEntry chunk46[] = {
 constexpr TranslationEntry chunk47[] = {
 #include "core/catalogue_47.inc"
 };
+constexpr TranslationEntry chunk49[] = {
+#include "core/catalogue_49.inc"
+};
 
 // Subjects: 1 reporting and blocking, 2 welcome and chat, 3 feedback chat, 4 puzzle path, 5 friend
 // games, sign-in, leaderboard, league and vocabulary, 6 game-server errors, 7 connection errors,
@@ -125,12 +128,13 @@ constexpr TranslationEntry chunk47[] = {
 // import limits and faults, 29 league, 30 online game and play hub, 32 account and sign-in, 33
 // friends and feedback views, 40 saved data that could not be written or read, 34 online recovery
 // and notifications, 43 the window and the shell's wording, 44 the game screens' time label, 46
-// what a screen reader speaks, 47 what the keyboard and screen reader meet on covers and lists.
+// what a screen reader speaks, 47 what the keyboard and screen reader meet on covers and lists,
+// 49 pages without their server and the stand-in server's refusals.
 constexpr std::span<const TranslationEntry> chunks[] = {
     chunk01, chunk02, chunk03, chunk04, chunk05, chunk06, chunk07, chunk08, chunk09, chunk10,
     chunk11, chunk12, chunk13, chunk14, chunk15, chunk16, chunk17, chunk18, chunk19, chunk21,
     chunk23, chunk24, chunk25, chunk26, chunk27, chunk28, chunk29, chunk30, chunk32, chunk33,
-    chunk40, chunk34, chunk43, chunk44, chunk46, chunk47,
+    chunk40, chunk34, chunk43, chunk44, chunk46, chunk47, chunk49,
 };
 
 } // namespace

@@ -180,7 +180,9 @@ QCoro::Task<std::vector<PositionEvaluation>> review(Game game, std::vector<Chess
     const auto shared = std::make_shared<const Game>(std::move(game));
     const std::vector<Position>& positions = shared->positions();
     const std::vector<std::string>& sans = shared->sanMoves();
-    const OpeningBook& book = OpeningBook::shared();
+    // Held while the review runs, so that its classification finds it built.
+    const std::shared_ptr<const OpeningBook> heldBook = OpeningBook::acquire();
+    const OpeningBook& book = *heldBook;
     const std::ptrdiff_t moveCount = std::ptrdiff_t(sans.size());
 
     std::vector<std::optional<PositionEvaluation>> results(positions.size());

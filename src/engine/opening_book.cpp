@@ -107,12 +107,6 @@ std::shared_ptr<const OpeningBook> OpeningBook::acquire()
     return built;
 }
 
-const OpeningBook& OpeningBook::shared()
-{
-    static const std::shared_ptr<const OpeningBook> kept = acquire();
-    return *kept;
-}
-
 std::vector<Opening> OpeningBook::builtIn()
 {
     return {

@@ -53,9 +53,6 @@ public:
     [[nodiscard]] static std::shared_ptr<const OpeningBook> acquire();
     // The book held now, never built here; null when nothing holds it.
     [[nodiscard]] static std::shared_ptr<const OpeningBook> held();
-    // The program's book, kept for the rest of the run once used: the engine's reviews classify
-    // move after move and would otherwise build it for each.
-    [[nodiscard]] static const OpeningBook& shared();
     // The short list used when the shipped file is missing or unreadable.
     [[nodiscard]] static std::vector<Opening> builtIn();
     // A JSON array of {"eco", "name", "moves"} objects; nothing when the text is not one.

@@ -33,6 +33,16 @@ void MemoryCredentialStore::set(const std::optional<QString>& value, const QStri
 KeychainCredentialStore::KeychainCredentialStore(QString service, QObject* parent)
     : QObject(parent), m_service(std::move(service))
 {
+    onAppLanguageChanged(this, [this] {
+        if (m_failed)
+            emit failureChanged();
+    });
+}
+
+QString KeychainCredentialStore::failure() const
+{
+    // Worded when read, so the note follows a change of language.
+    return m_failed ? qtr("Kalitlar ombori ishlamayapti: kirish ma'lumotlari saqlanmaydi.") : QString();
 }
 
 QCoro::Task<void> KeychainCredentialStore::load()
@@ -105,7 +115,7 @@ QCoro::Task<void> KeychainCredentialStore::write(std::optional<QString> value, Q
             m_values.remove(key);
         reportFailure(error);
     } else {
-        setFailure({});
+        setFailed(false);
     }
     emit settled();
 }
@@ -114,14 +124,14 @@ void KeychainCredentialStore::reportFailure(int error)
 {
     // The keychain's own message may name the item; the log gets only the error code.
     qCWarning(lcCredentials) << "keychain failed, error" << error << "- nothing is kept";
-    setFailure(qtr("Kalitlar ombori ishlamayapti: kirish ma'lumotlari saqlanmaydi."));
+    setFailed(true);
 }
 
-void KeychainCredentialStore::setFailure(const QString& failure)
+void KeychainCredentialStore::setFailed(bool failed)
 {
-    if (m_failure == failure)
+    if (m_failed == failed)
         return;
-    m_failure = failure;
+    m_failed = failed;
     emit failureChanged();
 }
 

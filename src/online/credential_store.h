@@ -56,7 +56,7 @@ public:
 
     [[nodiscard]] const QString& service() const { return m_service; }
     // Localised reason of the last keychain failure; empty while the keychain works.
-    [[nodiscard]] const QString& failure() const { return m_failure; }
+    [[nodiscard]] QString failure() const;
 
 signals:
     void failureChanged();
@@ -66,12 +66,12 @@ signals:
 private:
     QCoro::Task<void> write(std::optional<QString> value, QString key, quint64 generation);
     void reportFailure(int error);
-    void setFailure(const QString& failure);
+    void setFailed(bool failed);
 
     QString m_service;
     QHash<QString, QString> m_values;
     QHash<QString, quint64> m_writeGeneration; // only the newest write of a key settles its value
-    QString m_failure;
+    bool m_failed = false;
     bool m_loaded = false;
 };
 

@@ -66,7 +66,8 @@ void OnlineClient::resetAccountState()
     setFeedbackUnread(0);
     setFeedbackError(std::nullopt);
     m_openFeedbackUserID.reset();
-    m_unsentFeedback.clear();
+    m_queuedFeedback.clear();
+    m_failedFeedback.clear();
     setFeedbackPeerTyping(false);
     setFriends({});
     setFoundUser(std::nullopt);

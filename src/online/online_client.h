@@ -90,6 +90,7 @@ class OnlineClient final : public QObject {
     Q_PROPERTY(tolvera::BlockedPlayerList blockedPlayers READ blockedPlayers NOTIFY blockedPlayersChanged)
     Q_PROPERTY(tolvera::OptionalModerationNotice moderationNotice READ moderationNotice NOTIFY moderationNoticeChanged)
     Q_PROPERTY(bool backingOff READ backingOff NOTIFY backingOffChanged)
+    Q_PROPERTY(bool searchQueued READ searchQueued NOTIFY searchQueuedChanged)
 
 public:
     static constexpr Millis pingPeriod{15'000};
@@ -154,12 +155,16 @@ public:
     [[nodiscard]] const BlockedPlayerList& blockedPlayers() const { return m_blockedPlayers; }
     [[nodiscard]] const OptionalModerationNotice& moderationNotice() const { return m_moderationNotice; }
     [[nodiscard]] bool backingOff() const { return m_backingOff; }
+    // A search asked for while offline waits in the queue for the next connection.
+    [[nodiscard]] bool searchQueued() const { return m_searchQueued; }
     // Asks the credential store on every call; notifies nobody.
     [[nodiscard]] bool hasSavedSignIn() const;
     // The app shell's receiver of the account data the server sends.
     void setAccountDataHandler(std::function<void(const OptionalText&)> handler) { m_onAccountData = std::move(handler); }
-    // Feedback messages shown before the server confirmed them; they may not have been sent.
-    [[nodiscard]] bool isUnsentFeedback(const QString& messageId) const { return m_unsentFeedback.contains(messageId); }
+    // Feedback written while offline: waiting for the connection, or not sent because the queue
+    // holding it was given up. Both stay in the conversation until the server has the message.
+    [[nodiscard]] bool isQueuedFeedback(const QString& messageId) const { return m_queuedFeedback.contains(messageId); }
+    [[nodiscard]] bool isUnsentFeedback(const QString& messageId) const { return m_failedFeedback.contains(messageId); }
 
     // --- connection ---
     void signIn(const AuthRequest& auth, const OptionalText& name = std::nullopt);
@@ -168,6 +173,8 @@ public:
     // sign-in token, account and pending sign-in). False for an address that is not allowed.
     bool configure(const QUrl& serverUrl, const QString& name);
     void ensureConnected();
+    // "Qayta urinish": a new attempt now unless one is on its way, then the usual back-off.
+    void retryConnection();
     // The application became active: reconnect, or probe a connection that may have gone stale.
     void resumeConnection();
     void disconnect();
@@ -274,6 +281,7 @@ signals:
     void blockedPlayersChanged();
     void moderationNoticeChanged();
     void backingOffChanged();
+    void searchQueuedChanged();
 
 private:
     friend class ServerMessageDispatcher;
@@ -394,6 +402,9 @@ private:
     QCoro::Task<void> reconnectLoop(Millis firstDelay, quint64 generation);
     void failEngineStreams(const EngineSearchError& error);
     void flushQueue();
+    // Empties the offline queue; the feedback in it stays on screen as not sent.
+    void dropQueue();
+    void queueChanged();
     // Ends every wait a failed connection attempt leaves behind, each with `text` where it shows one.
     void failWaits(const QString& text, const QString& signInText);
     [[nodiscard]] QString serverHostText() const;
@@ -452,7 +463,9 @@ private:
     OptionalModerationNotice m_moderationNotice;
     OptionalText m_pendingBlockName;
     bool m_backingOff = false;
-    QSet<QString> m_unsentFeedback;
+    QSet<QString> m_queuedFeedback;
+    QSet<QString> m_failedFeedback;
+    bool m_searchQueued = false;
     OptionalText m_pendingAccountData;
     quint64 m_usernameSaveGeneration = 0;
     quint64 m_profileSaveGeneration = 0;
@@ -467,6 +480,7 @@ private:
     OptionalText m_signInToken;
     OptionalText m_guestDeviceId;
     OptionalText m_awaitingResyncOf; // the running game a new connection has not resynced yet
+    quint64 m_gamesBegun = 0;        // the games met so far: each match's instance
     OptionalText m_leftGameID;       // a running game the player left; its snapshots are not shown again
     // The player's last move until the server echoes it, and the connection it went out on (0: queued
     // for the next one). A resync without it, on a later connection, means it died with the old socket.

@@ -90,7 +90,7 @@ void OnlineClient::disconnect()
     teardown();
     setConnection({});
     setLobby({});
-    m_queued.clear();
+    dropQueue();
     // A sign-in given up here must not complete on some later socket.
     m_pendingAuth.reset();
     setSigningIn(false);
@@ -99,14 +99,15 @@ void OnlineClient::disconnect()
 void OnlineClient::connectSocket()
 {
     teardown();
-    setConnection({OnlineConnection::State::connecting, {}});
+    // A new attempt after a failure keeps its reason until it succeeds.
+    setConnection({OnlineConnection::State::connecting, m_connection.failure});
     if (!isAllowedServerUrl(m_serverUrl)) {
         // Nothing will ever answer: every wait ends now, with the reason.
         const QString why = m_serverUrl.isEmpty()
             ? qtr("Server manzili sozlanmagan: onlayn imkoniyatlar ishlamaydi.")
             : qtr("Server manzili xavfsiz emas: {0}. Faqat wss:// manzillar ishlatiladi.", serverHostText());
         setConnection(OnlineConnection::failedWith(why));
-        m_queued.clear();
+        dropQueue();
         failWaits(why, why);
         m_pendingAuth.reset();
         return;
@@ -178,6 +179,7 @@ void OnlineClient::send(const ClientMessage& message)
         return;
     }
     m_queued.append(message);
+    queueChanged();
     ensureConnected();
     if (m_backingOff)
         scheduleReconnect(Millis(0));
@@ -201,14 +203,41 @@ void OnlineClient::socketOpened(QWebSocket* socket)
 {
     if (socket != m_socket)
         return;
+    // Each move is a small frame that must leave at once, not wait for the ack of the last one
+    // (Nagle's algorithm). The web socket owns its TCP one.
+    if (auto* tcp = socket->findChild<QAbstractSocket*>())
+        tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     for (const QByteArray& frame : std::exchange(m_unopenedFrames, {}))
         socket->sendTextMessage(QString::fromUtf8(frame));
 }
 
 void OnlineClient::flushQueue()
 {
-    for (const ClientMessage& message : std::exchange(m_queued, {}))
+    const QList<ClientMessage> queued = std::exchange(m_queued, {});
+    for (const ClientMessage& message : queued)
         write(message);
+    // The feedback that waited is on its way now, like any message just sent.
+    if (!std::exchange(m_queuedFeedback, {}).isEmpty())
+        emit feedbackThreadChanged();
+    queueChanged();
+}
+
+void OnlineClient::dropQueue()
+{
+    m_queued.clear();
+    // A typed message is never dropped unseen: it stays, marked as not sent.
+    if (!m_queuedFeedback.isEmpty()) {
+        m_failedFeedback.unite(std::exchange(m_queuedFeedback, {}));
+        emit feedbackThreadChanged();
+    }
+    queueChanged();
+}
+
+void OnlineClient::queueChanged()
+{
+    const bool search = std::any_of(m_queued.begin(), m_queued.end(),
+                                    [](const ClientMessage& m) { return m.as<ClientMessage::FindMatch>() != nullptr; });
+    assign(m_searchQueued, search, &OnlineClient::searchQueuedChanged);
 }
 
 void OnlineClient::receive(QWebSocket* socket, QByteArrayView bytes)
@@ -234,7 +263,7 @@ void OnlineClient::connectTimedOut()
     setConnection(OnlineConnection::failedWith(
         qtr("Serverga ulanib bo'lmadi ({0}). Server ishlayaptimi?", serverHostText())));
     setLobby({});
-    m_queued.clear();
+    dropQueue();
     failWaits(qtr("Serverga ulanib bo'lmadi."), qtr("Serverga ulanib bo'lmadi. Server manzilini tekshiring."));
     // The failed sign-in is over: a later reconnect must not send its credentials.
     m_pendingAuth.reset();
@@ -269,6 +298,7 @@ void OnlineClient::connectionLost(QWebSocket* socket)
 {
     if (!socket || socket != m_socket)
         return;
+    const bool wasConnected = isConnected();
     teardown();
     const bool matchRunning = m_match && !m_match->result;
     setLobby({});
@@ -276,21 +306,35 @@ void OnlineClient::connectionLost(QWebSocket* socket)
         setConnection({});
         return;
     }
-    if (matchRunning) {
-        updateMatch([](OnlineMatch& match) { match.opponentConnected = true; });
-    } else if (!m_account && !hasSavedSignIn()) {
+    // A refused or dropped attempt ends the sign-in it carried, with its reason: the reconnect
+    // loop may try for many minutes, with the stored sign-in rather than this one.
+    if (m_isSigningIn) {
+        m_pendingAuth.reset();
+        setSigningIn(false);
+        setAuthError(wasConnected ? qtr("Server bilan aloqa uzildi.")
+                                  : qtr("Serverga ulanib bo'lmadi. Server manzilini tekshiring."));
+    }
+    if (!matchRunning && !m_account && !hasSavedSignIn()) {
         setConnection(OnlineConnection::failedWith(qtr("Server bilan aloqa uzildi.")));
-        if (m_isSigningIn) {
-            // Nothing will retry this sign-in: end it visibly instead of leaving it spinning.
-            m_pendingAuth.reset();
-            setSigningIn(false);
-            setAuthError(qtr("Server bilan aloqa uzildi."));
-        }
         return;
     }
-    setConnection({OnlineConnection::State::connecting, {}});
+    if (matchRunning)
+        updateMatch([](OnlineMatch& match) { match.opponentConnected = true; });
+    const QString reason = wasConnected
+        ? qtr("Server bilan aloqa uzildi.")
+        : qtr("Serverga ulanib bo'lmadi ({0}). Server ishlayaptimi?", serverHostText());
+    setConnection({OnlineConnection::State::connecting, reason});
     if (!m_reconnecting)
         scheduleReconnect(lostSocketDelay);
+}
+
+void OnlineClient::retryConnection()
+{
+    // An attempt on its way is the retry already.
+    if (isConnected() || (m_socket && !m_backingOff))
+        return;
+    m_wantsConnection = true;
+    scheduleReconnect(Millis(0));
 }
 
 void OnlineClient::cancelReconnect()
@@ -314,7 +358,7 @@ QCoro::Task<void> OnlineClient::reconnectLoop(Millis firstDelay, quint64 generat
     Millis delay = firstDelay;
     int attempt = 0;
     while (m_wantsConnection) {
-        setConnection({OnlineConnection::State::connecting, {}});
+        setConnection({OnlineConnection::State::connecting, m_connection.failure});
         if (delay > Millis(0)) {
             setBackingOff(true);
             co_await m_clock.sleep(delay);

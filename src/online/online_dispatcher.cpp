@@ -4,17 +4,51 @@
 #include "common/text.h"
 #include "core/errors.h"
 #include "core/localizer.h"
+
+#include <QRegularExpression>
+
+#include <vector>
 #include "protocol/client_message.h"
+#include "protocol/server_reasons.h"
 #include "protocol/server_message.h"
 
 namespace tolvera {
 
 namespace {
 
-// The server's failure texts are Uzbek source texts of the catalogue; others come back unchanged.
+// The server's failure texts are Uzbek source texts of the catalogue, a few filled in with a
+// value; others come back unchanged.
 QString translated(const QString& serverText)
 {
-    return qstr(Localizer::translate(stdstr(serverText)));
+    const std::string text = stdstr(serverText);
+    if (Localizer::catalogueValue(text))
+        return qstr(Localizer::translate(text));
+    for (const QString& pattern : ServerReasons::templates()) {
+        // The template with each "{n}" as a capture, the rest literal.
+        static const QRegularExpression placeholder(QStringLiteral("\\{(\\d)\\}"));
+        QString expression = QStringLiteral("^");
+        QList<int> order;
+        qsizetype from = 0;
+        for (auto it = placeholder.globalMatch(pattern); it.hasNext();) {
+            const auto m = it.next();
+            expression += QRegularExpression::escape(pattern.mid(from, m.capturedStart() - from));
+            expression += QStringLiteral("(.+?)");
+            order.append(m.captured(1).toInt());
+            from = m.capturedEnd();
+        }
+        expression += QRegularExpression::escape(pattern.mid(from)) + QStringLiteral("$");
+        const auto match = QRegularExpression(expression).match(serverText);
+        if (!match.hasMatch())
+            continue;
+        std::vector<std::string> values(std::size_t(order.size()));
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (order[i] < int(values.size()))
+                values[std::size_t(order[i])] = stdstr(match.captured(int(i) + 1));
+        }
+        std::vector<Localizer::Arg> args(values.begin(), values.end());
+        return qstr(Localizer::translateArgs(stdstr(pattern), args));
+    }
+    return qstr(Localizer::translate(text));
 }
 
 QString languageCode()
@@ -58,12 +92,12 @@ public:
     void operator()(const ServerMessage::InviteCreated& m) { c.setLobby(OnlineLobby::hosting(m.code)); }
     void operator()(const ServerMessage::InviteCancelled&) { c.setLobby({}); }
     void operator()(const ServerMessage::InviteFailed& m) { c.setInviteError(translated(m.reason)); }
-    void operator()(const ServerMessage::GameStarted& m) { startMatch(m.snapshot); }
+    void operator()(const ServerMessage::GameStarted& m) { startMatch(m.snapshot, true); }
     void operator()(const ServerMessage::Resync& m)
     {
         if (c.m_awaitingResyncOf == m.snapshot.gameID)
             c.m_awaitingResyncOf.reset();
-        startMatch(m.snapshot);
+        startMatch(m.snapshot, false);
         c.resendLostMove();
     }
     void operator()(const ServerMessage::MoveMade& m)
@@ -137,7 +171,7 @@ public:
     void operator()(const ServerMessage::Error& m)
     {
         // The stand-in's and the server's refusal of a move or action in a game it does not run.
-        if (m.message == u"This game is not running.") {
+        if (m.message == ServerReasons::gameNotRunning) {
             if (matchRunning())
                 c.endUnknownMatch();
             // Otherwise the answer to a resignation of a game that ended meanwhile: nothing to show.
@@ -302,9 +336,16 @@ public:
             ++c.m_typingClearGeneration;
             c.setFeedbackPeerTyping(false);
         }
-        // The server's thread replaces our optimistic messages.
-        c.m_unsentFeedback.clear();
-        c.setFeedbackThread(thread);
+        // The server's thread replaces our optimistic messages, except those it cannot have yet:
+        // written offline, they stay after its messages with their marks.
+        FeedbackThread shown = thread;
+        if (c.m_feedbackThread && c.m_feedbackThread->userID == thread.userID) {
+            for (const FeedbackMessage& local : c.m_feedbackThread->messages) {
+                if (c.m_queuedFeedback.contains(local.id) || c.m_failedFeedback.contains(local.id))
+                    shown.messages.append(local);
+            }
+        }
+        c.setFeedbackThread(shown);
     }
     void operator()(const ServerMessage::FeedbackInbox& m) { c.setFeedbackInbox(m.threads); }
     void operator()(const ServerMessage::FeedbackUnread& m) { c.setFeedbackUnread(m.count); }
@@ -338,13 +379,22 @@ private:
     bool isHeldMatch(const QString& gameID) const { return c.m_match && c.m_match->id == gameID; }
     bool matchRunning() const { return c.m_match && !c.m_match->result; }
 
-    void startMatch(const GameSnapshot& snapshot)
+    // `begins`: the server's start of a game, which is new even when a restarted server gives it
+    // an id seen before; a resync is of a game under way.
+    void startMatch(const GameSnapshot& snapshot, bool begins)
     {
-        if (c.m_leftGameID == snapshot.gameID)
-            return;
+        if (c.m_leftGameID == snapshot.gameID) {
+            if (!begins)
+                return;
+            c.m_leftGameID.reset();
+        }
         c.setLobby({});
         c.setLiveGameElsewhere(std::nullopt);
-        c.setMatch(OnlineMatch::fromSnapshot(snapshot, c.m_match ? &*c.m_match : nullptr, c.m_clock.now()));
+        const OnlineMatch* previous = c.m_match ? &*c.m_match : nullptr;
+        OnlineMatch next = OnlineMatch::fromSnapshot(snapshot, previous, c.m_clock.now(), begins);
+        if (!previous || !OnlineMatch::continues(snapshot, *previous, begins))
+            next.instance = ++c.m_gamesBegun;
+        c.setMatch(std::move(next));
     }
 
     void applyAccount(const AccountInfo& account)

@@ -20,12 +20,15 @@ bool isLobbyRequest(const ClientMessage& message)
 void OnlineClient::findMatch(const TimeSetting& time)
 {
     setLastError(std::nullopt);
+    // A search asked for again while offline replaces the one waiting.
+    m_queued.removeIf([](const ClientMessage& m) { return m.as<ClientMessage::FindMatch>() != nullptr; });
     send(ClientMessage::FindMatch{time});
 }
 
 void OnlineClient::cancelSearch()
 {
     m_queued.removeIf(isLobbyRequest);
+    queueChanged();
     setLobby({});
     write(ClientMessage::CancelSearch{});
 }
@@ -40,6 +43,7 @@ void OnlineClient::createInvite(const TimeSetting& time, ColorPreference color)
 void OnlineClient::cancelInvite()
 {
     m_queued.removeIf(isLobbyRequest);
+    queueChanged();
     setLobby({});
     write(ClientMessage::CancelInvite{});
 }

@@ -2,9 +2,24 @@
 
 #include "core/errors.h"
 
+#include <QStringList>
+
 namespace tolvera {
 
-OnlineMatch OnlineMatch::fromSnapshot(const GameSnapshot& snapshot, const OnlineMatch* previous, Millis now)
+bool OnlineMatch::continues(const GameSnapshot& snapshot, const OnlineMatch& previous, bool begins)
+{
+    return previous.id == snapshot.gameID && previous.side == snapshot.yourSide
+        && previous.whiteName == snapshot.whiteName && previous.blackName == snapshot.blackName
+        && !(begins && previous.result);
+}
+
+QString OnlineMatch::identity() const
+{
+    return QStringList{id, QString::number(instance), whiteName, blackName}.join(u'\n');
+}
+
+OnlineMatch OnlineMatch::fromSnapshot(const GameSnapshot& snapshot, const OnlineMatch* previous, Millis now,
+                                      bool begins)
 {
     OnlineMatch match;
     match.game = Game(Position::start());
@@ -38,7 +53,8 @@ OnlineMatch OnlineMatch::fromSnapshot(const GameSnapshot& snapshot, const Online
     match.whiteRating = snapshot.whiteRating;
     match.blackRating = snapshot.blackRating;
     match.isRated = snapshot.rated.value_or(false);
-    if (previous && previous->id == snapshot.gameID) {
+    if (previous && continues(snapshot, *previous, begins)) {
+        match.instance = previous->instance;
         match.result = previous->result;
         match.ratingChange = previous->ratingChange;
     }

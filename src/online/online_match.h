@@ -29,6 +29,9 @@ struct OnlineMatch
     };
 
     QString id;
+    // Which game of this client's life this is, counted as games begin: a server that restarted
+    // and numbers its games afresh gives a new game an id seen before, and this tells them apart.
+    quint64 instance = 0;
     Side side = Side::white;
     QString whiteName;
     QString blackName;
@@ -58,10 +61,16 @@ struct OnlineMatch
     std::optional<RatingChange> ratingChange;
 
     // A match from the server's snapshot. Moves replay from the start up to the first that does
-    // not parse or is refused. The result and rating change of `previous` survive when it is the
-    // same game, so a resync of a finished game keeps it finished.
+    // not parse or is refused. The result, rating change and instance of `previous` survive when it
+    // is the same game, so a resync of a finished game keeps it finished; a game that `begins`
+    // (the server's game start) carries nothing over from a finished one, whatever its id.
     [[nodiscard]] static OnlineMatch fromSnapshot(const GameSnapshot& snapshot, const OnlineMatch* previous,
-                                                  Millis now);
+                                                  Millis now, bool begins = false);
+    // The snapshot is of the game `previous` holds: the same id between the same players.
+    [[nodiscard]] static bool continues(const GameSnapshot& snapshot, const OnlineMatch& previous, bool begins);
+    // What tells this game apart from every other this client met: the server's id, the game's
+    // instance and its players.
+    [[nodiscard]] QString identity() const;
 
     [[nodiscard]] Side opponentSide() const { return side == Side::white ? Side::black : Side::white; }
     [[nodiscard]] RatingCategory category() const { return ratingCategory(time.baseMs, time.incrementMs); }

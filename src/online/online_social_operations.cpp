@@ -97,9 +97,9 @@ void OnlineClient::sendFeedback(const QString& text, const OptionalText& userID)
     message.fromAdmin = userID.has_value();
     message.text = trimmed;
     message.sentAt = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-    // Only a live connection takes it; otherwise the screen shows it as not sent.
+    // Offline it waits in the queue and shows as waiting; it goes with the next welcome.
     if (!isConnected())
-        m_unsentFeedback.insert(message.id);
+        m_queuedFeedback.insert(message.id);
     if (m_feedbackThread) {
         if (!userID || *userID == m_feedbackThread->userID) {
             FeedbackThread thread = *m_feedbackThread;
@@ -115,12 +115,10 @@ void OnlineClient::sendFeedback(const QString& text, const OptionalText& userID)
         setFeedbackThread(thread);
     }
     m_lastTypingSent.reset();
-    if (!isConnected())
-        return;
     if (userID)
-        write(ClientMessage::ReplyFeedback{*userID, trimmed});
+        send(ClientMessage::ReplyFeedback{*userID, trimmed});
     else
-        write(ClientMessage::SendFeedback{trimmed});
+        send(ClientMessage::SendFeedback{trimmed});
 }
 
 void OnlineClient::sendTyping(const OptionalText& userID)

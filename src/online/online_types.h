@@ -24,7 +24,11 @@ public:
     Q_ENUM(State)
 
     State state = State::disconnected;
-    QString failure; // localised reason, only when failed
+    // Localised reason: why it failed, or, while connecting again, why the last attempt failed.
+    QString failure;
+
+    // Connecting again after a failure: the screens say so, with the reason.
+    [[nodiscard]] bool isRetrying() const { return state == State::connecting && !failure.isEmpty(); }
 
     [[nodiscard]] static OnlineConnection failedWith(QString reason) { return {State::failed, std::move(reason)}; }
     friend bool operator==(const OnlineConnection&, const OnlineConnection&) = default;

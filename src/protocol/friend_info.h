@@ -78,9 +78,17 @@ struct BlockedPlayer
 struct Feedback
 {
     Feedback() = delete;
-    // Characters of one feedback message.
+    // Characters of one feedback message, counted as the user sees them (grapheme clusters).
     static constexpr int maxLength = 2000;
+
+    // Trimmed of white space and line breaks at both ends, the text holds 1 to maxLength
+    // user-visible characters: the client and the server count alike.
+    [[nodiscard]] static bool accepts(const QString& text);
 };
+
+// User-visible characters (grapheme clusters): an emoji with its modifiers or a letter with its
+// combining marks counts once, whatever its UTF-16 length.
+[[nodiscard]] qsizetype visibleLength(const QString& text);
 
 struct FeedbackMessage
 {

@@ -3,11 +3,14 @@
 // of its own only then. A module Debian lacks fails here, not on a player's click.
 #include "app/league/league_promotion_controller.h"
 #include "app/shell/app_shell.h"
+#include "common/language.h"
+#include "common/settings.h"
 #include "support/guest_shell.h"
 #include "support/view_harness.h"
 #include "support/virtual_clock.h"
 
 #include <QDirIterator>
+#include <QPointer>
 #include <QWindow>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -86,4 +89,57 @@ TEST(QmlModulesTest, EveryFileDialogOpens)
         controller->setParent(view);
         openAndClose(harness, "shareDialog");
     }
+}
+
+namespace {
+
+// The texts of every visible item under the window, the dialog's popup included.
+QStringList shownTexts(QQuickWindow& window)
+{
+    QStringList texts;
+    QList<QQuickItem*> pending{window.contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (const QVariant text = item->property("text"); text.isValid() && !text.toString().isEmpty())
+            texts.push_back(text.toString());
+        pending.append(item->childItems());
+    }
+    return texts;
+}
+
+} // namespace
+
+// Where the desktop offers no dialog of its own, Qt's speaks the interface language, and follows a
+// switch made while the app runs (Qt has no Uzbek: English there).
+TEST(QmlModulesTest, TheFileDialogSpeaksTheInterfaceLanguage)
+{
+    Settings settings;
+    setCurrentAppLanguage(settings, AppLanguage::en);
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(
+        "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n");
+    ASSERT_NE(view, nullptr);
+    view->property("appShell").value<AppShell*>()->select(QStringLiteral("analysis"));
+    harness.settle(60);
+    for (const auto& [language, cancel] : {std::pair{AppLanguage::en, QStringLiteral("Cancel")},
+                                           std::pair{AppLanguage::ru, QStringLiteral("Отмена")},
+                                           std::pair{AppLanguage::uz, QStringLiteral("Cancel")}}) {
+        setCurrentAppLanguage(settings, language);
+        harness.settle(100);
+        // The panel may be built again for the new language: its dialog is taken afresh.
+        QPointer<QObject> dialog = harness.root()->findChild<QObject*>(QStringLiteral("pgnFileDialog"));
+        ASSERT_NE(dialog, nullptr);
+        dialog->setProperty("parentWindow", QVariant::fromValue<QWindow*>(&harness.window()));
+        ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "open"));
+        ASSERT_TRUE(harness.waitUntil([&] { return dialog && dialog->property("visible").toBool(); }, 5000));
+        harness.settle(100);
+        const QStringList texts = shownTexts(harness.window());
+        EXPECT_TRUE(texts.contains(cancel)) << rawValue(language) << ": " << texts.join(u'|').toStdString();
+        ASSERT_FALSE(dialog.isNull());
+        ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "reject"));
+        ASSERT_TRUE(harness.waitUntil([&] { return !dialog || !dialog->property("visible").toBool(); }, 5000));
+    }
+    harness.checkWarnings();
 }

@@ -68,8 +68,9 @@ TEST(ShellRulesTest, WelcomeGateAndRequiredSheets)
 
 TEST(ShellRulesTest, LayoutTabsAndPractice)
 {
-    EXPECT_TRUE(isCompactWidth(719));
-    EXPECT_FALSE(isCompactWidth(720));
+    EXPECT_TRUE(isCompactWidth(720));
+    EXPECT_TRUE(isCompactWidth(999));
+    EXPECT_FALSE(isCompactWidth(1000));
     EXPECT_TRUE(showsTabBar(false, false, false, AppSection::settings));
     EXPECT_FALSE(showsTabBar(false, false, false, AppSection::feedback));
     EXPECT_FALSE(showsTabBar(true, false, false, AppSection::play));
@@ -273,6 +274,19 @@ TEST(DesignTest, EverySymbolHasAnIconAndDraws)
         EXPECT_TRUE(painted) << it.key().toStdString();
     }
     EXPECT_FALSE(symbolIcon(QStringLiteral("no.such.symbol")).has_value());
+
+    // The circled equals sign: a disc with the bars cut out, not a filled square; a ring around
+    // the bars, not a bare "=".
+    const auto painted = [](const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) > 128; };
+    const QImage filled = renderSymbol(QStringLiteral("equal.circle.fill"), Qt::black, QSize(64, 64));
+    EXPECT_FALSE(painted(filled, 12, 12)) << "a square's corner, outside the disc";
+    EXPECT_TRUE(painted(filled, 32, 32)) << "between the bars";
+    EXPECT_FALSE(painted(filled, 32, 26)) << "a bar is cut out";
+    const QImage ring = renderSymbol(QStringLiteral("equal.circle"), Qt::black, QSize(64, 64));
+    EXPECT_TRUE(painted(ring, 32, 8)) << "the ring above the bars";
+    EXPECT_TRUE(painted(ring, 32, 26)) << "a bar";
+    EXPECT_FALSE(painted(ring, 32, 32)) << "between the bars";
+    EXPECT_FALSE(painted(ring, 12, 12));
 }
 
 TEST(DesignTest, ShippedFontsCoverUzbekCyrillicAndTabularDigits)

@@ -3,12 +3,15 @@
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/theme_settings.h"
+#include "core/square.h"
 #include "common/language.h"
 #include "common/settings.h"
+#include "content/curriculum.h"
 #include "game_server.h"
 #include "online/credential_store.h"
 #include "online/online_client.h"
 #include "support/guest_shell.h"
+#include "support/online_session.h"
 #include "support/view_harness.h"
 
 #include <QAccessible>
@@ -144,7 +147,7 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
             ASSERT_NE(view, nullptr);
             auto* shell = view->property("appShell").value<AppShell*>();
             ASSERT_NE(shell, nullptr);
-            const bool compact = size.width() < 720;
+            const bool compact = size.width() < 1000;
             EXPECT_EQ(view->property("compact").toBool(), compact);
             if (!compact) {
                 for (const AppSection section : sidebarSections) {
@@ -346,8 +349,9 @@ TEST(ShellViewTest, LaunchIntroFinishesOnceAndTheLoaderStillsWithReducedMotion)
     harness.settle(1300);
     EXPECT_EQ(intro->property("finishes").toInt(), 1);
     EXPECT_EQ(intro->property("lettersIn").toInt(), 7);
-    // The finished picture has its checkerboard too.
-    EXPECT_TRUE(intro->property("wave").toBool());
+    // The rippling checkerboard never shows.
+    EXPECT_FALSE(intro->property("wave").toBool());
+    EXPECT_EQ(harness.findItem(QStringLiteral("introBoard"))->childItems().first()->opacity(), 0);
 
     QQuickItem* loader = harness.load("import QtQuick\nimport Tolvera.Design\nChessLoader { size: 40; reduceMotion: true }\n");
     ASSERT_NE(loader, nullptr);
@@ -379,10 +383,24 @@ TEST(ShellViewTest, ScreensAtRestDrawNoFrames)
     ASSERT_NE(shell, nullptr);
     for (const AppSection section : allAppSections) {
         shell->select(section);
-        // The puzzle path's next step pulses while it is seen, as designed; reduced motion stills it.
+        // The puzzle path's next step pulses while it is seen, as designed, from a slow clock: a few
+        // frames a second for its own pixels, never the display's rate; reduced motion stills it.
         if (section == AppSection::puzzles || section == AppSection::practice) {
             harness.settle(1500);
-            EXPECT_GT(harness.framesDrawnIn(1000), 0) << rawValue(section).toStdString();
+            const int frames = harness.framesDrawnIn(1000);
+            EXPECT_GT(frames, 0) << rawValue(section).toStdString();
+            EXPECT_LE(frames, 10) << rawValue(section).toStdString();
+            // A window that is not exposed steps nothing until it draws again.
+            QQuickItem* clock = harness.findItem(QStringLiteral("currentStepClock"));
+            ASSERT_NE(clock, nullptr);
+            harness.window().hide();
+            harness.settle(300);
+            const int hiddenAt = clock->property("elapsed").toInt();
+            harness.settle(500);
+            EXPECT_EQ(clock->property("elapsed").toInt(), hiddenAt) << rawValue(section).toStdString();
+            harness.window().show();
+            EXPECT_TRUE(harness.waitUntil([&] { return clock->property("elapsed").toInt() != hiddenAt; }, 5000))
+                << rawValue(section).toStdString();
             continue;
         }
         EXPECT_TRUE(harness.comesToRest()) << rawValue(section).toStdString();
@@ -432,7 +450,7 @@ TEST(ShellViewTest, AResizeAcrossTheCompactWidthKeepsTheScreenAndItsState)
         harness.window().resize(size);
         view->setSize(size);
         harness.settle(80);
-        EXPECT_EQ(view->property("compact").toBool(), size.width() < 720);
+        EXPECT_EQ(view->property("compact").toBool(), size.width() < 1000);
     };
 
     shell->select(QStringLiteral("puzzles"));
@@ -562,7 +580,7 @@ TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
             stops.insert(focused);
         }
         EXPECT_GT(stops.size(), 1);
-        QQuickItem* covered = harness.findItem(size.width() < 720 ? QStringLiteral("tab-practice") : QStringLiteral("row-puzzles"));
+        QQuickItem* covered = harness.findItem(size.width() < 1000 ? QStringLiteral("tab-practice") : QStringLiteral("row-puzzles"));
         ASSERT_NE(covered, nullptr);
         covered->forceActiveFocus();
         EXPECT_FALSE(covered->hasActiveFocus()) << "nothing behind the gate takes the keyboard";
@@ -636,80 +654,9 @@ TEST(ShellViewTest, IntrosHoldTheKeyboard)
 
 namespace {
 
-// The stand-in game server on 127.0.0.1 and an opponent's client, started by the first case that
-// signs in and kept for the process; gone before the application is.
-struct StandIn {
-    GameServer server;
-    MemoryCredentialStore opponentStore;
-    std::unique_ptr<OnlineClient> opponent;
-    bool registered = false;
-};
-std::unique_ptr<StandIn> standIn;
-
-class StandInTeardown : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        if (AppServices::installed() && AppServices::online().account())
-            AppServices::online().signOut();
-        standIn.reset();
-    }
-};
-[[maybe_unused]] auto* const standInTeardown = ::testing::AddGlobalTestEnvironment(new StandInTeardown);
-
-QUrl standInUrl()
-{
-    if (!standIn) {
-        standIn = std::make_unique<StandIn>();
-        EXPECT_TRUE(standIn->server.listen(0));
-    }
-    return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(standIn->server.port()));
-}
-
-// The player signed in with a registered account (the league counts only those): registered on
-// the first call of the process, then signed in again by e-mail.
-void signInPlayer(ViewHarness& harness)
-{
-    OnlineClient& online = AppServices::online();
-    if (online.account())
-        return;
-    const QUrl url = standInUrl();
-    online.configure(url, QStringLiteral("Ali"));
-    const QString email = QStringLiteral("ali@example.org");
-    const QString password = QStringLiteral("secret-pass");
-    if (standIn->registered)
-        online.signIn(AuthRequest(AuthRequest::EmailLogin{email, password}), QStringLiteral("Ali"));
-    else
-        online.signIn(AuthRequest(AuthRequest::EmailRegister{email, password, QStringLiteral("ali_77")}), QStringLiteral("Ali"));
-    ASSERT_TRUE(harness.waitUntil([&] { return online.account().has_value(); }, 10000))
-        << online.lastError().value_or(QString()).toStdString();
-    standIn->registered = true;
-    // A new account is asked for its country before anything else.
-    if (online.account()->needsCountry()) {
-        online.setCountry(QStringLiteral("UZ"));
-        ASSERT_TRUE(harness.waitUntil([&] { return online.account() && !online.account()->needsCountry(); }, 10000));
-    }
-}
-
-// A rated game against a guest on its own client, both matched by the server.
-void playOnline(AppShell& shell, ViewHarness& harness)
-{
-    signInPlayer(harness);
-    OnlineClient& online = AppServices::online();
-    if (!online.match()) {
-        if (!standIn->opponent) {
-            standIn->opponent = std::make_unique<OnlineClient>(standInUrl(), QStringLiteral("Vali"), OnlineClient::defaultConnectTimeout,
-                                                               standIn->opponentStore, Clock::system());
-            standIn->opponent->signInAsGuest(QStringLiteral("Vali"));
-            ASSERT_TRUE(harness.waitUntil([] { return standIn->opponent->account().has_value(); }, 10000));
-        }
-        online.findMatch(TimeSetting{180000, 2000});
-        standIn->opponent->findMatch(TimeSetting{180000, 2000});
-    }
-    ASSERT_TRUE(harness.waitUntil([&] { return shell.mainContentRaw() == u"onlineGame" && harness.findItem(QStringLiteral("onlineBoard")); }, 10000))
-        << qPrintable(shell.mainContentRaw()) << " lobby " << int(online.lobby().state) << " match " << online.match().has_value() << " opponent lobby "
-        << int(standIn->opponent->lobby().state) << " " << online.lastError().value_or(QString()).toStdString();
-}
+using test::playOnline;
+using test::signInPlayer;
+using test::standIn;
 
 // One screen the shell opens, as the player reaches it, and the covers drawn over it.
 struct ScreenCase {
@@ -821,8 +768,164 @@ std::vector<ScreenCase> screenCases()
 
 } // namespace
 
-// Per screen, wide and compact: every element one acts on has a name a screen reader speaks, and
-// nothing a cover hides is read.
+// Covers opened and closed in any order give back what they held. An alert up when a game's intro
+// starts (the intro then holds what lies inside what the alert holds), closed before or after the
+// intro, leaves the game as one without the alert: nothing stays disabled and the board takes a
+// move.
+TEST(ShellViewTest, NoCoverLeavesWhatItHeldBlockedOnceItCloses)
+{
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(100);
+    // The items disabled on their own account (not through a parent), by type and name.
+    const auto disabled = [&] {
+        QStringList names;
+        for (QQuickItem* item : harness.items()) {
+            if (!item->isEnabled() && (!item->parentItem() || item->parentItem()->isEnabled()))
+                names << QString::fromLatin1(item->metaObject()->className()).section(u'_', 0, 0) + u':' + item->objectName();
+        }
+        names.sort();
+        return names;
+    };
+    const auto intro = [&] { return harness.findItem(QStringLiteral("versusIntro")); };
+    const auto introGone = [&] { return harness.waitUntil([&] { return !intro() || !intro()->isVisible(); }, 5000); };
+    const auto declined = [&](const QString& name) {
+        shell->online()->setProperty("declinedBy", name);
+        harness.settle(300);
+    };
+
+    shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
+    harness.settle(300);
+    ASSERT_TRUE(intro() && intro()->isVisible());
+    harness.clickNamed(QStringLiteral("versusIntro"));
+    ASSERT_TRUE(introGone());
+    harness.settle(300);
+    const QStringList atRest = disabled();
+    shell->exitGame();
+    harness.settle(300);
+
+    for (const bool alertClosesFirst : {true, false}) {
+        SCOPED_TRACE(alertClosesFirst ? "the alert closes first" : "the intro ends first");
+        declined(QStringLiteral("Dilnoza"));
+        shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
+        harness.settle(300);
+        ASSERT_TRUE(intro() && intro()->isVisible());
+        if (alertClosesFirst) {
+            declined({});
+            harness.clickNamed(QStringLiteral("versusIntro"));
+        } else {
+            QMetaObject::invokeMethod(intro(), "skip");
+            ASSERT_TRUE(introGone());
+            declined({});
+        }
+        ASSERT_TRUE(introGone());
+        harness.settle(300);
+        EXPECT_EQ(disabled().join(u", ").toStdString(), atRest.join(u", ").toStdString());
+        QQuickItem* board = harness.findItem(QStringLiteral("gameBoard"));
+        ASSERT_TRUE(board && board->isEnabled());
+        QObject* game = harness.findItem(QStringLiteral("gameScreen"))->property("game").value<QObject*>();
+        ASSERT_NE(game, nullptr);
+        harness.tapSquare(board, Square::fromName("e2")->index());
+        harness.tapSquare(board, Square::fromName("e4")->index());
+        EXPECT_TRUE(harness.waitUntil([&] { return game->property("moveCount").toInt() >= 1; }, 5000)) << "the move is made";
+        shell->exitGame();
+        harness.settle(300);
+    }
+    harness.checkWarnings();
+}
+
+// A friend search that failed before a game (its error kept by the client) does not open over the
+// game that starts later, and once the intro has gone the player moves on the board.
+TEST(ShellViewTest, AFailedFriendSearchLeavesTheNextOnlineGamePlayable)
+{
+    AppServices::install();
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(100);
+    signInPlayer(harness);
+    OnlineClient& online = AppServices::online();
+    shell->select(QStringLiteral("friends"));
+    harness.settle(200);
+    online.findUser(QStringLiteral("nobody_by_this_name"));
+    ASSERT_TRUE(harness.waitUntil([&] { return online.friendError().has_value(); }, 10000));
+
+    playOnline(*shell, harness);
+    harness.settle(300);
+    // The menus' alerts sit on the window's content item, over the whole shell.
+    for (QQuickItem* item : harness.window().contentItem()->childItems()) {
+        if (item->objectName() == u"friendshipAlert")
+            EXPECT_FALSE(item->isVisible()) << "the search's error stays with the search";
+    }
+    if (QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro")); intro && intro->isVisible())
+        harness.clickNamed(QStringLiteral("versusIntro"));
+    ASSERT_TRUE(harness.waitUntil([&] {
+        QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
+        return !intro || !intro->isVisible();
+    }, 5000));
+    harness.settle(200);
+
+    // White's first move, on the board by the pointer when it is the player's.
+    QQuickItem* board = harness.findItem(QStringLiteral("onlineBoard"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->isEnabled());
+    const bool white = online.match()->side == Side::white;
+    if (!white) {
+        ASSERT_TRUE(standIn->opponent->sendMove(*Move::fromUci("e2e4")));
+        ASSERT_TRUE(harness.waitUntil([&] { return online.match()->game.moves().size() == 1; }, 10000));
+        harness.settle(200);
+    }
+    const std::size_t before = online.match()->game.moves().size();
+    harness.tapSquare(board, Square::fromName(white ? "e2" : "e7")->index());
+    harness.tapSquare(board, Square::fromName(white ? "e4" : "e5")->index());
+    EXPECT_TRUE(harness.waitUntil([&] { return online.match()->game.moves().size() == before + 1; }, 10000))
+        << "the move is made";
+
+    online.resign();
+    ASSERT_TRUE(harness.waitUntil([&] { return online.match() && online.match()->result; }, 10000));
+    online.closeMatch();
+    harness.settle(200);
+    harness.checkWarnings();
+}
+
+// The shell keeps a running online game up whatever row of the sidebar is chosen: the screen is
+// the same one, its intro does not play again.
+TEST(ShellViewTest, ASidebarRowLeavesTheRunningOnlineGameAsItIs)
+{
+    AppServices::install();
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(100);
+    playOnline(*shell, harness);
+    harness.settle(300);
+    const auto intro = [&] { return harness.findItem(QStringLiteral("versusIntro")); };
+    if (intro() && intro()->isVisible())
+        harness.clickNamed(QStringLiteral("versusIntro"));
+    ASSERT_TRUE(harness.waitUntil([&] { return !intro()->isVisible(); }, 5000));
+    QQuickItem* screen = harness.findItem(QStringLiteral("onlineGameScreen"));
+    ASSERT_NE(screen, nullptr);
+    for (const char* row : {"league", "friends", "play"}) {
+        harness.clickNamed(QStringLiteral("row-") + QString::fromLatin1(row));
+        harness.settle(300);
+        EXPECT_EQ(harness.findItem(QStringLiteral("onlineGameScreen")), screen) << row;
+        EXPECT_FALSE(intro()->isVisible()) << row;
+    }
+    OnlineClient& online = AppServices::online();
+    online.resign();
+    ASSERT_TRUE(harness.waitUntil([&] { return online.match() && online.match()->result; }, 10000));
+    online.closeMatch();
+    harness.settle(200);
+    harness.checkWarnings();
+}
+
+// Per screen, wide and compact: every element one acts on has a name a screen reader speaks, every
+// choice says whether it is taken, every text shown is read, nothing a cover hides is read, and
+// the keyboard's every stop is in sight.
 class ScreenAccessibilityTest : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
@@ -849,6 +952,9 @@ TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
         // TextInput keeps it); the caption above it still reads "Parol", the placeholder describes it.
         faults.removeIf([](const QString& fault) { return fault.contains(u"in passwordFieldInput"); });
         EXPECT_TRUE(faults.isEmpty()) << screen.name << " at " << size.width() << ":\n" << qPrintable(faults.join(u'\n'));
+        // Tab round the screen: every stop shows, and none holds the keyboard.
+        const QStringList keyboard = harness.keyboardFaults();
+        EXPECT_TRUE(keyboard.isEmpty()) << screen.name << " at " << size.width() << ":\n" << qPrintable(keyboard.join(u'\n'));
         shell->exitGame();
         shell->closeRegister();
         harness.settle(100);
@@ -958,7 +1064,7 @@ TEST(ShellViewTest, ChoicesReportWhichOptionIsSelected)
         EXPECT_NE(item, nullptr) << name;
         QAccessibleInterface* element = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
         EXPECT_NE(element, nullptr) << name;
-        return element && element->state().checked;
+        return element && (element->state().checked || element->state().selected);
     };
     QString pieceSet;
     for (QQuickItem* item : harness.items()) {
@@ -1004,7 +1110,7 @@ TEST(ShellViewTest, ChoicesReportWhichOptionIsSelected)
 TEST(ShellViewTest, AnAlertKeepsTheKeyboardAndTheTabsTakeIt)
 {
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
-        const bool compact = size.width() < 720;
+        const bool compact = size.width() < 1000;
         ViewHarness harness(size);
         QQuickItem* view = harness.load(shellQml());
         ASSERT_NE(view, nullptr);
@@ -1078,3 +1184,585 @@ TEST(ShellViewTest, AGameOpenedByThePointerShowsNoBoardCursorUntilTab)
     harness.checkWarnings();
 }
 
+
+namespace {
+
+QRectF sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Whether the item lies inside the window and clear of the tab bar.
+void expectSeen(ViewHarness& harness, const QString& name, const char* what, bool clearOfTabBar = true)
+{
+    QQuickItem* item = harness.findItem(name);
+    ASSERT_TRUE(item && item->isVisible()) << what;
+    const QRectF window(QPointF(0, 0), QSizeF(harness.window().size()));
+    const QRectF rect = sceneRect(item);
+    EXPECT_TRUE(window.contains(rect)) << what << " lies outside the window";
+    QQuickItem* tabBar = harness.findItem(QStringLiteral("tabBar"));
+    if (clearOfTabBar && tabBar && tabBar->isVisible())
+        EXPECT_FALSE(rect.intersects(sceneRect(tabBar))) << what << " lies under the tab bar";
+}
+
+// The first item of the window (its overlay included) with this object name.
+QQuickItem* inWindow(ViewHarness& harness, const QString& name)
+{
+    QList<QQuickItem*> pending{harness.window().contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+// Whether an item shows whole inside the window and every area around it that clips.
+bool inSight(ViewHarness& harness, QQuickItem* item)
+{
+    QRectF port(QPointF(0, 0), harness.window().size());
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip() || up->inherits("QQuickFlickable"))
+            port &= up->mapRectToScene(up->boundingRect());
+    }
+    return port.adjusted(-1, -1, 1, 1).contains(item->mapRectToScene(item->boundingRect()));
+}
+
+} // namespace
+
+// A sheet opened from a page covers and dims the whole window, sidebar and tab bar included, and
+// takes no click through; Escape and a click outside it close it, without the click reaching what
+// lies under it.
+namespace {
+
+struct PageSheet {
+    const char* name;
+    const char* section;
+    // Opens the sheet on the section's screen.
+    std::function<void(AppShell&, ViewHarness&)> open;
+    const char* sheet;
+};
+
+void setOnItems(ViewHarness& harness, const char* property, const QVariant& value)
+{
+    for (QQuickItem* item : harness.items()) {
+        if (item->property(property).isValid())
+            item->setProperty(property, value);
+    }
+}
+
+} // namespace
+
+TEST(ShellViewTest, PageSheetsCoverTheWindowAndCloseOnEscapeOrAClickOutside)
+{
+    const std::vector<PageSheet> sheets = {
+        {"home bot picker", "home", [](AppShell&, ViewHarness& h) { setOnItems(h, "showBotPicker", true); }, "botPickerSheet"},
+        {"play hub bot picker", "play", [](AppShell&, ViewHarness& h) {
+             for (QQuickItem* item : h.items()) {
+                 if (auto* hub = item->property("hub").value<QObject*>(); hub && hub->property("showBotPicker").isValid())
+                     hub->setProperty("showBotPicker", true);
+             }
+         }, "botPickerSheet"},
+        {"league rules", "league", [](AppShell&, ViewHarness& h) { setOnItems(h, "showsRules", true); }, "rulesSheet"},
+        {"league tier", "league", [](AppShell&, ViewHarness& h) { setOnItems(h, "lockedTier", 5); }, "tierSheet"},
+    };
+    for (const QSize size : {QSize(1440, 900), QSize(700, 900), QSize(400, 700)}) {
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        const bool compact = view->property("compact").toBool();
+        for (const PageSheet& c : sheets) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << size.width() << "x" << size.height());
+            shell->select(QString::fromLatin1(c.section));
+            harness.settle(300);
+            const QString section = shell->section();
+            // A section row or tab other than the one shown, which the dimming must keep from a click.
+            QQuickItem* other = harness.findItem(compact ? QStringLiteral("tab-analysis") : QStringLiteral("row-analysis"));
+            QQuickItem* main = harness.findItem(QStringLiteral("mainContent"));
+            ASSERT_TRUE(other && main);
+            const QPointF otherPoint = other->mapToScene(QPointF(other->width() / 2, other->height() / 2));
+            for (const char* way : {"escape", "outside"}) {
+                c.open(*shell, harness);
+                harness.settle(300);
+                QQuickItem* sheet = harness.findItem(QString::fromLatin1(c.sheet));
+                ASSERT_TRUE(sheet && sheet->isVisible()) << way;
+                EXPECT_EQ(sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height())),
+                          QRectF(QPointF(0, 0), QSizeF(size)))
+                    << "the dimming covers the window";
+                EXPECT_FALSE(other->isEnabled()) << "the sidebar and the tabs take nothing under the sheet";
+                EXPECT_FALSE(main->isEnabled());
+                // The card is the sheet's last child; a click beside it, on the row or tab when the
+                // card leaves it free.
+                const QRectF card = sceneRect(sheet->childItems().constLast());
+                if (QLatin1String(way) == QLatin1String("escape"))
+                    key(harness, Qt::Key_Escape);
+                else
+                    harness.click(card.contains(otherPoint) ? QPointF(3, 3) : otherPoint);
+                harness.settle(300);
+                EXPECT_FALSE(sheet->isVisible()) << way << " closes it";
+                EXPECT_EQ(shell->section(), section) << "the click went to the dimming, not the " << (compact ? "tab" : "row");
+                EXPECT_TRUE(other->isEnabled());
+                EXPECT_TRUE(main->isEnabled());
+            }
+        }
+        harness.checkWarnings();
+    }
+}
+
+// The window's alerts take turns: the one up stays until it is answered, and the next one wanted
+// shows then.
+TEST(ShellViewTest, WindowAlertsWaitTheirTurn)
+{
+    ViewHarness harness(QSize(1000, 700));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(100);
+    QQuickItem* invite = harness.findItem(QStringLiteral("inviteAlert"));
+    QQuickItem* declined = harness.findItem(QStringLiteral("declinedAlert"));
+    ASSERT_TRUE(invite && declined);
+    const QVariantMap invitation{{"code", "a1"}, {"fromName", "Dilnoza"}, {"baseMs", 180000}, {"incrementMs", 2000}};
+
+    shell->online()->setProperty("declinedBy", QStringLiteral("Bobur"));
+    harness.settle(100);
+    shell->online()->setProperty("incomingInvite", invitation);
+    harness.settle(300);
+    EXPECT_TRUE(declined->isVisible());
+    EXPECT_FALSE(invite->isVisible()) << "the second alert waits";
+    key(harness, Qt::Key_Escape);
+    harness.settle(300);
+    EXPECT_FALSE(declined->isVisible());
+    EXPECT_TRUE(shell->online()->property("declinedBy").toString().isEmpty());
+    EXPECT_TRUE(invite->isVisible()) << "then it shows";
+
+    shell->online()->setProperty("declinedBy", QStringLiteral("Bobur"));
+    harness.settle(300);
+    EXPECT_TRUE(invite->isVisible());
+    EXPECT_FALSE(declined->isVisible());
+    shell->online()->setProperty("incomingInvite", QVariant());
+    harness.settle(300);
+    EXPECT_FALSE(invite->isVisible());
+    EXPECT_TRUE(declined->isVisible());
+    shell->online()->setProperty("declinedBy", QString());
+    harness.settle(300);
+    harness.checkWarnings();
+}
+
+// In the compact layout a puzzle's board and its actions are seen together, wholly, between the
+// header and the action bar, and nothing of the path's stage panel hides under the tab bar.
+
+TEST(ShellViewTest, CompactPracticeShowsTheWholeBoardWithItsActions)
+{
+    for (const QSize size : {QSize(400, 520), QSize(560, 800), QSize(700, 900), QSize(900, 700)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+
+        shell->select(QStringLiteral("puzzles"));
+        harness.settle(300);
+        expectSeen(harness, QStringLiteral("stagePanel"), "the stage panel");
+        expectSeen(harness, QStringLiteral("startSolving"), "the start button");
+        harness.clickNamed(QStringLiteral("startSolving"));
+        QQuickItem* reveal = nullptr;
+        ASSERT_TRUE(harness.waitUntil([&] {
+            reveal = harness.findItem(QStringLiteral("revealButton"));
+            return reveal && reveal->isEnabled() && reveal->isVisible();
+        }));
+        expectSeen(harness, QStringLiteral("puzzleBoard"), "the puzzle's board");
+        expectSeen(harness, QStringLiteral("hintButton"), "the hint button");
+        harness.clickNamed(QStringLiteral("revealButton"));
+        harness.settle(300);
+        // The arrow is drawn on the board: the whole board is seen, clear of the action bar too.
+        expectSeen(harness, QStringLiteral("puzzleBoard"), "the board with the solution arrow");
+        if (QQuickItem* bar = harness.findItem(QStringLiteral("puzzleActionBar")); bar && bar->isVisible())
+            EXPECT_FALSE(sceneRect(harness.findItem(QStringLiteral("puzzleBoard"))).intersects(sceneRect(bar)));
+
+        shell->select(QStringLiteral("learn"));
+        harness.settle(300);
+        harness.clickNamed(QStringLiteral("lesson-") + Curriculum::lessons().front().id);
+        harness.settle(300);
+        harness.clickNamed(QStringLiteral("lessonStart"));
+        ASSERT_TRUE(harness.waitUntil([&] {
+            reveal = nullptr;
+            for (QQuickItem* item : harness.items()) {
+                if (item->objectName() == QLatin1String("revealButton") && item->isVisible())
+                    reveal = item;
+            }
+            return reveal && reveal->isEnabled();
+        }));
+        expectSeen(harness, QStringLiteral("puzzleBoard"), "the lesson's board");
+        const QRectF window(QPointF(0, 0), QSizeF(size));
+        EXPECT_TRUE(window.contains(sceneRect(reveal))) << "the lesson's solution button";
+        if (QQuickItem* bar = harness.findItem(QStringLiteral("lessonActionBar")); bar && bar->isVisible())
+            EXPECT_FALSE(sceneRect(harness.findItem(QStringLiteral("puzzleBoard"))).intersects(sceneRect(bar)));
+        harness.checkWarnings();
+    }
+}
+
+// The compact online game keeps the board and what the player must answer in view together: the
+// opponent's draw offer, then the result bar with its new-game button, at every compact size.
+TEST(ShellViewTest, CompactOnlineGameShowsItsOfferAndResultWithTheBoard)
+{
+    // As the app does before its window: the shell then follows the online client from the start.
+    AppServices::install();
+    ViewHarness harness(QSize(700, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(100);
+    playOnline(*shell, harness);
+    if (HasFatalFailure())
+        return;
+    harness.settle(300);
+    if (QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro")); intro && intro->isVisible())
+        harness.clickNamed(QStringLiteral("versusIntro"));
+    harness.settle(300);
+    QObject* game = harness.findItem(QStringLiteral("onlineGameScreen"))->property("game").value<QObject*>();
+    ASSERT_NE(game, nullptr);
+    // In the window, and in the compact column's view where it scrolls.
+    const auto seen = [&](const QString& name) {
+        expectSeen(harness, name, qPrintable(name));
+        QQuickItem* scroll = harness.findItem(QStringLiteral("onlineCompactScroll"));
+        QQuickItem* item = harness.findItem(name);
+        if (scroll && scroll->isVisible() && item)
+            EXPECT_TRUE(sceneRect(scroll).adjusted(-1, -1, 1, 1).contains(sceneRect(item))) << qPrintable(name) << " is scrolled out of view: " << sceneRect(item).top() << "-" << sceneRect(item).bottom()
+                << " in " << sceneRect(scroll).top() << "-" << sceneRect(scroll).bottom();
+    };
+    const auto eachSize = [&](const char* what, const QStringList& names) {
+        for (const QSize size : {QSize(400, 520), QSize(560, 800), QSize(700, 900), QSize(900, 700)}) {
+            SCOPED_TRACE(testing::Message() << what << " at " << size.width() << "x" << size.height());
+            harness.window().resize(size);
+            view->setSize(size);
+            harness.settle(400);
+            for (const QString& name : names)
+                seen(name);
+            // The smallest window cannot hold the board whole beside the result bar: the bar wins.
+            if (size.height() > 520 || QLatin1String(what) != QLatin1String("result"))
+                seen(QStringLiteral("onlineBoard"));
+        }
+    };
+
+    standIn->opponent->offerDraw();
+    ASSERT_TRUE(harness.waitUntil([&] {
+        QQuickItem* offer = harness.findItem(QStringLiteral("acceptDraw"));
+        return offer && offer->isVisible();
+    }, 10000));
+    eachSize("draw offer", {QStringLiteral("acceptDraw"), QStringLiteral("declineDraw")});
+
+    standIn->opponent->resign();
+    ASSERT_TRUE(harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 10000));
+    QMetaObject::invokeMethod(game, "dismissGameOverModal");
+    harness.settle(400);
+    eachSize("result", {QStringLiteral("resultNewGame")});
+    AppServices::online().closeMatch();
+    harness.settle(200);
+    AppServices::online().signOut();
+    harness.checkWarnings();
+}
+
+// The bot picker's start button stays in sight whatever the window's height, the choices above it
+// scrolling, in the language whose descriptions run longest.
+TEST(ShellViewTest, BotPickerKeepsItsStartButtonInSight)
+{
+    Settings settings;
+    setCurrentAppLanguage(settings, AppLanguage::ru);
+    for (const QSize size : {QSize(400, 520), QSize(720, 520), QSize(1280, 600)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        shell->select(QStringLiteral("home"));
+        harness.settle(300);
+        setOnItems(harness, "showBotPicker", true);
+        harness.settle(400);
+        // Over the dimming, which covers the tab bar too.
+        expectSeen(harness, QStringLiteral("startBot"), "the start button", false);
+        expectSeen(harness, QStringLiteral("closeBotPicker"), "the close button", false);
+        QQuickItem* choices = harness.findItem(QStringLiteral("botChoices"));
+        ASSERT_NE(choices, nullptr);
+        const bool scrolls = choices->property("contentHeight").toDouble() > choices->height() + 1;
+        EXPECT_EQ(choices->property("interactive").toBool(), scrolls);
+        harness.clickNamed(QStringLiteral("startBot"));
+        EXPECT_EQ(shell->mainContentRaw(), QStringLiteral("localGame"));
+        shell->exitGame();
+        harness.settle(100);
+        harness.checkWarnings();
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+// Russian texts that once did not fit: each stays whole in its place, or is cut only after the
+// lines its place keeps for it.
+namespace {
+
+struct TextCase {
+    const char* name;
+    QSize size;
+    std::function<void(AppShell&, ViewHarness&)> open;
+    std::function<void(ViewHarness&)> check;
+};
+
+std::vector<QQuickItem*> shownNamed(ViewHarness& harness, const QString& name)
+{
+    std::vector<QQuickItem*> found;
+    for (QQuickItem* item : harness.items()) {
+        if (item->objectName() == name && item->isVisible())
+            found.push_back(item);
+    }
+    return found;
+}
+
+void expectWhole(ViewHarness& harness, const QString& name, int lines)
+{
+    const std::vector<QQuickItem*> texts = shownNamed(harness, name);
+    EXPECT_FALSE(texts.empty()) << qPrintable(name);
+    for (QQuickItem* text : texts) {
+        const QString shown = text->property("text").toString();
+        EXPECT_FALSE(text->property("truncated").toBool() && text->property("lineCount").toInt() < lines)
+            << qPrintable(name) << " cut at " << text->property("lineCount").toInt() << " lines: " << qPrintable(shown);
+        EXPECT_LE(text->property("lineCount").toInt(), lines) << qPrintable(shown);
+    }
+}
+
+} // namespace
+
+TEST(ShellViewTest, RussianTextsFitTheirPlaces)
+{
+    Settings settings;
+    setCurrentAppLanguage(settings, AppLanguage::ru);
+    const auto homeLessons = [](ViewHarness& harness) {
+        QQuickItem* progress = harness.findItem(QStringLiteral("lessonProgress"));
+        QQuickItem* button = harness.findItem(QStringLiteral("openLesson"));
+        ASSERT_TRUE(progress && button && progress->isVisible() && button->isVisible());
+        EXPECT_FALSE(sceneRect(progress).intersects(sceneRect(button))) << "the button covers the count";
+    };
+    const auto pieceSets = [](ViewHarness& harness) { expectWhole(harness, QStringLiteral("pieceSetName"), 1); };
+    const auto gameSettings = [](bool compact) {
+        return [compact](AppShell& shell, ViewHarness& harness) {
+            shell.startLocalGame(3, 2);
+            harness.settle(300);
+            QObject* game = harness.findItem(QStringLiteral("gameScreen"))->property("game").value<QObject*>();
+            if (compact)
+                game->setProperty("showSettings", true);
+            else
+                game->setProperty("panelTab", 1);
+        };
+    };
+    const std::vector<TextCase> cases = {
+        {"home lessons card, compact", QSize(400, 800), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
+        {"home lessons card, narrow", QSize(560, 800), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
+        {"home lessons card, between", QSize(720, 800), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
+        {"home lessons card, wide", QSize(1000, 700), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
+        {"home lessons card, large", QSize(1440, 900), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("home")); }, homeLessons},
+        {"lesson summaries", QSize(1280, 720), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("learn")); },
+         [](ViewHarness& h) { expectWhole(h, QStringLiteral("lessonCardSummary"), 2); }},
+        {"explorer search", QSize(400, 800), [](AppShell& s, ViewHarness& h) {
+             s.select(QStringLiteral("analysis"));
+             h.settle(300);
+             h.clickNamed(QStringLiteral("segment-explorer"));
+         }, [](ViewHarness& h) { expectWhole(h, QStringLiteral("openingSearchHint"), 3); }},
+        {"explorer search, wide", QSize(1280, 720), [](AppShell& s, ViewHarness& h) {
+             s.select(QStringLiteral("analysis"));
+             h.settle(300);
+             h.clickNamed(QStringLiteral("segment-explorer"));
+         }, [](ViewHarness& h) { expectWhole(h, QStringLiteral("openingSearchHint"), 3); }},
+        {"game piece sets, compact", QSize(400, 800), gameSettings(true), pieceSets},
+        {"game piece sets, wide", QSize(1280, 720), gameSettings(false), pieceSets},
+        {"settings piece sets", QSize(400, 800), [](AppShell& s, ViewHarness&) { s.select(QStringLiteral("settings")); },
+         [](ViewHarness& h) { expectWhole(h, QStringLiteral("pieceSetRowName"), 2); }},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewHarness harness(c.size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        c.open(*shell, harness);
+        harness.settle(400);
+        c.check(harness);
+        if (shell->activeGame().isValid())
+            shell->exitGame();
+        harness.settle(100);
+        harness.checkWarnings();
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+// Beside the import panel the review board leaves room for the players and the step buttons under
+// it, and the analyze button stays at the window's foot, also with a game read from the editor.
+TEST(ShellViewTest, AnalysisStepsAndAnalyzeButtonStayInTheWindow)
+{
+    for (const QSize size : {QSize(1366, 768), QSize(1280, 720), QSize(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(shellQml());
+        ASSERT_NE(view, nullptr);
+        auto* shell = view->property("appShell").value<AppShell*>();
+        harness.settle(100);
+        shell->select(QStringLiteral("analysis"));
+        harness.settle(300);
+        for (const bool loaded : {false, true}) {
+            if (loaded) {
+                QObject* panel = harness.findItem(QStringLiteral("importPanel"))->property("panel").value<QObject*>();
+                ASSERT_NE(panel, nullptr);
+                panel->setProperty("text", QStringLiteral("[White \"Ali\"]\n[Black \"Vali\"]\n[Result \"0-1\"]\n\n"
+                                                          "1. f3 e5 2. g4 Qh4# 0-1\n"));
+                harness.settle(400);
+            }
+            for (const char* name : {"stepStart", "stepEnd", "flipReviewBoard", "reviewBoardView", "analyzeButton"})
+                expectSeen(harness, QString::fromLatin1(name), name);
+        }
+        harness.checkWarnings();
+    }
+}
+
+// Home, a game, its review, a puzzle and out again by the keyboard alone: each screen takes the
+// keyboard as it opens or closes, every stop on the way is in sight, and Escape leads out.
+TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle)
+{
+    ViewHarness harness(QSize(1440, 900));
+    QQuickItem* view = harness.load(shellQml());
+    ASSERT_NE(view, nullptr);
+    auto* shell = view->property("appShell").value<AppShell*>();
+    harness.settle(300);
+    const auto focused = [&] { return harness.window().activeFocusItem(); };
+    const auto focusName = [&] { return focused() ? focused()->objectName() : QStringLiteral("(nothing)"); };
+    // Tab until the focus is on the named item; every stop on the way must be in sight.
+    const auto tabTo = [&](const char* name) {
+        QStringList stops;
+        for (int i = 0; i < 200; ++i) {
+            if (focused() && focused()->objectName() == QLatin1String(name))
+                return true;
+            key(harness, Qt::Key_Tab);
+            stops.push_back(focusName());
+            if (focused())
+                EXPECT_TRUE(inSight(harness, focused())) << "out of sight: " << qPrintable(focusName()) << " on the way to " << name;
+        }
+        stops.removeDuplicates();
+        ADD_FAILURE() << name << " is no stop; the stops: " << qPrintable(stops.join(u' '));
+        return false;
+    };
+    const auto holds = [&](const char* name) {
+        QQuickItem* screen = inWindow(harness, QString::fromLatin1(name));
+        return screen && inside(focused(), screen);
+    };
+
+    // Home, then the play hub and a game on one board.
+    ASSERT_TRUE(tabTo("row-play"));
+    key(harness, Qt::Key_Return);
+    harness.settle(300);
+    EXPECT_EQ(shell->section(), QStringLiteral("play"));
+    ASSERT_TRUE(tabTo("tile-friend"));
+    key(harness, Qt::Key_Return);
+    // A guest plays on one board without an account.
+    ASSERT_TRUE(tabTo("signInLocal"));
+    key(harness, Qt::Key_Return);
+    harness.settle(500);
+    ASSERT_EQ(shell->mainContentRaw(), QStringLiteral("localGame"));
+    EXPECT_TRUE(holds("gameScreen")) << "a new game takes the keyboard, not " << qPrintable(focusName());
+
+    ASSERT_TRUE(tabTo("boardKeys"));
+    QObject* interaction = inWindow(harness, QStringLiteral("gameBoard"))->property("interaction").value<QObject*>();
+    QObject* boardModel = inWindow(harness, QStringLiteral("gameBoard"))->property("model").value<QObject*>();
+    ASSERT_TRUE(interaction && boardModel);
+    const auto cursorTo = [&](std::string_view name) {
+        const int target = Square::fromName(name).value_or(Square()).index();
+        for (int i = 0; i < 16; ++i) {
+            const int at = interaction->property("focusSquare").toInt();
+            if (at == target)
+                break;
+            // The arrows go as the board is seen, turned for Black.
+            const int sign = boardModel->property("orientation").toInt() == 0 ? 1 : -1;
+            const int files = sign * (target % 8 - at % 8);
+            const int ranks = sign * (target / 8 - at / 8);
+            key(harness, files > 0 ? Qt::Key_Right : files < 0 ? Qt::Key_Left : ranks > 0 ? Qt::Key_Up : Qt::Key_Down);
+        }
+        EXPECT_EQ(interaction->property("focusSquare").toInt(), target);
+        key(harness, Qt::Key_Space);
+    };
+    // 1. e4 e5 on the board's cursor.
+    cursorTo("e2");
+    cursorTo("e4");
+    harness.settle(400);
+    cursorTo("e7");
+    cursorTo("e5");
+    QObject* game = inWindow(harness, QStringLiteral("gameScreen"))->property("game").value<QObject*>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->property("moveCount").toInt(), 2);
+
+    // Resigning: the confirmation, then the result card hold the keyboard; closing the card gives
+    // it back to the game.
+    ASSERT_TRUE(tabTo("resign"));
+    key(harness, Qt::Key_Return);
+    harness.settle(200);
+    ASSERT_TRUE(tabTo("confirmResign-confirm"));
+    key(harness, Qt::Key_Return);
+    harness.settle(1200);
+    EXPECT_TRUE(holds("resultModal")) << qPrintable(focusName());
+    key(harness, Qt::Key_Escape);
+    harness.settle(400);
+    EXPECT_TRUE(holds("gameScreen")) << "the closed card gives the keyboard back, not to " << qPrintable(focusName());
+
+    // The review from the game's card takes the keyboard; the move the arrows walk to stays in sight.
+    ASSERT_TRUE(tabTo("cardReview"));
+    key(harness, Qt::Key_Return);
+    harness.settle(600);
+    ASSERT_EQ(shell->mainContentRaw(), QStringLiteral("review"));
+    EXPECT_TRUE(holds("reviewScreen")) << "the review takes the keyboard, not " << qPrintable(focusName());
+    ASSERT_TRUE(tabTo("reviewMove-1"));
+    key(harness, Qt::Key_Left);
+    EXPECT_EQ(focusName(), QStringLiteral("reviewMove-0"));
+    EXPECT_TRUE(inSight(harness, focused()));
+    // Closing a game's review ends the game: the keyboard lands on where one is now.
+    key(harness, Qt::Key_Escape);
+    harness.settle(600);
+    ASSERT_EQ(shell->mainContentRaw(), QStringLiteral("section"));
+    EXPECT_EQ(focusName(), QStringLiteral("row-") + shell->section()) << "closing the review lands on the section shown";
+
+    // To the puzzles: the back button is a stop, Escape goes back to the path.
+    ASSERT_TRUE(tabTo("row-puzzles"));
+    key(harness, Qt::Key_Return);
+    harness.settle(300);
+    ASSERT_TRUE(tabTo("startSolving"));
+    key(harness, Qt::Key_Return);
+    harness.settle(500);
+    EXPECT_TRUE(holds("puzzleSolving")) << qPrintable(focusName());
+    key(harness, Qt::Key_Tab);
+    EXPECT_TRUE(holds("puzzleSolving")) << "Tab goes on inside the puzzle, not to " << qPrintable(focusName());
+    ASSERT_TRUE(tabTo("backToPath"));
+    key(harness, Qt::Key_Tab);
+    key(harness, Qt::Key_Escape);
+    harness.settle(400);
+    EXPECT_EQ(inWindow(harness, QStringLiteral("puzzleSolving")), nullptr) << "Escape leads back to the path";
+    EXPECT_TRUE(holds("puzzleTrainerScreen")) << qPrintable(focusName());
+
+    // And home.
+    ASSERT_TRUE(tabTo("row-home"));
+    key(harness, Qt::Key_Return);
+    harness.settle(300);
+    EXPECT_EQ(shell->section(), QStringLiteral("home"));
+
+    // The registration gate over it takes the keyboard; closed, it leaves it on the section's
+    // row, which says it is the one selected.
+    shell->showRegister();
+    harness.settle(500);
+    EXPECT_TRUE(holds("welcomeGate")) << qPrintable(focusName());
+    ASSERT_TRUE(tabTo("gateClose"));
+    key(harness, Qt::Key_Return);
+    harness.settle(500);
+    EXPECT_EQ(focusName(), QStringLiteral("row-home"));
+    (void)harness.accessibleTree();
+    QAccessibleInterface* row = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->state().checked || row->state().selected);
+    harness.checkWarnings();
+}

@@ -1,4 +1,5 @@
 #include "board/artwork_cache.h"
+#include "board/board_theme.h"
 #include "board/board_themes.h"
 #include "board_view_fixture.h"
 #include "common/language.h"
@@ -149,14 +150,32 @@ TEST_F(BoardViewTest, ReducedMotionMovesPiecesInstantly)
     EXPECT_EQ(pieceTopLeft(view, 6), squareRect(view, "f7").topLeft());
 }
 
-TEST_F(BoardViewTest, TheReducedMotionSettingReachesTheBoard)
+// The keyboard cursor stands out at 3:1 at least against both squares of every theme: its ring,
+// or where the ring alone cannot, the lining along its inside.
+TEST_F(BoardViewTest, TheKeyboardCursorStandsOutOnEveryTheme)
 {
-    Settings settings;
-    settings.setBoolean(BoardThemes::reducedMotionKey, true);
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 0.01);
+    EXPECT_NEAR(contrastRatio(Qt::white, Qt::white), 1.0, 0.01);
     QQuickItem* view = show();
     ASSERT_TRUE(view);
-    EXPECT_TRUE(view->property("reduceMotion").toBool());
-    settings.remove(BoardThemes::reducedMotionKey);
+    QQuickItem* keys = harness.findItem(QStringLiteral("boardKeys"));
+    QQuickItem* cursor = harness.findItem(QStringLiteral("keyboardCursor"));
+    QQuickItem* lining = harness.findItem(QStringLiteral("keyboardCursorLining"));
+    ASSERT_TRUE(keys && cursor && lining);
+    keys->forceActiveFocus();
+    for (const BoardTheme& theme : BoardTheme::all()) {
+        view->setProperty("theme", QVariant::fromValue(theme));
+        harness.settle(10);
+        ASSERT_TRUE(cursor->isVisible());
+        const QColor ring = cursor->property("border").value<QObject*>()->property("color").value<QColor>();
+        const QColor line = lining->property("border").value<QObject*>()->property("color").value<QColor>();
+        for (const QColor& square : {theme.lightSquare, theme.darkSquare}) {
+            double best = contrastRatio(ring, square);
+            if (lining->isVisible())
+                best = std::max(best, contrastRatio(line, square));
+            EXPECT_GE(best, 3.0) << qPrintable(theme.id) << " on " << qPrintable(square.name());
+        }
+    }
 }
 
 TEST_F(BoardViewTest, ARefusedDropFliesBack)

@@ -1,4 +1,6 @@
+#include "common/language.h"
 #include "common/settings.h"
+#include "common/storage_notice.h"
 #include "content/progress_store.h"
 
 #include <QSignalSpy>
@@ -98,10 +100,18 @@ TEST_F(ProgressStoreTest, UnreadableRecordIsKeptAsideBeforeTheFreshOneReplacesIt
 {
     const QByteArray damaged = R"({"puzzleRating":"1200","solvedPuzzleIDs":["kept"]})";
     settings.setData(ProgressStore::key, damaged);
+    StorageNotice::shared().reset();
     const auto store = makeStore();
     EXPECT_EQ(store->progress().puzzleRating, std::nullopt);
     EXPECT_EQ(settings.data(ProgressStore::unreadableKey), damaged);
     ASSERT_TRUE(stored());
+    // The player is told the progress starts over and where the old record is kept.
+    EXPECT_EQ(StorageNotice::shared().text(),
+              qtr("O'quv natijalari buzilgan edi: ular boshidan boshlandi, eski yozuv sozlamalarda {0} nomi bilan saqlab qo'yildi.",
+                  ProgressStore::unreadableKey));
+    StorageNotice::shared().reset();
+    makeStore();
+    EXPECT_TRUE(StorageNotice::shared().text().isEmpty()) << "a readable record says nothing";
 
     // A second damaged record does not overwrite the first one kept aside.
     const QByteArray other = "garbage";
@@ -109,6 +119,13 @@ TEST_F(ProgressStoreTest, UnreadableRecordIsKeptAsideBeforeTheFreshOneReplacesIt
     makeStore();
     EXPECT_EQ(settings.data(ProgressStore::unreadableKey), damaged);
     EXPECT_EQ(settings.data(ProgressStore::unreadableKey + ".2"), other);
+    // The same damage seen again names the copy that already holds it.
+    settings.setData(ProgressStore::key, damaged);
+    makeStore();
+    EXPECT_EQ(StorageNotice::shared().text(),
+              qtr("O'quv natijalari buzilgan edi: ular boshidan boshlandi, eski yozuv sozlamalarda {0} nomi bilan saqlab qo'yildi.",
+                  ProgressStore::unreadableKey));
+    StorageNotice::shared().reset();
 }
 
 TEST_F(ProgressStoreTest, TrainerResultsMoveTheRatingAndCountSolvedPuzzles)

@@ -113,7 +113,8 @@ TEST(OpeningBookTest, Search)
 // The indexed search answers what a plain case-folding scan of the shipped list answers.
 TEST(OpeningBookTest, SearchOfTheShippedListMatchesAPlainScan)
 {
-    const auto& book = OpeningBook::shared();
+    const auto heldBook = OpeningBook::acquire();
+    const auto& book = *heldBook;
     ASSERT_GT(book.all().size(), 1000u);
     const auto scan = [&](const QString& query, std::size_t limit) {
         std::vector<Opening> out;
@@ -167,7 +168,8 @@ TEST(OpeningBookTest, FileFallsBackToTheBuiltInList)
 
 TEST(OpeningBookTest, ShippedListIsLegalDistinctAndLoaded)
 {
-    const auto& book = OpeningBook::shared();
+    const auto heldBook = OpeningBook::acquire();
+    const auto& book = *heldBook;
     ASSERT_GT(book.all().size(), 10000u) << "the shipped list did not load";
     std::set<std::string> ids;
     std::set<std::string> lines;

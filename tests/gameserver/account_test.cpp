@@ -1,6 +1,8 @@
 #include "client_connection.h"
 #include "game_server_fixture.h"
 
+#include "core/localizer.h"
+
 #include <QTest>
 
 namespace tolvera::test {
@@ -86,7 +88,8 @@ TEST_F(GameServerTest, EmailRegisterLoginAndRefusals)
         {"wrong password", Auth(Auth::EmailLogin{QStringLiteral("ann@example.org"), QStringLiteral("wrong")})},
         {"unknown address", Auth(Auth::EmailLogin{QStringLiteral("bob@example.org"), QStringLiteral("whatever")})},
         {"address taken", Auth(Auth::EmailRegister{QStringLiteral("ann@example.org"), QStringLiteral("123456789"), std::nullopt})},
-        {"short password", Auth(Auth::EmailRegister{QStringLiteral("cy@example.org"), QStringLiteral("123"), std::nullopt})},
+        // Seven characters: the client's registration form asks for eight too.
+        {"short password", Auth(Auth::EmailRegister{QStringLiteral("cy@example.org"), QStringLiteral("1234567"), std::nullopt})},
         {"no address", Auth(Auth::EmailRegister{QStringLiteral("cy"), QStringLiteral("123456789"), std::nullopt})},
         {"bad user name", Auth(Auth::EmailRegister{QStringLiteral("cy@example.org"), QStringLiteral("123456789"), QStringLiteral("9x")})},
         {"unchecked provider", Auth(Auth::Google{QStringLiteral("eyJ.forged.token")})},
@@ -98,6 +101,7 @@ TEST_F(GameServerTest, EmailRegisterLoginAndRefusals)
         const auto failed = client->take<ServerMessage::AuthFailed>();
         ASSERT_TRUE(failed) << c.what;
         EXPECT_FALSE(failed->reason.isEmpty()) << c.what;
+        EXPECT_TRUE(Localizer::catalogueValue(failed->reason.toStdString())) << c.what << ": a reason the client can show";
         if (std::string_view(c.what) == "wrong password")
             wrongPassword = failed->reason;
         if (std::string_view(c.what) == "unknown address")

@@ -1,4 +1,7 @@
 #include "game_server_fixture.h"
+#include "server_texts.h"
+
+#include "core/localizer.h"
 
 namespace tolvera::test {
 namespace {
@@ -246,6 +249,62 @@ TEST_F(GameServerTest, LeagueSkipsFollowTheDefaultRules)
     EXPECT_FALSE(result->counted);
     EXPECT_EQ(result->skip, LeagueSkip::tooShort);
     EXPECT_TRUE(result->league.beaten.isEmpty());
+}
+
+
+TEST_F(GameServerTest, FeedbackLengthCountsWhatTheUserSeesAsTheClientDoes)
+{
+    Session ann = registered(QStringLiteral("ann"));
+    // One thumb with its skin tone is four UTF-16 units and one character on screen; a letter with
+    // a combining mark is two and one.
+    const QString thumb = QStringLiteral("\U0001F44D\U0001F3FD");
+    const QString accented = QStringLiteral("e\u0301");
+    struct Case
+    {
+        const char* what;
+        QString text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"2000 thumbs", thumb.repeated(Feedback::maxLength), true},
+        {"2001 thumbs", thumb.repeated(Feedback::maxLength + 1), false},
+        {"2000 accented letters in spaces", QStringLiteral("  ") + accented.repeated(Feedback::maxLength) + QStringLiteral("\n"), true},
+        {"2001 plain letters", QString(Feedback::maxLength + 1, QLatin1Char('a')), false},
+        {"only spaces", QStringLiteral(" \n\t "), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Feedback::accepts(c.text), c.accepted) << "client: " << c.what;
+        ann->send(ClientMessage::SendFeedback{c.text});
+        if (c.accepted) {
+            EXPECT_TRUE(ann->take<ServerMessage::FeedbackThread>()) << "server: " << c.what;
+            continue;
+        }
+        const auto refused = ann->take<ServerMessage::FeedbackFailed>();
+        ASSERT_TRUE(refused) << "server: " << c.what;
+        EXPECT_EQ(refused->reason, ServerTexts::feedbackRefused());
+        EXPECT_TRUE(refused->reason.contains(QString::number(Feedback::maxLength)));
+    }
+}
+
+TEST_F(GameServerTest, EveryRefusalIsATextOfTheClientsCatalogue)
+{
+    for (const QString& text : ServerTexts::all())
+        EXPECT_TRUE(Localizer::catalogueValue(text.toStdString())) << text.toStdString();
+
+    // As the players meet them: a wrong invite code, one's own invitation, a friend request refused.
+    Session ann = registered(QStringLiteral("ann"));
+    Session bob = registered(QStringLiteral("bob"));
+    bob->send(ClientMessage::JoinInvite{QStringLiteral("NOSUCH")});
+    const auto wrongCode = bob->take<ServerMessage::InviteFailed>();
+    ASSERT_TRUE(wrongCode);
+    EXPECT_EQ(wrongCode->reason, QStringLiteral("Kod noto'g'ri yoki muddati tugagan."));
+    ann->send(ClientMessage::CreateInvite{TimeSetting{300000, 0}, ColorPreference::white});
+    const auto created = ann->take<ServerMessage::InviteCreated>();
+    ASSERT_TRUE(created);
+    ann->send(ClientMessage::JoinInvite{created->code});
+    const auto own = ann->take<ServerMessage::InviteFailed>();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->reason, QStringLiteral("Bu sizning o'z taklifingiz. Kodni do'stingizga yuboring."));
 }
 
 } // namespace

@@ -186,7 +186,8 @@ TEST_F(OnlineClientTest, FeedbackShowsAtOnceAndMarksWhatCouldNotBeSent)
     ASSERT_TRUE(settle([&] { return !client->isConnected(); }));
     client->sendFeedback(QStringLiteral("Yana"));
     ASSERT_EQ(client->feedbackThread()->messages.size(), 2);
-    EXPECT_TRUE(client->isUnsentFeedback(client->feedbackThread()->messages.last().id));
+    // Written offline it waits for the next connection (server_gone_test.cpp follows it on).
+    EXPECT_TRUE(client->isQueuedFeedback(client->feedbackThread()->messages.last().id));
 }
 
 TEST_F(OnlineClientTest, TypingNoticesAreSpacedOut)

@@ -1,6 +1,7 @@
 #include "online_test_support.h"
 
 #include "common/language.h"
+#include "protocol/server_reasons.h"
 
 using namespace tolvera;
 using namespace tolvera::test;
@@ -104,7 +105,7 @@ TEST_F(OnlineClientTest, ARefusalForAGameThatIsNotRunningEndsItWithoutAnError)
     server.send(ServerMessage::GameStarted{snapshot(QStringLiteral("g1"), Side::white)});
     ASSERT_TRUE(settle([&] { return client->match().has_value(); }));
     ASSERT_TRUE(client->sendMove(*Move::fromUci("e2e4")));
-    server.send(ServerMessage::Error{QStringLiteral("This game is not running.")});
+    server.send(ServerMessage::Error{ServerReasons::gameNotRunning});
     ASSERT_TRUE(settle([&] { return client->match()->result.has_value(); }));
     EXPECT_TRUE(client->match()->unknownToServer);
     EXPECT_FALSE(client->lastError());

@@ -8,12 +8,14 @@
 #include <QMutexLocker>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_CommonPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_BoardPlugin)
@@ -130,6 +132,50 @@ void walk(QAccessibleInterface* element, int depth, const Visit& visit)
     visit(element, depth);
     for (int i = 0; i < element->childCount(); ++i)
         walk(element->child(i), depth + 1, visit);
+}
+
+// Whether an item shows: itself and every item above it visible and not see-through.
+bool shows(const QQuickItem* item)
+{
+    if (!item->isVisible())
+        return false;
+    for (; item; item = item->parentItem()) {
+        if (item->opacity() < 0.01)
+            return false;
+    }
+    return true;
+}
+
+// The taken state a choice's item declares, if it is a choice.
+std::optional<bool> declaredChoice(const QQuickItem* item)
+{
+    for (const char* name : {"selected", "isSelected"}) {
+        const QVariant value = item->property(name);
+        if (value.userType() == QMetaType::Bool)
+            return value.toBool();
+    }
+    if (item->property("checkable").toBool())
+        return item->property("checked").toBool();
+    return std::nullopt;
+}
+
+// Texts compared as a listener hears them: without markup, case or runs of spaces.
+QString heard(QString text)
+{
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    text.remove(markup);
+    return text.simplified().toCaseFolded();
+}
+
+// The part of the scene an item shows in: the window, cut by every ancestor that clips.
+QRectF viewportOf(const QQuickItem* item, const QQuickWindow& window)
+{
+    QRectF port(QPointF(0, 0), window.size());
+    for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip() || up->inherits("QQuickFlickable"))
+            port &= up->mapRectToScene(up->boundingRect());
+    }
+    return port;
 }
 
 } // namespace
@@ -414,7 +460,93 @@ QStringList ViewHarness::accessibilityFaults(const QStringList& covers)
                 faults.push_back(QStringLiteral("under ") + cover->objectName() + QStringLiteral(": ") + describe(element) + QStringLiteral(", ")
                                  + placeOf(element));
         }
+        if (const std::optional<bool> taken = declaredChoice(item); taken && (acts || state.focusable)) {
+            // A checkable push button is still read as a push button, its state unspoken.
+            const bool stateful = element->role() == QAccessible::RadioButton || element->role() == QAccessible::CheckBox
+                                  || element->role() == QAccessible::PageTab;
+            if (!stateful || bool(state.checked || state.selected) != *taken)
+                faults.push_back(QStringLiteral("no state: ") + describe(element) + QStringLiteral(", ") + placeOf(element));
+        }
     });
+
+    // Every text one sees is read by some element: its own, or the name, description or value of
+    // the control that holds it.
+    QString read;
+    walk(activeTree(*m_window), 0, [&](QAccessibleInterface* element, int) {
+        for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+            read += heard(element->text(kind)) + u'\n';
+    });
+    const QRectF windowBox(QPointF(0, 0), m_window->size());
+    for (QQuickItem* item : all) {
+        if (!item->inherits("QQuickText") || !shows(item))
+            continue;
+        const QString text = heard(item->property("text").toString());
+        const QRectF box = item->mapRectToScene(item->boundingRect());
+        if (text.isEmpty() || !viewportOf(item, *m_window).intersects(box) || !windowBox.intersects(box))
+            continue;
+        // What a shown sheet conceals from assistive tools is meant to be unread, and so is what a
+        // view marks ignored on purpose (a decoration, a number an element already reads).
+        bool covered = false;
+        for (QQuickItem* up = item; up && !covered; up = up->parentItem()) {
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(up);
+            covered = element && element->role() == QAccessible::Client && element->state().invisible;
+            const QObject* declared = nullptr;
+            for (const QObject* child : up->children())
+                declared = qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0 ? child : declared;
+            covered = covered || (declared && declared->property("ignored").toBool());
+        }
+        for (QQuickItem* cover : shownCovers) {
+            bool inside = false;
+            for (QQuickItem* up = item; up && !inside; up = up->parentItem())
+                inside = up == cover;
+            covered = covered || (!inside && cover->mapRectToScene(cover->boundingRect()).intersects(box));
+        }
+        if (!covered && !read.contains(text)) {
+            QString where;
+            for (QQuickItem* up = item; up && where.isEmpty(); up = up->parentItem())
+                where = up->objectName();
+            faults.push_back(QStringLiteral("unread text: \"%1\" in %2").arg(text, where.isEmpty() ? QStringLiteral("(unnamed)") : where));
+        }
+    }
+    return faults;
+}
+
+QStringList ViewHarness::keyboardFaults(int limit)
+{
+    QStringList faults;
+    QQuickItem* first = nullptr;
+    for (int i = 0; i < limit; ++i) {
+        QQuickItem* before = m_window->activeFocusItem();
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        settle(10);
+        QQuickItem* focused = m_window->activeFocusItem();
+        if (!focused)
+            break;
+        QString where;
+        for (QQuickItem* up = focused; up && where.isEmpty(); up = up->parentItem())
+            where = up->objectName();
+        if (focused == before) {
+            // A cover with one stop keeps Tab on it by design; a field that keeps it is a trap.
+            if (focused->inherits("QQuickTextEdit") || focused->inherits("QQuickTextInput"))
+                faults.push_back(QStringLiteral("Tab stays in %1 (%2)").arg(where, QString::fromLatin1(focused->metaObject()->className())));
+            break;
+        }
+        if (focused == first)
+            break;
+        if (!first)
+            first = focused;
+        if (focused->width() <= 0 || focused->height() <= 0 || focused == m_window->contentItem())
+            continue;
+        const QRectF box = focused->mapRectToScene(focused->boundingRect());
+        const QRectF port = viewportOf(focused, *m_window).adjusted(-1, -1, 1, 1);
+        // An item taller than the area it is in shows when its top does.
+        const bool whole = port.contains(box);
+        const bool topShows = box.height() > port.height() && port.contains(QRectF(box.topLeft(), QSizeF(box.width(), 1)));
+        if (!whole && !topShows)
+            faults.push_back(QStringLiteral("out of view: %1 (%2) at %3,%4 %5x%6")
+                                 .arg(where, QString::fromLatin1(focused->metaObject()->className()))
+                                 .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()));
+    }
     return faults;
 }
 

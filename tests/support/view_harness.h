@@ -85,7 +85,14 @@ public:
     // tab...) or takes the keyboard without a name, and one it reads although a shown cover (an
     // item anywhere in the window named in covers, drawn over the rest) hides it. One line each,
     // with where it sits.
+    // Also a choice that does not say whether it is taken (an element with a "selected",
+    // "isSelected" or checkable "checked" property that is no radio button, check box or tab, or
+    // whose state differs), and a text shown in the window that no element of the tree reads.
     [[nodiscard]] QStringList accessibilityFaults(const QStringList& covers = {});
+    // Presses Tab from the current focus on, at most `limit` times or until the first stop comes
+    // round again; one line per stop that does not show whole inside the window and every area
+    // that clips it, and one when Tab cannot leave an item.
+    [[nodiscard]] QStringList keyboardFaults(int limit = 160);
 
 private:
     QPoint windowPoint(QPointF point, QQuickItem* item) const;

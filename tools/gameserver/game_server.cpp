@@ -1,4 +1,5 @@
 #include "game_server.h"
+#include "server_texts.h"
 
 #include "server_analysis.h"
 
@@ -6,16 +7,29 @@
 
 #include <QDateTime>
 #include <QHostAddress>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
 namespace tolvera {
 
 GameServer::GameServer(Clock& clock, QObject* parent)
-    : QObject(parent), m_clock(clock),
+    : QObject(parent), m_clock(clock), m_listener(new QTcpServer(this)),
       m_server(new QWebSocketServer(QStringLiteral("tolvera-gameserver"), QWebSocketServer::NonSecureMode, this))
 {
+    // Every accepted socket sends at once: with Nagle's algorithm a move forwarded to the opponent
+    // waited for the ack of the last frame on that socket, which the client delays about 40 ms.
+    // The web socket server has no say in its sockets' options, so it is handed each one accepted.
+    connect(m_listener, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            m_server->handleConnection(socket);
+        }
+    });
     connect(m_server, &QWebSocketServer::newConnection, this, &GameServer::onNewConnection);
+    m_settings.gameIdPrefix = QStringLiteral("g%1-").arg(QRandomGenerator::system()->generate(), 8, 16, QChar(u'0'));
 }
 
 GameServer::~GameServer()
@@ -28,12 +42,12 @@ GameServer::~GameServer()
 
 bool GameServer::listen(quint16 port)
 {
-    return m_server->listen(QHostAddress::LocalHost, port);
+    return m_listener->listen(QHostAddress::LocalHost, port);
 }
 
 quint16 GameServer::port() const
 {
-    return m_server->serverPort();
+    return m_listener->serverPort();
 }
 
 void GameServer::setAdministratorEmail(const QString& email)
@@ -63,7 +77,7 @@ void GameServer::onNewConnection()
                 [this, connection](const ClientMessage& message) { onMessage(connection, message); });
         connect(connection, &ClientConnection::unreadable, this, [this, connection] {
             ++m_framesReceived;
-            connection->send(ServerMessage::Error{QStringLiteral("The server could not read that message.")});
+            connection->send(ServerMessage::Error{ServerTexts::unreadable});
         });
         connect(connection, &ClientConnection::closed, this, [this, connection] { onClosed(connection); });
     }
@@ -101,7 +115,7 @@ void GameServer::onMessage(ClientConnection* connection, const ClientMessage& me
         else if (const auto* signIn = message.as<ClientMessage::SignIn>())
             handleSignIn(c, *signIn);
         else
-            c.send(ServerMessage::Error{QStringLiteral("Say hello first.")});
+            c.send(ServerMessage::Error{ServerTexts::helloFirst});
         return;
     }
     if (message.as<ClientMessage::Ping>()) {
@@ -109,12 +123,12 @@ void GameServer::onMessage(ClientConnection* connection, const ClientMessage& me
         return;
     }
     if (message.as<ClientMessage::Hello>() || message.as<ClientMessage::SignIn>()) {
-        c.send(ServerMessage::Error{QStringLiteral("This connection is already open; connect again to sign in.")});
+        c.send(ServerMessage::Error{ServerTexts::alreadyOpen});
         return;
     }
     Player* player = m_players.find(c.playerID);
     if (!player) {
-        c.send(ServerMessage::Error{QStringLiteral("Please sign in.")});
+        c.send(ServerMessage::Error{ServerTexts::signInFirst});
         return;
     }
     if (handlePlay(c, *player, message))
@@ -138,7 +152,7 @@ void GameServer::onMessage(ClientConnection* connection, const ClientMessage& me
 
 void GameServer::refuseWithoutAccount(ClientConnection& c, const ClientMessage& message)
 {
-    const QString signIn = QStringLiteral("Avval hisobga kiring.");
+    const QString& signIn = ServerTexts::signInFirst;
     if (message.as<ClientMessage::FindUser>() || message.as<ClientMessage::FriendsList>()
         || message.as<ClientMessage::SendFriendRequest>() || message.as<ClientMessage::RespondFriendRequest>()
         || message.as<ClientMessage::CancelFriendRequest>() || message.as<ClientMessage::RemoveFriend>())
@@ -155,7 +169,7 @@ void GameServer::refuseWithoutAccount(ClientConnection& c, const ClientMessage& 
              || message.as<ClientMessage::UnblockPlayer>() || message.as<ClientMessage::BlockedList>())
         c.send(ServerMessage::ModerationFailed{signIn});
     else
-        c.send(ServerMessage::Error{QStringLiteral("Please sign in.")});
+        c.send(ServerMessage::Error{ServerTexts::signInFirst});
 }
 
 QList<ClientConnection*> GameServer::connectionsOf(const QString& playerID) const

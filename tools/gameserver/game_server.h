@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 
+class QTcpServer;
 class QWebSocketServer;
 
 namespace tolvera {
@@ -139,6 +140,8 @@ private:
     [[nodiscard]] double wallSeconds() const;
 
     Clock& m_clock;
+    // The TCP server accepts, the web socket server does the handshake (see onAccepted).
+    QTcpServer* m_listener = nullptr;
     QWebSocketServer* m_server = nullptr;
     ServerSettings m_settings;
     ServerFaults m_faults;

@@ -1,4 +1,5 @@
 #include "game_server.h"
+#include "server_texts.h"
 
 #include "league_ladder.h"
 #include "protocol/country_codes.h"
@@ -9,7 +10,8 @@ namespace tolvera {
 namespace {
 
 constexpr int maxNameLength = 40;
-constexpr int minPasswordLength = 6;
+// As the client's registration form counts: characters as the user sees them.
+constexpr int minPasswordLength = 8;
 constexpr qsizetype maxAvatarBytes = 512 * 1024;
 
 QString cleanName(const QString& name, const QString& fallback)
@@ -74,7 +76,7 @@ void GameServer::greet(ClientConnection& c, Player& player, const QString& conne
 void GameServer::handleHello(ClientConnection& c, const ClientMessage::Hello& m)
 {
     if (m_faults.refuseSignIn) {
-        c.send(ServerMessage::AuthFailed{QStringLiteral("Sign-in is switched off on this server.")});
+        c.send(ServerMessage::AuthFailed{ServerTexts::noAccounts});
         return;
     }
     Player* player = m.token ? m_players.findByConnectionToken(*m.token) : nullptr;
@@ -92,7 +94,7 @@ void GameServer::handleHello(ClientConnection& c, const ClientMessage::Hello& m)
 void GameServer::handleSignIn(ClientConnection& c, const ClientMessage::SignIn& m)
 {
     if (m_faults.refuseSignIn) {
-        c.send(ServerMessage::AuthFailed{QStringLiteral("Sign-in is switched off on this server.")});
+        c.send(ServerMessage::AuthFailed{ServerTexts::noAccounts});
         return;
     }
     QString token;
@@ -115,7 +117,7 @@ Player* GameServer::authenticate(const AuthRequest& auth, const QString& name, Q
     if (const auto* resume = std::get_if<AuthRequest::Resume>(&auth.value)) {
         Player* player = m_players.findBySignInToken(resume->signInToken);
         if (!player)
-            failure = QStringLiteral("Your session has expired. Please sign in again.");
+            failure = ServerTexts::sessionExpired;
         else
             token = resume->signInToken;
         return player;
@@ -124,7 +126,7 @@ Player* GameServer::authenticate(const AuthRequest& auth, const QString& name, Q
     if (const auto* guest = std::get_if<AuthRequest::Guest>(&auth.value)) {
         const QString device = guest->deviceID.trimmed();
         if (device.isEmpty() || device.size() > 200) {
-            failure = QStringLiteral("This device cannot sign in as a guest.");
+            failure = ServerTexts::noGuestDevice;
             return nullptr;
         }
         player = m_players.findByDevice(device);
@@ -143,13 +145,13 @@ Player* GameServer::authenticate(const AuthRequest& auth, const QString& name, Q
             }
         }
         if (!plausibleEmail(email))
-            failure = QStringLiteral("Please enter a valid e-mail address.");
-        else if (reg->password.size() < minPasswordLength)
-            failure = QStringLiteral("The password needs at least 6 characters.");
+            failure = ServerTexts::badEmail;
+        else if (visibleLength(reg->password) < minPasswordLength)
+            failure = ServerTexts::shortPassword;
         else if (m_players.findByEmail(email))
-            failure = QStringLiteral("This e-mail is already registered.");
+            failure = ServerTexts::emailTaken;
         else if (username && m_players.findByUsername(*username))
-            failure = QStringLiteral("Bu username band. Boshqasini tanlang.");
+            failure = ServerTexts::usernameTaken;
         if (!failure.isEmpty())
             return nullptr;
         player = &m_players.create(AuthMethod::email, cleanName(name, email.section(QLatin1Char('@'), 0, 0)));
@@ -160,12 +162,14 @@ Player* GameServer::authenticate(const AuthRequest& auth, const QString& name, Q
         player = m_players.findByEmail(login->email.trimmed().toLower());
         // One answer for an unknown address and a wrong password: the server tells nobody who is registered.
         if (!player || !PlayerStore::checkPassword(*player, login->password)) {
-            failure = QStringLiteral("Wrong e-mail or password.");
+            failure = ServerTexts::wrongLogin;
             return nullptr;
         }
     } else {
         // No provider can be asked from here, and an unchecked provider token proves nothing.
-        failure = QStringLiteral("This sign-in method is not available on this server.");
+        failure = std::holds_alternative<AuthRequest::Apple>(auth.value)    ? ServerTexts::noApple
+            : std::holds_alternative<AuthRequest::Google>(auth.value) ? ServerTexts::noGoogle
+                                                                      : ServerTexts::noTelegram;
         return nullptr;
     }
     token = PlayerStore::issueSignInToken(*player);
@@ -177,7 +181,7 @@ bool GameServer::handleAccount(ClientConnection& c, Player& p, const ClientMessa
     if (const auto* m = message.as<ClientMessage::SetCountry>()) {
         const auto code = CountryCodes::normalized(m->code);
         if (!code) {
-            c.send(ServerMessage::Error{QStringLiteral("Unknown country code.")});
+            c.send(ServerMessage::Error{ServerTexts::badCountry});
             return true;
         }
         p.country = code;
@@ -193,26 +197,26 @@ bool GameServer::handleAccount(ClientConnection& c, Player& p, const ClientMessa
         if (!username)
             c.send(ServerMessage::UsernameFailed{Usernames::rule});
         else if (holder && holder->id != p.id)
-            c.send(ServerMessage::UsernameFailed{QStringLiteral("Bu username band. Boshqasini tanlang.")});
+            c.send(ServerMessage::UsernameFailed{ServerTexts::usernameTaken});
         else {
             p.username = username;
             sendAccountUpdated(p);
         }
     } else if (const auto* m = message.as<ClientMessage::UpdateProfile>()) {
         if (m->displayName && cleanName(*m->displayName, {}).isEmpty()) {
-            c.send(ServerMessage::ProfileFailed{QStringLiteral("The name cannot be empty.")});
+            c.send(ServerMessage::ProfileFailed{ServerTexts::emptyName});
             return true;
         }
         // Refused, not cut: the player sees why and keeps what they typed.
         if (m->displayName && m->displayName->trimmed().size() > maxNameLength) {
-            c.send(ServerMessage::ProfileFailed{QStringLiteral("Ism juda uzun: ko'pi bilan 40 ta belgi.")});
+            c.send(ServerMessage::ProfileFailed{ServerTexts::longName});
             return true;
         }
         if (m->avatar && !m->avatar->isEmpty()) {
             const auto decoded = QByteArray::fromBase64Encoding(m->avatar->toLatin1(),
                                                                 QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.size() > maxAvatarBytes) {
-                c.send(ServerMessage::ProfileFailed{QStringLiteral("The picture cannot be used.")});
+                c.send(ServerMessage::ProfileFailed{ServerTexts::badPicture});
                 return true;
             }
         }

@@ -1,4 +1,5 @@
 #include "game_server.h"
+#include "server_texts.h"
 
 #include "core/errors.h"
 #include "engine/uci_engine.h"
@@ -16,12 +17,12 @@ void GameServer::analyze(ClientConnection& c, const ClientMessage::Analyze& m)
     const auto open = std::count_if(m_analyses.cbegin(), m_analyses.cend(),
                                     [&](const Analysis& a) { return a.owner == &c && !a.run->isStopped(); });
     if (open >= m_settings.maxAnalysesPerConnection) {
-        refuse(QStringLiteral("Server band, keyinroq urinib ko'ring."));
+        refuse(ServerTexts::engineBusy);
         return;
     }
     const auto enginePath = UCIEngine::locateExecutable();
     if (!enginePath) {
-        refuse(QStringLiteral("The server has no engine."));
+        refuse(ServerTexts::noEngine);
         return;
     }
 
@@ -32,14 +33,14 @@ void GameServer::analyze(ClientConnection& c, const ClientMessage::Analyze& m)
         for (const QString& text : m.moves) {
             const auto move = Move::fromUci(text.toStdString());
             if (!move) {
-                refuse(QStringLiteral("The position cannot be analysed."));
+                refuse(ServerTexts::badPosition);
                 return;
             }
             game.play(*move);
             moves.push_back(*move);
         }
     } catch (const std::exception&) {
-        refuse(QStringLiteral("The position cannot be analysed."));
+        refuse(ServerTexts::badPosition);
         return;
     }
 

@@ -1,4 +1,5 @@
 #include "game_server.h"
+#include "server_texts.h"
 
 #include "league_ladder.h"
 #include "protocol/usernames.h"
@@ -122,13 +123,13 @@ bool GameServer::handlePlay(ClientConnection& c, Player& p, const ClientMessage&
     } else if (const auto* m = message.as<ClientMessage::InviteFriend>()) {
         Player* guest = m_players.findByUsername(m->username);
         if (!p.hasAccount())
-            c.send(ServerMessage::InviteFailed{QStringLiteral("Please sign in.")});
+            c.send(ServerMessage::InviteFailed{ServerTexts::inviteSignIn});
         else if (!guest || !p.friends.contains(guest->id))
-            c.send(ServerMessage::InviteFailed{QStringLiteral("You can only invite your friends.")});
+            c.send(ServerMessage::InviteFailed{ServerTexts::notAFriend});
         else if (blockedEitherWay(p, *guest))
-            c.send(ServerMessage::InviteFailed{QStringLiteral("You cannot invite this player.")});
+            c.send(ServerMessage::InviteFailed{ServerTexts::cannotInvite});
         else if (!isOnline(guest->id))
-            c.send(ServerMessage::InviteFailed{QStringLiteral("Your friend is not online.")});
+            c.send(ServerMessage::InviteFailed{ServerTexts::friendOffline});
         else if (createInvite(c, p, Invite{{}, p.id, m->time, m->color, guest->id}))
             sendToPlayer(guest->id, ServerMessage::GameInvite{m_invites.last().code, friendInfo(p), m->time});
     } else if (const auto* m = message.as<ClientMessage::DeclineGameInvite>()) {
@@ -175,7 +176,7 @@ bool GameServer::handlePlay(ClientConnection& c, Player& p, const ClientMessage&
         if (LiveGame* game = memberGame(c, p, m->gameID)) {
             const Side side = *game->sideOfPlayer(p.id);
             if (game->drawOfferedBy != opposite(side)) {
-                c.send(ServerMessage::Error{QStringLiteral("There is no draw offer to answer.")});
+                c.send(ServerMessage::Error{ServerTexts::noDrawOffer});
             } else if (m->accept) {
                 finishGame(*game, [](Game& g) { g.agreeDraw(); });
             } else {
@@ -188,7 +189,7 @@ bool GameServer::handlePlay(ClientConnection& c, Player& p, const ClientMessage&
             const Side side = *game->sideOfPlayer(p.id);
             const std::size_t needed = game->sideToMove() == side ? 2 : 1;
             if (game->takebackOfferedBy || game->game().moves().size() < needed) {
-                c.send(ServerMessage::Error{QStringLiteral("There is no move to take back.")});
+                c.send(ServerMessage::Error{ServerTexts::noTakebackMove});
             } else {
                 game->takebackOfferedBy = side;
                 if (const auto& seat = game->seats[sideIndex(opposite(side))])
@@ -199,7 +200,7 @@ bool GameServer::handlePlay(ClientConnection& c, Player& p, const ClientMessage&
         if (LiveGame* game = memberGame(c, p, m->gameID)) {
             const Side side = *game->sideOfPlayer(p.id);
             if (game->takebackOfferedBy != opposite(side)) {
-                c.send(ServerMessage::Error{QStringLiteral("There is no takeback request to answer.")});
+                c.send(ServerMessage::Error{ServerTexts::noTakebackRequest});
                 return true;
             }
             game->takebackOfferedBy.reset();
@@ -224,12 +225,12 @@ LiveGame* GameServer::memberGame(ClientConnection& c, Player& p, const QString& 
     const auto it = m_games.find(gameID);
     LiveGame* game = it == m_games.end() ? nullptr : it->second.data();
     if (!game || !game->sideOfPlayer(p.id)) {
-        c.send(ServerMessage::Error{QStringLiteral("This game is not running.")});
+        c.send(ServerMessage::Error{ServerTexts::gameNotRunning});
         return nullptr;
     }
     const Side side = *game->sideOfPlayer(p.id);
     if (game->seats[sideIndex(side)] != &c) {
-        c.send(ServerMessage::Error{QStringLiteral("This game is being played on another device.")});
+        c.send(ServerMessage::Error{ServerTexts::playedElsewhere});
         return nullptr;
     }
     if (const auto flagged = game->flagged()) {
@@ -242,11 +243,11 @@ LiveGame* GameServer::memberGame(ClientConnection& c, Player& p, const QString& 
 void GameServer::findMatch(ClientConnection& c, Player& p, const TimeSetting& time)
 {
     if (!playableTime(time)) {
-        c.send(ServerMessage::Error{QStringLiteral("This time control is not offered.")});
+        c.send(ServerMessage::Error{ServerTexts::badTimeControl});
         return;
     }
     if (gameOf(p.id)) {
-        c.send(ServerMessage::Error{QStringLiteral("Finish your running game first.")});
+        c.send(ServerMessage::Error{ServerTexts::alreadyPlaying});
         return;
     }
     m_seekers.removeIf([&](const Seeker& s) { return s.playerID == p.id; });
@@ -267,11 +268,11 @@ void GameServer::findMatch(ClientConnection& c, Player& p, const TimeSetting& ti
 bool GameServer::createInvite(ClientConnection& c, Player& p, Invite invite)
 {
     if (!playableTime(invite.time)) {
-        c.send(ServerMessage::InviteFailed{QStringLiteral("This time control is not offered.")});
+        c.send(ServerMessage::InviteFailed{ServerTexts::badTimeControl});
         return false;
     }
     if (gameOf(p.id)) {
-        c.send(ServerMessage::InviteFailed{QStringLiteral("Finish your running game first.")});
+        c.send(ServerMessage::InviteFailed{ServerTexts::alreadyPlaying});
         return false;
     }
     // One open invitation per player: a new one replaces the old.
@@ -296,19 +297,19 @@ void GameServer::joinInvite(ClientConnection& c, Player& p, const QString& typed
     });
     Player* host = it == m_invites.cend() ? nullptr : m_players.find(it->hostID);
     if (!host || !isOnline(host->id)) {
-        c.send(ServerMessage::InviteFailed{QStringLiteral("No game has this invite code.")});
+        c.send(ServerMessage::InviteFailed{ServerTexts::badInviteCode});
         return;
     }
     if (host->id == p.id) {
-        c.send(ServerMessage::InviteFailed{QStringLiteral("This is your own invitation.")});
+        c.send(ServerMessage::InviteFailed{ServerTexts::ownInvite});
         return;
     }
     if (blockedEitherWay(p, *host)) {
-        c.send(ServerMessage::InviteFailed{QStringLiteral("You cannot join this game.")});
+        c.send(ServerMessage::InviteFailed{ServerTexts::cannotJoin});
         return;
     }
     if (gameOf(p.id) || gameOf(host->id)) {
-        c.send(ServerMessage::InviteFailed{QStringLiteral("A player is already in a game.")});
+        c.send(ServerMessage::InviteFailed{gameOf(p.id) ? ServerTexts::alreadyPlaying : ServerTexts::friendInGame});
         return;
     }
     const Invite invite = *it;
@@ -334,7 +335,7 @@ void GameServer::startGame(const QString& whiteID, const QString& blackID, const
 {
     dropInvitesAndSearches(whiteID);
     dropInvitesAndSearches(blackID);
-    const QString id = QStringLiteral("g%1").arg(m_nextGameID++);
+    const QString id = m_settings.gameIdPrefix + QString::number(m_nextGameID++);
     auto* game = new LiveGame(id, whiteID, blackID, time, m_clock, this);
     const Player* white = m_players.find(whiteID);
     const Player* black = m_players.find(blackID);
@@ -368,12 +369,12 @@ void GameServer::playMove(LiveGame& game, Side side, const QString& uci, ClientC
         c.send(ServerMessage::Resync{snapshot(game, side)});
     };
     if (game.sideToMove() != side) {
-        refuse(QStringLiteral("It is not your turn."));
+        refuse(ServerTexts::notYourTurn);
         return;
     }
     const auto move = Move::fromUci(uci.toStdString());
     if (!move || !game.play(*move)) {
-        refuse(QStringLiteral("That move is not legal."));
+        refuse(ServerTexts::illegalMove);
         return;
     }
     const auto& sans = game.game().sanMoves();

@@ -1,4 +1,5 @@
 #include "game_server.h"
+#include "server_texts.h"
 
 #include "protocol/usernames.h"
 
@@ -143,8 +144,8 @@ void GameServer::sendAdministratorsUnread()
 void GameServer::postFeedback(Player& owner, bool fromAdmin, const QString& typed, ClientConnection& c)
 {
     const QString text = typed.trimmed();
-    if (text.isEmpty() || text.size() > Feedback::maxLength) {
-        c.send(ServerMessage::FeedbackFailed{QStringLiteral("The message is empty or too long.")});
+    if (!Feedback::accepts(text)) {
+        c.send(ServerMessage::FeedbackFailed{ServerTexts::feedbackRefused()});
         return;
     }
     const double now = wallSeconds();
@@ -169,8 +170,8 @@ bool GameServer::handleSocial(ClientConnection& c, Player& p, const ClientMessag
     const auto friendFailed = [&c](const QString& why) { c.send(ServerMessage::FriendFailed{why}); };
     const auto moderationFailed = [&c](const QString& why) { c.send(ServerMessage::ModerationFailed{why}); };
     const auto feedbackFailed = [&c](const QString& why) { c.send(ServerMessage::FeedbackFailed{why}); };
-    const QString notFound = QStringLiteral("Bunday username topilmadi.");
-    const QString adminOnly = QStringLiteral("Only the administrator can do this.");
+    const QString& notFound = ServerTexts::noSuchUsername;
+    const QString& adminOnly = ServerTexts::adminOnly;
 
     if (message.as<ClientMessage::FriendsList>()) {
         c.send(ServerMessage::Friends{friendsSnapshot(p)});
@@ -184,13 +185,13 @@ bool GameServer::handleSocial(ClientConnection& c, Player& p, const ClientMessag
     } else if (const auto* m = message.as<ClientMessage::SendFriendRequest>()) {
         Player* other = namedPlayer(p, m->gameID, m->username);
         if (!p.username)
-            friendFailed(QStringLiteral("Choose a user name first."));
+            friendFailed(ServerTexts::chooseUsernameFirst);
         else if (other && other->id == p.id)
-            friendFailed(QStringLiteral("Bu sizning o'z username'ingiz: o'zingizga taklif yubora olmaysiz."));
+            friendFailed(ServerTexts::ownUsername);
         else if (!other || !other->username)
             friendFailed(notFound);
         else if (blockedEitherWay(p, *other))
-            friendFailed(QStringLiteral("You cannot add this player."));
+            friendFailed(ServerTexts::cannotAdd);
         else {
             if (p.incoming.contains(other->id)) {
                 // Both asked: that is a friendship.
@@ -208,7 +209,7 @@ bool GameServer::handleSocial(ClientConnection& c, Player& p, const ClientMessag
     } else if (const auto* m = message.as<ClientMessage::RespondFriendRequest>()) {
         Player* other = m_players.findByUsername(m->username);
         if (!other || !p.incoming.contains(other->id)) {
-            friendFailed(QStringLiteral("There is no such friend request."));
+            friendFailed(ServerTexts::requestGone);
             return true;
         }
         p.incoming.remove(other->id);
@@ -222,7 +223,7 @@ bool GameServer::handleSocial(ClientConnection& c, Player& p, const ClientMessag
     } else if (const auto* m = message.as<ClientMessage::CancelFriendRequest>()) {
         Player* other = m_players.findByUsername(m->username);
         if (!other || !p.outgoing.contains(other->id)) {
-            friendFailed(QStringLiteral("There is no such friend request."));
+            friendFailed(ServerTexts::requestGone);
             return true;
         }
         p.outgoing.remove(other->id);
@@ -232,7 +233,7 @@ bool GameServer::handleSocial(ClientConnection& c, Player& p, const ClientMessag
     } else if (const auto* m = message.as<ClientMessage::RemoveFriend>()) {
         Player* other = m_players.findByUsername(m->username);
         if (!other || !p.friends.contains(other->id)) {
-            friendFailed(QStringLiteral("This player is not your friend."));
+            friendFailed(ServerTexts::notAFriend);
             return true;
         }
         p.friends.remove(other->id);
@@ -242,11 +243,11 @@ bool GameServer::handleSocial(ClientConnection& c, Player& p, const ClientMessag
     } else if (const auto* m = message.as<ClientMessage::ReportPlayer>()) {
         Player* other = namedPlayer(p, m->gameID, m->username);
         if (!other || other->id == p.id) {
-            moderationFailed(QStringLiteral("O'yinchi topilmadi."));
+            moderationFailed(ServerTexts::playerNotFound);
             return true;
         }
         if (m->details && m->details->size() > maxReportDetails) {
-            moderationFailed(QStringLiteral("The report is too long."));
+            moderationFailed(ServerTexts::longReport);
             return true;
         }
         ++other->reportsReceived;
@@ -254,7 +255,7 @@ bool GameServer::handleSocial(ClientConnection& c, Player& p, const ClientMessag
     } else if (const auto* m = message.as<ClientMessage::BlockPlayer>()) {
         Player* other = namedPlayer(p, m->gameID, m->username);
         if (!other || other->id == p.id) {
-            moderationFailed(QStringLiteral("O'yinchi topilmadi."));
+            moderationFailed(ServerTexts::playerNotFound);
             return true;
         }
         p.blocked.insert(other->id);
@@ -273,7 +274,7 @@ bool GameServer::handleSocial(ClientConnection& c, Player& p, const ClientMessag
         sendBlocked(p);
     } else if (const auto* m = message.as<ClientMessage::UnblockPlayer>()) {
         if (!p.blocked.remove(m->id)) {
-            moderationFailed(QStringLiteral("This player is not blocked."));
+            moderationFailed(ServerTexts::notBlocked);
             return true;
         }
         sendBlocked(p);
@@ -322,7 +323,7 @@ bool GameServer::handleSocial(ClientConnection& c, Player& p, const ClientMessag
             userID = message.as<ClientMessage::DeleteFeedbackThread>()->userID;
         Player* owner = m_players.find(userID);
         if (!owner) {
-            feedbackFailed(QStringLiteral("O'yinchi topilmadi."));
+            feedbackFailed(ServerTexts::playerNotFound);
             return true;
         }
         if (message.as<ClientMessage::FeedbackOpenThread>()) {

@@ -1,4 +1,5 @@
 #include "server_analysis.h"
+#include "server_texts.h"
 
 #include "engine/uci_engine.h"
 
@@ -61,7 +62,7 @@ QCoro::Task<void> ServerAnalysis::run()
         co_return;
     m_searching = false;
     if (failedToRun && !m_stopped)
-        emit failed(QStringLiteral("The server engine failed."));
+        emit failed(ServerTexts::engineStopped);
     co_await engine->shutdown();
     if (!self)
         co_return;

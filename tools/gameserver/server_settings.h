@@ -35,6 +35,10 @@ struct ServerSettings
     qint64 maxAnalysisMilliseconds = 3000;
     qint64 maxAnalysisLines = 5;
     int maxAnalysesPerConnection = 2;
+    // Game ids are this followed by a number counted from 1. Each server starts with a random tag
+    // of its own, so a restarted server never hands out an id its clients have seen; a test that
+    // stands for a server counting afresh gives two servers the same one.
+    QString gameIdPrefix;
 };
 
 } // namespace tolvera

@@ -145,7 +145,7 @@ private:
         for (QQuickItem* child : item->childItems())
             collectItems(child, out);
     }
-    // Waits for animations to end and every image to load.
+    // Waits for animations to end and every image, every piece included, to load.
 public:
     static void settle(QQuickItem& root)
     {
@@ -153,8 +153,12 @@ public:
         for (int i = 0; i < 300; ++i) {
             QList<QQuickItem*> items;
             collectItems(&root, items);
+            // A board is never taken without its pieces: a piece whose picture is still asked for
+            // (or not yet asked for, at its first size) counts as loading too.
             const bool loading = std::any_of(items.begin(), items.end(), [](QQuickItem* item) {
-                return item->inherits("QQuickImageBase") && item->property("status").toInt() == 2;
+                return (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2)
+                    || (item->objectName() == QLatin1String("pieceArt") && item->isVisible() && item->width() > 0
+                        && !item->property("ready").toBool());
             });
             if (!loading)
                 break;

@@ -3,6 +3,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusMessage>
+#include <QWindow>
 
 namespace tolvera {
 
@@ -10,11 +11,6 @@ namespace {
 
 constexpr auto interfaceName = u"org.freedesktop.Notifications";
 
-// Servers that read markup would otherwise take outside text (names, messages) as markup.
-QString plain(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
 
 } // namespace
 
@@ -25,6 +21,8 @@ PushRegistrar::PushRegistrar(QDBusConnection bus, QObject* parent) : QObject(par
                   SLOT(actionInvoked(uint, QString)));
     m_bus.connect(service.toString(), path.toString(), QString::fromUtf16(interfaceName), u"NotificationClosed"_qs,
                   this, SLOT(notificationClosed(uint, uint)));
+    m_bus.connect(service.toString(), path.toString(), QString::fromUtf16(interfaceName), u"ActivationToken"_qs,
+                  this, SLOT(activationToken(uint, QString)));
 }
 
 QString PushRegistrar::consumeRoute()
@@ -61,8 +59,11 @@ bool PushRegistrar::present(const QString& title, const QString& body, const QVa
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(service.toString(), path.toString(),
                                                        QString::fromUtf16(interfaceName), u"Notify"_qs);
-    call << u"Tolvera"_qs << uint(0) << QString() << plain(title) << plain(body)
-         << QStringList{u"default"_qs, QString()} << QVariantMap{{u"desktop-entry"_qs, u"tolvera"_qs}} << int(-1);
+    // The summary is plain text by the specification; a body is markup only for a service that
+    // says it reads markup, where outside text (names, messages) must not become markup.
+    call << u"Tolvera"_qs << uint(0) << QString() << title << (m_bodyMarkup ? body.toHtmlEscaped() : body)
+         << QStringList{u"default"_qs, QString()} << QVariantMap{{u"desktop-entry"_qs, desktopEntry.toString()}}
+         << int(-1);
     const QString route = routeOf(payload);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, route] {
@@ -88,6 +89,7 @@ void PushRegistrar::requestAuthorization()
         watcher->deleteLater();
         if (!reply.isValid())
             return;
+        m_bodyMarkup = reply.value().contains(u"body-markup"_qs);
         m_authorization = Authorization::authorized;
         emit authorizationChanged();
     });
@@ -97,15 +99,42 @@ void PushRegistrar::actionInvoked(uint id, const QString& action)
 {
     Q_UNUSED(action); // which action was chosen does not change where it leads
     const auto it = m_routes.constFind(id);
+    const QString token = m_tokens.take(id);
     if (it == m_routes.constEnd())
         return;
     setRoute(it.value());
+    emit activationRequested(token);
+}
+
+void PushRegistrar::activationToken(uint id, const QString& token)
+{
+    if (m_routes.contains(id))
+        m_tokens.insert(id, token);
 }
 
 void PushRegistrar::notificationClosed(uint id, uint reason)
 {
     Q_UNUSED(reason);
     m_routes.remove(id);
+    m_tokens.remove(id);
+}
+
+void PushRegistrar::activate(QWindow* window, const QString& token) const
+{
+    if (!window)
+        return;
+    // Wayland's activation reads the token from here; it is spent at once and must not reach the
+    // processes we start later.
+    const bool hasToken = !token.isEmpty();
+    if (hasToken)
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+    if (window->windowStates() & Qt::WindowMinimized)
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
+    if (hasToken)
+        qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 void PushRegistrar::setRoute(const QString& route)

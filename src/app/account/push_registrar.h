@@ -2,10 +2,13 @@
 
 #include <QDBusConnection>
 #include <QHash>
+#include <QPointer>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+class QWindow;
 
 namespace tolvera {
 
@@ -28,6 +31,8 @@ public:
 
     static constexpr QStringView service = u"org.freedesktop.Notifications";
     static constexpr QStringView path = u"/org/freedesktop/Notifications";
+    // The app's desktop id, the name of its .desktop file: the service finds the icon and name there.
+    static constexpr QStringView desktopEntry = u"uz.zentavo.tolvera";
 
     explicit PushRegistrar(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
 
@@ -42,8 +47,9 @@ public:
     // Whether a notification with this payload is shown now: not a "feedback" one while the
     // feedback chat is on screen.
     [[nodiscard]] bool shouldPresent(const QVariantMap& payload) const;
-    // Shows the notification unless shouldPresent says no; the title and body are plain text.
-    // False when it was held back or the service is missing.
+    // Shows the notification unless shouldPresent says no; the title and body are plain text (the
+    // body is escaped for a service that reads markup in it). False when it was held back or the
+    // service is missing.
     bool present(const QString& title, const QString& body, const QVariantMap& payload);
 
     [[nodiscard]] Authorization authorization() const { return m_authorization; }
@@ -54,14 +60,21 @@ public:
     // The payload's "route" when it is text, else "home".
     [[nodiscard]] static QString routeOf(const QVariantMap& payload);
 
+    // Brings the window to the front and gives it the keyboard, with the activation token the
+    // notification service handed over (empty when it gave none).
+    Q_INVOKABLE void activate(QWindow* window, const QString& token) const;
+
 signals:
     void routeChanged();
+    // One of our notifications was opened: its window should come to the front.
+    void activationRequested(const QString& token);
     void showingFeedbackChanged();
     void authorizationChanged();
 
 private slots:
     // Connected by name: QtDBus delivers bus signals only to slots.
     void actionInvoked(uint id, const QString& action);
+    void activationToken(uint id, const QString& token);
     void notificationClosed(uint id, uint reason);
 
 private:
@@ -69,6 +82,9 @@ private:
 
     QDBusConnection m_bus;
     QHash<uint, QString> m_routes; // ids the service gave our notifications
+    QHash<uint, QString> m_tokens; // activation tokens sent just before a notification's action
+    // Until the service says otherwise, it may read markup in the body.
+    bool m_bodyMarkup = true;
     QString m_route;
     bool m_showingFeedback = false;
     Authorization m_authorization = Authorization::notDetermined;

@@ -178,10 +178,12 @@ Flickable {
                 id: searchBox
 
                 readonly property real padding: 10
+                readonly property string hint: Lang.translate("Debyutni qidirish (masalan: Najdorf, B90, London, Fransuz)…")
 
                 width: parent.width
-                // As tall as its line with the padding around it.
-                height: Math.max(searchIcon.height, search.implicitHeight) + 2 * padding
+                // As tall as its line, or the hint's lines while it shows, with the padding around.
+                height: Math.max(searchIcon.height, search.implicitHeight, searchHint.visible ? searchHint.implicitHeight : 0)
+                        + 2 * padding
                 radius: DS.Radius.medium
                 color: DS.Palette.surface
                 border.width: 1
@@ -191,7 +193,7 @@ Flickable {
                     name: "magnifyingglass"
                     size: 16
                     color: DS.Palette.textSecondary
-                    anchors { left: parent.left; leftMargin: searchBox.padding; verticalCenter: parent.verticalCenter }
+                    anchors { left: parent.left; leftMargin: searchBox.padding; verticalCenter: search.verticalCenter }
                 }
                 TextField {
                     id: search
@@ -201,18 +203,29 @@ Flickable {
                         leftMargin: 8
                         right: clearSearch.visible ? clearSearch.left : parent.right
                         rightMargin: clearSearch.visible ? 8 : searchBox.padding
-                        verticalCenter: parent.verticalCenter
+                        top: parent.top
+                        topMargin: searchBox.padding
                     }
                     padding: 0
                     text: root.explorer.searchQuery
-                    placeholderText: Lang.translate("Debyutni qidirish (masalan: Najdorf, B90, London, Fransuz)…")
                     Accessible.name: Lang.translate("Debyutni qidirish")
-                    Accessible.description: placeholderText
-                    placeholderTextColor: DS.Palette.textSecondary
+                    Accessible.description: searchBox.hint
                     color: DS.Palette.textPrimary
                     font: DS.Font.body
                     background: null
                     onTextEdited: root.explorer.searchQuery = text
+                }
+                // The field's own placeholder keeps to one line and cuts a long hint: this one wraps.
+                Text {
+                    id: searchHint
+                    objectName: "openingSearchHint"
+                    visible: search.text.length === 0 && search.preeditText.length === 0
+                    anchors { left: search.left; right: search.right; top: search.top }
+                    text: searchBox.hint
+                    wrapMode: Text.Wrap
+                    font: DS.Font.body
+                    color: DS.Palette.textSecondary
+                    Accessible.ignored: true
                 }
                 DS.PressScaleButton {
                     id: clearSearch
@@ -220,7 +233,7 @@ Flickable {
                     visible: root.explorer.showsSearchResults
                     width: 16
                     height: 16
-                    anchors { right: parent.right; rightMargin: searchBox.padding; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; rightMargin: searchBox.padding; verticalCenter: search.verticalCenter }
                     Accessible.name: Lang.translate("Tozalash")
                     onClicked: root.explorer.clearSearch()
                     contentItem: DS.Icon { name: "xmark.circle.fill"; size: 16; color: DS.Palette.textSecondary }

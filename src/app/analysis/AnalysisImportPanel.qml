@@ -15,10 +15,14 @@ Column {
     // The height to fill beside the board: the analyze button then sits at its foot. 0: as tall as
     // the content (below the board, in one scrolling column).
     property real fillHeight: 0
-    readonly property real contentHeight: header.height + buttons.height + editorCard.height
-                                          + (banner.visible ? banner.height + spacing : 0)
-                                          + (loadedCard.visible ? loadedCard.height + spacing : 0)
-                                          + analyzeButton.height + 3 * spacing
+    readonly property real contentHeight: restHeight + editorCard.height
+    readonly property real restHeight: header.height + buttons.height
+                                       + (banner.visible ? banner.height + spacing : 0)
+                                       + (loadedCard.visible ? loadedCard.height + spacing : 0)
+                                       + analyzeButton.height + 3 * spacing
+    // Beside the board the editor gives up height first, so that the analyze button stays at the
+    // window's foot.
+    readonly property real editorRoom: fillHeight > 0 ? fillHeight - restHeight : Number.POSITIVE_INFINITY
 
     objectName: "importPanel"
     spacing: 14
@@ -82,7 +86,7 @@ Column {
             ScrollBar.vertical: DS.ScrollBar {}
             ScrollBar.horizontal: DS.ScrollBar { policy: ScrollBar.AlwaysOff }
             width: parent.width
-            height: Math.max(140, Math.min(220, editor.implicitHeight))
+            height: Math.max(root.fillHeight > 0 ? 90 : 140, Math.min(220, root.editorRoom, Math.max(140, editor.implicitHeight)))
             TextArea {
                 id: editor
                 objectName: "pgnEditor"
@@ -98,6 +102,9 @@ Column {
                 padding: 12
                 background: null
                 onTextChanged: if (text !== root.panel.text) root.panel.text = text
+                // Tab moves on instead of typing a tab: the field is no trap for the keyboard.
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             }
         }
         Text {

@@ -16,8 +16,11 @@ Flickable {
     readonly property AnalysisBoardController board: screen.reviewBoard
     readonly property bool sideBySide: width >= 860
     readonly property real inset: compact ? 12 : 20
-    readonly property real boardWidth: sideBySide ? Math.max(240, Math.min(width * 0.52, height - 40))
-                                                  : Math.min(width - 2 * inset, 500)
+    // Beside the panel the board leaves the height for the players and the steps under it.
+    readonly property real boardWidth: sideBySide
+        ? Math.max(240, Math.min(width * 0.52, height - 2 * inset - blackRow.height - whiteRow.height - controls.height
+                                 - 3 * boardColumn.spacing))
+        : Math.min(width - 2 * inset, 500)
 
     objectName: "analysisReviewMode"
     contentWidth: width
@@ -42,6 +45,7 @@ Flickable {
             spacing: 10
 
             AnalysisPlayerRow {
+                id: blackRow
                 objectName: "blackPlayerRow"
                 width: parent.width
                 player: root.board.blackPlayer
@@ -66,6 +70,7 @@ Flickable {
                 }
             }
             AnalysisPlayerRow {
+                id: whiteRow
                 objectName: "whitePlayerRow"
                 width: parent.width
                 player: root.board.whitePlayer

@@ -13,8 +13,7 @@ DS.PressScaleButton {
     implicitWidth: 76
     implicitHeight: column.implicitHeight
     Accessible.name: theme.displayName
-    Accessible.checkable: true
-    Accessible.checked: isSelected
+    choiceTaken: isSelected
 
     contentItem: Column {
         id: column

@@ -23,9 +23,6 @@ QtObject {
     readonly property DS.FocusTrap trap: DS.FocusTrap {
         cover: root.cover
     }
-    readonly property Component blocker: Component {
-        Binding { value: false }
-    }
 
     onHoldingChanged: holding ? hold() : release()
     // A cover up from its start is laid out only afterwards, and a resize changes what it covers.
@@ -44,10 +41,10 @@ QtObject {
         const found = beneath()
         for (const item of found) {
             if (disables)
-                Covers.hold(item, "enabled", make)
+                Covers.hold(item, "enabled")
             trap.conceal(item)
             if (opaque)
-                Covers.hold(item, "visible", make)
+                Covers.hold(item, "visible")
         }
         heldItems = found.map(item => ({ item: item, opaque: root.opaque, disables: root.disables }))
     }
@@ -70,10 +67,6 @@ QtObject {
                 Covers.release(entry.item, "visible")
         }
         heldItems = []
-    }
-    function make(item, property) {
-        // A child of the item it holds: it goes when the item goes.
-        return blocker.createObject(item, { target: item, property: property })
     }
     // The siblings painted under the cover, or under one of its ancestors, that share its area.
     function beneath() {

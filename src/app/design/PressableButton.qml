@@ -17,11 +17,18 @@ AbstractButton {
     // Set here as well as by the control: a screen reader started after the button was made
     // would otherwise find it unnamed. Buttons showing only a symbol name themselves.
     Accessible.name: text
+    // Set on one of several choices (a segment, a swatch, a section's row): whether it is the one
+    // taken. The button is then checkable, which is how Qt 6.4 lets a reader hear the state (a role
+    // declared on a control is not used), and only the owner's state moves its check.
+    property var choiceTaken
+    checkable: choiceTaken !== undefined
+    checked: choiceTaken === true
+    onToggled: checked = Qt.binding(() => root.choiceTaken === true)
 
     Keys.onPressed: event => {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !event.isAutoRepeat) {
             event.accepted = true
-            if (root.checkable)
+            if (root.checkable && root.choiceTaken === undefined)
                 root.toggle()
             root.clicked()
         }

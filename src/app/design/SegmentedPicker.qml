@@ -32,8 +32,7 @@ Rectangle {
                 width: (root.width - 4) / Math.max(1, root.options.length)
                 height: root.height - 4
                 Accessible.name: modelData.text
-                Accessible.checkable: true
-                Accessible.checked: selected
+                choiceTaken: selected
                 background: Rectangle {
                     radius: 7
                     color: segment.selected ? DS.Palette.surface : "transparent"

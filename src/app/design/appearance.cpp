@@ -2,7 +2,7 @@
 #include "app/design/appearance.h"
 #include "app/design/avatar_picture.h"
 
-#include "app/design/color_scheme_portal.h"
+#include "common/desktop_portal.h"
 #include "common/language.h"
 
 namespace tolvera {
@@ -22,11 +22,11 @@ signals:
 };
 } // namespace
 
-Appearance::Appearance(std::unique_ptr<Settings> settings, ColorSchemePortal* portal, QObject* parent)
+Appearance::Appearance(std::unique_ptr<Settings> settings, DesktopPortal* portal, QObject* parent)
     : QObject(parent), m_settings(std::move(settings)), m_portal(portal)
 {
     if (portal)
-        connect(portal, &ColorSchemePortal::prefersDarkChanged, this, &Appearance::refresh);
+        connect(portal, &DesktopPortal::prefersDarkChanged, this, &Appearance::refresh);
     connect(&AppearanceSignals::instance(), &AppearanceSignals::changed, this, &Appearance::refresh);
     m_mode = storedAppearance(*m_settings);
     m_dark = drawsDark(m_mode, m_portal ? m_portal->prefersDark() : std::nullopt);
@@ -39,7 +39,7 @@ Appearance* Appearance::create(QQmlEngine* engine, QJSEngine*)
     installSymbolProvider(engine);
     // Providers added once images are already loading are not always seen: this one goes in with the first.
     installAvatarPictureProvider(engine);
-    return new Appearance(std::make_unique<Settings>(), &ColorSchemePortal::shared());
+    return new Appearance(std::make_unique<Settings>(), &DesktopPortal::shared());
 }
 
 void Appearance::reloadStored()

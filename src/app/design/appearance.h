@@ -14,7 +14,7 @@ class QJSEngine;
 
 namespace tolvera {
 
-class ColorSchemePortal;
+class DesktopPortal;
 
 // The stored appearance mode for QML and whether the window draws dark now. Every instance
 // follows the one stored key, so a change made anywhere shows everywhere at once.
@@ -27,7 +27,7 @@ class Appearance : public QObject {
     Q_PROPERTY(QStringList modes READ modes CONSTANT)
 
 public:
-    Appearance(std::unique_ptr<Settings> settings, ColorSchemePortal* portal, QObject* parent = nullptr);
+    Appearance(std::unique_ptr<Settings> settings, DesktopPortal* portal, QObject* parent = nullptr);
     ~Appearance() override;
 
     static Appearance* create(QQmlEngine* engine, QJSEngine* scriptEngine);
@@ -53,7 +53,7 @@ private:
     void refresh();
 
     std::unique_ptr<Settings> m_settings;
-    QPointer<ColorSchemePortal> m_portal;
+    QPointer<DesktopPortal> m_portal;
     AppearanceMode m_mode = AppearanceMode::system;
     bool m_dark = false;
 };

@@ -64,21 +64,4 @@ bool drawsDark(AppearanceMode mode, std::optional<bool> desktopPrefersDark)
     return desktopPrefersDark.value_or(false);
 }
 
-std::optional<bool> prefersDarkFromPortal(const QVariant& value)
-{
-    // The portal wraps the value in one or two variant layers depending on the call.
-    QVariant inner = value;
-    while (inner.canConvert<QDBusVariant>() && inner.userType() == qMetaTypeId<QDBusVariant>())
-        inner = inner.value<QDBusVariant>().variant();
-    bool ok = false;
-    const uint scheme = inner.toUInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    if (scheme == 1)
-        return true;
-    if (scheme == 2)
-        return false;
-    return std::nullopt;
-}
-
 } // namespace tolvera

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/desktop_portal.h"
 #include "common/settings.h"
 
 #include <QString>
@@ -31,8 +32,5 @@ void storeAppearance(Settings& settings, AppearanceMode mode);
 // Whether a window draws dark: the mode, and for system the desktop's scheme (light when unknown).
 [[nodiscard]] bool drawsDark(AppearanceMode mode, std::optional<bool> desktopPrefersDark);
 
-// The freedesktop portal's "color-scheme" value: 1 prefers dark, 2 prefers light, 0 or anything
-// else has no preference.
-[[nodiscard]] std::optional<bool> prefersDarkFromPortal(const QVariant& value);
 
 } // namespace tolvera

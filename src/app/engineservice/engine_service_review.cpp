@@ -37,7 +37,8 @@ QCoro::Task<std::optional<GameReview>> EngineService::review(Game game, int dept
     } else if (auto cached = m_cache->evals(game)) {
         // Nothing runs for this answer: a progress bar left from an earlier review must go.
         setReviewProgress(std::nullopt);
-        if (const auto meta = m_cache->meta(game); meta && m_webRoute && m_webRoute->isAvailable()) {
+        // Only a review the page made has meta; the route loads the web engine when it answers.
+        if (const auto meta = m_cache->meta(game); meta && m_webRoute && m_webRoute->isInstalled()) {
             const QString cachedMode = mode.value_or(m_reviewMode());
             WebReviewAnswer answer = co_await runWebReview(game, cached, meta, cachedMode, nullptr);
             if (!self)
@@ -69,7 +70,9 @@ QCoro::Task<void> EngineService::runReview(std::shared_ptr<EngineReviewRun> run,
                                            std::optional<QString> mode)
 {
     QPointer<EngineService> self(this);
-    if (m_webRoute && m_webRoute->isAvailable()) {
+    // Installed, not loaded: the web engine is loaded only when the analysis slot really picks it,
+    // never beside an external engine that does the work.
+    if (m_webRoute && m_webRoute->isInstalled()) {
         ChessEngine* engine = co_await this->engine(Slot::analysis);
         if (!self || run->cancelled()) {
             run->completeEmpty();

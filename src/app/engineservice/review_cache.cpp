@@ -124,7 +124,8 @@ bool ReviewCache::isComplete(const Game& game, const std::vector<PositionEvaluat
     const std::size_t n = game.moves().size();
     if (evaluations.size() != n + 1)
         return false;
-    const OpeningBook& book = OpeningBook::shared();
+    const std::shared_ptr<const OpeningBook> heldBook = OpeningBook::acquire();
+    const OpeningBook& book = *heldBook;
     const auto offBook = [&](std::size_t ply) { return !book.isBookMove(sans, std::ptrdiff_t(ply)); };
     for (std::size_t i = 0; i <= n; ++i) {
         const bool needed = (i >= 1 && offBook(i - 1)) || (i < n && offBook(i));
@@ -321,11 +322,7 @@ void ReviewCache::load()
     auto entries = parseEntries<Entry>(*bytes);
     if (!entries) {
         // Kept aside before the next write replaces it, and the player is told.
-        QString kept;
-        if (const auto name = asideName(m_path + QStringLiteral(".unreadable"), *bytes, storedAt))
-            kept = writeWholeFile(*name, *bytes) ? *name : QString();
-        else
-            kept = m_path + QStringLiteral(".unreadable");
+        const QString kept = keepAsideFile(m_path, *bytes).value_or(QString());
         StorageNotice::shared().damaged(StorageNotice::Store::reviews, kept);
         return;
     }

@@ -64,6 +64,17 @@ GameHistory::GameHistory(std::optional<QString> filePath, QObject* parent)
     }
 }
 
+QString GameHistory::unsavedNotice() const
+{
+    if (!m_filePath)
+        return {};
+    if (m_fileLocked)
+        return qtr("Saqlangan o'yinlar faylini ochib bo'lmadi: u o'zgartirilmaydi va yangi o'yinlar unga yozilmaydi.");
+    if (m_unsaved)
+        return qtr("Oxirgi o'zgarishlar diskka yozilmadi: disk to'lgan yoki papkaga yozib bo'lmaydi. O'yinlar ilova yopilguncha shu yerda turadi.");
+    return {};
+}
+
 QString GameHistory::notice() const
 {
     QStringList lines;

@@ -22,6 +22,7 @@ class GameHistory : public QObject {
     Q_PROPERTY(int count READ count NOTIFY gamesChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY gamesChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    Q_PROPERTY(QString unsavedNotice READ unsavedNotice NOTIFY noticeChanged)
 
 public:
     static constexpr int limit = 300;
@@ -41,6 +42,9 @@ public:
     // Localised; empty while the file is sound and the last write succeeded.
     [[nodiscard]] QString notice() const;
     [[nodiscard]] bool lastSaveFailed() const { return m_unsaved; }
+    // Localised; the part of the notice that says the newest games are not on disk (what a screen
+    // that has just recorded a game tells), empty while they are.
+    [[nodiscard]] QString unsavedNotice() const;
 
     // Tells observers only when the list differs; does not save.
     void setGames(std::vector<SavedGame> games);

@@ -7,7 +7,14 @@
 
 namespace tolvera {
 
-HistoryListModel::HistoryListModel(QObject* parent) : QAbstractListModel(parent) {}
+HistoryListModel::HistoryListModel(QObject* parent) : QAbstractListModel(parent)
+{
+    // Captions and dates are text in the interface language.
+    onAppLanguageChanged(this, [this] {
+        if (const int rows = rowCount())
+            emit dataChanged(index(0), index(rows - 1), {SubtitleRole, BadgeTextRole});
+    });
+}
 
 void HistoryListModel::setHistory(GameHistory* history)
 {
@@ -69,7 +76,11 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
 
 QString HistoryListModel::dateText(const QDateTime& date)
 {
-    const QLocale locale = QLocale::system();
+    // Month names in the interface language; the system's own conventions (24-hour clock, day
+    // before month) only where the system speaks that language too.
+    const QLocale system = QLocale::system();
+    const QLocale interface(qstr(localeIdentifier(Localizer::language())));
+    const QLocale locale = system.language() == interface.language() ? system : interface;
     const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
     const bool monthFirst = shortDate.indexOf(u'M') >= 0 && shortDate.indexOf(u'M') < shortDate.indexOf(u'd');
     const QDateTime local = date.toLocalTime();

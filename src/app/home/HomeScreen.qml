@@ -149,8 +149,9 @@ Item {
                     Row {
                         width: parent.width
                         spacing: root.compact ? 12 : 20
-                        PuzzlesCard { width: (parent.width - parent.spacing) / 2; height: root.compact ? 205 : 190; model: root.model }
-                        LessonsCard { width: (parent.width - parent.spacing) / 2; height: root.compact ? 205 : 190; model: root.model }
+                        readonly property real cardHeight: Math.max(root.compact ? 205 : 190, lessonsCard.neededHeight)
+                        PuzzlesCard { width: (parent.width - parent.spacing) / 2; height: parent.cardHeight; model: root.model }
+                        LessonsCard { id: lessonsCard; width: (parent.width - parent.spacing) / 2; height: parent.cardHeight; model: root.model }
                     }
                     Loader {
                         active: root.compact
@@ -188,34 +189,27 @@ Item {
         }
     }
 
-    // The same picker as the play hub's: its own title block and close button, 560 wide, scrolling
-    // when the window is too low for it.
+    // The same picker as the play hub's: its own title block and close button, 560 wide, its
+    // choices scrolling when the window is too low for them.
     ModalCard {
+        id: pickerSheet
         objectName: "botPickerSheet"
         anchors.fill: parent
         open: root.showBotPicker
         cardWidth: 560
-        Flickable {
-            id: pickerScroll
-            width: Math.min(560, root.width - 32) - 44
-            height: Math.min(contentHeight, root.height - 2 * 16 - 2 * 22)
-            contentWidth: width
-            contentHeight: pickerLoader.height
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            Loader {
-                id: pickerLoader
-                width: parent.width
-                active: root.showBotPicker
-                sourceComponent: BotPickerView {
-                    width: pickerScroll.width
-                    showsHeader: true
-                    Component.onCompleted: picker.timeKey = root.home.timeLabel
-                    onCancelled: root.showBotPicker = false
-                    onStarted: choice => {
-                        root.showBotPicker = false
-                        root.model.startBot(choice)
-                    }
+        dismissable: true
+        onDismissRequested: root.showBotPicker = false
+        Loader {
+            width: parent ? parent.width : 0
+            active: root.showBotPicker
+            sourceComponent: BotPickerView {
+                availableHeight: pickerSheet.height - 2 * 16 - 2 * 22
+                showsHeader: true
+                Component.onCompleted: picker.timeKey = root.home.timeLabel
+                onCancelled: root.showBotPicker = false
+                onStarted: choice => {
+                    root.showBotPicker = false
+                    root.model.startBot(choice)
                 }
             }
         }

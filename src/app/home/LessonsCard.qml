@@ -12,8 +12,12 @@ DS.Card {
     readonly property bool hasLesson: lesson.id !== undefined
 
     objectName: "lessonsCard"
+    // The texts with the button under them: a long title or summary makes the card taller rather
+    // than going under the button.
+    readonly property real neededHeight: texts.implicitHeight + 12 + 36 + 2 * padding
 
     Column {
+        id: texts
         width: root.width - 2 * root.padding
         spacing: 8
         Row {

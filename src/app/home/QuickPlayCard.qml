@@ -43,7 +43,10 @@ Item {
             readonly property real knight: root.compact ? 82 : 155
             width: side
             height: side
-            x: root.compact ? parent.width - side / 2 - 40 + 18 : parent.width - side - 36 - 40
+            // Wide: 36 in from the trailing edge, and never over the controls (the knight turned by
+            // 6 degrees reaches 8 past its frame) when the card is narrow.
+            x: root.compact ? parent.width - side / 2 - 40 + 18
+                            : Math.max(parent.width - side - 36, controls.x + controls.width + 16 - (side - decoration.knight) / 2)
             y: root.compact ? -40 : (parent.height - side) / 2
             Canvas {
                 id: checker

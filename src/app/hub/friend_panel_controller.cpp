@@ -3,6 +3,7 @@
 #include "app/hub/online_panel_controller.h"
 #include "app/hub/server_address.h"
 #include "common/language.h"
+#include "online/connection_notice.h"
 #include "online/online_client.h"
 
 #include <QClipboard>
@@ -113,6 +114,16 @@ QString FriendPanelController::connectionError() const
 {
     const OnlineConnection& c = m_client.connection();
     return c.state == OnlineConnection::State::failed ? c.failure : QString();
+}
+
+QVariantMap FriendPanelController::connectionNotice() const
+{
+    return tolvera::connectionNotice(m_client.connection()).toMap();
+}
+
+void FriendPanelController::retryConnection()
+{
+    m_client.retryConnection();
 }
 
 QString FriendPanelController::inviteError() const

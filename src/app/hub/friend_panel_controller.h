@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace tolvera {
@@ -33,6 +34,8 @@ class FriendPanelController : public QObject {
     Q_PROPERTY(bool invalidAddress READ invalidAddress NOTIFY stateChanged)
     Q_PROPERTY(QString invalidAddressText READ invalidAddressText CONSTANT)
     Q_PROPERTY(QString connectionError READ connectionError NOTIFY stateChanged)
+    // The connection as every page that needs the server shows it (ConnectionNotice::toMap).
+    Q_PROPERTY(QVariantMap connectionNotice READ connectionNotice NOTIFY stateChanged)
     Q_PROPERTY(QString inviteError READ inviteError NOTIFY stateChanged)
 
 public:
@@ -63,6 +66,9 @@ public:
     [[nodiscard]] bool invalidAddress() const { return m_invalidAddress; }
     [[nodiscard]] QString invalidAddressText() const;
     [[nodiscard]] QString connectionError() const;
+    [[nodiscard]] QVariantMap connectionNotice() const;
+    // "Qayta urinish": a new attempt now.
+    Q_INVOKABLE void retryConnection();
     [[nodiscard]] QString inviteError() const;
 
     Q_INVOKABLE void createInvite();

@@ -2,6 +2,7 @@
 
 #include "app/hub/server_address.h"
 #include "common/language.h"
+#include "online/connection_notice.h"
 #include "online/online_client.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ OnlinePanelController::OnlinePanelController(OnlineClient& client, QObject* pare
     connect(&client, &OnlineClient::lobbyChanged, this, &OnlinePanelController::stateChanged);
     connect(&client, &OnlineClient::connectionChanged, this, &OnlinePanelController::stateChanged);
     connect(&client, &OnlineClient::lastErrorChanged, this, &OnlinePanelController::stateChanged);
+    connect(&client, &OnlineClient::searchQueuedChanged, this, &OnlinePanelController::stateChanged);
 }
 
 void OnlinePanelController::setServer(const QString& server)
@@ -74,6 +76,21 @@ QString OnlinePanelController::connectionError() const
 QString OnlinePanelController::lastError() const
 {
     return m_client.lastError().value_or(QString());
+}
+
+QVariantMap OnlinePanelController::connectionNotice() const
+{
+    return tolvera::connectionNotice(m_client.connection()).toMap();
+}
+
+bool OnlinePanelController::searchQueued() const
+{
+    return m_client.searchQueued() && !isSearching();
+}
+
+void OnlinePanelController::retryConnection()
+{
+    m_client.retryConnection();
 }
 
 void OnlinePanelController::prepare()

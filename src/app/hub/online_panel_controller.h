@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -33,6 +34,10 @@ class OnlinePanelController : public QObject {
     // Empty when there is none.
     Q_PROPERTY(QString connectionError READ connectionError NOTIFY stateChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY stateChanged)
+    // The connection as every page that needs the server shows it (ConnectionNotice::toMap).
+    Q_PROPERTY(QVariantMap connectionNotice READ connectionNotice NOTIFY stateChanged)
+    // A search asked for while offline, waiting for the connection.
+    Q_PROPERTY(bool searchQueued READ searchQueued NOTIFY stateChanged)
 
 public:
     static constexpr int defaultTimeIndex = 4; // 5+0
@@ -53,6 +58,8 @@ public:
     [[nodiscard]] QString invalidAddressText() const;
     [[nodiscard]] QString connectionError() const;
     [[nodiscard]] QString lastError() const;
+    [[nodiscard]] QVariantMap connectionNotice() const;
+    [[nodiscard]] bool searchQueued() const;
 
     // The panel came on screen: connect to the typed server, then start a search handed over by
     // another screen, if any.
@@ -60,6 +67,8 @@ public:
     Q_INVOKABLE void startSearch();
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void leave();
+    // "Qayta urinish": a new attempt now.
+    Q_INVOKABLE void retryConnection();
     // A search another screen asked for (the home screen's quick game); started by prepare().
     void setPendingSearch(std::optional<TimeControl> time) { m_pending = time; }
 

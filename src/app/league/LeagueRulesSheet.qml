@@ -12,6 +12,8 @@ ModalCard {
 
     objectName: "rulesSheet"
     cardWidth: 520
+    dismissable: true
+    onDismissRequested: dismissed()
 
     Column {
         width: Math.min(root.cardWidth, root.width - 32) - 44
@@ -34,6 +36,7 @@ ModalCard {
                 anchors.right: parent.right
                 size: 36
                 iconName: "xmark"
+                Accessible.name: Lang.translate("Yopish")
                 onClicked: root.dismissed()
             }
         }

@@ -33,6 +33,11 @@ Item {
             scroll.restart()
         }
     }
+    // The keyboard moving on stops the glide, which would carry the focused control out of sight.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() { scroll.stop() }
+    }
 
     Rectangle { anchors.fill: parent; color: DS.Palette.background }
 

@@ -23,8 +23,7 @@ DS.PressScaleButton {
     implicitWidth: row.implicitWidth + 24
     implicitHeight: onDark ? 40 : 36
     Accessible.name: label
-    Accessible.checkable: true
-    Accessible.checked: selected
+    choiceTaken: selected
 
     background: Rectangle {
         radius: DS.Radius.small

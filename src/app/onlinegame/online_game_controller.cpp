@@ -56,7 +56,7 @@ OnlineGameController::OnlineGameController(OnlineGameServices services, QObject*
     OnlineClient& client = *m_services.client;
     if (const OnlineMatch* current = match()) {
         m_lastResult = current->result;
-        m_lastMatchId = current->id;
+        m_lastGame = current->identity();
     }
     connect(&client, &OnlineClient::matchChanged, this, &OnlineGameController::onMatchChanged);
     connect(&client, &OnlineClient::connectionChanged, this, &OnlineGameController::matchStateChanged);
@@ -106,10 +106,10 @@ bool OnlineGameController::submitMove(const Move& move)
 void OnlineGameController::onMatchChanged()
 {
     const OnlineMatch* m = match();
-    const std::optional<QString> id = m ? std::optional(m->id) : std::nullopt;
+    const std::optional<QString> id = m ? std::optional(m->identity()) : std::nullopt;
     const std::optional<OnlineMatch::Result> result = m ? m->result : std::nullopt;
-    if (id != m_lastMatchId) {
-        m_lastMatchId = id;
+    if (id != m_lastGame) {
+        m_lastGame = id;
         m_showVersus = true;
         emit showVersusChanged();
     }
@@ -185,7 +185,7 @@ void OnlineGameController::handleResult()
 
 bool OnlineGameController::recordOnce(const OnlineMatch& m)
 {
-    if (!m_services.recorded->claim(m.id))
+    if (!m_services.recorded->claim(m.identity()))
         return false;
     // One moment for the record's date and its PGN Date tag.
     const QDateTime now = QDateTime::currentDateTime();

@@ -215,7 +215,7 @@ private:
     bool m_attached = false;
     bool m_submitting = false;
     std::optional<OnlineMatch::Result> m_lastResult;
-    std::optional<QString> m_lastMatchId;
+    std::optional<QString> m_lastGame; // OnlineMatch::identity of the match last seen
     bool m_showVersus = true;
     bool m_confirmLeave = false;
     bool m_confirmResign = false;

@@ -142,17 +142,24 @@ Flickable {
                                     font: DS.Font.headline
                                     color: DS.Palette.textPrimary
                                 }
-                                // Two lines are always kept, so the cards of a row line up.
-                                Text {
+                                // Two lines are always kept, so the cards of a row line up. The
+                                // text keeps its own height: a height set on it elides by pixels and
+                                // may leave a second line out.
+                                Item {
                                     width: parent.width
-                                    height: 2 * fontMetrics.lineSpacing
-                                    wrapMode: Text.Wrap
-                                    maximumLineCount: 2
-                                    elide: Text.ElideRight
-                                    text: card.modelData.summary
-                                    textFormat: Text.PlainText
-                                    font: DS.Font.caption
-                                    color: DS.Palette.textSecondary
+                                    height: Math.max(2 * fontMetrics.lineSpacing, summaryText.implicitHeight)
+                                    Text {
+                                        id: summaryText
+                                        objectName: "lessonCardSummary"
+                                        width: parent.width
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
+                                        elide: Text.ElideRight
+                                        text: card.modelData.summary
+                                        textFormat: Text.PlainText
+                                        font: DS.Font.caption
+                                        color: DS.Palette.textSecondary
+                                    }
                                     FontMetrics { id: fontMetrics; font: DS.Font.caption }
                                 }
                             }

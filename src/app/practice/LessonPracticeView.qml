@@ -168,12 +168,18 @@ Item {
                                 text: root.lesson.startTitle
                                 onClicked: root.lesson.startPractice()
                             }
-                            Text {
-                                height: root.compact ? implicitHeight : 54
-                                verticalAlignment: Text.AlignVCenter
-                                text: root.lesson.solvedCountText
-                                font: DS.Font.caption
-                                color: DS.Palette.textSecondary
+                            // Level with the button beside it; a text's own height bound to its
+                            // implicit one loops while the flow lays out again.
+                            Item {
+                                width: solvedCount.implicitWidth
+                                height: root.compact ? solvedCount.implicitHeight : 54
+                                Text {
+                                    id: solvedCount
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: root.lesson.solvedCountText
+                                    font: DS.Font.caption
+                                    color: DS.Palette.textSecondary
+                                }
                             }
                         }
                     }
@@ -210,33 +216,70 @@ Item {
 
     Component {
         id: compactPractice
-        Flickable {
-            contentWidth: width
-            contentHeight: compactColumn.implicitHeight + 28
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: DS.ScrollBar {}
-            Column {
-                id: compactColumn
-                y: 8
-                width: parent.width
-                spacing: 14
-                PuzzleBoardColumn {
-                    x: 4
-                    width: parent.width - 8
-                    height: implicitHeight
-                    compact: true
-                    session: root.lesson.session
+        Item {
+            Flickable {
+                id: compactScroll
+                anchors.fill: parent
+                anchors.bottomMargin: actionBar.visible ? actionBar.height : 0
+                contentWidth: width
+                contentHeight: compactColumn.implicitHeight + 28
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: DS.ScrollBar {}
+                Column {
+                    id: compactColumn
+                    y: 8
+                    width: parent.width
+                    spacing: 14
+                    PuzzleBoardColumn {
+                        x: 4
+                        width: parent.width - 8
+                        height: implicitHeight
+                        compact: true
+                        // The board, whole, above the action bar.
+                        maxCompactHeight: compactScroll.height - compactColumn.y - 8
+                        session: root.lesson.session
+                    }
+                    PracticePanel {
+                        x: 16
+                        width: parent.width - 32
+                        showsActions: false
+                    }
                 }
-                PracticePanel {
+            }
+            // The puzzle's actions stay in reach under the scrolling page.
+            Rectangle {
+                id: actionBar
+                objectName: "lessonActionBar"
+                visible: !root.lesson.isComplete
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: actions.implicitHeight + 18
+                color: Qt.rgba(DS.Palette.surface.r, DS.Palette.surface.g, DS.Palette.surface.b, 0.94)
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: DS.Palette.hairline
+                    opacity: 0.5
+                }
+                PuzzleActions {
+                    id: actions
                     x: 16
+                    y: 10
                     width: parent.width - 32
+                    session: root.lesson.session
+                    nextTitle: Lang.translate("Keyingi masala")
+                    onNext: root.lesson.loadNextPuzzle()
                 }
             }
         }
     }
 
     component PracticePanel: Column {
+        id: panel
+        // The compact layout pins the puzzle's actions under the page instead.
+        property bool showsActions: true
         spacing: 16
 
         LessonCoachCard {
@@ -364,11 +407,15 @@ Item {
                     width: parent.width
                     session: root.lesson.session
                 }
-                PuzzleActions {
+                Loader {
+                    active: panel.showsActions
+                    visible: active
                     width: parent.width
-                    session: root.lesson.session
-                    nextTitle: Lang.translate("Keyingi masala")
-                    onNext: root.lesson.loadNextPuzzle()
+                    sourceComponent: PuzzleActions {
+                        session: root.lesson.session
+                        nextTitle: Lang.translate("Keyingi masala")
+                        onNext: root.lesson.loadNextPuzzle()
+                    }
                 }
             }
         }

@@ -21,9 +21,29 @@ Item {
                                  : [DS.Palette.surface, DS.Palette.surfaceSecondary, DS.Palette.surfaceTertiary,
                                     DS.Palette.textSecondary]
     readonly property bool animated: current && visible && !DS.Motion.reduced
+    // The pulse (1.4 s, ease-out, endless) and the bob (0.55 s each way, ease-in-out) read one slow
+    // clock: five steps a second redraw only the ring and the pawn, where Qt Quick's animations
+    // redrew the window at the display's rate for as long as the path was shown. Each frame costs
+    // the software renderer a walk over the whole scene, so the rate is what counts.
+    readonly property real pulse: {
+        const p = (clock.elapsed % 1400) / 1400
+        return 1 - (1 - p) * (1 - p)
+    }
+    readonly property real bob: {
+        const q = clock.elapsed % 1100
+        const t = (q < 550 ? q : 1100 - q) / 550
+        return -8 * (t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t))
+    }
 
     implicitWidth: 1.5 * d
     implicitHeight: 0.78 * d + 7
+
+    DS.AmbientClock {
+        id: clock
+        objectName: root.current ? "currentStepClock" : ""
+        running: root.animated
+        interval: 200
+    }
 
     Rectangle {
         objectName: "pulseRing"
@@ -36,21 +56,9 @@ Item {
         color: "transparent"
         border.width: 3
         border.color: Qt.rgba(0xF2 / 255, 0xB8 / 255, 0x4B / 255, 0.55)
-        scale: 0.92
         // Grows while it fades, then starts again.
-        ParallelAnimation on scale {
-            running: root.animated
-            loops: Animation.Infinite
-            NumberAnimation { duration: 1400; from: 0.92; to: 1.12; easing.type: Easing.OutQuad }
-        }
-        NumberAnimation on opacity {
-            running: root.animated
-            loops: Animation.Infinite
-            duration: 1400
-            from: 1
-            to: 0
-            easing.type: Easing.OutQuad
-        }
+        scale: 0.92 + 0.2 * root.pulse
+        opacity: 1 - root.pulse
     }
 
     Item {
@@ -116,18 +124,10 @@ Item {
         width: 52
         height: 52
         x: (root.markerOnLeft ? 0 : root.width) - width / 2
-        y: root.height / 2 - 14 - height / 2 + bob
+        y: root.height / 2 - 14 - height / 2 + root.bob
         pieceColor: 0
         pieceKind: 0
         theme: BoardThemes.board("ink")
         pieceTheme: BoardThemes.storedPieceSet
-
-        property real bob: 0
-        SequentialAnimation on bob {
-            running: root.animated
-            loops: Animation.Infinite
-            NumberAnimation { to: -8; duration: 550; easing.type: Easing.InOutQuad }
-            NumberAnimation { to: 0; duration: 550; easing.type: Easing.InOutQuad }
-        }
     }
 }

@@ -10,10 +10,13 @@ Item {
     id: root
 
     required property PuzzleSession session
-    // Compact: the board takes the whole width under the status line; wide: the largest square
+    // Compact: the board takes the whole width under the status line, and no more height than
+    // the page leaves it so that it and the actions are seen at once; wide: the largest square
     // the column leaves beside the status line.
     property bool compact: false
-    readonly property real side: compact ? width - 8 : session.boardSide(width, height)
+    property real maxCompactHeight: Number.POSITIVE_INFINITY
+    readonly property real side: compact ? Math.max(160, Math.min(width - 8, maxCompactHeight - status.height - 10))
+                                         : session.boardSide(width, height)
 
     implicitHeight: status.height + (compact ? 10 : 14) + side
     // Wide: the status line and the board are centred in the column's height.

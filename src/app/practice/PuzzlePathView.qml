@@ -180,6 +180,13 @@ Item {
                             opacity: row.modelData.preview ? 0.5 : 1
                             focusPolicy: Qt.NoFocus
                             Accessible.name: row.isStep ? row.modelData.accessibleName : ""
+                            // Whether it is solved, next, or not open yet.
+                            Accessible.description: {
+                                Lang.revision
+                                const status = row.isStep ? row.modelData.status : ""
+                                return status === "done" ? Lang.translate("Yechilgan")
+                                     : status === "current" ? Lang.translate("Navbatdagi") : Lang.translate("Yopiq")
+                            }
                             background: Item {}
                             contentItem: PathStep {
                                 id: stepView
@@ -291,11 +298,12 @@ Item {
     Item {
         id: panel
         objectName: "stagePanel"
-        readonly property real sideInset: root.compact ? 0 : 16
+        // The page ends above the compact tab bar, so the panel floats there as in the wide layout.
+        readonly property real sideInset: root.compact ? 8 : 16
         width: Math.min(620, root.width - 2 * sideInset)
         height: panelColumn.implicitHeight + 32
         x: (root.width - width) / 2
-        y: root.height - height - (root.compact ? 0 : 16)
+        y: root.height - height - sideInset
 
         DS.Shadow {
             anchors.fill: panelSurface
@@ -304,11 +312,10 @@ Item {
             verticalOffset: -2
             color: Qt.rgba(0, 0, 0, 0.12)
         }
-        // Square at the bottom in the compact layout, where the panel sits on the window's edge.
         Rectangle {
             id: panelSurface
             width: parent.width
-            height: parent.height + (root.compact ? 24 : 0)
+            height: parent.height
             radius: 24
             color: DS.Palette.surface
             border.width: 1

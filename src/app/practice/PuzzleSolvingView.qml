@@ -16,6 +16,29 @@ Item {
     readonly property PuzzleSession session: trainer.session
 
     objectName: "puzzleSolving"
+    // Escape is the way back to the path, as the back button is.
+    Keys.onEscapePressed: trainer.backToPath()
+    // Held by the view itself (as it opens), Tab goes to its first control, not round the window.
+    Keys.onTabPressed: event => {
+        const first = activeFocus ? firstStop(root) : null
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+        else
+            event.accepted = false
+    }
+    function firstStop(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (!child.visible || !child.enabled)
+                continue
+            if (child.activeFocusOnTab)
+                return child
+            const inner = firstStop(child)
+            if (inner)
+                return inner
+        }
+        return null
+    }
     Component.onCompleted: trainer.solvingViewAppeared()
     Component.onDestruction: trainer.solvingViewDisappeared()
 
@@ -23,7 +46,6 @@ Item {
         objectName: "backToPath"
         width: 40
         height: 40
-        focusPolicy: Qt.NoFocus
         Accessible.name: Lang.translate("Yo'l")
         background: Rectangle {
             radius: width / 2
@@ -234,6 +256,7 @@ Item {
         id: compactLayout
         Item {
             Flickable {
+                id: compactScroll
                 anchors.fill: parent
                 anchors.bottomMargin: actionBar.height
                 contentWidth: width
@@ -249,6 +272,7 @@ Item {
                     spacing: 14
 
                     Item {
+                        id: compactHeader
                         objectName: "compactSolvingHeader"
                         x: 16
                         width: parent.width - 32
@@ -301,6 +325,8 @@ Item {
                         width: parent.width - 8
                         height: implicitHeight
                         compact: true
+                        // The board, whole, between the header and the action bar.
+                        maxCompactHeight: compactScroll.height - page.y - compactHeader.height - page.spacing - 8
                         session: root.session
                     }
                     DS.Card {

@@ -20,8 +20,11 @@ Rectangle {
     readonly property bool showsNavigation: controller.reviewed && !practising
     // The board's edge: beside the 380-point side column (24 around, 24 between, the bar and its gap
     // beside the board, the two player rows above and below), or the compact column's full width.
+    // The board gives way first, down to 240; then the side column narrows from 380 to 320, so the
+    // two never overlap.
+    readonly property real sideWidth: Math.max(320, Math.min(380, width - 48 - 24 - 34 - 240))
     readonly property real boardSide: compact ? Math.max(120, width - 12 - 14 - 6)
-                                              : Math.max(200, Math.min(width - 48 - 24 - 380 - 34, height - 48 - 104 - 20))
+                                              : Math.max(0, Math.min(width - 48 - 24 - sideWidth - 34, height - 48 - 104 - 20))
 
     objectName: "reviewScreen"
     color: DS.Palette.background
@@ -107,6 +110,8 @@ Rectangle {
                     objectName: "reviewBoard"
                     anchors.fill: parent
                     model: root.controller.board
+                    theme: BoardThemes.storedBoard
+                    pieceTheme: BoardThemes.storedPieceSet
                     arrows: root.controller.arrows
                     moveHighlightColor: root.controller.moveHighlight
                     moveFromHighlightColor: root.controller.moveFromHighlight
@@ -272,14 +277,14 @@ Rectangle {
     Item {
         BoardColumn {
             objectName: "reviewBoardColumn"
-            x: 24 + (parent.width - 48 - 24 - 380 - width) / 2
+            x: 24 + (parent.width - 48 - 24 - root.sideWidth - width) / 2
             anchors.verticalCenter: parent.verticalCenter
         }
         Column {
             objectName: "reviewSideColumn"
             x: parent.width - 24 - width
             y: 24
-            width: 380
+            width: root.sideWidth
             height: parent.height - 48
             spacing: 14
             DS.Card {

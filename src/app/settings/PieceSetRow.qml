@@ -19,8 +19,7 @@ DS.PressScaleButton {
     // Read as its name, with the credit after it; the sample pieces are pictures only.
     Accessible.name: { Lang.revision; return settings.pieceSetName(modelData) }
     Accessible.description: { Lang.revision; return settings.pieceSetCredit(modelData) }
-    Accessible.checkable: true
-    Accessible.checked: selected
+    choiceTaken: selected
     height: content.implicitHeight + 28
     onClicked: settings.pieceTheme = modelData
 
@@ -85,11 +84,15 @@ DS.PressScaleButton {
                 anchors.verticalCenter: parent.verticalCenter
                 width: content.width - 36 - (root.compact ? 0 : wideSamples.width + 16)
                 spacing: 2
+                // A long name wraps rather than being cut.
                 Text {
+                    objectName: "pieceSetRowName"
                     width: parent.width
                     text: { Lang.revision; return root.settings.pieceSetName(root.modelData) }
                     font: DS.Font.headline
                     color: DS.Palette.textPrimary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                 }
                 Text {

@@ -70,15 +70,34 @@ Flickable {
                 color: DS.Palette.textSecondary
                 wrapMode: Text.Wrap
             }
+            // A choice that did not reach the disk lasts only until the app closes: said here, as
+            // it is made.
+            Text {
+                objectName: "settingsStorageNotice"
+                readonly property string note: { Lang.revision; return StorageNotice.settingsText }
+                visible: note.length > 0
+                width: parent.width
+                topPadding: 6
+                text: note
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                font: DS.Font.caption
+                color: DS.Palette.danger
+                wrapMode: Text.Wrap
+            }
         }
 
         // Regular: choices on the left, the 320-point preview on the right; compact: one column.
+        // The preview column gives way (down to 260) before the choices get narrower than 360.
         Grid {
+            id: cards
             width: parent.width
             columns: root.compact ? 1 : 2
             columnSpacing: 24
             rowSpacing: 16
-            readonly property real leftWidth: root.compact ? width : width - 320 - 24
+            readonly property real rightWidth: Math.max(260, Math.min(320, width - 24 - 360))
+            readonly property real leftWidth: root.compact ? width : width - rightWidth - 24
 
             Column {
                 width: parent.leftWidth
@@ -180,7 +199,7 @@ Flickable {
                 }
             }
             Column {
-                width: 320
+                width: cards.rightWidth
                 visible: !root.compact
                 spacing: 20
                 Loader { width: parent.width; active: !root.compact; sourceComponent: previewCard }

@@ -253,7 +253,8 @@ Item {
         const n = letters.length
         let list = []
         if (reduceMotion) {
-            list = [[0, () => { wave = true; logoIn = true; glow = true; taglineIn = true; lettersIn = n }],
+            // The checkerboard stays hidden: its ripple is the motion being spared.
+            list = [[0, () => { logoIn = true; glow = true; taglineIn = true; lettersIn = n }],
                     [700, () => leaving = true],
                     [320, () => finish()]]
         } else {

@@ -122,12 +122,8 @@ Item {
                 height: root.itemHeight
                 scale: (1 + root.magnification * root.lift * Math.max(0, 1 - distance / (0.8 * Math.max(1, root.itemWidth))))
                        * (root.pressedIndex === index ? 0.92 : 1)
-                Accessible.role: Accessible.PageTab
                 Accessible.name: Lang.translate(SectionInfo.titleSource(modelData))
-                Accessible.checkable: true
-                Accessible.checked: modelData === root.selection
-                Accessible.selectable: true
-                Accessible.selected: modelData === root.selection
+                choiceTaken: modelData === root.selection
                 Accessible.onPressAction: root.select(modelData)
                 onClicked: root.select(modelData)
 

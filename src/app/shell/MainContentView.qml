@@ -15,12 +15,23 @@ Item {
     function takeKeyboard() {
         loader.focusScreen()
     }
+    // A closed review leaves its screen gone: the keyboard goes to where one is (the section's
+    // row or tab), which the shell finds.
+    signal keyboardToSection(bool keyboardLed)
 
     Loader {
         id: loader
         anchors.fill: parent
         anchors.bottomMargin: root.bottomInset
-        readonly property string key: root.shell.mainContent + "|" + root.shell.section + "|" + Lang.language
+        // The section counts only while a section is shown: a game on screen stays as it is when a
+        // row of the sidebar is chosen (the shell keeps an online game up while it runs). It is
+        // read in any case, so that the key follows the shell's first signal of a change, before
+        // the screen going away sees its game gone.
+        readonly property string key: {
+            const section = root.shell.section
+            const content = root.shell.mainContent
+            return content + "|" + (content === "section" ? section : "") + "|" + Lang.language
+        }
         property string shownContent: ""
         onKeyChanged: reload()
         Component.onCompleted: reload()
@@ -33,6 +44,11 @@ Item {
                 return
             if (contains(screen, screen.Window.activeFocusItem))
                 return
+            if (loader.leftReview) {
+                loader.leftReview = false
+                root.keyboardToSection(loader.keyboardLed)
+                return
+            }
             // Otherwise the screen itself holds it, so no ring or board cursor shows under the
             // pointer, and Tab goes on from there to the first control.
             const first = screen.nextItemInFocusChain(true)
@@ -50,9 +66,11 @@ Item {
         }
         // Whether the keyboard led here: then the new screen shows where its focus went.
         property bool keyboardLed: false
+        property bool leftReview: false
         function reload() {
             const focused = root.Window.activeFocusItem
             keyboardLed = !!focused && focused.visualFocus === true
+            leftReview = shownContent === "review" && root.shell.mainContent !== "review"
             // The new screen fades in: a game or review over 0.2 s, a section over 0.15 s.
             const first = shownContent.length === 0
             fadeIn.duration = shownContent !== root.shell.mainContent ? 200 : 150

@@ -12,18 +12,42 @@ Item {
     property bool dismissable: false
     default property alias content: card.content
     signal dismissRequested()
+    // Open, and moved to where it covers the window.
+    property bool placedOpen: false
+    // Where the page placed the card, while it sits on the window's sheet layer.
+    property Item pageParent: null
 
-    visible: open
-    opacity: open ? 1 : 0
+    visible: placedOpen
+    opacity: placedOpen ? 1 : 0
     Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
+
+    // A card opened from a page dims the whole window, sidebar and tab bar included: while open it
+    // sits on the sheet layer of the window's shell, when there is one, and goes back on closing.
+    onOpenChanged: placeCard()
+    Component.onCompleted: placeCard()
+    function placeCard() {
+        if (open) {
+            let layer = null
+            for (let i = parent; i && !layer; i = i.parent)
+                layer = i.sheetLayer !== undefined && i.sheetLayer !== root.parent ? i.sheetLayer : null
+            if (layer && parent !== layer) {
+                pageParent = parent
+                parent = layer
+            }
+        } else if (pageParent) {
+            parent = pageParent
+            pageParent = null
+        }
+        placedOpen = open
+    }
 
     // What lies under the card is out of the keyboard's and assistive tools' reach while it is open.
     DS.CoverGuard {
         cover: root
-        active: root.open
+        active: root.placedOpen
     }
     Keys.onEscapePressed: event => {
-        if (root.dismissable && root.open)
+        if (root.dismissable && root.placedOpen)
             root.dismissRequested()
         else
             event.accepted = false
@@ -37,7 +61,7 @@ Item {
             anchors.fill: parent
             hoverEnabled: true
             onWheel: wheel => wheel.accepted = true
-            onClicked: if (root.dismissable && root.open) root.dismissRequested()
+            onClicked: if (root.dismissable && root.placedOpen) root.dismissRequested()
         }
     }
     // Clicks on the card itself are not clicks outside.

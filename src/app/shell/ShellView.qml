@@ -9,14 +9,23 @@ Rectangle {
     id: root
 
     required property AppShell shell
-    readonly property bool compact: width < 720
+    // The wide arrangement only where the main area beside the 273-point sidebar has the 727 points
+    // its screens are drawn for (a window of 1000, the wide minimum); the compact one below.
+    readonly property bool compact: width < 1000
     readonly property EngineState engine: EngineState { service: EngineService }
     // While the welcome gate is up, what it covers takes no keys, clicks or assistive focus; once
     // it covers the window wholly, that is hidden too.
     readonly property bool gateUp: gate.mode.length > 0
     readonly property bool gateCovers: gateUp && gate.opacity >= 1
+    // Where a page's open sheet goes, so that it dims and blocks the whole window.
+    readonly property Item sheetLayer: sheetLayerItem
 
     color: DS.Palette.background
+
+    // Wherever the keyboard goes, in the screens and in the sheets over them, it stays in sight.
+    DS.FocusInView { item: root }
+    // Every text shown reaches a screen reader.
+    DS.ReadableTexts {}
 
     // The sidebar of the wide layout.
     Row {
@@ -62,6 +71,25 @@ Rectangle {
         shell: root.shell
         compact: root.compact
         bottomInset: root.compact && root.shell.showsTabBar ? 62 + 4 : 0
+        onKeyboardToSection: keyboardLed => root.focusSection(keyboardLed)
+    }
+    // Gives the keyboard to where one is: the shown section's row, or its tab in the compact layout.
+    function focusSection(keyboardLed) {
+        const mark = findNamed(root, compact ? "tab-" + tabBar.selection : "row-" + shell.section)
+        if (mark && mark.visible && mark.enabled)
+            mark.forceActiveFocus(keyboardLed ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        else
+            mainContent.takeKeyboard()
+    }
+    function findNamed(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
     }
 
     LiquidTabBar {
@@ -88,6 +116,13 @@ Rectangle {
         Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: 200 } }
     }
 
+    Item {
+        id: sheetLayerItem
+        objectName: "sheetLayer"
+        anchors.fill: parent
+        visible: !root.gateCovers
+        enabled: !root.gateUp
+    }
     RequiredSheets {
         anchors.fill: parent
         shell: root.shell
@@ -109,6 +144,17 @@ Rectangle {
         visible: active
         opacity: mode.length > 0 ? 1 : 0
         Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
+        // Once it goes, the keyboard it held goes to where the player now is.
+        onModeChanged: {
+            if (mode.length > 0)
+                return
+            const focused = root.Window.activeFocusItem
+            let held = !focused
+            for (let i = focused; i && !held; i = i.parent)
+                held = i === gate
+            if (held)
+                Qt.callLater(() => root.focusSection(!!focused && focused.visualFocus === true))
+        }
         // The gate takes the keyboard at its first control.
         onLoaded: Qt.callLater(() => {
             const first = gate.item ? gate.item.nextItemInFocusChain(true) : null
@@ -125,13 +171,16 @@ Rectangle {
             onClose: root.shell.closeRegister()
         }
     }
-    // An opened notification selects its section.
+    // An opened notification selects its section and brings the window to the front.
     Connections {
         target: AccountViews.push
         function onRouteChanged() {
             const route = AccountViews.push.consumeRoute()
             if (route.length > 0)
                 root.shell.handlePushRoute(route)
+        }
+        function onActivationRequested(token) {
+            AccountViews.push.activate(root.Window.window, token)
         }
     }
     PromotionOverlay {

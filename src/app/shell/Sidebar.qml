@@ -58,8 +58,7 @@ Item {
                     width: rowList.width
                     height: rowList.rowHeight
                     Accessible.name: Lang.translate(SectionInfo.titleSource(modelData))
-                    Accessible.checkable: true
-                    Accessible.checked: selected
+                    choiceTaken: selected
                     background: Item {
                         visible: row.selected
                         DS.Shadow { anchors.fill: plate; cornerRadius: plate.radius; color: Qt.rgba(0, 0, 0, 0.06); blur: 5; verticalOffset: 2 }
@@ -152,6 +151,9 @@ Item {
             readonly property bool selected: root.shell.section === "settings"
             // It opens the settings: read as the player and where it leads.
             Accessible.name: root.displayName + ", " + Lang.translate("Sozlamalar")
+            // Without a player it is not shown, and not read either.
+            Accessible.ignored: !visible
+            choiceTaken: selected
             background: Rectangle {
                 radius: 14
                 color: parent.selected ? DS.Palette.surface

@@ -62,7 +62,7 @@ bool showsTabBar(bool hasLocalGame, bool hasReview, bool hasMatch, AppSection se
 
 bool isCompactWidth(double width)
 {
-    return width < 720;
+    return width < 1000;
 }
 
 AppSection lastPractice(const QString& raw)

@@ -35,7 +35,8 @@ struct AccountFacts {
 // The compact tabs show unless a game, review or online match covers the window, or the feedback
 // chat is open.
 [[nodiscard]] bool showsTabBar(bool hasLocalGame, bool hasReview, bool hasMatch, AppSection section);
-// Narrower than 720 points is compact; 720 itself is wide.
+// Narrower than 1000 points is compact; 1000 itself is wide: the wide screens need the 727 points
+// the sidebar leaves them there.
 [[nodiscard]] bool isCompactWidth(double width);
 // "learn" gives learn; any other text puzzles.
 [[nodiscard]] AppSection lastPractice(const QString& raw);

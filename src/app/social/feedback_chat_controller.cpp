@@ -4,12 +4,12 @@
 #include "common/form_drafts.h"
 #include "common/language.h"
 
-#include <QTextBoundaryFinder>
-
 namespace tolvera {
 
 FeedbackChatController::FeedbackChatController(QObject* parent) : OnlineClientController(parent)
 {
+    // The rows carry their dates as text in the interface language.
+    onAppLanguageChanged(this, [this] { emit messagesChanged(); });
 }
 
 void FeedbackChatController::attach(OnlineClient& client)
@@ -67,16 +67,7 @@ void FeedbackChatController::keepDraft(const QString& form)
 
 bool FeedbackChatController::canSendText(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);
-    int count = 0;
-    while (finder.toNextBoundary() != -1) {
-        if (++count > Feedback::maxLength)
-            return false;
-    }
-    return true;
+    return Feedback::accepts(text);
 }
 
 bool FeedbackChatController::canSend() const

@@ -2,6 +2,7 @@
 
 #include "app/social/social_rows.h"
 #include "common/language.h"
+#include "online/connection_notice.h"
 
 namespace tolvera {
 
@@ -14,6 +15,11 @@ QString requestKey(const FeedbackThread& thread)
 
 FeedbackPageController::FeedbackPageController(QObject* parent) : OnlineClientController(parent)
 {
+    // The inbox rows carry their dates as text in the interface language.
+    onAppLanguageChanged(this, [this] {
+        emit stateChanged();
+        emit inboxChanged();
+    });
 }
 
 void FeedbackPageController::attach(OnlineClient& client)
@@ -21,6 +27,7 @@ void FeedbackPageController::attach(OnlineClient& client)
     const auto changed = [this] { emit stateChanged(); };
     connect(&client, &OnlineClient::accountChanged, this, &FeedbackPageController::accountChanged);
     connect(&client, &OnlineClient::authErrorChanged, this, changed);
+    connect(&client, &OnlineClient::connectionChanged, this, changed);
     connect(&client, &OnlineClient::feedbackPeerTypingChanged, this, changed);
     connect(&client, &OnlineClient::feedbackThreadChanged, this, &FeedbackPageController::threadChanged);
     connect(&client, &OnlineClient::feedbackInboxChanged, this, &FeedbackPageController::inboxChanged);
@@ -91,6 +98,11 @@ QString FeedbackPageController::bannerError() const
     return m_client ? m_client->authError().value_or(QString()) : QString();
 }
 
+QVariantMap FeedbackPageController::connectionNotice() const
+{
+    return m_client ? tolvera::connectionNotice(m_client->connection()).toMap() : ConnectionNotice{}.toMap();
+}
+
 QVariantList FeedbackPageController::inboxRows() const
 {
     QVariantList rows;
@@ -144,6 +156,15 @@ void FeedbackPageController::open()
     } else {
         m_client->openFeedback();
     }
+}
+
+void FeedbackPageController::retry()
+{
+    if (!m_client)
+        return;
+    if (m_client->account() || m_client->hasSavedSignIn())
+        m_client->retryConnection();
+    open();
 }
 
 void FeedbackPageController::goBack()

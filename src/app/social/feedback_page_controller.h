@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace tolvera {
@@ -25,6 +26,8 @@ class FeedbackPageController : public OnlineClientController {
     Q_PROPERTY(bool peerTypingShown READ peerTypingShown NOTIFY stateChanged)
     Q_PROPERTY(QString typingText READ typingText NOTIFY stateChanged)
     Q_PROPERTY(QString bannerError READ bannerError NOTIFY stateChanged)
+    // The connection as every page that needs the server shows it (ConnectionNotice::toMap).
+    Q_PROPERTY(QVariantMap connectionNotice READ connectionNotice NOTIFY stateChanged)
     Q_PROPERTY(QVariantList inboxRows READ inboxRows NOTIFY inboxChanged)
     Q_PROPERTY(QString confirmDeleteUserID READ confirmDeleteUserID NOTIFY confirmDeleteChanged)
     Q_PROPERTY(bool isConfirmingDelete READ isConfirmingDelete NOTIFY confirmDeleteChanged)
@@ -47,6 +50,7 @@ public:
     [[nodiscard]] QString typingText() const;
     // The failed sign-in's text; empty while connecting.
     [[nodiscard]] QString bannerError() const;
+    [[nodiscard]] QVariantMap connectionNotice() const;
     // userID, displayName, senderLine, initial, isGuest, timeLabel, preview, unread.
     [[nodiscard]] QVariantList inboxRows() const;
     [[nodiscard]] const QString& confirmDeleteUserID() const { return m_confirmDelete; }
@@ -57,6 +61,8 @@ public:
     Q_INVOKABLE void didAppear();
     Q_INVOKABLE void didDisappear();
     Q_INVOKABLE void open();
+    // "Qayta urinish": a new attempt now with the account or stored sign-in, else a new sign-in.
+    Q_INVOKABLE void retry();
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void send(const QString& text);
     Q_INVOKABLE void reply(const QString& text);

@@ -3,6 +3,7 @@
 #include "app/social/social_rows.h"
 #include "common/language.h"
 #include "common/text.h"
+#include "online/connection_notice.h"
 #include "protocol/usernames.h"
 
 namespace tolvera {
@@ -46,8 +47,7 @@ FriendsPageController::Gate FriendsPageController::gate() const
     if (!account) {
         if (!m_client->hasSavedSignIn())
             return Gate::signIn;
-        return m_client->connection().state == OnlineConnection::State::failed ? Gate::connectionFailed
-                                                                               : Gate::connecting;
+        return tolvera::connectionNotice(m_client->connection()).offersRetry() ? Gate::connectionFailed : Gate::connecting;
     }
     if (account->method == AuthMethod::guest)
         return Gate::guest;
@@ -56,9 +56,12 @@ FriendsPageController::Gate FriendsPageController::gate() const
 
 QString FriendsPageController::connectionFailure() const
 {
-    if (!m_client || m_client->connection().state != OnlineConnection::State::failed)
-        return {};
-    return m_client->connection().failure;
+    return m_client ? tolvera::connectionNotice(m_client->connection()).reason : QString();
+}
+
+QVariantMap FriendsPageController::connectionNotice() const
+{
+    return m_client ? tolvera::connectionNotice(m_client->connection()).toMap() : ConnectionNotice{}.toMap();
 }
 
 QVariantList FriendsPageController::friends() const
@@ -158,6 +161,14 @@ void FriendsPageController::refresh()
     if (!m_client->account() && m_client->hasSavedSignIn())
         m_client->ensureConnected();
     m_client->refreshFriends();
+}
+
+void FriendsPageController::retry()
+{
+    if (!m_client)
+        return;
+    m_client->retryConnection();
+    refresh();
 }
 
 void FriendsPageController::search()

@@ -17,6 +17,8 @@ class FriendsPageController : public OnlineClientController {
     QML_ELEMENT
     Q_PROPERTY(Gate gate READ gate NOTIFY stateChanged)
     Q_PROPERTY(QString connectionFailure READ connectionFailure NOTIFY stateChanged)
+    // The connection as every page that needs the server shows it (ConnectionNotice::toMap).
+    Q_PROPERTY(QVariantMap connectionNotice READ connectionNotice NOTIFY stateChanged)
     Q_PROPERTY(QVariantList friends READ friends NOTIFY friendsChanged)
     Q_PROPERTY(QVariantList outgoing READ outgoing NOTIFY friendsChanged)
     Q_PROPERTY(bool hasIncoming READ hasIncoming NOTIFY friendsChanged)
@@ -42,8 +44,9 @@ public:
     explicit FriendsPageController(QObject* parent = nullptr);
 
     [[nodiscard]] Gate gate() const;
-    // The connection's failure text, shown as it came; empty unless it failed.
+    // The connection's failure text, shown as it came; empty unless it failed or is being retried.
     [[nodiscard]] QString connectionFailure() const;
+    [[nodiscard]] QVariantMap connectionNotice() const;
     [[nodiscard]] QVariantList friends() const;
     [[nodiscard]] QVariantList outgoing() const;
     [[nodiscard]] bool hasIncoming() const { return m_client && !m_client->friends().incoming.isEmpty(); }
@@ -68,6 +71,8 @@ public:
     void setPickingUsername(bool value);
 
     Q_INVOKABLE void refresh();
+    // "Qayta urinish": a new attempt now, then the lists.
+    Q_INVOKABLE void retry();
     Q_INVOKABLE void search();
     Q_INVOKABLE void sendRequestToFound();
     Q_INVOKABLE void cancelRequestToFound();

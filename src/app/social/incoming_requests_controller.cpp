@@ -2,6 +2,7 @@
 
 #include "app/social/social_rows.h"
 #include "common/language.h"
+#include "online/connection_notice.h"
 #include "protocol/usernames.h"
 
 namespace tolvera {
@@ -52,6 +53,28 @@ void NotificationsPageController::refresh()
     if (!m_client->account() && m_client->hasSavedSignIn())
         m_client->ensureConnected();
     m_client->refreshFriends();
+}
+
+void NotificationsPageController::attach(OnlineClient& client)
+{
+    connect(&client, &OnlineClient::connectionChanged, this, &NotificationsPageController::connectionChanged);
+    connect(&client, &OnlineClient::accountChanged, this, &NotificationsPageController::connectionChanged);
+}
+
+QVariantMap NotificationsPageController::connectionNotice() const
+{
+    // Without an account or a stored sign-in nothing here needs the server.
+    if (!m_client || (!m_client->account() && !m_client->hasSavedSignIn()))
+        return ConnectionNotice{}.toMap();
+    return tolvera::connectionNotice(m_client->connection()).toMap();
+}
+
+void NotificationsPageController::retry()
+{
+    if (!m_client)
+        return;
+    m_client->retryConnection();
+    refresh();
 }
 
 } // namespace tolvera

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace tolvera {
@@ -34,16 +35,30 @@ protected:
     void clientReplaced() override;
 };
 
-// The page behind the bell: incoming friend requests, else an empty state.
+// The page behind the bell: incoming friend requests, else an empty state; and, while the requests
+// come from an account, the connection they depend on.
 class NotificationsPageController : public OnlineClientController {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(QVariantMap connectionNotice READ connectionNotice NOTIFY connectionChanged)
 
 public:
     explicit NotificationsPageController(QObject* parent = nullptr) : OnlineClientController(parent) {}
 
+    // ConnectionNotice::toMap; kind "none" without an account or a stored sign-in.
+    [[nodiscard]] QVariantMap connectionNotice() const;
+
     // Each time the page comes on screen.
     Q_INVOKABLE void refresh();
+    // "Qayta urinish": a new attempt now, then the lists.
+    Q_INVOKABLE void retry();
+
+signals:
+    void connectionChanged();
+
+protected:
+    void attach(OnlineClient& client) override;
+    void clientReplaced() override { emit connectionChanged(); }
 };
 
 } // namespace tolvera

@@ -12,48 +12,40 @@
 namespace tolvera {
 
 namespace {
-// Live menus, oldest first, and the one that last sent a friendship action: that one shows the
-// client's friend error, else the oldest menu of the same client does.
-std::vector<PlayerModerationController*>& liveMenus()
-{
-    static std::vector<PlayerModerationController*> menus;
-    return menus;
-}
-
+// The menu that last sent a friendship action: the answer to it is that menu's alone.
 QPointer<PlayerModerationController>& lastActor()
 {
     static QPointer<PlayerModerationController> actor;
     return actor;
 }
-
-void announceFriendAlerts(const OnlineClient* client)
-{
-    for (PlayerModerationController* menu : liveMenus())
-        if (menu->client() == client)
-            emit menu->friendAlertChanged();
-}
 } // namespace
 
-PlayerModerationController::~PlayerModerationController()
-{
-    std::erase(liveMenus(), this);
-    if (m_client && m_client->friendError())
-        announceFriendAlerts(m_client);
-}
+PlayerModerationController::~PlayerModerationController() = default;
 
 PlayerModerationController::PlayerModerationController(QObject* parent) : OnlineClientController(parent)
 {
-    liveMenus().push_back(this);
 }
 
 void PlayerModerationController::attach(OnlineClient& client)
 {
-    connect(&client, &OnlineClient::friendsChanged, this, &PlayerModerationController::friendshipChanged);
-    connect(&client, &OnlineClient::friendErrorChanged, this, &PlayerModerationController::friendAlertChanged);
+    connect(&client, &OnlineClient::friendsChanged, this, [this] {
+        // The lists moved for this player: the request went through.
+        if (m_awaitingAnswer && friendship() != m_friendshipWhenActed)
+            m_awaitingAnswer = false;
+        emit friendshipChanged();
+    });
+    connect(&client, &OnlineClient::friendErrorChanged, this, &PlayerModerationController::takeClientError);
+    // A search's failure is the search's own.
+    connect(&client, &OnlineClient::isFindingUserChanged, this, [this] {
+        if (m_client && m_client->isFindingUser())
+            m_awaitingAnswer = false;
+    });
 }
 
 void PlayerModerationController::clientReplaced()
 {
+    m_awaitingAnswer = false;
+    m_friendError.clear();
     emit friendshipChanged();
     emit friendAlertChanged();
 }
@@ -167,35 +159,34 @@ QString PlayerModerationController::blockTitle() const
     return qtr("{0} bloklansinmi?", m_name);
 }
 
-bool PlayerModerationController::showsClientError() const
-{
-    if (!m_client || !m_client->friendError())
-        return false;
-    if (const PlayerModerationController* actor = lastActor(); actor && actor->client() == m_client)
-        return actor == this;
-    const auto& menus = liveMenus();
-    const auto first = std::find_if(menus.begin(), menus.end(),
-                                    [this](const PlayerModerationController* menu) { return menu->client() == m_client; });
-    return first != menus.end() && *first == this;
-}
-
 void PlayerModerationController::actedOnFriendship()
 {
     lastActor() = this;
-    if (m_client && m_client->friendError())
-        announceFriendAlerts(m_client);
+    m_awaitingAnswer = true;
+    m_friendshipWhenActed = friendship();
+    if (!m_friendError.isEmpty()) {
+        m_friendError.clear();
+        emit friendAlertChanged();
+    }
+}
+
+void PlayerModerationController::takeClientError()
+{
+    if (!m_client || !m_client->friendError() || !m_awaitingAnswer || lastActor() != this)
+        return;
+    m_awaitingAnswer = false;
+    m_friendError = *m_client->friendError();
+    emit friendAlertChanged();
 }
 
 bool PlayerModerationController::friendAlertShown() const
 {
-    return !m_friendNotice.isEmpty() || showsClientError();
+    return !m_friendNotice.isEmpty() || !m_friendError.isEmpty();
 }
 
 QString PlayerModerationController::friendAlertMessage() const
 {
-    if (showsClientError())
-        return *m_client->friendError();
-    return m_friendNotice;
+    return m_friendError.isEmpty() ? m_friendNotice : m_friendError;
 }
 
 void PlayerModerationController::setFriendNotice(const QString& text)
@@ -266,7 +257,11 @@ void PlayerModerationController::cancelBlock()
 
 void PlayerModerationController::dismissFriendAlert()
 {
-    setFriendNotice({});
+    const bool shown = friendAlertShown();
+    m_friendError.clear();
+    m_friendNotice.clear();
+    if (shown)
+        emit friendAlertChanged();
     if (m_client)
         m_client->clearFoundUser();
 }

@@ -75,9 +75,10 @@ protected:
 
 private:
     void setFriendNotice(const QString& text);
-    // The client's friend error is one alert however many menus are alive (one per friend row).
-    [[nodiscard]] bool showsClientError() const;
+    // The client's friend error is shown by the menu whose request it answers, then or never: not
+    // by the other menus alive (one per friend row), nor by a menu made later (over a game).
     void actedOnFriendship();
+    void takeClientError();
     void setConfirmingBlock(bool value);
     [[nodiscard]] bool anyMatches(const QList<FriendInfo>& list) const;
     [[nodiscard]] std::optional<QString> optionalUsername() const;
@@ -88,6 +89,10 @@ private:
     QString m_name;
     bool m_confirmingBlock = false;
     QString m_friendNotice;
+    QString m_friendError;
+    // This menu's friendship request waits for the server's answer.
+    bool m_awaitingAnswer = false;
+    Friendship m_friendshipWhenActed = Friendship::canSend;
 };
 
 // The alert for the client's moderation notice (report sent, player blocked, failure). It belongs

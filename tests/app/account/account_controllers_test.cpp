@@ -253,6 +253,20 @@ TEST(AccountCard, ShowsWhyTheKeychainKeepsNothing)
     ASSERT_FALSE(keychain.failure().isEmpty()) << "needs a machine without a Secret Service";
     EXPECT_EQ(card.keychainFailure(), qtr("Kalitlar ombori ishlamayapti: kirish ma'lumotlari saqlanmaydi."));
     EXPECT_GE(changed.size(), 1);
+
+    // The note is worded in the language of the moment, not the one of the failure.
+    Settings settings;
+    for (const auto& [language, text] :
+         {std::pair{AppLanguage::ru, u"Связка ключей недоступна: данные входа не сохраняются."_qs},
+          std::pair{AppLanguage::en, u"The keychain isn't available: sign-in details won't be kept."_qs},
+          std::pair{AppLanguage::uz, QString()}}) {
+        changed.clear();
+        setCurrentAppLanguage(settings, language);
+        // Uzbek is shown in the new letters.
+        EXPECT_EQ(card.keychainFailure(),
+                  text.isEmpty() ? qtr("Kalitlar ombori ishlamayapti: kirish ma'lumotlari saqlanmaydi.") : text);
+        EXPECT_GE(changed.size(), 1) << rawValue(language);
+    }
 }
 
 TEST(ProfileEdit, NameLimitAndWhatTheSaveSends)

@@ -120,7 +120,7 @@ TEST_F(AccountServerTest, RegisteredAccountLogsInOnAnotherDeviceAndAWrongPasswor
     wrong.panel->submitEmail();
     ASSERT_TRUE(waitFor([&] { return !wrong.panel->isSigningIn(); }));
     EXPECT_FALSE(wrong.client->account());
-    EXPECT_EQ(wrong.panel->errorText(), qtr("Wrong e-mail or password."));
+    EXPECT_EQ(wrong.panel->errorText(), qtr("Email yoki parol noto'g'ri."));
     EXPECT_EQ(wrong.panel->password(), u"not-the-password"_qs) << "a failed attempt keeps what was typed";
 
     wrong.panel->setPassword(u"12345678"_qs);

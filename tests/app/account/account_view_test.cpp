@@ -67,6 +67,12 @@ TEST_F(AccountViewTest, RegisterFormClosesBackToTheContentAndSigningInRemovesIt)
     harness.clickNamed(u"emailToggle"_qs);
     EXPECT_TRUE(visible(harness, "emailForm"));
     EXPECT_TRUE(visible(harness, "usernameField")) << "the registration form is the one open";
+    // A fixed "@" before the user name, as in the friend search; it is not part of the value.
+    ASSERT_TRUE(visible(harness, "usernameFieldPrefix"));
+    EXPECT_EQ(harness.findItem(u"usernameFieldPrefix"_qs)->property("text").toString(), u"@"_qs);
+    EXPECT_LT(harness.findItem(u"usernameFieldPrefix"_qs)->mapToScene({0, 0}).x(),
+              harness.findItem(u"usernameFieldInput"_qs)->mapToScene({0, 0}).x()
+                  + harness.findItem(u"usernameFieldInput"_qs)->property("leftPadding").toDouble());
     panel->setUsername(u"ali_77"_qs);
     panel->setEmail(u"ali@example.org"_qs);
     panel->setPassword(u"12345678"_qs);
@@ -115,7 +121,7 @@ TEST_F(AccountViewTest, SignInErrorsShowUnderThePanel)
     harness.settle(50);
     harness.clickNamed(u"submitEmail"_qs);
     ASSERT_TRUE(waitFor(harness, [&] { return !panel->isSigningIn(); }));
-    EXPECT_EQ(error->property("text").toString(), qtr("Wrong e-mail or password."));
+    EXPECT_EQ(error->property("text").toString(), qtr("Email yoki parol noto'g'ri."));
     EXPECT_TRUE(visible(harness, "welcomeGate"));
     harness.checkWarnings();
 }

@@ -2,6 +2,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -22,19 +24,23 @@ public:
         QString summary;
         QString body;
         QStringList actions;
+        QVariantMap hints;
     };
     QList<Shown> shown;
+    QStringList capabilities{u"actions"_qs, u"body"_qs};
 
 public slots:
     uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
-                const QStringList& actions, const QVariantMap&, int)
+                const QStringList& actions, const QVariantMap& hints, int)
     {
-        shown.append({summary, body, actions});
+        shown.append({summary, body, actions, hints});
         return uint(shown.size() + 40);
     }
+    QStringList GetCapabilities() { return capabilities; }
 
 signals:
     void ActionInvoked(uint id, const QString& action);
+    void ActivationToken(uint id, const QString& token);
     void NotificationClosed(uint id, uint reason);
 };
 
@@ -103,8 +109,8 @@ TEST(PushRegistrar, OpeningANotificationOnTheBusPublishesItsRoute)
     for (int i = 0; i < 100 && service.shown.size() < 2; ++i)
         QTest::qWait(20);
     ASSERT_EQ(service.shown.size(), 2);
-    EXPECT_EQ(service.shown[0].summary, u"&lt;b&gt;Ali&lt;/b&gt;"_qs) << "outside text is never markup";
-    EXPECT_EQ(service.shown[0].body, u"Salom &amp; xush"_qs);
+    EXPECT_EQ(service.shown[0].summary, u"<b>Ali</b>"_qs) << "the summary is plain text to every service";
+    EXPECT_EQ(service.shown[0].body, u"Salom &amp; xush"_qs) << "a service not yet asked may read markup";
     EXPECT_TRUE(service.shown[0].actions.contains(u"default"_qs));
     QTest::qWait(50); // the ids come back asynchronously
 
@@ -132,6 +138,76 @@ TEST(PushRegistrar, OpeningANotificationOnTheBusPublishesItsRoute)
 
     registrar.setShowingFeedback(true);
     EXPECT_FALSE(registrar.present(u"t"_qs, u"b"_qs, {{u"route"_qs, u"feedback"_qs}}));
+}
+
+// What the service is told (the app's desktop id, a plain summary, a body escaped only for a
+// service that reads markup in it) and what a click does: the route is published and the window
+// comes to the front with the service's activation token.
+TEST(PushRegistrar, ANotificationNamesTheAppAndItsClickActivatesTheWindow)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "no dbus-daemon to start a private bus";
+    QDBusConnection serviceBus = QDBusConnection::connectToBus(bus.address, u"service"_qs);
+    QDBusConnection appBus = QDBusConnection::connectToBus(bus.address, u"app"_qs);
+    ASSERT_TRUE(serviceBus.isConnected() && appBus.isConnected());
+    FakeNotificationService service;
+    ASSERT_TRUE(serviceBus.registerObject(PushRegistrar::path.toString(), &service,
+                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    ASSERT_TRUE(serviceBus.registerService(PushRegistrar::service.toString()));
+
+    const QString name = u"Ali & <Vali>"_qs;
+    struct Case {
+        bool bodyMarkup;
+        QString body;
+    };
+    for (const Case& c : {Case{false, name}, Case{true, u"Ali &amp; &lt;Vali&gt;"_qs}}) {
+        service.capabilities = QStringList{u"actions"_qs, u"body"_qs};
+        if (c.bodyMarkup)
+            service.capabilities.append(u"body-markup"_qs);
+        PushRegistrar registrar(appBus);
+        registrar.requestAuthorization();
+        for (int i = 0; i < 100 && registrar.authorization() != PushRegistrar::Authorization::authorized; ++i)
+            QTest::qWait(20);
+        ASSERT_EQ(registrar.authorization(), PushRegistrar::Authorization::authorized);
+        service.shown.clear();
+        ASSERT_TRUE(registrar.present(name, name, {{u"route"_qs, u"notifications"_qs}}));
+        for (int i = 0; i < 100 && service.shown.isEmpty(); ++i)
+            QTest::qWait(20);
+        ASSERT_EQ(service.shown.size(), 1);
+        EXPECT_EQ(service.shown[0].summary, name);
+        EXPECT_EQ(service.shown[0].body, c.body) << "body markup " << c.bodyMarkup;
+        EXPECT_EQ(service.shown[0].hints.value(u"desktop-entry"_qs).toString(), u"uz.zentavo.tolvera"_qs)
+            << "the name of the .desktop file, without its extension";
+    }
+
+    // The window is behind another one when the notification is opened.
+    QWindow window;
+    QWindow other;
+    window.resize(200, 200);
+    other.resize(200, 200);
+    window.show();
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &other; }, 5000));
+
+    PushRegistrar registrar(appBus);
+    QObject::connect(&registrar, &PushRegistrar::activationRequested, &registrar,
+                     [&](const QString& token) { registrar.activate(&window, token); });
+    QSignalSpy activations(&registrar, &PushRegistrar::activationRequested);
+    service.shown.clear();
+    ASSERT_TRUE(registrar.present(u"Admin fikringizga javob berdi"_qs, {}, {{u"route"_qs, u"feedback"_qs}}));
+    for (int i = 0; i < 100 && service.shown.isEmpty(); ++i)
+        QTest::qWait(20);
+    QTest::qWait(50); // the id comes back asynchronously
+    emit service.ActivationToken(41, u"token-41"_qs);
+    emit service.ActionInvoked(41, u"default"_qs);
+    ASSERT_TRUE(activations.wait(5000));
+    EXPECT_EQ(activations.first().first().toString(), u"token-41"_qs);
+    EXPECT_EQ(registrar.route(), u"feedback"_qs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &window; }, 5000))
+        << "the window comes to the front";
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN")) << "the token is spent, not inherited";
 }
 
 #include "push_registrar_test.moc"

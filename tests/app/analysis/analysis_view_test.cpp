@@ -119,7 +119,7 @@ TEST(AnalysisViewTest, EmptyThenImportedGameWideAndCompactInLightAndDark)
             QQuickItem* mode = v.harness.findItem("analysisReviewMode");
             QQuickItem* panel = v.harness.findItem("importPanel");
             QQuickItem* analyze = v.harness.findItem("analyzeButton");
-            if (size.width() >= 720) {
+            if (size.width() >= 1000) {
                 EXPECT_NEAR(analyze->mapToItem(mode, QPointF(0, analyze->height())).y(), mode->height() - 20, 1);
             } else {
                 EXPECT_DOUBLE_EQ(panel->width(), mode->width() - 24);
@@ -217,7 +217,7 @@ TEST(AnalysisViewTest, ExplorerMidOpeningAndOutOfBookWideAndCompact)
         QQuickItem* mode = v.harness.findItem("analysisExplorerMode");
         const double panel = v.harness.findItem("explorerPanel")->width();
         const double side = v.harness.findItem("explorerBoardView")->width();
-        if (size.width() >= 720) {
+        if (size.width() >= 1000) {
             EXPECT_DOUBLE_EQ(side, std::min(mode->width() * 0.55, mode->height() - 40));
             EXPECT_DOUBLE_EQ(panel, mode->width() - 40 - side - 20);
             QQuickItem* list = v.harness.findItem("explorerList");

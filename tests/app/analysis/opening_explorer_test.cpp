@@ -113,7 +113,8 @@ TEST(OpeningExplorer, TheShippedBookLivesWhileAnExplorerHoldsItAndComesBackOffTh
 
 TEST(OpeningExplorer, ContinuationsAndCountsAtTheStartAndDeepInALine)
 {
-    const OpeningBook& book = OpeningBook::shared();
+    const auto heldBook = OpeningBook::acquire();
+    const OpeningBook& book = *heldBook;
     OpeningExplorerController explorer(book);
     EXPECT_FALSE(explorer.hasLine());
     EXPECT_FALSE(explorer.hasOpening());
@@ -145,7 +146,8 @@ TEST(OpeningExplorer, ContinuationsAndCountsAtTheStartAndDeepInALine)
 
 TEST(OpeningExplorer, BookMovesThatDoNotPlayChangeNothing)
 {
-    OpeningExplorerController explorer(OpeningBook::shared());
+    const auto heldBook = OpeningBook::acquire();
+    OpeningExplorerController explorer(*heldBook);
     QSignalSpy changed(&explorer, &OpeningExplorerController::lineChanged);
     for (const char* san : {"Ke2", "e5", "zz", "", "e4 e5"})
         explorer.playBookMove(QString::fromLatin1(san));
@@ -175,7 +177,8 @@ TEST(OpeningExplorer, ChoosingAnOpeningReplaysItsLineAndSkipsMovesThatDoNotPlay)
 
 TEST(OpeningExplorer, SearchByNameEcoApostropheAndSpaces)
 {
-    const OpeningBook& book = OpeningBook::shared();
+    const auto heldBook = OpeningBook::acquire();
+    const OpeningBook& book = *heldBook;
     OpeningExplorerController explorer(book);
     const auto names = [&] {
         std::vector<Opening> out = explorer.searchResults()->openings();
@@ -246,9 +249,10 @@ TEST(OpeningExplorer, AnalyseHandsTheLineOverWithTheOpeningAsCaption)
 TEST(OpeningExplorer, TextsQuoteTheShippedCountInEveryLanguage)
 {
     LanguageGuard guard;
-    const std::size_t shipped = OpeningBook::shared().all().size();
+    const auto heldBook = OpeningBook::acquire();
+    const std::size_t shipped = heldBook->all().size();
     ASSERT_EQ(shipped, 10359u);
-    OpeningExplorerController explorer(OpeningBook::shared());
+    OpeningExplorerController explorer(*heldBook);
     AnalysisScreenController screen(GameImporter(nullptr, ImportServers::defaults()),
                                     AnalysisScreenController::Mode::Explorer, {}, std::nullopt);
     QSignalSpy ready(screen.explorer(), &OpeningExplorerController::bookReadyChanged);

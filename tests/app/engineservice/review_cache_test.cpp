@@ -1,4 +1,5 @@
 #include "app/engineservice/review_cache.h"
+#include "common/storage_notice.h"
 #include "engine/review_test_support.h"
 
 #include <QDir>
@@ -240,6 +241,34 @@ TEST_F(CacheTest, BrokenFilesStartEmptyAndOversizedFilesLoadWhole)
 }
 
 // Two caches over one file stand for two copies of the program: neither loses the other's reviews.
+// A cache damaged at every start keeps only its newest few copies, and each start says so.
+TEST_F(CacheTest, AFileDamagedAgainAndAgainKeepsTheNewestCopies)
+{
+    for (int start = 1; start <= 12; ++start) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("{broken %1").arg(start).toUtf8());
+        file.close();
+        StorageNotice::shared().reset();
+        EXPECT_EQ(ReviewCache(path).count(), 0);
+        EXPECT_TRUE(StorageNotice::shared().text().contains(path + ".unreadable")) << start;
+    }
+    const QStringList kept = QDir(dir.path()).entryList({"reviews.json.unreadable*"}, QDir::Files);
+    EXPECT_EQ(kept.size(), 5) << kept.join(u' ').toStdString();
+    QFile newest(path + ".unreadable.12");
+    ASSERT_TRUE(newest.open(QIODevice::ReadOnly));
+    EXPECT_EQ(newest.readAll(), QByteArray("{broken 12"));
+    EXPECT_FALSE(QFile::exists(path + ".unreadable.7"));
+    EXPECT_TRUE(QFile::exists(path + ".unreadable.8"));
+
+    // The same damage seen again is already kept: no sixth copy, the oldest stays.
+    StorageNotice::shared().reset();
+    EXPECT_EQ(ReviewCache(path).count(), 0);
+    EXPECT_TRUE(StorageNotice::shared().text().contains(path + ".unreadable.12"));
+    EXPECT_TRUE(QFile::exists(path + ".unreadable.8"));
+    StorageNotice::shared().reset();
+}
+
 TEST_F(CacheTest, TwoCachesOnOneFileKeepEachOthersReviews)
 {
     ReviewCache a(path);

@@ -1,11 +1,12 @@
 // Saved data on a filesystem that runs out of space or cannot be written: each case runs in a child
-// of this program with a private mount namespace holding a 64 KiB tmpfs (root, or an unprivileged
-// user namespace), so the disk really is full.
+// of this program on a private 64 KiB tmpfs (support/private_tmpfs.h), so the disk really is full.
 #include "app/history/game_history.h"
 #include "common/data_file.h"
+#include "common/language.h"
 #include "common/settings.h"
 #include "common/storage_notice.h"
 #include "history_test_support.h"
+#include "support/private_tmpfs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,67 +25,15 @@ using test::savedGame;
 
 namespace {
 
-constexpr int skipCode = 77;
+using test::privateTmpfs;
+using Filler = test::DiskFiller;
 
 QString tmpfs()
 {
-    return qEnvironmentVariable("TOLVERA_TMPFS");
+    return privateTmpfs();
 }
 
-// Runs the current test again in a child whose TOLVERA_TMPFS is a fresh 64 KiB tmpfs with a
-// read-only tmpfs at "ro" inside it, and takes over the child's verdict.
-void runInTmpfs()
-{
-    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    if (unshare.isEmpty())
-        GTEST_SKIP() << "no unshare (util-linux) here";
-    QTemporaryDir mount;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString filter = QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name());
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TOLVERA_TMPFS"), mount.path());
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    const QString script = QStringLiteral(
-        "mount -t tmpfs -o size=64k tmpfs \"$1\" && mkdir \"$1/ro\" && mount -t tmpfs -o ro,size=4k tmpfs \"$1/ro\" "
-        "|| exit %1; shift; exec \"$@\"").arg(skipCode);
-    child.start(unshare, {geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-rm"), QStringLiteral("sh"),
-                          QStringLiteral("-c"), script, QStringLiteral("sh"), mount.path(),
-                          QCoreApplication::applicationFilePath(), filter});
-    if (!child.waitForFinished(60000))
-        ADD_FAILURE() << "the child did not finish";
-    const QByteArray output = child.readAll();
-    if (child.exitCode() == skipCode || output.contains("Operation not permitted"))
-        GTEST_SKIP() << "no private tmpfs here: " << output.constData();
-    EXPECT_EQ(child.exitCode(), 0) << output.constData();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
-}
-
-#define TEST_ON_FULL_DISK()   \
-    if (tmpfs().isEmpty()) {  \
-        runInTmpfs();         \
-        return;               \
-    }
-
-// Takes every free byte of the tmpfs.
-class Filler {
-public:
-    Filler() : m_file(QDir(tmpfs()).filePath(QStringLiteral("filler")))
-    {
-        m_file.open(QIODevice::WriteOnly);
-        const QByteArray block(512, 'x');
-        while (m_file.write(block) == block.size() && m_file.flush()) {
-        }
-        m_file.close();
-    }
-    ~Filler() { m_file.remove(); }
-    Filler(const Filler&) = delete;
-    Filler& operator=(const Filler&) = delete;
-
-private:
-    QFile m_file;
-};
+#define TEST_ON_FULL_DISK() TEST_ON_PRIVATE_TMPFS()
 
 QByteArray bytesOf(const QString& path)
 {
@@ -135,6 +84,9 @@ TEST(FullDisk, SavedGamesSurviveAndComeBackWhenThereIsSpace)
         EXPECT_EQ(history.count(), 3);
         EXPECT_TRUE(history.lastSaveFailed());
         EXPECT_FALSE(history.notice().isEmpty());
+        // What the result card of the game just recorded says.
+        EXPECT_EQ(history.unsavedNotice(),
+                  qtr("Oxirgi o'zgarishlar diskka yozilmadi: disk to'lgan yoki papkaga yozib bo'lmaydi. O'yinlar ilova yopilguncha shu yerda turadi."));
         EXPECT_EQ(notices.count(), 1); // told once, not at every failed write
         // A fresh profile on the same full disk writes no empty file.
         GameHistory fresh(QDir(tmpfs()).filePath(QStringLiteral("fresh.json")));
@@ -144,6 +96,7 @@ TEST(FullDisk, SavedGamesSurviveAndComeBackWhenThereIsSpace)
     history.record(savedGame(5));
     EXPECT_FALSE(history.lastSaveFailed());
     EXPECT_TRUE(history.notice().isEmpty());
+    EXPECT_TRUE(history.unsavedNotice().isEmpty());
     EXPECT_EQ(GameHistory(path).count(), 4);
 }
 
@@ -159,11 +112,15 @@ TEST(FullDisk, SettingsKeepTheirFileAndValuesAndTellTheFailure)
         Filler full;
         settings.setText(QStringLiteral("learning.progress.v1"), QString(3000, u'p'));
         EXPECT_FALSE(notice.text().isEmpty());
+        // What the settings screen says at once.
+        EXPECT_EQ(notice.settingsText(),
+                  qtr("Sozlamalar va o'quv natijalari diskka yozilmadi: disk to'lgan yoki papkaga yozib bo'lmaydi. Ular ilova yopilguncha amal qiladi."));
         EXPECT_TRUE(bytesOf(path).contains("welcome.answer=guest"));
         EXPECT_EQ(settings.text(QStringLiteral("learning.progress.v1")), QString(3000, u'p')); // held in memory
     }
     settings.setText(QStringLiteral("tolvera.guestChosen"), QStringLiteral("true"));
     EXPECT_TRUE(notice.text().isEmpty());
+    EXPECT_TRUE(notice.settingsText().isEmpty());
     EXPECT_EQ(Settings(path).text(QStringLiteral("learning.progress.v1")), QString(3000, u'p'));
 
     // A folder that cannot be written is told at the first change, not found out at the next start.

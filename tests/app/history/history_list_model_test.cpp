@@ -1,4 +1,5 @@
 #include "app/history/history_list_model.h"
+#include "common/language.h"
 #include "common/text.h"
 #include "core/localizer.h"
 #include "history_test_support.h"
@@ -89,4 +90,29 @@ TEST(HistoryListModelTest, FollowsTheStoreAndOpensReviews)
     model.remove(0);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_TRUE(history.isEmpty());
+}
+
+TEST(HistoryListModelTest, DatesAndCaptionsFollowALiveLanguageSwitch)
+{
+    Settings settings;
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+    GameHistory history(std::nullopt);
+    history.record(savedGame());
+    HistoryListModel model;
+    model.setHistory(&history);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    // The month of the 5th of March as each interface language writes it.
+    const std::pair<AppLanguage, QString> cases[] = {
+        {AppLanguage::ru, QStringLiteral("мар")}, {AppLanguage::en, QStringLiteral("Mar")},
+        {AppLanguage::uz, QStringLiteral("mar")}};
+    for (const auto& [language, month] : cases) {
+        const int before = changed.count();
+        setCurrentAppLanguage(settings, language);
+        EXPECT_GT(changed.count(), before) << rawValue(language);
+        const QString subtitle = cell(model, 0, HistoryListModel::SubtitleRole).toString();
+        EXPECT_TRUE(subtitle.contains(month)) << rawValue(language) << ": " << stdstr(subtitle);
+    }
+    EXPECT_FALSE(cell(model, 0, HistoryListModel::SubtitleRole).toString().contains(QStringLiteral("Mar")));
+    setCurrentAppLanguage(settings, AppLanguage::uz);
 }

@@ -94,7 +94,7 @@ TEST_F(HomeViewTest, SignedOutWithoutGamesInvitesToRegisterAndToAFirstGame)
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
         harness.settle(100);
-        const bool compact = size.width() < 720;
+        const bool compact = size.width() < 1000;
         EXPECT_TRUE(shown(harness, "recentGamesEmpty"));
         EXPECT_EQ(textOf(harness, "leaguePillText"), qtr("Liga"));
         EXPECT_EQ(textOf(harness, "ratingValue-blitz"), QStringLiteral("—"));
@@ -341,7 +341,7 @@ TEST_F(HomeViewTest, LiveGameElsewhereIsShownAndFollowedHere)
         EXPECT_LT(card->mapToScene({0, card->height()}).y(), quickPlay->mapToScene({0, 0}).y());
         EXPECT_GT(card->mapToScene({0, 0}).y(), harness.findItem(QStringLiteral("greeting"))->mapToScene({0, 0}).y());
 
-        if (size.width() < 720) {
+        if (size.width() < 1000) {
             harness.clickNamed(QStringLiteral("liveGameContinue"));
             ASSERT_TRUE(QTest::qWaitFor([&] { return shell->mainContentRaw() == QStringLiteral("onlineGame"); }, 5000));
             EXPECT_FALSE(here.liveGameElsewhere().has_value());

@@ -2,6 +2,7 @@
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_themes.h"
+#include "common/desktop_portal.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "core/move.h"
@@ -354,7 +355,7 @@ TEST_F(HubViewTest, RatingsCardLeagueBadgeAndModerationMenu)
 TEST_F(HubViewTest, ReducedMotionShowsChangesAtOnce)
 {
     Settings settings;
-    settings.setBoolean(BoardThemes::reducedMotionKey, true);
+    DesktopPortal::shared().overrideReducedMotion(true);
     load(QSize(1440, 900));
     shell->selectRow(QStringLiteral("play"));
     harness->settle(60);
@@ -367,6 +368,34 @@ TEST_F(HubViewTest, ReducedMotionShowsChangesAtOnce)
     ASSERT_TRUE(shown(*harness, "coachLevels"));
     harness->clickNamed("toggleLevels");
     EXPECT_FALSE(shown(*harness, "coachLevels"));
-    settings.remove(BoardThemes::reducedMotionKey);
+    DesktopPortal::shared().overrideReducedMotion(std::nullopt);
     harness->checkWarnings();
 }
+
+// The coach's greeting is quoted once in every language: the Russian text brings its own «».
+TEST_F(HubViewTest, TheCoachGreetingIsQuotedOnce)
+{
+    load(QSize(1440, 900));
+    shell->selectRow(QStringLiteral("play"));
+    harness->settle(60);
+    harness->clickNamed("tile-coach");
+    ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "coachGreeting"); }));
+    Settings settings;
+    for (const auto& [language, greeting] :
+         {std::pair{AppLanguage::ru, u"«Здравствуйте! Давайте вместе сыграем новую партию.»"_qs},
+          std::pair{AppLanguage::en, u"\"Hello! Let's play a new game together.\""_qs},
+          std::pair{AppLanguage::uz, QString()}}) {
+        setCurrentAppLanguage(settings, language);
+        const QString expected = language == AppLanguage::uz
+            ? u"\""_qs + qtr("Assalomu alaykum! Keling, birgalikda yangi o'yin boshlaymiz.") + u"\""_qs
+            : greeting;
+        harness->settle(60);
+        if (!shown(*harness, "coachGreeting"))
+            harness->clickNamed("tile-coach");
+        ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "coachGreeting"); }));
+        QQuickItem* text = harness->findItem("coachGreeting");
+        EXPECT_EQ(text->property("text").toString(), expected) << rawValue(language);
+    }
+    harness->checkWarnings();
+}
+

@@ -5,6 +5,7 @@
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_themes.h"
+#include "common/desktop_portal.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "game_server.h"
@@ -185,11 +186,11 @@ TEST_F(LeagueViewTest, ProgressFigureCountsUpUnlessMotionIsReduced)
     } cases[] = {{true, "Aziz"}, {false, "Dilnoza"}};
     // The switch lives in the process's settings: leave it off for the tests after this one.
     struct MotionBack {
-        ~MotionBack() { Settings().setBoolean(BoardThemes::reducedMotionKey, false); }
+        ~MotionBack() { DesktopPortal::shared().overrideReducedMotion(std::nullopt); }
     } motionBack;
     int progress = 0;
     for (const auto& c : cases) {
-        Settings().setBoolean(BoardThemes::reducedMotionKey, c.reduced);
+        DesktopPortal::shared().overrideReducedMotion(c.reduced);
         ViewHarness harness(QSize(1440, 1300));
         QQuickItem* root = harness.load(screenQml);
         ASSERT_NE(root, nullptr);

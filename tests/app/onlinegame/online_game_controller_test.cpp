@@ -3,6 +3,8 @@
 #include "app/rules/game_clock.h"
 #include "app/onlinegame/live_game_card_controller.h"
 #include "common/language.h"
+#include "online_flows/socket_relay.h"
+#include "protocol/server_reasons.h"
 
 namespace tolvera::test {
 namespace {
@@ -312,7 +314,7 @@ TEST_F(OnlineGameTest, AGameTheServerForgotEndsOnScreenAndLeavingAlwaysWorks)
 {
     startGame();
     play({{"e2", "e4"}});
-    white->handle(ServerMessage{ServerMessage::Error{QStringLiteral("This game is not running.")}});
+    white->handle(ServerMessage{ServerMessage::Error{ServerReasons::gameNotRunning}});
     ASSERT_TRUE(white.screen->hasResult());
     EXPECT_EQ(white.screen->resultText(), qtr("Server bu o'yinni endi bilmaydi, o'yin tugadi."));
     EXPECT_FALSE(white.screen->canResign());
@@ -332,6 +334,62 @@ TEST_F(OnlineGameTest, AGameTheServerForgotEndsOnScreenAndLeavingAlwaysWorks)
     EXPECT_EQ(leaves.size(), 1);
     EXPECT_FALSE(black->match());
     EXPECT_TRUE(history->games().empty());
+}
+
+// A server that numbers its games afresh after a restart gives the next game the id of the last
+// one: that game is still saved, with its own result card and review, like any other.
+TEST_F(OnlineGameTest, TwoGamesWithOneIdAcrossAServerRestartAreBothSaved)
+{
+    server.settings().gameIdPrefix = QStringLiteral("g");
+    SocketRelay relay(server.port());
+    ASSERT_TRUE(relay.listen());
+    relayPort = relay.port();
+    signIn(white, QStringLiteral("Ali"));
+    signIn(black, QStringLiteral("Vali"));
+    const auto playOneGame = [&](std::initializer_list<std::pair<const char*, const char*>> moves) {
+        white->createInvite(TimeSetting{300000, 0}, ColorPreference::white);
+        ASSERT_TRUE(waitUntil([&] { return white->lobby().state == OnlineLobby::State::hosting; }));
+        black->joinInvite(white->lobby().code);
+        ASSERT_TRUE(waitUntil([&] { return white->match() && black->match(); }));
+        EXPECT_FALSE(white->match()->result) << "a new game, not the last one's result";
+        attachScreen(white);
+        attachScreen(black);
+        EXPECT_TRUE(white.screen->showVersus());
+        play(moves);
+        black.screen->resign();
+        ASSERT_TRUE(waitUntil([&] { return white.screen->hasResult() && black.screen->hasResult(); }));
+        EXPECT_TRUE(white.screen->showGameOverModal());
+    };
+    playOneGame({{"e2", "e4"}, {"e7", "e5"}});
+    const QString firstID = white->match()->id;
+    ASSERT_EQ(history->games().size(), 1u);
+    white.screen->exit();
+    black.screen->exit();
+
+    GameServer restarted{clock};
+    restarted.settings().gameIdPrefix = QStringLiteral("g");
+    ASSERT_TRUE(restarted.listen(0));
+    relay.retarget(restarted.port());
+    relay.cut();
+    ASSERT_TRUE(waitUntil([&] { return !white->isConnected() && !black->isConnected(); }));
+    // The new server knows nobody: both sign in again on it.
+    for (Player* p : {&white, &black})
+        (*p)->signInAsGuest((*p)->playerName());
+    ASSERT_TRUE(waitUntil([&] { return white->isConnected() && black->isConnected() && white->account() && black->account(); }));
+    playOneGame({{"d2", "d4"}});
+    EXPECT_EQ(white->match()->id, firstID);
+    ASSERT_EQ(history->games().size(), 2u);
+    EXPECT_EQ(history->games()[0].moveCount, 1);
+    EXPECT_EQ(history->games()[1].moveCount, 2);
+}
+
+// Each run of the server names its games apart from every other run's.
+TEST(GameServerIds, ARestartedServerNeverRepeatsAGameId)
+{
+    VirtualClock clock;
+    GameServer first{clock};
+    GameServer second{clock};
+    EXPECT_NE(first.settings().gameIdPrefix, second.settings().gameIdPrefix);
 }
 
 } // namespace

@@ -43,7 +43,11 @@ protected:
         clock.advance(std::chrono::hours(1));
     }
 
-    [[nodiscard]] QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.port())); }
+    // The server's address, or a relay's in front of it.
+    [[nodiscard]] QUrl url() const
+    {
+        return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(relayPort ? relayPort : server.port()));
+    }
 
     static bool waitUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10'000); }
 
@@ -102,6 +106,7 @@ protected:
 
     VirtualClock clock;
     GameServer server{clock};
+    quint16 relayPort = 0;
     QTemporaryDir dir;
     std::unique_ptr<GameHistory> history;
     RecordedMatches recorded;

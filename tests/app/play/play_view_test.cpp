@@ -8,6 +8,7 @@
 #include "board/board_model.h"
 #include "board/board_themes.h"
 #include "board/piece_theme.h"
+#include "common/desktop_portal.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "support/guest_shell.h"
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignPlugin)
@@ -128,7 +131,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         QObject* game = f.game();
         ASSERT_NE(game, nullptr);
         EXPECT_FALSE(game->property("hasTimeControl").toBool());
-        EXPECT_EQ(f.harness.findItem("sidePanel") != nullptr, size.width() >= 720);
+        EXPECT_EQ(f.harness.findItem("sidePanel") != nullptr, size.width() >= 1000);
 
         QQuickItem* board = f.harness.findItem("gameBoard");
         ASSERT_NE(board, nullptr);
@@ -157,7 +160,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         f.harness.settle(30);
         EXPECT_GE(f.moves(), before + 3);
         ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == before + 4; }));
-        if (size.width() < 720) {
+        if (size.width() < 1000) {
             // The strip: a number before every other ply, counted from the first ply shown.
             QStringList numbers;
             auto readStrip = [&] {
@@ -215,7 +218,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         EXPECT_TRUE(f.harness.waitUntil([&] { return !modal->isVisible(); }));
         f.harness.clickNamed("showResult");
         EXPECT_TRUE(modal->isVisible());
-        if (size.width() >= 720) {
+        if (size.width() >= 1000) {
             // (Compact has scrolled the board's corner out of sight to reach the card.)
             f.harness.click(QPointF(6, 6), f.harness.findItem("resultDim"));
             EXPECT_TRUE(f.harness.waitUntil([&] { return !modal->isVisible(); }));
@@ -353,7 +356,7 @@ TEST(PlayViewTest, ALayoutChangeMovesNothing)
 
     for (const QSize size : {QSize(700, 900), QSize(1440, 900)}) {
         resize(size);
-        const bool compact = size.width() < 720;
+        const bool compact = size.width() < 1000;
         ASSERT_EQ(f.harness.findItem("compactHeader") != nullptr, compact);
         EXPECT_EQ(f.game(), game) << "the same game at " << size.width();
         EXPECT_EQ(f.moves(), 2);
@@ -418,7 +421,7 @@ TEST(PlayViewTest, LeavingAnUnfinishedGameSavesNothing)
         f.harness.dragSquares(board, e2, e4);
         f.harness.dragSquares(board, e7, e5);
         ASSERT_EQ(f.moves(), 2);
-        if (size.width() < 720) {
+        if (size.width() < 1000) {
             f.harness.clickNamed("back");
             ASSERT_TRUE(game->property("confirmExit").toBool());
             QQuickItem* cancel = f.harness.findItem("confirmExit-cancel");
@@ -604,37 +607,123 @@ TEST(PlayViewTest, CoachPanelGreetsAndGivesAHint)
     f.harness.checkWarnings();
 }
 
-// Compact, in a window no taller than a laptop's: when the game ends, the game-over card joins the
-// column, and the coach's panel (where its closing words appear) must still be in sight.
-TEST(PlayViewTest, CompactCoachStaysInSightAfterTheGameEnds)
+// A compact coach game, in Russian, from a small window to one no taller than a laptop's: the
+// names are whole, the coach's newest words are scrolled into its list, the result card lies on a
+// board large enough for its title and tiles, and once it is closed the game-over card joins the
+// column with the coach's panel (where its closing words appear) still in sight.
+TEST(PlayViewTest, CompactCoachGameKeepsNamesResultAndNewestWordsInSight)
 {
-    ShellFixture f(QSize(700, 768));
-    f.shell->startGame({{"id", "coach-compact"}, {"mode", "coach"}, {"coach", "novice"}, {"color", 0}});
-    f.harness.settle(60);
-    QObject* game = f.game();
-    ASSERT_NE(game, nullptr);
-    if (game->property("showsVersusOverlay").toBool())
-        f.harness.clickNamed("versusIntro");
-    QQuickItem* board = f.harness.findItem("gameBoard");
-    ASSERT_NE(board, nullptr);
-    f.harness.tapSquare(board, e2);
-    f.harness.tapSquare(board, e4);
-    ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == 2; }, 20000)) << "the coach answers";
-    QMetaObject::invokeMethod(game, "resign");
-    ASSERT_TRUE(game->property("isGameOver").toBool());
-    f.harness.settle(200);
+    Settings settings;
+    setCurrentAppLanguage(settings, AppLanguage::ru);
+    for (const QSize size : {QSize(400, 700), QSize(560, 800), QSize(700, 768)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        ShellFixture f(size);
+        f.shell->startGame({{"id", "coach-compact"}, {"mode", "coach"}, {"coach", "novice"}, {"color", 0}});
+        f.harness.settle(60);
+        QObject* game = f.game();
+        ASSERT_NE(game, nullptr);
+        if (game->property("showsVersusOverlay").toBool())
+            f.harness.clickNamed("versusIntro");
+        QQuickItem* board = f.harness.findItem("gameBoard");
+        QQuickItem* column = f.harness.findItem("compactColumn");
+        ASSERT_TRUE(board && column);
+        const auto rect = [](const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const auto seen = [&](const QQuickItem* item) { return rect(column).contains(rect(item)); };
+        f.harness.tapSquare(board, e2);
+        f.harness.tapSquare(board, e4);
+        ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == 2; }, 20000)) << "the coach answers";
+        f.harness.settle(600);
 
-    QQuickItem* column = f.harness.findItem("compactColumn");
-    QQuickItem* coach = f.shown("coachPanel");
-    ASSERT_NE(column, nullptr);
-    ASSERT_NE(coach, nullptr);
-    ASSERT_NE(f.shown("gameOverCard"), nullptr);
-    const QRectF seen = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
-    const QRectF panel = coach->mapRectToScene(QRectF(0, 0, coach->width(), coach->height()));
-    EXPECT_TRUE(seen.contains(panel)) << "column " << seen.top() << "-" << seen.bottom() << ", coach " << panel.top()
-                                      << "-" << panel.bottom();
-    EXPECT_LE(seen.bottom(), 768);
-    f.harness.checkWarnings();
+        EXPECT_TRUE(seen(board));
+        for (const char* name : {"playerName-0", "playerName-1", "coachName"}) {
+            QQuickItem* text = f.shown(name);
+            ASSERT_NE(text, nullptr) << name;
+            EXPECT_FALSE(text->property("truncated").toBool()) << name << ": " << qPrintable(text->property("text").toString());
+        }
+        // The newest bubble lies inside the list's view.
+        QQuickItem* list = f.harness.findItem("coachMessages");
+        ASSERT_NE(list, nullptr);
+        const auto expectNewestSeen = [&](const char* when) {
+            QQuickItem* newest = nullptr;
+            for (QQuickItem* item : f.harness.items()) {
+                if (item->objectName() == "coachBubble" && item->isVisible()
+                    && (!newest || rect(item).bottom() > rect(newest).bottom()))
+                    newest = item;
+            }
+            ASSERT_NE(newest, nullptr) << when;
+            EXPECT_LE(rect(newest).bottom(), rect(list).bottom() + 1) << "the newest message is scrolled into view " << when;
+        };
+        expectNewestSeen("in the game");
+
+        QMetaObject::invokeMethod(game, "resign");
+        ASSERT_TRUE(game->property("isGameOver").toBool());
+        ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }));
+        f.harness.settle(600);
+        QQuickItem* headline = f.shown("resultHeadline");
+        ASSERT_NE(headline, nullptr);
+        EXPECT_TRUE(seen(headline)) << "the result card's title";
+        EXPECT_TRUE(seen(board));
+        for (QQuickItem* item : f.harness.items()) {
+            if (item->objectName() == "tileTitle" && item->isVisible())
+                EXPECT_FALSE(item->property("truncated").toBool()) << qPrintable(item->property("text").toString());
+        }
+
+        QMetaObject::invokeMethod(game, "dismissGameOverModal");
+        f.harness.settle(600);
+        QQuickItem* coach = f.shown("coachPanel");
+        ASSERT_NE(coach, nullptr);
+        ASSERT_NE(f.shown("gameOverCard"), nullptr);
+        EXPECT_TRUE(seen(coach)) << "column " << rect(column).top() << "-" << rect(column).bottom() << ", coach "
+                                 << rect(coach).top() << "-" << rect(coach).bottom();
+        EXPECT_LE(rect(column).bottom(), size.height());
+        expectNewestSeen("after the game");
+        f.harness.checkWarnings();
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+// The wide layout's move list keeps the mating move in sight when the game-over card comes in
+// above it and takes its height.
+TEST(PlayViewTest, TheMateStaysInSightInTheWideMoveList)
+{
+    for (const QSize size : {QSize(1280, 720), QSize(1366, 768)}) {
+        ShellFixture f(size);
+        f.shell->startLocalGame(-1, 0);
+        f.harness.settle(60);
+        QQuickItem* board = f.harness.findItem("gameBoard");
+        ASSERT_NE(board, nullptr);
+        // Some quiet moves first, so the list has rows to scroll, then the quickest mate.
+        constexpr int a2 = 8, a3 = 16, a4 = 24, a7 = 48, a6 = 40, a5 = 32, h2 = 15, h3 = 23, h7 = 55, h6 = 47,
+                      b2 = 9, b3 = 17, b7 = 49, b6 = 41, f2 = 13, f3 = 21, d8 = 59;
+        const std::vector<std::pair<int, int>> moves = {{a2, a3}, {a7, a6}, {a3, a4}, {a6, a5}, {h2, h3}, {h7, h6},
+                                                        {b2, b3}, {b7, b6}, {f2, f3}, {e7, e5}, {g2, g4}, {d8, h4}};
+        for (const auto& [from, to] : moves) {
+            const int before = f.moves();
+            f.harness.tapSquare(board, from);
+            f.harness.tapSquare(board, to);
+            ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == before + 1; }, 5000)) << from << "-" << to;
+        }
+        QObject* game = f.game();
+        ASSERT_TRUE(game->property("isGameOver").toBool());
+        QMetaObject::invokeMethod(game, "dismissGameOverModal");
+        f.harness.settle(800);
+        ASSERT_NE(f.shown("gameOverCard"), nullptr);
+        QQuickItem* list = f.shown("moveList");
+        ASSERT_NE(list, nullptr);
+        const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        auto* content = list->property("contentItem").value<QQuickItem*>();
+        QQuickItem* last = nullptr;
+        for (QQuickItem* row : content->childItems()) {
+            if (row->isVisible() && (!last || row->y() > last->y()))
+                last = row;
+        }
+        ASSERT_NE(last, nullptr);
+        const QRectF lastRow = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+        EXPECT_TRUE(view.contains(lastRow)) << "list " << view.top() << "-" << view.bottom() << ", mate row "
+                                            << lastRow.top() << "-" << lastRow.bottom();
+        EXPECT_LE(view.bottom(), size.height());
+        f.harness.checkWarnings();
+    }
 }
 
 TEST(PlayViewTest, BotPickerListsEveryLevel)
@@ -756,15 +845,42 @@ TEST(PlayViewTest, ResultCardChoicesKeepTheirLabelSizeInEveryLanguage)
     setCurrentAppLanguage(settings, AppLanguage::uz);
 }
 
+// The card carries the online game's league result for its host, but nothing it shows depends on
+// it: counted, promoted or not counted, the card reads as one without a league result.
+TEST(PlayViewTest, ResultCardShowsNothingOfTheLeagueResult)
+{
+    const auto shownTexts = [](const QVariantMap& league) {
+        ViewHarness harness(QSize(600, 600));
+        QQuickItem* modal = harness.loadType(QStringLiteral("Tolvera.App"), QStringLiteral("GameResultModal"),
+                                             {{QStringLiteral("open"), true}, {QStringLiteral("title"), qtr("Durang")},
+                                              {QStringLiteral("league"), league}});
+        EXPECT_NE(modal, nullptr);
+        harness.settle(400);
+        QStringList texts;
+        for (QQuickItem* item : harness.items()) {
+            if (item->isVisible() && item->property("text").isValid())
+                texts << item->property("text").toString();
+        }
+        harness.checkWarnings();
+        return texts.join(u" | ").toStdString();
+    };
+    const std::string without = shownTexts({});
+    for (const auto& [counted, promoted] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, false}}) {
+        EXPECT_EQ(shownTexts({{QStringLiteral("counted"), counted}, {QStringLiteral("promoted"), promoted},
+                              {QStringLiteral("skipped"), !counted}, {QStringLiteral("tier"), 2}}),
+                  without) << counted << promoted;
+    }
+}
+
 // The card leaves as it came, scaling down while it fades, unless motion is reduced: then it goes
 // at once.
 TEST(PlayViewTest, ResultCardLeavesWithItsTransitionUnlessMotionIsReduced)
 {
     struct MotionBack {
-        ~MotionBack() { Settings().setBoolean(BoardThemes::reducedMotionKey, false); }
+        ~MotionBack() { DesktopPortal::shared().overrideReducedMotion(std::nullopt); }
     } motionBack;
     for (const bool reduced : {false, true}) {
-        Settings().setBoolean(BoardThemes::reducedMotionKey, reduced);
+        DesktopPortal::shared().overrideReducedMotion(reduced);
         ViewHarness harness(QSize(600, 600));
         QQuickItem* modal = harness.loadType(QStringLiteral("Tolvera.App"), QStringLiteral("GameResultModal"),
                                              {{QStringLiteral("open"), true}, {QStringLiteral("title"), qtr("Durang")}});

@@ -6,6 +6,8 @@
 #include "app/shell/app_shell.h"
 #include "board/board_model.h"
 #include "board/board_themes.h"
+#include "board/theme_settings.h"
+#include "common/desktop_portal.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "review_test_support.h"
@@ -176,6 +178,40 @@ TEST(ReviewViewTest, ScriptedReviewWideAndCompactInLightAndDark)
     }
 }
 
+// The review board wears the stored board and pieces, and takes a new choice made while it shows.
+TEST(ReviewViewTest, TheBoardFollowsTheStoredLook)
+{
+    Settings settings;
+    ThemeSettings themes(settings);
+    const std::vector<BoardTheme>& boards = BoardTheme::all();
+    const std::vector<PieceTheme>& sets = PieceTheme::all();
+    ASSERT_GE(boards.size(), 3);
+    ASSERT_GE(sets.size(), 3);
+    themes.setBoardTheme(boards[2]);
+    themes.setPieceTheme(sets[2]);
+
+    test::FakeReviewSource source;
+    test::VirtualClock clock;
+    GameReviewController controller(fixtureRequest(), std::nullopt, &source, clock, [](SoundEffect, double) {});
+    ViewHarness harness(QSize(1440, 900));
+    ASSERT_NE(harness.load("import Tolvera.App\nReviewScreen {}\n", {{"controller", QVariant::fromValue(&controller)}}),
+              nullptr);
+    QQuickItem* board = harness.findItem(QStringLiteral("reviewBoard"));
+    ASSERT_NE(board, nullptr);
+    const auto shown = [&] {
+        return std::pair(board->property("theme").value<BoardTheme>().id, board->property("pieceTheme").toString());
+    };
+    EXPECT_EQ(shown(), std::pair(boards[2].id, sets[2].id));
+
+    themes.setBoardTheme(boards[1]);
+    themes.setPieceTheme(sets[1]);
+    harness.settle();
+    EXPECT_EQ(shown(), std::pair(boards[1].id, sets[1].id));
+    themes.setBoardTheme(BoardTheme::emerald());
+    themes.setPieceTheme(PieceTheme::smooth());
+    harness.checkWarnings();
+}
+
 // The move list is one Tab stop, at the shown move; the arrows walk its cells without showing them
 // and Return or Space shows the move under the ring. Each cell reads as its number and move.
 TEST(ReviewViewTest, TheMoveListWorksFromTheKeyboard)
@@ -282,7 +318,7 @@ TEST(ReviewViewTest, ABrilliantMoveIsCelebratedOnItsSquare)
 {
     for (const bool reduced : {false, true}) {
         Settings settings;
-        settings.setBoolean(BoardThemes::reducedMotionKey, reduced);
+        DesktopPortal::shared().overrideReducedMotion(reduced);
         test::FakeReviewSource source;
         test::VirtualClock clock;
         GameReviewController controller(fixtureRequest(), 8, &source, clock, [](SoundEffect, double) {});
@@ -325,7 +361,7 @@ TEST(ReviewViewTest, ABrilliantMoveIsCelebratedOnItsSquare)
             controller.goToPly(8);
             EXPECT_TRUE(harness.waitUntil([&] { return !burst->isVisible(); }, 3000)) << "the burst ends";
         }
-        settings.remove(BoardThemes::reducedMotionKey);
+        DesktopPortal::shared().overrideReducedMotion(std::nullopt);
         harness.checkWarnings();
     }
 }

@@ -187,7 +187,15 @@ TEST_F(FeedbackTest, WrittenOfflineIsNeverShownAsSent)
     player.chat->setDraft(QStringLiteral("Internet yo'q"));
     player.chat->submit();
     ASSERT_FALSE(player.chat->isEmpty());
-    EXPECT_TRUE(lastRow(*player.chat).value(QStringLiteral("unsent")).toBool());
+    // It waits, marked so, and asks for the connection; once there, the server's copy replaces it.
+    EXPECT_TRUE(lastRow(*player.chat).value(QStringLiteral("pending")).toBool());
+    EXPECT_FALSE(lastRow(*player.chat).value(QStringLiteral("unsent")).toBool());
+    ASSERT_TRUE(waitFor([&] {
+        const QVariantMap row = lastRow(*player.chat);
+        return row.value(QStringLiteral("text")).toString() == QStringLiteral("Internet yo'q")
+            && !row.value(QStringLiteral("pending")).toBool();
+    }));
+    EXPECT_FALSE(lastRow(*player.chat).value(QStringLiteral("unsent")).toBool());
 }
 
 TEST_F(FeedbackTest, OpenRequestRepeatsOnlyForANewNewestMessage)
@@ -214,6 +222,30 @@ TEST_F(FeedbackTest, OpenRequestRepeatsOnlyForANewNewestMessage)
     thread.unreadByUser = 1;
     thread.messages.append(FeedbackMessage{QStringLiteral("m4"), true, QStringLiteral("Oxiri"), 5.0});
     EXPECT_EQ(framesAfter([&] { ali->handle(ServerMessage::FeedbackThread{thread}); }), 0);
+}
+
+TEST_F(FeedbackTest, MessageDatesFollowALiveLanguageSwitch)
+{
+    Settings settings;
+    setCurrentAppLanguage(settings, AppLanguage::en);
+    Player& ali = guest(QStringLiteral("Ali"));
+    Screen player = show(ali);
+    ASSERT_TRUE(waitFor([&] { return ali->feedbackThread().has_value(); }));
+    // Sent on the 3rd of December 2001: shown as day and month.
+    FeedbackThread thread = *ali->feedbackThread();
+    thread.messages = {FeedbackMessage{QStringLiteral("m1"), true, QStringLiteral("Salom"), 1007380800.0}};
+    ali->handle(ServerMessage::FeedbackThread{thread});
+    const auto label = [&] { return lastRow(*player.chat).value(QStringLiteral("timeLabel")).toString(); };
+    EXPECT_TRUE(label().contains(QStringLiteral("Dec"))) << stdstr(label());
+
+    QSignalSpy messages(player.chat.get(), &FeedbackChatController::messagesChanged);
+    QSignalSpy inbox(player.page.get(), &FeedbackPageController::inboxChanged);
+    setCurrentAppLanguage(settings, AppLanguage::ru);
+    EXPECT_GE(messages.count(), 1);
+    EXPECT_GE(inbox.count(), 1);
+    EXPECT_TRUE(label().contains(QStringLiteral("дек"))) << stdstr(label());
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+    EXPECT_TRUE(label().contains(QStringLiteral("dek"))) << stdstr(label());
 }
 
 TEST(FeedbackChatTest, ComposerRules)

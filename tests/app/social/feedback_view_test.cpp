@@ -109,16 +109,29 @@ TEST_F(FeedbackViewTest, PlayerAndAdministratorWriteBothWays)
 }
 
 // Written without a connection: shown, and marked as not sent, never as sent.
-TEST_F(FeedbackViewTest, AMessageWrittenOfflineStaysVisiblyUnsent)
+TEST_F(FeedbackViewTest, AMessageWrittenOfflineWaitsVisiblyAndThenGoes)
 {
     Player& ali = guest(QStringLiteral("Ali"));
     PlayerScreen p = show(ali, QStringLiteral("FeedbackPage"), {}, QSize(600, 800));
     ASSERT_TRUE(p.waitFor([&] { return p.shows(QStringLiteral("feedbackEmpty")); }));
     ali->disconnect();
+    // The server answers only when the test lets time pass: the message is seen while it waits.
+    ServerFaults slow;
+    slow.delay = std::chrono::milliseconds(500);
+    server.setFaults(slow);
     write(p, QStringLiteral("Internet yo'q"));
-    ASSERT_TRUE(p.shows(QStringLiteral("unsentMark")));
-    EXPECT_TRUE(lastMessage(p).value(QStringLiteral("unsent")).toBool());
-    EXPECT_FALSE(lastMessage(p).value(QStringLiteral("pending")).toBool());
+    // Shown at once and marked as waiting, never as sent; it asks for the connection itself.
+    ASSERT_TRUE(p.shows(QStringLiteral("pendingMark")));
+    EXPECT_FALSE(p.shows(QStringLiteral("unsentMark")));
+    EXPECT_TRUE(lastMessage(p).value(QStringLiteral("pending")).toBool());
+    EXPECT_TRUE(ali->isQueuedFeedback(ali->feedbackThread()->messages.last().id));
+    for (int i = 0; i < 10 && lastMessage(p).value(QStringLiteral("pending")).toBool(); ++i) {
+        clock.advance(std::chrono::milliseconds(500));
+        p->settle(50);
+    }
+    ASSERT_TRUE(p.waitFor([&] { return !lastMessage(p).value(QStringLiteral("pending")).toBool(); }));
+    EXPECT_EQ(lastMessage(p).value(QStringLiteral("text")).toString(), QStringLiteral("Internet yo'q"));
+    EXPECT_FALSE(p.shows(QStringLiteral("unsentMark")));
     p->checkWarnings();
 }
 

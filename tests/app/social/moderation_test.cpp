@@ -69,9 +69,10 @@ TEST_F(ModerationTest, ServerFriendErrorTakesPrecedenceInTheAlert)
     EXPECT_FALSE(alice->friendError());
 }
 
-// The friends page has a menu on every row: a failed search is one alert, not one per row, and
-// a refusal shows on the menu that asked.
-TEST_F(ModerationTest, TheClientsFriendErrorIsOneAlertAmongManyMenus)
+// The friends page has a menu on every row, and a game has one for the opponent: a failed search
+// is the search card's and no menu shows it, now or later; a refusal shows on the menu that asked,
+// then or never.
+TEST_F(ModerationTest, AFriendErrorShowsOnlyOnTheMenuWhoseRequestItAnswers)
 {
     Player& alice = registered(QStringLiteral("Alice"), QStringLiteral("alice"));
     std::vector<std::unique_ptr<PlayerModerationController>> rows;
@@ -82,18 +83,22 @@ TEST_F(ModerationTest, TheClientsFriendErrorIsOneAlertAmongManyMenus)
     };
     alice->findUser(QStringLiteral("nobody_here"));
     ASSERT_TRUE(waitFor([&] { return alice->friendError().has_value(); }));
-    EXPECT_EQ(shown(), 1);
-    rows.front()->dismissFriendAlert();
     EXPECT_EQ(shown(), 0);
+    // The opponent's menu of a game that starts afterwards.
+    auto opponent = menuFor(alice, QStringLiteral("erin"), QStringLiteral("Erin"));
+    EXPECT_FALSE(opponent->friendAlertShown());
 
     rows[2]->sendFriendRequest();
     rows[2]->dismissFriendAlert();
     ASSERT_TRUE(waitFor([&] { return alice->friendError().has_value(); }));
     EXPECT_EQ(shown(), 1);
     EXPECT_TRUE(rows[2]->friendAlertShown());
-    // When the menu that asked goes, another one still shows the error.
+    EXPECT_EQ(rows[2]->friendAlertMessage(), *alice->friendError());
+    EXPECT_FALSE(opponent->friendAlertShown());
+    // When the menu that asked goes, its answer goes with it.
     rows.pop_back();
-    EXPECT_EQ(shown(), 1);
+    EXPECT_EQ(shown(), 0);
+    EXPECT_FALSE(opponent->friendAlertShown());
 }
 
 TEST_F(ModerationTest, ReportBlockAndUnblockWithOneTimeNotices)

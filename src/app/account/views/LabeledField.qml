@@ -13,6 +13,8 @@ Column {
     property alias text: field.text
     property alias field: field
     property bool secret: false
+    // A fixed text before what is typed ("@" before a user name), not part of the value.
+    property string prefix
     signal submitted()
     signal edited(string text)
 
@@ -29,11 +31,23 @@ Column {
         height: 40
         radius: DS.Radius.small
         color: DS.Palette.surfaceSecondary
+        Text {
+            id: prefixText
+            objectName: root.objectName + "Prefix"
+            visible: root.prefix.length > 0
+            x: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.prefix
+            textFormat: Text.PlainText
+            Accessible.ignored: true
+            font: DS.Font.bodyEmphasis
+            color: DS.Palette.textSecondary
+        }
         TextField {
             id: field
             objectName: root.objectName + "Input"
             anchors.fill: parent
-            leftPadding: 10
+            leftPadding: prefixText.visible ? prefixText.x + prefixText.width + 6 : 10
             rightPadding: 10
             placeholderText: root.placeholder
             // The caption names the field; the placeholder only describes it.

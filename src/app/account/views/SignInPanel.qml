@@ -171,6 +171,7 @@ Column {
                         objectName: "usernameField"
                         width: parent.width
                         label: Lang.translate("Username")
+                        prefix: "@"
                         placeholder: Lang.translate("masalan: {0}", ["ali_77"])
                         text: root.panel.username
                         onEdited: text => root.panel.username = text

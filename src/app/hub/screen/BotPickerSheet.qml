@@ -17,19 +17,12 @@ ModalCard {
     onDismissRequested: root.cancelled()
     onOpenChanged: if (open) picker.picker.reset()
 
-    Flickable {
+    BotPickerView {
+        id: picker
         width: parent.width
-        height: Math.min(picker.implicitHeight, root.height - 2 * 16 - 2 * 22)
-        contentWidth: width
-        contentHeight: picker.implicitHeight
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        BotPickerView {
-            id: picker
-            width: parent.width
-            showsHeader: true
-            onStarted: choice => root.started(choice)
-            onCancelled: root.cancelled()
-        }
+        availableHeight: root.height - 2 * 16 - 2 * 22
+        showsHeader: true
+        onStarted: choice => root.started(choice)
+        onCancelled: root.cancelled()
     }
 }

@@ -55,9 +55,14 @@ Column {
                     spacing: 6
                     DS.Icon { name: "quote.bubble.fill"; size: 11; color: DS.Palette.accent; y: 2 }
                     Text {
+                        objectName: "coachGreeting"
                         width: parent.width - 17
                         wrapMode: Text.Wrap
-                        text: "\"" + Lang.translate("Assalomu alaykum! Keling, birgalikda yangi o'yin boshlaymiz.") + "\""
+                        // The straight quotes frame the greeting unless its translation brings its own.
+                        text: {
+                            const greeting = Lang.translate("Assalomu alaykum! Keling, birgalikda yangi o'yin boshlaymiz.")
+                            return /^[«"“„]/.test(greeting) ? greeting : "\"" + greeting + "\""
+                        }
                         font.family: DS.Font.caption.family
                         font.pixelSize: DS.Font.caption.pixelSize
                         font.italic: true
@@ -113,9 +118,13 @@ Column {
                         objectName: "playAs-" + modelData
                         width: 34
                         height: 34
+                        Accessible.name: { Lang.revision; return [Lang.translate("Oq"), Lang.translate("Tasodifiy"), Lang.translate("Qora")][modelData] }
+                        choiceTaken: selected
                         background: Rectangle {
                             radius: 7
-                            color: swatch.selected ? DS.Palette.surfaceSecondary : DS.Palette.surface
+                            // The black king needs a light square under it on a dark surface.
+                            color: swatch.modelData === 2 && DS.Palette.dark ? DS.Palette.textSecondary
+                                 : swatch.selected ? DS.Palette.surfaceSecondary : DS.Palette.surface
                             border.width: swatch.selected ? 2 : 1
                             border.color: swatch.selected ? DS.Palette.accent : DS.Palette.hairline
                         }

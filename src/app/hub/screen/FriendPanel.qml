@@ -89,6 +89,7 @@ Column {
                 DS.SecondaryButton {
                     objectName: "copyCode"
                     text: root.panel.copied ? Lang.translate("Nusxalandi") : Lang.translate("Nusxa olish")
+                    iconName: root.panel.copied ? "checkmark" : "doc.on.doc"
                     onClicked: root.panel.copyCode()
                 }
                 DS.SecondaryButton {
@@ -154,10 +155,12 @@ Column {
         width: parent.width
         text: root.panel.invalidAddressText
     }
-    ErrorNote {
-        visible: text.length > 0
+    DS.ConnectionNote {
+        objectName: "connectionError"
+        visible: root.panel.connectionNotice.retry === true
         width: parent.width
-        text: root.panel.connectionError
+        notice: root.panel.connectionNotice
+        onRetry: root.panel.retryConnection()
     }
     Rectangle { width: parent.width; height: 1; color: DS.Palette.hairline }
     Column {
@@ -172,6 +175,7 @@ Column {
             objectName: "startLocalBoard"
             width: parent.width
             text: root.panel.localGameTitle
+            iconName: "rectangle.split.2x1"
             onClicked: root.panel.startLocal()
         }
     }

@@ -89,6 +89,22 @@ Column {
             text: root.panel.searchTitle
             onClicked: root.panel.startSearch()
         }
+        // Asked for while the server cannot be reached: it waits, and says so.
+        Row {
+            objectName: "searchQueued"
+            visible: root.panel.searchQueued
+            width: parent.width
+            spacing: 8
+            DS.ChessLoader { size: 16; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                width: parent.width - 24
+                anchors.verticalCenter: parent.verticalCenter
+                text: Lang.translate("Qidiruv server bilan aloqa tiklanganda boshlanadi.")
+                font: DS.Font.caption
+                color: DS.Palette.textSecondary
+                wrapMode: Text.Wrap
+            }
+        }
     }
 
     // Registration is offered only without an account, and this panel needs one: nothing to do.
@@ -103,11 +119,12 @@ Column {
         width: parent.width
         text: root.panel.invalidAddressText
     }
-    ErrorNote {
+    DS.ConnectionNote {
         objectName: "connectionError"
-        visible: text.length > 0
+        visible: root.panel.connectionNotice.retry === true
         width: parent.width
-        text: root.panel.connectionError
+        notice: root.panel.connectionNotice
+        onRetry: root.panel.retryConnection()
     }
     ErrorNote {
         objectName: "lastError"

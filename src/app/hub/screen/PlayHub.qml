@@ -27,19 +27,21 @@ Item {
 
     Rectangle { anchors.fill: parent; color: DS.Palette.background }
 
-    // Wide: the preview board column and the 440-wide column of the menu or the route.
+    // Wide: the preview board column and the 440-wide column of the menu or the route. Where both
+    // do not fit, the board gives way down to 240, then the column narrows: they never overlap.
     Item {
         id: wide
         visible: !root.compact
         anchors.fill: parent
         anchors.margins: 24
-        readonly property real side: Math.max(240, Math.min(height - 92 - 20, Math.max(240, width - 440 - 32)))
+        readonly property real column: Math.min(440, Math.max(0, width - 32 - 240))
+        readonly property real side: Math.max(0, Math.min(height - 92 - 20, width - column - 32))
         readonly property real topSpace: Math.max(0, (height - (side + 92 + 20)) * 0.5)
 
         Column {
             id: preview
             objectName: "previewColumn"
-            x: Math.max(0, (wide.width - 440 - 32 - width) / 2)
+            x: Math.max(0, (wide.width - wide.column - 32 - width) / 2)
             y: wide.topSpace
             width: wide.side
             spacing: 10
@@ -63,10 +65,10 @@ Item {
         Flickable {
             id: sideScroll
             visible: root.route !== "history"
-            x: wide.width - 440
+            x: wide.width - wide.column
             // Its top lines up with the board's.
             y: wide.topSpace + 46 + 10
-            width: 440
+            width: wide.column
             height: wide.height - y
             contentWidth: width
             contentHeight: wideContent.height + 8
@@ -83,9 +85,9 @@ Item {
         // margins, so it stands a margin further out to line up with the menu.
         Loader {
             objectName: "historyColumn"
-            x: wide.width - 440 - 24
+            x: wide.width - wide.column - 24
             y: sideScroll.y - 20
-            width: 440 + 48
+            width: wide.column + 48
             height: wide.height - y + 24
             active: wide.visible && root.route === "history"
             sourceComponent: historyList

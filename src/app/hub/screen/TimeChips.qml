@@ -30,8 +30,7 @@ Grid {
             width: (root.width - 3 * root.spacing) / 4
             height: chipColumn.implicitHeight + 16
             Accessible.name: modelData.label
-            Accessible.checkable: true
-            Accessible.checked: selected
+            choiceTaken: selected
             background: Rectangle {
                 radius: 10
                 color: chip.selected ? DS.Palette.accent : DS.Palette.surface

@@ -41,7 +41,12 @@ DS.Card {
                 theme: BoardThemes.storedBoard
                 pieceTheme: BoardThemes.storedPieceSet
                 showsCoordinates: false
-                layer.enabled: true
+            }
+            DS.RoundedCorners {
+                objectName: "liveGameBoardCorners"
+                anchors.fill: parent
+                radius: 8
+                color: DS.Palette.surface
             }
         }
         Column {

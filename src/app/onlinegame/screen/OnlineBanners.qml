@@ -12,6 +12,14 @@ Column {
     readonly property QtObject game: screenModel.controller
 
     spacing: 12
+    // The height once every banner has come in or gone: the screen makes room for it at once, so
+    // nothing moves under the pointer while a banner slides in.
+    readonly property real settledHeight: {
+        const parts = [root.game.hasResult ? resultCard.height : 0, root.game.showDrawOffer ? drawCard.height : 0,
+                       ownOffer.visible ? ownOffer.height : 0, offlineBanner.visible ? offlineBanner.height : 0,
+                       reconnectingRow.visible ? reconnectingRow.height : 0].filter(h => h > 0)
+        return parts.reduce((sum, h) => sum + h, 0) + Math.max(0, parts.length - 1) * spacing
+    }
 
     // The result and the draw offer come in from the top edge while fading in, and leave the
     // same way.
@@ -36,6 +44,7 @@ Column {
         width: parent.width
         shown: root.game.hasResult
         DS.Card {
+            id: resultCard
             objectName: "resultBanner"
             width: parent.width
             height: resultBar.implicitHeight + 36
@@ -50,6 +59,7 @@ Column {
         width: parent.width
         shown: root.game.showDrawOffer
         DS.Card {
+            id: drawCard
             objectName: "drawOffer"
             width: parent.width
             height: offer.implicitHeight + 36
@@ -86,6 +96,7 @@ Column {
     }
     // The player's own offer: sent, then declined (until the next move).
     Row {
+        id: ownOffer
         objectName: "ownDrawOffer"
         visible: root.game.showOwnDrawOffer || root.game.showDrawDeclined
         width: parent.width
@@ -106,6 +117,7 @@ Column {
         }
     }
     Rectangle {
+        id: offlineBanner
         objectName: "opponentOffline"
         visible: root.game.showOpponentDisconnected
         width: parent.width
@@ -129,6 +141,7 @@ Column {
         }
     }
     Row {
+        id: reconnectingRow
         objectName: "reconnecting"
         visible: root.game.showReconnecting
         spacing: 8

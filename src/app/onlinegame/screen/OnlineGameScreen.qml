@@ -66,15 +66,17 @@ Item {
         }
     }
 
-    // Wide: the board column and the 360-wide side column.
+    // Wide: the board column and the 360-wide side column. The board gives way first, down to 280;
+    // then the side column narrows to 300; the two never overlap.
     Loader {
       anchors.fill: parent
       anchors.margins: 24
       active: root.game.hasMatch && !root.compact
       sourceComponent: Item {
         id: wide
-        readonly property real boardArea: width - 360 - 24
-        readonly property real side: Math.max(200, Math.min(boardArea, height - 112 - 20))
+        readonly property real sideWidth: Math.max(300, Math.min(360, width - 24 - 280))
+        readonly property real boardArea: Math.max(0, width - sideWidth - 24)
+        readonly property real side: Math.max(0, Math.min(boardArea, height - 112 - 20))
         Column {
             x: (wide.boardArea - wide.side) / 2
             y: Math.max(0, (wide.height - height) / 2)
@@ -100,8 +102,8 @@ Item {
             }
         }
         OnlineSideColumn {
-            x: wide.width - 360
-            width: 360
+            x: wide.width - width
+            width: wide.sideWidth
             height: wide.height
             screenModel: root.screenModel
         }
@@ -149,6 +151,7 @@ Item {
         }
         Flickable {
             id: scroll
+            objectName: "onlineCompactScroll"
             anchors.top: compactHeader.bottom
             anchors.bottom: actionBar.top
             width: parent.width
@@ -157,14 +160,37 @@ Item {
             interactive: column.height + 12 > height + 1
             boundsBehavior: Flickable.StopAtBounds
             clip: true
+            function showBanners() {
+                if (compactBanners.height > 0 && contentHeight > height)
+                    contentY = contentHeight - height
+            }
+            // Also after a resize, or the board reaching its least side.
+            onContentHeightChanged: Qt.callLater(showBanners)
+            onHeightChanged: Qt.callLater(showBanners)
             Column {
                 id: column
-                y: Math.max(0, (scroll.height - height - 12) / 2)
+                // Centred as it will stand once the banners have come in.
+                y: Math.max(0, (scroll.height - 12 - (height - compactBanners.height + compactBanners.settledHeight)) / 2)
                 width: scroll.width
                 spacing: 10
+                // The board's side is set, not bound: Qt 6.4 crashed now and then notifying a size
+                // binding fed by these positioners while they laid out (a banner sliding in).
+                function fitBoard() {
+                    const side = Math.max(120, Math.min(column.width - 8, scroll.height - 12 - opponentBar.height - userBar.height
+                        - compactMoves.height - 3 * column.spacing
+                        - (compactBanners.settledHeight > 0 ? compactBanners.settledHeight + column.spacing : 0)
+                        - (friendBanner.visible ? friendBanner.height + column.spacing : 0)))
+                    compactBoard.width = side
+                    compactBoard.height = side
+                }
+                function refit() { Qt.callLater(fitBoard) }
+                Component.onCompleted: fitBoard()
+                onWidthChanged: refit()
+                Connections { target: scroll; function onHeightChanged() { column.refit() } }
                 Rectangle {
                     id: friendBanner
                     objectName: "friendRequestBanner"
+                    onVisibleChanged: column.refit()
                     readonly property var request: root.game.opponentFriendRequest
                     visible: request.username !== undefined
                     x: 12
@@ -207,6 +233,8 @@ Item {
                     }
                 }
                 OnlinePlayerBar {
+                    id: opponentBar
+                    onHeightChanged: column.refit()
                     x: 12
                     width: parent.width - 24
                     screenModel: root.screenModel
@@ -214,15 +242,15 @@ Item {
                     theme: root.boardTheme
                     pieceTheme: root.boardPieces
                 }
-                // The width of the column, as on the local board, while both bars stay in sight;
-                // the moves and banners scroll into view below.
+                // The width of the column, as on the local board, while both bars, the moves and
+                // the banners (an offer, a lost opponent, the result) stay in sight with it.
                 BoardStack {
-                    width: Math.max(200, Math.min(parent.width - 8, scroll.height - 2 * 56 - 3 * column.spacing
-                                    - (friendBanner.visible ? friendBanner.height + column.spacing : 0)))
-                    height: width
+                    id: compactBoard
                     x: (parent.width - width) / 2
                 }
                 OnlinePlayerBar {
+                    id: userBar
+                    onHeightChanged: column.refit()
                     x: 12
                     width: parent.width - 24
                     screenModel: root.screenModel
@@ -232,6 +260,7 @@ Item {
                 }
                 CompactMoveStrip {
                     id: compactMoves
+                    onHeightChanged: column.refit()
                     x: 12
                     width: parent.width - 24
                     board: root.game.model
@@ -241,6 +270,9 @@ Item {
                     x: 12
                     width: parent.width - 24
                     screenModel: root.screenModel
+                    // Where the board can shrink no further, a new banner is scrolled into view.
+                    onSettledHeightChanged: column.refit()
+                    onHeightChanged: Qt.callLater(scroll.showBanners)
                 }
             }
         }

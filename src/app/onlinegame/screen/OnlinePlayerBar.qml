@@ -57,7 +57,11 @@ Item {
             Text {
                 id: nameText
                 objectName: "onlineName-" + root.side
-                width: Math.min(implicitWidth, parent.width - 144)
+                // The name takes what its row leaves beside the marks that show.
+                width: Math.min(implicitWidth, Math.max(40, parent.width
+                    - (tierBadge.visible ? tierBadge.width + 6 : 0) - (flagText.visible ? flagText.implicitWidth + 6 : 0)
+                    - (ratingText.visible ? ratingText.implicitWidth + 6 : 0) - (userText.visible ? userText.implicitWidth + 6 : 0)
+                    - (offlineMark.visible ? offlineMark.implicitWidth + 6 : 0)))
                 elide: Text.ElideRight
                 text: root.row.name || ""
                 textFormat: Text.PlainText
@@ -65,6 +69,7 @@ Item {
                 color: DS.Palette.textPrimary
             }
             LeagueBadge {
+                id: tierBadge
                 objectName: "onlineTier-" + root.side
                 visible: root.row.tier !== undefined && root.row.tier >= 0
                 anchors.verticalCenter: nameText.verticalCenter
@@ -72,6 +77,7 @@ Item {
                 size: 18
             }
             Text {
+                id: flagText
                 visible: (root.row.flag || "").length > 0
                 text: root.row.flag || ""
                 textFormat: Text.PlainText
@@ -81,6 +87,7 @@ Item {
                 ToolTip.text: root.row.countryName || ""
             }
             Text {
+                id: ratingText
                 objectName: "onlineRating-" + root.side
                 visible: text.length > 0
                 anchors.verticalCenter: nameText.verticalCenter
@@ -89,6 +96,7 @@ Item {
                 color: DS.Palette.textSecondary
             }
             Text {
+                id: userText
                 visible: root.row.isUser === true
                 anchors.verticalCenter: nameText.verticalCenter
                 text: Lang.translate("siz")
@@ -96,6 +104,7 @@ Item {
                 color: DS.Palette.textSecondary
             }
             Row {
+                id: offlineMark
                 objectName: "offlineMark-" + root.side
                 visible: root.row.disconnected === true
                 anchors.verticalCenter: nameText.verticalCenter

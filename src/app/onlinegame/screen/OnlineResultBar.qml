@@ -74,6 +74,7 @@ Column {
             objectName: "resultNewGame"
             width: (parent.width - parent.spacing) / 2
             text: Lang.translate("Yangi o'yin")
+            iconName: "arrow.clockwise"
             onClicked: root.game.exit()
         }
     }

@@ -22,6 +22,7 @@ GameResultModal {
     ratingLabel: root.online.ratingLabel
     timeLabel: root.online.timeLabel
     league: root.online.modalLeague
+    storageNote: { Lang.revision; return GameHistory.unsavedNotice }
     onDismissed: root.online.dismissGameOverModal()
     onReviewRequested: root.online.openReview()
     onNewGameRequested: root.online.exit()

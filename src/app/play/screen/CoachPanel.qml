@@ -17,6 +17,11 @@ DS.Card {
     objectName: "coachPanel"
     padding: 0
     implicitHeight: column.implicitHeight
+    property real messagesHeight: 170
+    readonly property real minimumMessagesHeight: 96
+    readonly property real headerHeight: headerItem.height
+    // The header and a few lines of the conversation.
+    readonly property real minimumHeight: headerHeight + 1 + minimumMessagesHeight
 
     function toneColor(tone) {
         return [DS.Palette.success, DS.Palette.cyan, DS.Palette.orange, DS.Palette.gold][tone] || DS.Palette.cyan
@@ -27,6 +32,7 @@ DS.Card {
         width: parent.width
 
         Item {
+            id: headerItem
             width: parent.width
             height: header.height + 24
             Row {
@@ -110,30 +116,43 @@ DS.Card {
             id: scroller
             objectName: "coachMessages"
             width: parent.width
-            height: 170
+            height: root.messagesHeight
             contentWidth: width
             contentHeight: bubbles.height + 24
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             ScrollBar.vertical: DS.ScrollBar {}
 
-            // A new message comes into view; the panel opens where it was, at the top.
-            property int shown: root.messages.length
+            // A new message comes into view, and stays there while it grows (an offered take-back)
+            // or the list is made lower; the panel opens where it was, at the top, and a scroll by
+            // the player stops the following until the next message.
+            // A plain value, set once: bound to the count it would update before the handler
+            // below compares it, and no new message would be followed.
+            property int shown: -1
+            Component.onCompleted: shown = root.messages.length
+            property bool following: false
             Connections {
                 target: root
                 function onMessagesChanged() {
-                    if (root.messages.length !== scroller.shown && root.messages.length > 0)
+                    if (root.messages.length !== scroller.shown && root.messages.length > 0) {
+                        scroller.following = true
                         Qt.callLater(scroller.toEnd)
+                    }
                     scroller.shown = root.messages.length
                 }
             }
+            onMovementStarted: following = false
+            onContentHeightChanged: if (following) Qt.callLater(toEnd)
+            onHeightChanged: if (following) Qt.callLater(toEnd)
             function toEnd() {
                 const end = Math.max(0, contentHeight - height)
                 if (DS.Motion.reduced) {
                     contentY = end
-                } else {
+                } else if (!follow.running || follow.to !== end) {
+                    follow.stop()
+                    follow.from = contentY
                     follow.to = end
-                    follow.restart()
+                    follow.start()
                 }
             }
             NumberAnimation { id: follow; target: scroller; property: "contentY"; duration: 250; easing.type: Easing.InOutQuad }

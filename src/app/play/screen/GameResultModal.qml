@@ -25,9 +25,11 @@ Item {
     property var rating: undefined
     property int ratingDelta: 0
     property string ratingLabel
-    // The online game's league result, {counted, promoted, skipped, tier}; empty: no league line.
+    // The online game's league result, {counted, promoted, skipped, tier}: carried for the hosts;
+    // nothing on the card depends on it (a promotion has its own overlay).
     property var league: ({})
-    readonly property bool hasLeague: league !== undefined && league !== null && league.tier !== undefined
+    // Why the game just played is not on disk; empty when it is.
+    property string storageNote
 
     signal dismissed()
     signal reviewRequested()
@@ -171,6 +173,20 @@ Item {
                         font: DS.Font.make(true, 500, 13.5)
                         color: DS.Palette.textSecondary
                     }
+                    Text {
+                        objectName: "resultStorageNote"
+                        width: parent.width
+                        visible: text.length > 0
+                        topPadding: 4
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: root.storageNote
+                        textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        font: DS.Font.caption
+                        color: DS.Palette.danger
+                    }
                 }
 
                 Column {
@@ -213,29 +229,6 @@ Item {
                         textFormat: Text.PlainText
                         font: DS.Font.make(true, 700, 11.5)
                         color: DS.Palette.textSecondary
-                    }
-                }
-
-                Row {
-                    objectName: "resultLeague"
-                    visible: root.hasLeague
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: 8
-                    LeagueBadge {
-                        anchors.verticalCenter: parent.verticalCenter
-                        tier: root.hasLeague ? root.league.tier : 0
-                        size: 22
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: !root.hasLeague ? ""
-                            : root.league.promoted ? Lang.translate("Liga: {0}", [LeagueStyle.title(root.league.tier)]) + " ↑"
-                            : root.league.counted ? Lang.translate("Liga: {0}", [LeagueStyle.title(root.league.tier)])
-                            : Lang.translate("Liga faqat g'alabalarni sanaydi — progress joyida")
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font: DS.Font.make(true, 700, 12)
-                        color: root.hasLeague && root.league.promoted ? DS.Palette.accent : DS.Palette.textSecondary
                     }
                 }
 

@@ -82,6 +82,7 @@ Item {
             reviewProgress: root.game.isReviewing ? root.screenModel.reviewProgress : -1
             ratingDelta: root.game.ratingDelta
             ratingLabel: Lang.translate("Reyting")
+            storageNote: { Lang.revision; return GameHistory.unsavedNotice }
             onDismissed: root.game.dismissGameOverModal()
             onReviewRequested: root.game.openReview()
             onNewGameRequested: root.game.rematch()
@@ -99,10 +100,13 @@ Item {
         id: wideLayout
         Item {
             id: wide
-            readonly property real offeredWidth: width - 3 * 24 - 360
+            // The board gives way first, down to 280; then the side panel narrows from 360 to 300.
+            // Neither ever covers the other.
+            readonly property real panelWidth: Math.max(300, Math.min(360, width - 3 * 24 - 280))
+            readonly property real offeredWidth: Math.max(0, width - 3 * 24 - panelWidth)
             readonly property real offeredHeight: height - 2 * 24
             // Two bars of 56 and two gaps of 10 around the board.
-            readonly property real side: Math.max(200, Math.min(offeredWidth, offeredHeight - 132))
+            readonly property real side: Math.max(0, Math.min(offeredWidth, offeredHeight - 132))
 
             Column {
                 x: 24 + Math.max(0, (wide.offeredWidth - wide.side) / 2)
@@ -114,9 +118,9 @@ Item {
                 Bar { objectName: "bottomBar"; width: parent.width; height: 56; side: root.bottomSide }
             }
             GameSidePanel {
-                x: wide.width - 24 - 360
+                x: wide.width - 24 - width
                 y: 24
-                width: 360
+                width: wide.panelWidth
                 height: wide.offeredHeight
                 game: root.game
                 settings: root.themeSettings
@@ -175,11 +179,14 @@ Item {
                 clip: true
 
                 // When the game ends the coach's closing words must stay in sight even if the
-                // result card no longer lets everything fit: the column then rests at its end,
-                // until the user scrolls it.
+                // game-over card no longer lets everything fit: the column then rests at its end,
+                // until the user scrolls it. While the result card is up, the board it covers is
+                // what is seen.
                 property bool keepEnd: false
                 function toEnd() {
-                    if (keepEnd)
+                    if (stack.resultUp)
+                        contentY = 0
+                    else if (keepEnd)
                         contentY = Math.max(0, contentHeight - height)
                 }
                 onContentHeightChanged: toEnd()
@@ -196,18 +203,26 @@ Item {
                     y: Math.max(0, (column.height - 12 - height) / 2)
                     width: column.width
                     spacing: 10
+                    readonly property bool resultUp: root.game.isGameOver && root.game.showGameOverModal
+                    onResultUpChanged: column.toEnd()
                     // Both bars stay in sight with the board; in a coach game the move strip and
-                    // the coach too. What follows scrolls into view.
-                    readonly property real below: root.game.isCoachGame ? 2 * 10 + strip.height + coach.implicitHeight : 0
-                    readonly property real room: column.height - 12 - 2 * 56 - 2 * 10 - below
+                    // the coach's header with its newest words too. What follows scrolls into view.
+                    readonly property real below: root.game.isCoachGame ? 2 * 10 + strip.height + coach.minimumHeight : 0
+                    readonly property real fullRoom: column.height - 12 - 2 * 56 - 2 * 10
+                    readonly property real room: fullRoom - below
                     readonly property real playSide: Math.max(200, Math.min(width - 8, room))
-                    // The game-over card takes its room from the board, down to a side on which the
-                    // result card stays readable; past that the column scrolls to its end.
-                    readonly property real side: root.game.isCoachGame && overCard.visible
+                    // The result card lies on the board: the board then grows into the coach's
+                    // messages, keeping the coach's header in sight, so that the card's texts fit.
+                    // Once it is closed, the game-over card takes its room from the board, down to
+                    // a readable side; past that the column scrolls to its end.
+                    readonly property real side: resultUp
+                        ? Math.max(playSide, Math.min(width - 8, fullRoom - (root.game.isCoachGame ? 2 * 10 + strip.height + coach.headerHeight : 0)))
+                        : root.game.isCoachGame && overCard.visible
                         ? Math.max(Math.min(playSide, 280), Math.min(width - 8, room - 10 - overCard.implicitHeight))
                         : playSide
 
-                    Bar { objectName: "topBar"; x: (parent.width - width) / 2; width: Math.min(parent.width - 24, stack.side); height: 56; side: 1 - root.bottomSide }
+                    // The bars take the column's width, so that a name does not shrink with the board.
+                    Bar { objectName: "topBar"; x: 12; width: parent.width - 24; height: 56; side: 1 - root.bottomSide }
                     BoardSquare {
                         x: (stack.width - stack.side) / 2
                         side: stack.side
@@ -215,16 +230,17 @@ Item {
                         shadowBlur: 14
                         shadowOffset: 6
                     }
-                    Bar { objectName: "bottomBar"; x: (parent.width - width) / 2; width: Math.min(parent.width - 24, stack.side); height: 56; side: root.bottomSide }
+                    Bar { objectName: "bottomBar"; x: 12; width: parent.width - 24; height: 56; side: root.bottomSide }
                     CompactMoveStrip {
                         id: strip
                         x: 12
                         width: parent.width - 24
                         board: root.game.model
                     }
+                    // The result card says the same while it is up.
                     GameOverCard {
                         id: overCard
-                        visible: root.game.isGameOver
+                        visible: root.game.isGameOver && !stack.resultUp
                         x: 12
                         width: parent.width - 24
                         game: root.game
@@ -235,6 +251,10 @@ Item {
                         x: 12
                         width: parent.width - 24
                         game: root.game
+                        // The messages fill what the board leaves, between a few lines and their
+                        // usual height.
+                        messagesHeight: Math.max(minimumMessagesHeight, Math.min(170, column.height - 12 - 2 * 56 - stack.side
+                                                 - 4 * 10 - strip.height - (overCard.visible ? overCard.height + 10 : 0) - headerHeight - 1))
                     }
                 }
             }

@@ -72,16 +72,19 @@ Column {
                                 pieceTheme: tile.modelData
                             }
                         }
-                        // Words stay whole: a long name may reach into half of the gaps
-                        // beside its tile rather than break inside a word.
+                        // One line: a long name may reach into half of the gaps beside its
+                        // tile, and shrinks a little before it is cut.
                         Text {
+                            objectName: "pieceSetName"
                             x: -pieceSets.spacing / 2
                             width: parent.width + pieceSets.spacing
                             horizontalAlignment: Text.AlignHCenter
                             text: tile.Accessible.name
+                            textFormat: Text.PlainText
                             font: DS.Font.make(false, tile.chosen ? 700 : 500, 10)
-                            wrapMode: Text.WordWrap
-                            maximumLineCount: 2
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 7
+                            maximumLineCount: 1
                             elide: Text.ElideRight
                             color: DS.Palette.textPrimary
                         }

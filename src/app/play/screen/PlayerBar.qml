@@ -31,9 +31,12 @@ Item {
         return result
     }
     readonly property int lead: { controller.moveCount; return controller.materialAdvantage(side) }
-    // What the name may take before it is cut: the bar less the avatar, the rating, the flag, the
-    // engine's loader and the clock.
-    readonly property real nameRoom: Math.max(40, width - 42 - 12 - 6 - 50 - 6 - 24 - 6 - 18
+    // What the name may take before it is cut: the bar less the avatar, what stands beside the
+    // name (the rating, the flag, the engine's loader, as far as they show) and the clock.
+    readonly property real nameRoom: Math.max(40, width - 42 - 12
+                                              - (ratingText.visible ? ratingText.implicitWidth + 6 : 0)
+                                              - (flagText.visible ? flagText.implicitWidth + 6 : 0)
+                                              - (thinking.visible ? 18 + 6 : 0) - 6
                                               - (controller.hasTimeControl ? clock.width + 12 : 0))
     readonly property bool clockRunning: controller.clock.running === side
     readonly property bool lowTime: { controller.clock.white; controller.clock.black; return controller.clock.remaining(side) < 20 }
@@ -81,6 +84,7 @@ Item {
                     color: DS.Palette.textPrimary
                 }
                 Text {
+                    id: ratingText
                     objectName: "playerRating-" + root.side
                     visible: root.summary.rating > 0
                     anchors.verticalCenter: parent.verticalCenter
@@ -89,6 +93,7 @@ Item {
                     color: DS.Palette.textSecondary
                 }
                 Text {
+                    id: flagText
                     objectName: "playerFlag-" + root.side
                     // The robot and the cap are drawn by the avatar, not written.
                     visible: text.length > 0 && text !== "\uD83E\uDD16" && text !== "\uD83C\uDF93"
@@ -99,6 +104,7 @@ Item {
                     color: DS.Palette.textPrimary
                 }
                 Item {
+                    id: thinking
                     visible: root.summary.isEngine
                     width: 18
                     height: 18
@@ -136,7 +142,8 @@ Item {
                                     width: 18; height: 18
                                     pieceColor: parent.modelData.color
                                     pieceKind: parent.modelData.kind
-                                    theme: root.theme
+                                    // On a dark bar black pieces take the light rim of the dark board.
+                                    theme: DS.Palette.dark ? BoardThemes.board("midnight") : root.theme
                                     pieceTheme: root.pieceTheme
                                 }
                             }

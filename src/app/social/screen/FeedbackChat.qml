@@ -269,6 +269,9 @@ Item {
                 placeholderTextColor: DS.Palette.textSecondary
                 text: chat.draft
                 onTextChanged: if (text !== chat.draft) chat.draft = text
+                // Tab moves on instead of typing a tab: the field is no trap for the keyboard.
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 Keys.onReturnPressed: event => {
                     if (event.modifiers & Qt.ShiftModifier) { event.accepted = false; return }
                     chat.submit()
@@ -293,7 +296,8 @@ Item {
                     anchors.fill: parent
                     radius: 21
                     color: chat.canSend ? DS.Palette.accent : DS.Palette.surfaceTertiary
-                    DS.Icon { anchors.centerIn: parent; name: "arrow.up"; size: 17; color: DS.Palette.forest }
+                    // Idle, the arrow takes the secondary ink: dark green vanished on the dark grey.
+                    DS.Icon { anchors.centerIn: parent; name: "arrow.up"; size: 17; color: chat.canSend ? DS.Palette.forest : DS.Palette.textSecondary }
                 }
             }
         }

@@ -140,9 +140,23 @@ Rectangle {
             }
         }
 
+        // Signed in, the server gone: the conversation stays and says so; what is written waits.
+        Item {
+            width: parent.width
+            height: chatConnection.visible ? chatConnection.height + 8 : 0
+            DS.ConnectionNote {
+                id: chatConnection
+                objectName: "feedbackConnection"
+                x: 16
+                width: parent.width - 32
+                visible: feedbackModel.content !== 0 && feedbackModel.connectionNotice.retry === true
+                notice: feedbackModel.connectionNotice
+                onRetry: feedbackModel.retry()
+            }
+        }
         Loader {
             width: parent.width
-            height: parent.height - header.height
+            height: parent.height - header.height - (chatConnection.visible ? chatConnection.height + 8 : 0)
             sourceComponent: feedbackModel.content === 0 ? banner : feedbackModel.content === 1 ? inbox : chat
         }
     }
@@ -171,15 +185,23 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 200
                     text: Lang.translate("Qayta urinish")
-                    onClicked: feedbackModel.open()
+                    onClicked: feedbackModel.retry()
+                }
+                // The stored sign-in waits for a server that does not answer: the reason and a retry.
+                DS.ConnectionNote {
+                    objectName: "feedbackBannerConnection"
+                    visible: feedbackModel.bannerError.length === 0 && feedbackModel.connectionNotice.retry === true
+                    width: parent.width
+                    notice: feedbackModel.connectionNotice
+                    onRetry: feedbackModel.retry()
                 }
                 DS.ChessLoader {
-                    visible: feedbackModel.bannerError.length === 0
+                    visible: feedbackModel.bannerError.length === 0 && feedbackModel.connectionNotice.retry !== true
                     anchors.horizontalCenter: parent.horizontalCenter
                     size: 28
                 }
                 Text {
-                    visible: feedbackModel.bannerError.length === 0
+                    visible: feedbackModel.bannerError.length === 0 && feedbackModel.connectionNotice.retry !== true
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: Lang.translate("Serverga ulanmoqda…")

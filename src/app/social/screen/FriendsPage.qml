@@ -18,7 +18,7 @@ Item {
 
     objectName: "friendsPage"
 
-    // Gates: 0 connecting, 1 connection failed, 2 sign in, 3 guest, 4 choose a user name, 5 content.
+    // Gates: 0 connecting, 1 connection failed or retried, 2 sign in, 3 guest, 4 choose a user name, 5 content.
     FriendsPageController {
         id: friendsModel
         client: root.client
@@ -99,23 +99,14 @@ Item {
                 }
             }
         }
-        Column {
+        // No account yet, a stored sign-in the server does not take up: its reason and a retry, also
+        // while the client keeps trying.
+        DS.ConnectionNote {
+            objectName: "friendsConnection"
             visible: friendsModel.gate === 1
             width: parent.width
-            spacing: 12
-            FriendNote {
-                objectName: "friendsConnectionFailed"
-                width: parent.width
-                isError: true
-                text: friendsModel.connectionFailure
-            }
-            DS.SecondaryButton {
-                objectName: "friendsRetry"
-                width: Math.min(parent.width, 260)
-                iconName: "arrow.clockwise"
-                text: Lang.translate("Qayta urinish")
-                onClicked: friendsModel.refresh()
-            }
+            notice: friendsModel.connectionNotice
+            onRetry: friendsModel.retry()
         }
         GateCard {
             objectName: "signInGate"
@@ -140,11 +131,12 @@ Item {
             onAction: friendsModel.pickingUsername = true
         }
 
-        FriendNote {
-            visible: friendsModel.gate === 5 && text.length > 0
+        DS.ConnectionNote {
+            objectName: "friendsConnectionState"
+            visible: friendsModel.gate === 5 && friendsModel.connectionNotice.retry === true
             width: parent.width
-            isError: true
-            text: friendsModel.connectionFailure
+            notice: friendsModel.connectionNotice
+            onRetry: friendsModel.retry()
         }
         AddFriendCard {
             visible: friendsModel.gate === 5

@@ -24,6 +24,14 @@ MenuPage {
     }
     Component.onCompleted: page.refresh()
 
+    // The requests come from the server: say when it cannot be reached.
+    DS.ConnectionNote {
+        objectName: "notificationsConnection"
+        width: parent.width
+        notice: page.connectionNotice
+        onRetry: page.retry()
+    }
+
     IncomingRequestsCard {
         visible: !incoming.isEmpty
         width: parent.width

@@ -1,3 +1,5 @@
+#include "app/engineservice/engine_service.h"
+#include "app/engineservice/review_cache.h"
 #include "app/engineservice/web/engine_files.h"
 #include "app/engineservice/web/web_module_route.h"
 #include "common/clock.h"
@@ -5,6 +7,7 @@
 #include "engine/review_test_support.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,11 +17,15 @@ using namespace tolvera::test;
 
 namespace {
 
-// Whether Chromium's Qt library is mapped into this process.
+// Whether Chromium's Qt library, or the module that links it, is mapped into this process.
 bool webEngineLoaded()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray mapped = maps.readAll();
+    return mapped.contains("libQt6WebEngineCore")
+           || mapped.contains(QFileInfo(WebModuleRoute::defaultModulePath()).fileName().toUtf8());
 }
 
 } // namespace
@@ -79,4 +86,36 @@ TEST(WebModuleRouteTest, LoadsTheModuleOnFirstNeedAndPlays)
     ASSERT_TRUE(got.last() && got.last()->move);
     EXPECT_TRUE(gameOf("e4 e5 Nf3").position().isLegal(*got.last()->move));
     run(engine->shutdown());
+}
+
+// With an external engine at hand the web engine stays unloaded through a whole review, a second
+// ask answered from the cache, and the engine's name for the fallback; it costs the app its memory
+// for good once loaded.
+TEST(WebModuleRouteTest, ReviewOnAnExternalEngineNeverLoadsTheModule)
+{
+    if (!EngineFiles::isInstalled(EngineFiles::defaultDirectory()))
+        GTEST_SKIP() << "the WebAssembly engine is not installed (scripts/setup)";
+    auto candidates = std::make_shared<EngineCandidates>();
+    if (!candidates->locateExternal())
+        GTEST_SKIP() << "no stockfish";
+    QTemporaryDir dir;
+    ReviewCache cache(dir.filePath("reviews.json"));
+    WebModuleRoute route;
+    ASSERT_TRUE(route.isInstalled());
+    auto service = std::make_unique<EngineService>(candidates, cache, Clock::system());
+    service->setWebRoute(&route);
+    service->setReviewModeReader([] { return QStringLiteral("fast"); });
+
+    const Game game = gameOf("e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O Be7");
+    for (int ask = 0; ask < 2; ++ask) {
+        SCOPED_TRACE(ask);
+        auto review = run(service->review(game, 8), std::chrono::seconds(90));
+        ASSERT_TRUE(review.finished());
+        ASSERT_TRUE(review.value->value());
+        EXPECT_EQ(review.value->value()->moves.size(), game.moves().size());
+    }
+    EXPECT_EQ(service->fallbackEngineName(), QString::fromLatin1(EngineService::webEngineName));
+    EXPECT_FALSE(qobject_cast<WebEngine*>(service->engineInSlot(EngineService::Slot::analysis)));
+    EXPECT_FALSE(webEngineLoaded());
+    run(service->shutdownEngines());
 }

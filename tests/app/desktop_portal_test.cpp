@@ -1,0 +1,169 @@
+// The desktop's settings reach the app through a stand-in settings portal on a private session
+// bus that the test starts (dbus-daemon --session), as the real portal would deliver them.
+#include "common/desktop_portal.h"
+#include "support/view_harness.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using tolvera::DesktopPortal;
+using tolvera::test::ViewHarness;
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString appearance = QStringLiteral("org.freedesktop.appearance");
+const QString gnomeInterface = QStringLiteral("org.gnome.desktop.interface");
+
+// The settings portal's Read and SettingChanged, from a table the test fills; an unknown key
+// answers with the portal's own error, as an older portal does for "reduced-motion".
+class StandInPortal : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    explicit StandInPortal(QDBusConnection bus) : m_bus(std::move(bus)) {}
+
+    std::map<std::pair<QString, QString>, QVariant> values;
+
+    void change(const QString& group, const QString& key, const QVariant& value)
+    {
+        values[{group, key}] = value;
+        QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
+        signal << group << key << QVariant::fromValue(QDBusVariant(value));
+        m_bus.send(signal);
+    }
+
+public slots:
+    QDBusVariant Read(const QString& group, const QString& key)
+    {
+        const auto found = values.find({group, key});
+        if (found == values.end()) {
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("Requested setting not found"));
+            return {};
+        }
+        // Read wraps the value in a second variant.
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(found->second)));
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+class DesktopPortalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                     QStringLiteral("--print-address")});
+        ASSERT_TRUE(daemon.waitForStarted(5000)) << "dbus-daemon is missing";
+        ASSERT_TRUE(daemon.waitForReadyRead(5000));
+        const QByteArray address = daemon.readLine().trimmed();
+        // The app's own connection is made on first use, from this variable.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        portalBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(QString::fromUtf8(address),
+                                                                                    QStringLiteral("stand-in portal")));
+        ASSERT_TRUE(portalBus->isConnected());
+        portal = std::make_unique<StandInPortal>(*portalBus);
+        ASSERT_TRUE(portalBus->registerObject(portalPath, portal.get(), QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(portalBus->registerService(portalService));
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+    }
+
+    void TearDown() override
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("stand-in portal"));
+        daemon.kill();
+        daemon.waitForFinished(5000);
+    }
+
+    // A fresh watcher that has had its answers.
+    std::unique_ptr<DesktopPortal> watcher()
+    {
+        auto made = std::make_unique<DesktopPortal>();
+        QTest::qWait(300);
+        return made;
+    }
+
+    QProcess daemon;
+    std::unique_ptr<QDBusConnection> portalBus;
+    std::unique_ptr<StandInPortal> portal;
+};
+
+TEST_F(DesktopPortalTest, TheAppearanceReducedMotionKeyIsReadAndFollowed)
+{
+    portal->values[{appearance, QStringLiteral("reduced-motion")}] = 1u;
+    // The animations switch says otherwise: the portal's own key wins.
+    portal->values[{gnomeInterface, QStringLiteral("enable-animations")}] = true;
+    auto desktop = watcher();
+    EXPECT_TRUE(desktop->reducedMotion());
+
+    QSignalSpy changed(desktop.get(), &DesktopPortal::reducedMotionChanged);
+    portal->change(appearance, QStringLiteral("reduced-motion"), 0u);
+    ASSERT_TRUE(changed.wait(3000));
+    EXPECT_FALSE(desktop->reducedMotion());
+    // A change elsewhere is not a change of motion.
+    portal->change(appearance, QStringLiteral("color-scheme"), 1u);
+    QTRY_COMPARE(desktop->prefersDark(), std::optional<bool>(true));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(DesktopPortalTest, WithoutTheKeyTheDesktopAnimationsSwitchDecides)
+{
+    portal->values[{gnomeInterface, QStringLiteral("enable-animations")}] = false;
+    auto desktop = watcher();
+    EXPECT_TRUE(desktop->reducedMotion());
+    EXPECT_EQ(desktop->prefersDark(), std::nullopt);
+
+    portal->change(gnomeInterface, QStringLiteral("enable-animations"), true);
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop->reducedMotion(), 3000);
+}
+
+TEST_F(DesktopPortalTest, NoAnswerMeansFullMotion)
+{
+    auto desktop = watcher();
+    EXPECT_FALSE(desktop->reducedMotion());
+}
+
+// The shared watcher drives the interface: the board's instant moves, the design's Motion and the
+// launch intro, whose checkerboard stays hidden.
+TEST_F(DesktopPortalTest, TheDesktopSettingStillsTheInterfaceLive)
+{
+    portal->values[{appearance, QStringLiteral("reduced-motion")}] = 1u;
+    ViewHarness harness(QSize(800, 600));
+    QQuickItem* root = harness.load("import QtQuick\nimport Tolvera.App\nimport Tolvera.Board\nimport Tolvera.Design as DS\n"
+                                    "Item { property bool motionReduced: DS.Motion.reduced\n"
+                                    " property bool boardReduced: BoardThemes.reducedMotion }\n");
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(harness.waitUntil([&] { return root->property("motionReduced").toBool(); }, 3000));
+    EXPECT_TRUE(root->property("boardReduced").toBool());
+
+    QQuickItem* intro = harness.load("import QtQuick\nimport Tolvera.App\nLaunchIntro { leaves: false }\n");
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(intro->property("reduceMotion").toBool());
+    harness.settle(600);
+    EXPECT_EQ(intro->property("lettersIn").toInt(), 7);
+    EXPECT_FALSE(intro->property("wave").toBool());
+
+    root = harness.load("import QtQuick\nimport Tolvera.Design as DS\nItem { property bool motionReduced: DS.Motion.reduced }\n");
+    portal->change(appearance, QStringLiteral("reduced-motion"), 0u);
+    EXPECT_TRUE(harness.waitUntil([&] { return !root->property("motionReduced").toBool(); }, 3000));
+    harness.checkWarnings();
+}
+
+} // namespace
+
+#include "desktop_portal_test.moc"

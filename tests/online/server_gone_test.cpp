@@ -1,0 +1,184 @@
+// The client while the server is gone: why, retrying at once, sign-ins that end, and feedback
+// written offline that is never lost.
+#include "online_test_support.h"
+
+#include "common/language.h"
+#include "core/localizer.h"
+#include "online/connection_notice.h"
+#include "protocol/server_reasons.h"
+
+#include <QTcpServer>
+
+using namespace tolvera;
+using namespace tolvera::test;
+using namespace std::chrono_literals;
+using State = OnlineConnection::State;
+using Kind = ConnectionNotice::Kind;
+
+namespace {
+
+// A loopback port nothing listens on: every attempt is refused at once.
+QUrl refusingUrl()
+{
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port));
+}
+
+class LanguageScope {
+public:
+    explicit LanguageScope(AppLanguage language) : m_saved(Localizer::language()) { Localizer::setLanguage(language); }
+    ~LanguageScope() { Localizer::setLanguage(m_saved); }
+
+private:
+    AppLanguage m_saved;
+};
+
+} // namespace
+
+TEST_F(OnlineClientTest, ALostConnectionSaysWhyWhileItRetriesAndRetriesAtOnceWhenAsked)
+{
+    signedInSession();
+    server.drop();
+    ASSERT_TRUE(settle([&] { return client->connection().state == State::connecting; }));
+    const ConnectionNotice lost = connectionNotice(client->connection());
+    EXPECT_EQ(lost.kind, Kind::reconnecting);
+    EXPECT_EQ(lost.title, qtr("Serverga qayta ulanmoqda…"));
+    EXPECT_EQ(lost.reason, qtr("Server bilan aloqa uzildi."));
+    EXPECT_TRUE(lost.offersRetry());
+
+    // An attempt that gets no welcome keeps saying so, with the reason of that attempt.
+    clock.advance(OnlineClient::lostSocketDelay);
+    ASSERT_TRUE(server.waitForConnection(2));
+    ASSERT_TRUE(server.next());
+    clock.advance(OnlineClient::defaultConnectTimeout + OnlineClient::reconnectSettle);
+    ASSERT_TRUE(client->backingOff());
+    EXPECT_EQ(connectionNotice(client->connection()).kind, Kind::reconnecting);
+    EXPECT_EQ(client->connection().failure, qtr("Serverga ulanib bo'lmadi ({0}). Server ishlayaptimi?", "127.0.0.1"));
+
+    // "Qayta urinish" during the back-off: an attempt now, not after the delay.
+    client->retryConnection();
+    ASSERT_TRUE(server.waitForConnection(3));
+    ASSERT_TRUE(as<ClientMessage::SignIn>(server.next()));
+    welcome();
+    EXPECT_EQ(connectionNotice(client->connection()).kind, Kind::none);
+}
+
+TEST_F(OnlineClientTest, AStoredSignInAgainstARefusingPortEndsTheSignInWithItsReason)
+{
+    store.set(QStringLiteral("stored-token"), CredentialStoring::signInTokenKey);
+    auto refused = makeClient(refusingUrl());
+    refused->ensureConnected();
+    ASSERT_TRUE(settle([&] { return refused->connection().isRetrying(); }, 10000));
+    EXPECT_EQ(refused->connection().failure, qtr("Serverga ulanib bo'lmadi ({0}). Server ishlayaptimi?", "127.0.0.1"));
+
+    refused->signInAsGuest(QStringLiteral("Ali"));
+    EXPECT_TRUE(refused->isSigningIn());
+    ASSERT_TRUE(settle([&] { return !refused->isSigningIn(); }, 10000)) << "a sign-in never spins on";
+    EXPECT_EQ(refused->authError(), qtr("Serverga ulanib bo'lmadi. Server manzilini tekshiring."));
+    // The stored sign-in goes on trying, and says why it has not got through.
+    EXPECT_EQ(connectionNotice(refused->connection()).kind, Kind::reconnecting);
+    refused.reset();
+}
+
+TEST_F(OnlineClientTest, FeedbackWrittenOfflineWaitsAndGoesWithTheNextWelcome)
+{
+    signedInSession();
+    server.drop();
+    ASSERT_TRUE(settle([&] { return client->connection().state == State::connecting; }));
+    client->sendFeedback(QStringLiteral("  Salom, admin  "));
+    ASSERT_TRUE(client->feedbackThread());
+    const FeedbackMessage written = client->feedbackThread()->messages.last();
+    EXPECT_EQ(written.text, QStringLiteral("Salom, admin"));
+    EXPECT_TRUE(client->isQueuedFeedback(written.id));
+    EXPECT_FALSE(client->isUnsentFeedback(written.id));
+
+    // A conversation the server sends meanwhile keeps the waiting message after its own.
+    clock.advance(OnlineClient::lostSocketDelay);
+    ASSERT_TRUE(server.waitForConnection(2));
+    ASSERT_TRUE(as<ClientMessage::SignIn>(server.next()));
+    welcome();
+    const auto* sent = as<ClientMessage::SendFeedback>(server.next());
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->text, QStringLiteral("Salom, admin"));
+    EXPECT_FALSE(client->isQueuedFeedback(written.id));
+    EXPECT_FALSE(client->isUnsentFeedback(written.id));
+}
+
+TEST_F(OnlineClientTest, FeedbackWhoseQueueIsGivenUpStaysMarkedAsNotSent)
+{
+    signedInSession();
+    server.drop();
+    ASSERT_TRUE(settle([&] { return client->connection().state == State::connecting; }));
+    client->sendFeedback(QStringLiteral("Yordam kerak"));
+    const QString id = client->feedbackThread()->messages.last().id;
+
+    // The message asked for an attempt at once; its socket opens but no welcome comes: the connect
+    // timeout gives the queue up.
+    ASSERT_TRUE(server.waitForConnection(2));
+    ASSERT_TRUE(server.next());
+    clock.advance(OnlineClient::defaultConnectTimeout);
+    ASSERT_EQ(client->connection().state, State::failed);
+    EXPECT_TRUE(client->isUnsentFeedback(id));
+
+    // The server's copy of the conversation cannot hold it: it stays, marked.
+    client->ensureConnected();
+    ASSERT_TRUE(server.waitForConnection(3));
+    ASSERT_TRUE(server.next());
+    welcome();
+    FeedbackThread fromServer;
+    fromServer.userID = QStringLiteral("u1");
+    fromServer.displayName = QStringLiteral("Ali Valiyev");
+    fromServer.messages = {FeedbackMessage{QStringLiteral("m1"), true, QStringLiteral("Salom!"), 1.0}};
+    server.send(ServerMessage::FeedbackThread{fromServer});
+    ASSERT_TRUE(settle([&] { return client->feedbackThread()->messages.size() == 2; }));
+    EXPECT_EQ(client->feedbackThread()->messages.first().id, QStringLiteral("m1"));
+    EXPECT_EQ(client->feedbackThread()->messages.last().text, QStringLiteral("Yordam kerak"));
+    EXPECT_TRUE(client->isUnsentFeedback(client->feedbackThread()->messages.last().id));
+}
+
+TEST_F(OnlineClientTest, ASearchAskedForOfflineIsShownAsWaitingOnce)
+{
+    signedInSession();
+    server.drop();
+    ASSERT_TRUE(settle([&] { return client->connection().state == State::connecting; }));
+    EXPECT_FALSE(client->searchQueued());
+    client->findMatch(TimeSetting{180000, 2000});
+    client->findMatch(TimeSetting{300000, 0});
+    EXPECT_TRUE(client->searchQueued());
+
+    clock.advance(OnlineClient::lostSocketDelay);
+    ASSERT_TRUE(server.waitForConnection(2));
+    ASSERT_TRUE(server.next());
+    welcome();
+    EXPECT_FALSE(client->searchQueued());
+    const QList<ClientMessage> sent = server.pending();
+    ASSERT_EQ(sent.size(), 1) << "the later search replaced the waiting one";
+    const auto* find = sent.first().as<ClientMessage::FindMatch>();
+    ASSERT_TRUE(find);
+    EXPECT_EQ(find->time, (TimeSetting{300000, 0}));
+}
+
+TEST_F(OnlineClientTest, TheServersReasonsShowInTheInterfaceLanguage)
+{
+    const LanguageScope russian(AppLanguage::ru);
+    signedInSession();
+    server.send(ServerMessage::InviteFailed{QStringLiteral("Kod noto'g'ri yoki muddati tugagan.")});
+    ASSERT_TRUE(settle([&] { return client->inviteError().has_value(); }));
+    EXPECT_EQ(client->inviteError(), QStringLiteral("Код неверный или устарел."));
+
+    // A reason with a value in it is recognised filled in.
+    const QString refused = QString(ServerReasons::feedbackRefused).replace(QStringLiteral("{0}"), QStringLiteral("2000"));
+    server.send(ServerMessage::FeedbackFailed{refused});
+    ASSERT_TRUE(settle([&] { return client->feedbackError().has_value(); }));
+    EXPECT_EQ(client->feedbackError(), qtr("Xabar bo'sh yoki juda uzun (ko'pi bilan {0} belgi).", 2000));
+    EXPECT_TRUE(client->feedbackError()->contains(QStringLiteral("2000")));
+    EXPECT_TRUE(client->feedbackError()->startsWith(QStringLiteral("Сообщение")));
+
+    // A text the catalogue does not know comes as it is.
+    server.send(ServerMessage::FriendFailed{QStringLiteral("Something else.")});
+    ASSERT_TRUE(settle([&] { return client->friendError().has_value(); }));
+    EXPECT_EQ(client->friendError(), QStringLiteral("Something else."));
+}
