@@ -1741,9 +1741,10 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     ASSERT_TRUE(tabTo("backToPath"));
     key(harness, Qt::Key_Tab);
     key(harness, Qt::Key_Escape);
-    harness.settle(400);
-    EXPECT_EQ(inWindow(harness, QStringLiteral("puzzleSolving")), nullptr) << "Escape leads back to the path";
-    EXPECT_TRUE(holds("puzzleTrainerScreen")) << qPrintable(focusName());
+    // The solving view goes when its transition ends, later on a loaded machine.
+    EXPECT_TRUE(harness.waitUntil([&] { return inWindow(harness, QStringLiteral("puzzleSolving")) == nullptr; }, 5000))
+        << "Escape leads back to the path";
+    EXPECT_TRUE(harness.waitUntil([&] { return holds("puzzleTrainerScreen"); }, 5000)) << qPrintable(focusName());
 
     // And home.
     ASSERT_TRUE(tabTo("row-home"));

@@ -1,5 +1,7 @@
 #include "support/layout_check.h"
 
+#include "support/view_harness.h"
+
 #include <QAccessible>
 #include <QColor>
 #include <QQuickItem>
@@ -65,23 +67,7 @@ QRectF seenRect(const QQuickItem* item)
 // Roles of the elements one acts on; a scroll bar lies over its content by design.
 bool acts(QAccessible::Role role)
 {
-    switch (role) {
-    case QAccessible::Button:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::ComboBox:
-    case QAccessible::EditableText:
-    case QAccessible::Slider:
-    case QAccessible::SpinBox:
-    case QAccessible::PageTab:
-    case QAccessible::MenuItem:
-    case QAccessible::Link:
-    case QAccessible::ButtonMenu:
-    case QAccessible::ButtonDropDown:
-        return true;
-    default:
-        return false;
-    }
+    return role != QAccessible::ScrollBar && actsOnItsOwn(role);
 }
 
 QString typeName(const QQuickItem* item)

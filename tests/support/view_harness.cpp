@@ -65,29 +65,6 @@ QList<QQuickItem*> allItems(QQuickItem* root)
     return out;
 }
 
-// The roles of elements one acts on: each needs a name to be found by ear.
-bool actsOnItsOwn(QAccessible::Role role)
-{
-    switch (role) {
-    case QAccessible::Button:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::ComboBox:
-    case QAccessible::EditableText:
-    case QAccessible::ScrollBar:
-    case QAccessible::Slider:
-    case QAccessible::SpinBox:
-    case QAccessible::PageTab:
-    case QAccessible::MenuItem:
-    case QAccessible::Link:
-    case QAccessible::ButtonMenu:
-    case QAccessible::ButtonDropDown:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Where an element sits: its item's object name, or the nearest named ancestor's.
 QString placeOf(QAccessibleInterface* element)
 {
@@ -570,6 +547,28 @@ void ViewHarness::clickNamed(const QString& objectName)
     }
     click(QPointF(item->width() / 2, item->height() / 2), item);
     settle(60);
+}
+
+bool actsOnItsOwn(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::ScrollBar:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::Link:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace tolvera::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QImage>
 #include <QPointF>
 #include <QQmlEngine>
@@ -102,5 +103,8 @@ private:
     QQuickItem* m_root = nullptr;
     QSize m_size;
 };
+
+// The roles of elements one acts on: each needs a name to be found by ear.
+[[nodiscard]] bool actsOnItsOwn(QAccessible::Role role);
 
 } // namespace tolvera::test

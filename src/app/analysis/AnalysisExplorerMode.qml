@@ -193,7 +193,8 @@ Flickable {
                     name: "magnifyingglass"
                     size: 16
                     color: DS.Palette.textSecondary
-                    anchors { left: parent.left; leftMargin: searchBox.padding; verticalCenter: search.verticalCenter }
+                    // Beside the first line, also while the hint takes two.
+                    anchors { left: parent.left; leftMargin: searchBox.padding; top: search.top; topMargin: (search.implicitHeight - height) / 2 }
                 }
                 TextField {
                     id: search
@@ -207,6 +208,9 @@ Flickable {
                         topMargin: searchBox.padding
                     }
                     padding: 0
+                    // Holds the hint's lines while it shows, so the hint lies inside the field.
+                    height: Math.max(implicitHeight, searchHint.visible ? searchHint.implicitHeight : 0)
+                    verticalAlignment: TextInput.AlignTop
                     text: root.explorer.searchQuery
                     Accessible.name: Lang.translate("Debyutni qidirish")
                     Accessible.description: searchBox.hint
