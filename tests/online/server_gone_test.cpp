@@ -100,7 +100,8 @@ TEST_F(OnlineClientTest, FeedbackWrittenOfflineWaitsAndGoesWithTheNextWelcome)
     ASSERT_TRUE(server.waitForConnection(2));
     ASSERT_TRUE(as<ClientMessage::SignIn>(server.next()));
     welcome();
-    const auto* sent = as<ClientMessage::SendFeedback>(server.next());
+    const auto message = server.next();
+    const auto* sent = as<ClientMessage::SendFeedback>(message);
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->text, QStringLiteral("Salom, admin"));
     EXPECT_FALSE(client->isQueuedFeedback(written.id));
