@@ -59,8 +59,8 @@ bool PushRegistrar::present(const QString& title, const QString& body, const QVa
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(service.toString(), path.toString(),
                                                        QString::fromUtf16(interfaceName), u"Notify"_qs);
-    // The summary is plain text by the specification; a body is markup only for a service that
-    // says it reads markup, where outside text (names, messages) must not become markup.
+    // The notification protocol reads the summary as plain text; a body is markup only for a
+    // service that says it reads markup, where outside text (names, messages) must not become markup.
     call << u"Tolvera"_qs << uint(0) << QString() << title << (m_bodyMarkup ? body.toHtmlEscaped() : body)
          << QStringList{u"default"_qs, QString()} << QVariantMap{{u"desktop-entry"_qs, desktopEntry.toString()}}
          << int(-1);
