@@ -72,6 +72,25 @@ private:
     QProcess m_process;
 };
 
+// The stand-in notification service and the app, each on its own connection to a private bus.
+class NotificationBus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (bus.address.isEmpty())
+            GTEST_SKIP() << "no dbus-daemon to start a private bus";
+        ASSERT_TRUE(serviceBus.isConnected() && appBus.isConnected());
+        ASSERT_TRUE(serviceBus.registerObject(PushRegistrar::path.toString(), &service,
+                                              QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        ASSERT_TRUE(serviceBus.registerService(PushRegistrar::service.toString()));
+    }
+
+    PrivateBus bus;
+    QDBusConnection serviceBus = QDBusConnection::connectToBus(bus.address, u"service"_qs);
+    QDBusConnection appBus = QDBusConnection::connectToBus(bus.address, u"app"_qs);
+    FakeNotificationService service;
+};
+
 } // namespace
 
 TEST(PushRegistrar, PresentationAndRoutesFollowThePayload)
@@ -89,18 +108,8 @@ TEST(PushRegistrar, PresentationAndRoutesFollowThePayload)
     EXPECT_FALSE(registrar.present(u"t"_qs, u"b"_qs, {})) << "no bus: nothing shown, nothing thrown";
 }
 
-TEST(PushRegistrar, OpeningANotificationOnTheBusPublishesItsRoute)
+TEST_F(NotificationBus, OpeningANotificationPublishesItsRoute)
 {
-    PrivateBus bus;
-    if (bus.address.isEmpty())
-        GTEST_SKIP() << "no dbus-daemon to start a private bus";
-    QDBusConnection serviceBus = QDBusConnection::connectToBus(bus.address, u"service"_qs);
-    QDBusConnection appBus = QDBusConnection::connectToBus(bus.address, u"app"_qs);
-    ASSERT_TRUE(serviceBus.isConnected() && appBus.isConnected());
-    FakeNotificationService service;
-    ASSERT_TRUE(serviceBus.registerObject(PushRegistrar::path.toString(), &service,
-                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-    ASSERT_TRUE(serviceBus.registerService(PushRegistrar::service.toString()));
 
     PushRegistrar registrar(appBus);
     QSignalSpy routeChanged(&registrar, &PushRegistrar::routeChanged);
@@ -143,18 +152,8 @@ TEST(PushRegistrar, OpeningANotificationOnTheBusPublishesItsRoute)
 // What the service is told (the app's desktop id, a plain summary, a body escaped only for a
 // service that reads markup in it) and what a click does: the route is published and the window
 // comes to the front with the service's activation token.
-TEST(PushRegistrar, ANotificationNamesTheAppAndItsClickActivatesTheWindow)
+TEST_F(NotificationBus, ANotificationNamesTheAppAndItsClickActivatesTheWindow)
 {
-    PrivateBus bus;
-    if (bus.address.isEmpty())
-        GTEST_SKIP() << "no dbus-daemon to start a private bus";
-    QDBusConnection serviceBus = QDBusConnection::connectToBus(bus.address, u"service"_qs);
-    QDBusConnection appBus = QDBusConnection::connectToBus(bus.address, u"app"_qs);
-    ASSERT_TRUE(serviceBus.isConnected() && appBus.isConnected());
-    FakeNotificationService service;
-    ASSERT_TRUE(serviceBus.registerObject(PushRegistrar::path.toString(), &service,
-                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-    ASSERT_TRUE(serviceBus.registerService(PushRegistrar::service.toString()));
 
     const QString name = u"Ali & <Vali>"_qs;
     struct Case {
