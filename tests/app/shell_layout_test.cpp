@@ -39,18 +39,6 @@ QByteArray shellQml()
     return "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
 }
 
-QQuickItem* findAnywhere(ViewHarness& harness, const QString& name)
-{
-    QList<QQuickItem*> pending{harness.window().contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
-}
-
 void passIntro(ViewHarness& harness)
 {
     harness.settle(300);
@@ -176,14 +164,14 @@ std::vector<LayoutCase> layoutCases()
                          test::playOnline(shell, harness);
                          passIntro(harness);
                          test::standIn->opponent->offerDraw();
-                         EXPECT_TRUE(harness.waitUntil([&] { return findAnywhere(harness, QStringLiteral("acceptDraw")) != nullptr; }, 5000));
+                         EXPECT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("acceptDraw")) != nullptr; }, 5000));
                      }, {}});
     cases.push_back({"online opponent away", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
                          passIntro(harness);
                          test::standIn->opponent->disconnect();
                          EXPECT_TRUE(harness.waitUntil([&] {
-                             QQuickItem* banner = findAnywhere(harness, QStringLiteral("opponentOffline"));
+                             QQuickItem* banner = harness.findInWindow(QStringLiteral("opponentOffline"));
                              return banner && banner->isVisible();
                          }, 10000));
                      }, {}});
@@ -192,7 +180,7 @@ std::vector<LayoutCase> layoutCases()
                          passIntro(harness);
                          AppServices::online().disconnect();
                          EXPECT_TRUE(harness.waitUntil([&] {
-                             QQuickItem* banner = findAnywhere(harness, QStringLiteral("reconnecting"));
+                             QQuickItem* banner = harness.findInWindow(QStringLiteral("reconnecting"));
                              return banner && banner->isVisible();
                          }, 10000));
                      }, {}});
@@ -201,7 +189,7 @@ std::vector<LayoutCase> layoutCases()
         passIntro(harness);
         AppServices::online().resign();
         EXPECT_TRUE(harness.waitUntil([&] {
-            QQuickItem* banner = findAnywhere(harness, QStringLiteral("resultBanner"));
+            QQuickItem* banner = harness.findInWindow(QStringLiteral("resultBanner"));
             return banner && banner->isVisible();
         }, 10000));
         harness.settle(300);
@@ -209,7 +197,7 @@ std::vector<LayoutCase> layoutCases()
     cases.push_back({"online result card", onlineResult, {QStringLiteral("resultModal")}});
     cases.push_back({"online result", [onlineResult](AppShell& shell, ViewHarness& harness) {
                          onlineResult(shell, harness);
-                         QQuickItem* screen = findAnywhere(harness, QStringLiteral("onlineGameScreen"));
+                         QQuickItem* screen = harness.findInWindow(QStringLiteral("onlineGameScreen"));
                          QMetaObject::invokeMethod(screen->property("game").value<QObject*>(), "dismissGameOverModal");
                      }, {}});
     return cases;
@@ -360,7 +348,7 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
     test::playOnline(*view->property("appShell").value<AppShell*>(), harness);
     passIntro(harness);
     for (const char* side : {"onlineName-0", "onlineName-1"}) {
-        QQuickItem* name = findAnywhere(harness, QString::fromLatin1(side));
+        QQuickItem* name = harness.findInWindow(QString::fromLatin1(side));
         ASSERT_NE(name, nullptr) << side;
         EXPECT_FALSE(name->property("truncated").toBool()) << qPrintable(name->property("text").toString());
         EXPECT_GT(name->width(), 0) << qPrintable(name->property("text").toString());

@@ -1205,19 +1205,6 @@ void expectSeen(ViewHarness& harness, const QString& name, const char* what, boo
         EXPECT_FALSE(rect.intersects(sceneRect(tabBar))) << what << " lies under the tab bar";
 }
 
-// The first item of the window (its overlay included) with this object name.
-QQuickItem* inWindow(ViewHarness& harness, const QString& name)
-{
-    QList<QQuickItem*> pending{harness.window().contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
-}
-
 // Whether an item shows whole inside the window and every area around it that clips.
 bool inSight(ViewHarness& harness, QQuickItem* item)
 {
@@ -1652,7 +1639,7 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
         return false;
     };
     const auto holds = [&](const char* name) {
-        QQuickItem* screen = inWindow(harness, QString::fromLatin1(name));
+        QQuickItem* screen = harness.findInWindow(QString::fromLatin1(name));
         return screen && inside(focused(), screen);
     };
 
@@ -1671,8 +1658,8 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     EXPECT_TRUE(holds("gameScreen")) << "a new game takes the keyboard, not " << qPrintable(focusName());
 
     ASSERT_TRUE(tabTo("boardKeys"));
-    QObject* interaction = inWindow(harness, QStringLiteral("gameBoard"))->property("interaction").value<QObject*>();
-    QObject* boardModel = inWindow(harness, QStringLiteral("gameBoard"))->property("model").value<QObject*>();
+    QObject* interaction = harness.findInWindow(QStringLiteral("gameBoard"))->property("interaction").value<QObject*>();
+    QObject* boardModel = harness.findInWindow(QStringLiteral("gameBoard"))->property("model").value<QObject*>();
     ASSERT_TRUE(interaction && boardModel);
     const auto cursorTo = [&](std::string_view name) {
         const int target = Square::fromName(name).value_or(Square()).index();
@@ -1695,7 +1682,7 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     harness.settle(400);
     cursorTo("e7");
     cursorTo("e5");
-    QObject* game = inWindow(harness, QStringLiteral("gameScreen"))->property("game").value<QObject*>();
+    QObject* game = harness.findInWindow(QStringLiteral("gameScreen"))->property("game").value<QObject*>();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->property("moveCount").toInt(), 2);
 
@@ -1742,7 +1729,7 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     key(harness, Qt::Key_Tab);
     key(harness, Qt::Key_Escape);
     // The solving view goes when its transition ends, later on a loaded machine.
-    EXPECT_TRUE(harness.waitUntil([&] { return inWindow(harness, QStringLiteral("puzzleSolving")) == nullptr; }, 5000))
+    EXPECT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("puzzleSolving")) == nullptr; }, 5000))
         << "Escape leads back to the path";
     EXPECT_TRUE(harness.waitUntil([&] { return holds("puzzleTrainerScreen"); }, 5000)) << qPrintable(focusName());
 

@@ -395,6 +395,18 @@ QQuickItem* ViewHarness::findItem(const QString& objectName) const
     return nullptr;
 }
 
+QQuickItem* ViewHarness::findInWindow(const QString& objectName) const
+{
+    QList<QQuickItem*> pending{m_window->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == objectName)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
 QStringList ViewHarness::accessibleTree()
 {
     QStringList lines;

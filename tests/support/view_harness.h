@@ -78,6 +78,8 @@ public:
     [[nodiscard]] QList<QQuickItem*> items() const;
     // The first item below root (or the root itself) with this object name.
     [[nodiscard]] QQuickItem* findItem(const QString& objectName) const;
+    // The first item of the whole window, its overlay (sheets, menus) included, with this name.
+    [[nodiscard]] QQuickItem* findInWindow(const QString& objectName) const;
 
     // What a screen reader meets in the window, one line per element it reads: indented by depth,
     // role, name, and the states that matter ("checked", "selected"). Hidden elements are left out.

@@ -35,17 +35,7 @@ public:
 
     static AppShell* shellOf(QQuickItem* view) { return view->property("appShell").value<AppShell*>(); }
     // Sheets live in the window's overlay, beside the loaded view: these look through the whole window.
-    static QQuickItem* find(ViewHarness& harness, const QString& name)
-    {
-        QList<QQuickItem*> pending{harness.window().contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem* item = pending.takeFirst();
-            if (item->objectName() == name)
-                return item;
-            pending.append(item->childItems());
-        }
-        return nullptr;
-    }
+    static QQuickItem* find(ViewHarness& harness, const QString& name) { return harness.findInWindow(name); }
     static bool visible(ViewHarness& harness, const char* name)
     {
         QQuickItem* item = find(harness, QString::fromLatin1(name));
