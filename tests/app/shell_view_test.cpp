@@ -1723,6 +1723,12 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     key(harness, Qt::Key_Return);
     harness.settle(500);
     EXPECT_TRUE(holds("puzzleSolving")) << qPrintable(focusName());
+    // The puzzle's actions take the keyboard once the opening move has played, later on a loaded
+    // machine; until then the back button is the view's last stop.
+    ASSERT_TRUE(harness.waitUntil([&] {
+        const QQuickItem* reveal = harness.findInWindow(QStringLiteral("revealButton"));
+        return reveal && reveal->isEnabled();
+    }, 5000));
     key(harness, Qt::Key_Tab);
     EXPECT_TRUE(holds("puzzleSolving")) << "Tab goes on inside the puzzle, not to " << qPrintable(focusName());
     ASSERT_TRUE(tabTo("backToPath"));
