@@ -153,6 +153,11 @@ std::optional<QImage> BoardTheme::textureImage() const
     return texture ? loadTexture(*texture) : std::nullopt;
 }
 
+std::optional<QImage> BoardTheme::textureImage(QSize size) const
+{
+    return texture ? TextureCache::shared().loadScaled(*texture, size) : std::nullopt;
+}
+
 QUrl BoardTheme::textureSource() const
 {
     // Only a look for the file: QML's Image decodes the picture itself, off the main thread.
@@ -183,6 +188,19 @@ std::optional<QImage> TextureCache::load(const QString& name)
         m_images.remove(m_used.takeFirst());
     m_images.insert(name, image);
     m_used.append(name);
+    return image;
+}
+
+std::optional<QImage> TextureCache::loadScaled(const QString& name, QSize size) const
+{
+    if (size.isEmpty())
+        return std::nullopt;
+    QImageReader reader(path(name));
+    // The picture is decoded at that size, not read whole and then shrunk.
+    reader.setScaledSize(size);
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
     return image;
 }
 

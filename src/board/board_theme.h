@@ -57,6 +57,9 @@ public:
 
     [[nodiscard]] QString displayName() const;
     [[nodiscard]] std::optional<QImage> textureImage() const;
+    // The texture read at the given size and not kept: a swatch needs a few pixels of it, not a
+    // board's worth held for the rest of the run.
+    [[nodiscard]] std::optional<QImage> textureImage(QSize size) const;
     [[nodiscard]] QColor coordinateColorOnLight() const { return coordinateOnLight.value_or(darkSquare); }
     [[nodiscard]] QColor coordinateColorOnDark() const { return coordinateOnDark.value_or(lightSquare); }
     [[nodiscard]] QUrl textureSource() const;
@@ -99,6 +102,7 @@ public:
     // Decoded once and kept, up to `kept` pictures (the least recently used go first): a screen of
     // swatches of every textured board would otherwise keep them all for the run.
     [[nodiscard]] std::optional<QImage> load(const QString& name);
+    [[nodiscard]] std::optional<QImage> loadScaled(const QString& name, QSize size) const;
     static constexpr qsizetype kept = 2;
     [[nodiscard]] QString path(const QString& name) const { return m_folder + u'/' + name + QStringLiteral(".jpg"); }
 

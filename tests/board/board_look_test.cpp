@@ -128,7 +128,12 @@ TEST(BoardTheme, TexturesLoadFromTheResourcesAndMissingOnesAreNotCached)
         ASSERT_TRUE(image.has_value()) << theme.id.toStdString();
         EXPECT_GE(image->width(), 256);
         EXPECT_FALSE(theme.textureSource().isEmpty());
+        // A swatch's read comes at the swatch's size.
+        const auto small = theme.textureImage(QSize(72, 72));
+        ASSERT_TRUE(small.has_value()) << theme.id.toStdString();
+        EXPECT_EQ(small->size(), QSize(72, 72));
     }
+    EXPECT_FALSE(BoardTheme::wood().textureImage(QSize()).has_value());
     EXPECT_FALSE(BoardTheme::emerald().textureImage().has_value());
     EXPECT_TRUE(BoardTheme::emerald().textureSource().isEmpty());
 

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 
 namespace tolvera {
 
@@ -39,8 +40,11 @@ void BoardSwatchItem::paint(QPainter* painter)
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setClipPath(clip);
-    if (const auto texture = theme.textureImage()) {
-        painter->drawImage(QRectF(0, 0, 2 * width(), 2 * height()), *texture);
+    // A quarter of the texture, at the swatch's pixels.
+    const QRectF textureArea(0, 0, 2 * width(), 2 * height());
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    if (const auto texture = theme.textureImage((textureArea.size() * ratio).toSize())) {
+        painter->drawImage(textureArea, *texture);
         return;
     }
     const double cell = width() / 4;

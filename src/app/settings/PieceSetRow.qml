@@ -49,6 +49,8 @@ DS.PressScaleButton {
                     sourceSize: Qt.size(root.sample * 2, root.sample * 2)
                     source: BoardThemes.pieceSource(root.modelData, root.board, parent.modelData[0], parent.modelData[1])
                     asynchronous: true
+                    // Each sample is shown once; kept in the picture cache it would outlive the page.
+                    cache: false
                 }
             }
         }
