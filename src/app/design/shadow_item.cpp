@@ -40,23 +40,27 @@ ShadowPicture makePicture(int radius, double sigma, const QColor& color)
     return {shadowOf(layer, color, sigma), radius + pad, pad};
 }
 
-const ShadowPicture& cachedPicture(int radius, double sigma, const QColor& color)
+// Shared by the shadows that show it and gone with the last of them: a run through every screen
+// would otherwise keep each look it ever drew.
+std::shared_ptr<const ShadowPicture> sharedPicture(int radius, double sigma, const QColor& color)
 {
     static QMutex mutex;
-    static QHash<QString, ShadowPicture> cache;
+    static QHash<QString, std::weak_ptr<const ShadowPicture>> shown;
     const QString key = QStringLiteral("%1/%2/%3").arg(radius).arg(sigma).arg(color.rgba(), 0, 16);
     QMutexLocker lock(&mutex);
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, makePicture(radius, sigma, color));
-    return *it;
+    if (auto picture = shown.value(key).lock())
+        return picture;
+    shown.removeIf([](const auto& entry) { return entry.value().expired(); });
+    auto picture = std::make_shared<const ShadowPicture>(makePicture(radius, sigma, color));
+    shown.insert(key, picture);
+    return picture;
 }
 
 // The nine slices over one texture the node owns, deleted with it on the render thread.
 class ShadowNode : public QSGNode {
 public:
     std::unique_ptr<QSGTexture> texture;
-    QString key;
+    std::shared_ptr<const ShadowPicture> picture;
 };
 
 } // namespace
@@ -97,8 +101,7 @@ QSGNode* ShadowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     const double ratio = window()->effectiveDevicePixelRatio();
     const int radius = int(std::lround(std::min({m_cornerRadius, width() / 2, height() / 2}) * ratio));
     const double sigma = std::max(0.0, m_blur) * ratio / 2;
-    const ShadowPicture& picture = cachedPicture(std::max(0, radius), sigma, m_color);
-    const QString key = QStringLiteral("%1/%2/%3").arg(radius).arg(sigma).arg(m_color.rgba(), 0, 16);
+    std::shared_ptr<const ShadowPicture> shared = sharedPicture(std::max(0, radius), sigma, m_color);
     if (!node) {
         node = new ShadowNode;
         for (int i = 0; i < 9; ++i) {
@@ -107,10 +110,11 @@ QSGNode* ShadowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
             node->appendChildNode(slice);
         }
     }
-    if (node->key != key || !node->texture) {
-        node->texture.reset(window()->createTextureFromImage(picture.image));
-        node->key = key;
+    if (node->picture != shared || !node->texture) {
+        node->texture.reset(window()->createTextureFromImage(shared->image));
+        node->picture = std::move(shared);
     }
+    const ShadowPicture& picture = *node->picture;
 
     // Source and target edges of the three columns and rows.
     const int c = picture.corner;
