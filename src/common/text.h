@@ -18,4 +18,17 @@ namespace tolvera {
     return text.toStdString();
 }
 
+// Typed names and codes lose the spaces and tabs around them, nothing else.
+[[nodiscard]] inline QString trimSpacesAndTabs(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto blank = [&](qsizetype i) { return text[i] == u' ' || text[i] == u'\t'; };
+    while (begin < end && blank(begin))
+        ++begin;
+    while (end > begin && blank(end - 1))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 } // namespace tolvera

@@ -3,6 +3,7 @@
 #include "common/form_drafts.h"
 #include "common/language.h"
 #include "common/settings.h"
+#include "common/text.h"
 #include "protocol/usernames.h"
 
 #include <QTextBoundaryFinder>
@@ -10,18 +11,6 @@
 namespace tolvera {
 
 namespace {
-
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [&](qsizetype i) { return text[i] == u' ' || text[i] == u'\t'; };
-    while (begin < end && blank(begin))
-        ++begin;
-    while (end > begin && blank(end - 1))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 qsizetype graphemeCount(const QString& text)
 {

@@ -41,18 +41,6 @@ bool isTwoLetters(const char* code)
     return code[0] && code[1] && !code[2] && letter(code[0]) && letter(code[1]);
 }
 
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [&](qsizetype i) { return text[i] == u' ' || text[i] == u'\t'; };
-    while (begin < end && blank(begin))
-        ++begin;
-    while (end > begin && blank(end - 1))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 } // namespace
 
 QList<CountryList::Country> CountryList::build(const QLocale& current)
