@@ -277,6 +277,16 @@ QStringList layoutFaults(QQuickWindow& window, const QStringList& covers)
         if (!squares)
             squares = board;
         const QRectF seen = seenRect(board);
+        // Some scroll position shows the whole board, where the window is tall enough for one.
+        const QRectF drawn = sceneRect(board);
+        QRectF room = windowRect;
+        for (QQuickItem* up = board->parentItem(); up; up = up->parentItem())
+            if (isFlickable(up)) {
+                room = seenRect(up);
+                break;
+            }
+        if (windowRect.height() >= 600 && (drawn.height() > room.height() + slack || drawn.width() > room.width() + slack))
+            faults.push_back(QStringLiteral("board cut: %1 taller than the %2 that shows it").arg(describe(board)).arg(room.height()));
         // What is drawn above the board and stops a click or hides a square.
         QList<std::pair<QQuickItem*, QRectF>> above;
         for (qsizetype k = order.indexOf(board) + 1; k < order.size(); ++k) {

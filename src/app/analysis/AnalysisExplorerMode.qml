@@ -15,8 +15,9 @@ Flickable {
 
     readonly property bool sideBySide: width >= 860
     readonly property real inset: compact ? 12 : 20
+    // Above the opening's card too the board keeps to the window's height.
     readonly property real boardWidth: sideBySide ? Math.max(240, Math.min(width * 0.55, height - 40))
-                                                  : Math.min(width - 2 * inset, 500)
+                                                  : Math.min(width - 2 * inset, 500, Math.max(240, height - 2 * inset))
 
     // The board's three controls share the row alike, each a symbol and a small title.
     component ExplorerButton: DS.SecondaryButton {

@@ -16,11 +16,12 @@ Flickable {
     readonly property AnalysisBoardController board: screen.reviewBoard
     readonly property bool sideBySide: width >= 860
     readonly property real inset: compact ? 12 : 20
-    // Beside the panel the board leaves the height for the players and the steps under it.
-    readonly property real boardWidth: sideBySide
-        ? Math.max(240, Math.min(width * 0.52, height - 2 * inset - blackRow.height - whiteRow.height - controls.height
-                                 - 3 * boardColumn.spacing))
-        : Math.min(width - 2 * inset, 500)
+    // The board leaves the height for the players and the steps under it: beside the panel, and
+    // above it too, so a short window shows the board whole before the panel scrolls in.
+    readonly property real heightForBoard: height - 2 * inset - blackRow.height - whiteRow.height - controls.height
+                                           - 3 * boardColumn.spacing
+    readonly property real boardWidth: sideBySide ? Math.max(240, Math.min(width * 0.52, heightForBoard))
+                                                  : Math.min(width - 2 * inset, 500, Math.max(240, heightForBoard))
 
     objectName: "analysisReviewMode"
     contentWidth: width
@@ -41,7 +42,9 @@ Flickable {
 
         Column {
             id: boardColumn
-            width: root.boardWidth
+            // Never narrower than the step controls need to name the move between them; a board
+            // smaller than that is centred.
+            width: Math.min(layout.width, Math.max(root.boardWidth, 340))
             spacing: 10
 
             AnalysisPlayerRow {
@@ -52,7 +55,8 @@ Flickable {
                 hasRating: root.board.hasBlackRating
             }
             Item {
-                width: parent.width
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: root.boardWidth
                 height: width
                 DS.Shadow {
                     anchors.fill: parent

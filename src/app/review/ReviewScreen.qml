@@ -21,9 +21,12 @@ Rectangle {
     // The board's edge: beside the 380-point side column (24 around, 24 between, the bar and its gap
     // beside the board, the two player rows above and below), or the compact column's full width.
     // The board gives way first, down to 240; then the side column narrows from 380 to 320, so the
-    // two never overlap.
+    // two never overlap. In the compact column the board also keeps to the window's height (the
+    // header, both player rows and the navigation around it), so a wide, short window shows it
+    // whole; only a very short one scrolls it.
     readonly property real sideWidth: Math.max(320, Math.min(380, width - 48 - 24 - 34 - 240))
-    readonly property real boardSide: compact ? Math.max(120, width - 12 - 14 - 6)
+    readonly property real compactBoardHeight: height - (4 + 48 + 8) - 2 * (40 + 10) - (showsNavigation ? 60 : 0) - 12
+    readonly property real boardSide: compact ? Math.max(120, Math.min(width - 12 - 14 - 6, Math.max(240, compactBoardHeight)))
                                               : Math.max(0, Math.min(width - 48 - 24 - sideWidth - 34, height - 48 - 104 - 20))
 
     objectName: "reviewScreen"
@@ -70,15 +73,17 @@ Rectangle {
         id: column
         readonly property real barWidth: root.compact ? 14 : 24
         readonly property real barGap: root.compact ? 6 : 10
-        readonly property real rowInset: root.compact ? 12 : barWidth + barGap
-        readonly property real rowWidth: root.compact ? width - 24 : root.boardSide
+        // A compact board narrower than the window is centred, its player rows over it.
+        readonly property real boardRowX: root.compact ? Math.max(6, (width - barWidth - barGap - root.boardSide) / 2) : 0
+        readonly property real rowInset: root.compact ? Math.max(12, boardRowX) : barWidth + barGap
+        readonly property real rowWidth: root.compact ? width - 2 * rowInset : root.boardSide
 
         width: root.compact ? root.width : root.boardSide + barWidth + barGap
         spacing: 10
 
         PlayerRow { x: column.rowInset; width: column.rowWidth; side: 1 - root.controller.userColor }
         Row {
-            x: root.compact ? 6 : 0
+            x: column.boardRowX
             spacing: column.barGap
             ReviewEvalBar {
                 width: column.barWidth
