@@ -6,6 +6,7 @@
 #include "common/language.h"
 #include "common/settings.h"
 #include "support/guest_shell.h"
+#include "support/shell_screens.h"
 #include "support/view_harness.h"
 #include "support/virtual_clock.h"
 
@@ -67,8 +68,7 @@ TEST(QmlModulesTest, EveryFileDialogOpens)
 {
     {
         ViewHarness harness(QSize(1440, 900));
-        QQuickItem* view = harness.load(
-            "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n");
+        QQuickItem* view = harness.load(test::shellQml());
         ASSERT_NE(view, nullptr);
         view->property("appShell").value<AppShell*>()->select(QStringLiteral("analysis"));
         harness.settle(60);
@@ -118,8 +118,7 @@ TEST(QmlModulesTest, TheFileDialogSpeaksTheInterfaceLanguage)
     Settings settings;
     setCurrentAppLanguage(settings, AppLanguage::en);
     ViewHarness harness(QSize(1440, 900));
-    QQuickItem* view = harness.load(
-        "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n");
+    QQuickItem* view = harness.load(test::shellQml());
     ASSERT_NE(view, nullptr);
     view->property("appShell").value<AppShell*>()->select(QStringLiteral("analysis"));
     harness.settle(60);

@@ -6,6 +6,7 @@
 #include "support/guest_shell.h"
 #include "support/layout_check.h"
 #include "support/online_session.h"
+#include "support/shell_screens.h"
 #include "support/view_harness.h"
 
 #include <QQuickItem>
@@ -34,20 +35,6 @@ const QSize windowSizes[] = {QSize(400, 520), QSize(560, 800), QSize(719, 900), 
                              QSize(905, 768), QSize(999, 768), QSize(1000, 700), QSize(1280, 720), QSize(1366, 768),
                              QSize(1920, 1080)};
 
-QByteArray shellQml()
-{
-    return "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
-}
-
-void passIntro(ViewHarness& harness)
-{
-    harness.settle(300);
-    QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
-    if (intro && intro->isVisible())
-        harness.clickNamed(QStringLiteral("versusIntro"));
-    harness.settle(300);
-}
-
 void hubRoute(AppShell& shell, ViewHarness& harness, const QString& route)
 {
     shell.select(QStringLiteral("play"));
@@ -57,32 +44,9 @@ void hubRoute(AppShell& shell, ViewHarness& harness, const QString& route)
     QMetaObject::invokeMethod(hub->property("hub").value<QObject*>(), "go", Q_ARG(QString, route));
 }
 
-QObject* gameOf(ViewHarness& harness)
+std::vector<test::ShellScreen> layoutCases()
 {
-    QQuickItem* screen = harness.findItem(QStringLiteral("gameScreen"));
-    return screen ? screen->property("game").value<QObject*>() : nullptr;
-}
-
-QObject* resignedGame(AppShell& shell, ViewHarness& harness)
-{
-    shell.startLocalGame(3, 2);
-    harness.settle(200);
-    QObject* game = gameOf(harness);
-    QMetaObject::invokeMethod(game, "resign");
-    harness.settle(1500);
-    return game;
-}
-
-// One screen as the player reaches it, and the covers drawn over it on purpose.
-struct LayoutCase {
-    std::string name;
-    std::function<void(AppShell&, ViewHarness&)> open;
-    QStringList covers;
-};
-
-std::vector<LayoutCase> layoutCases()
-{
-    std::vector<LayoutCase> cases;
+    std::vector<test::ShellScreen> cases;
     const auto section = [](const char* raw) {
         return [raw = QString::fromLatin1(raw)](AppShell& shell, ViewHarness&) { shell.select(raw); };
     };
@@ -106,46 +70,26 @@ std::vector<LayoutCase> layoutCases()
     cases.push_back({"one board game", [](AppShell& shell, ViewHarness&) { shell.startLocalGame(3, 2); }, {}});
     cases.push_back({"bot game", [](AppShell& shell, ViewHarness& harness) {
                          shell.startBotGame(QStringLiteral("club"), 0, 5, 0);
-                         passIntro(harness);
+                         test::passIntro(harness);
                      }, {}});
     cases.push_back({"coach game", [](AppShell& shell, ViewHarness& harness) {
                          shell.startGame({{QStringLiteral("mode"), QStringLiteral("coach")}, {QStringLiteral("color"), 0}});
-                         passIntro(harness);
+                         test::passIntro(harness);
                      }, {}});
     cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
                          shell.startLocalGame(3, 2);
                          harness.settle(200);
-                         gameOf(harness)->setProperty("showSettings", true);
+                         test::localGameOf(harness)->setProperty("showSettings", true);
                      }, {QStringLiteral("settingsSheet")}});
-    cases.push_back({"result card", [](AppShell& shell, ViewHarness& harness) { resignedGame(shell, harness); },
+    cases.push_back({"result card", [](AppShell& shell, ViewHarness& harness) { test::resignedLocalGame(shell, harness); },
                      {QStringLiteral("resultModal")}});
     cases.push_back({"game over", [](AppShell& shell, ViewHarness& harness) {
-                         QMetaObject::invokeMethod(resignedGame(shell, harness), "dismissGameOverModal");
+                         QMetaObject::invokeMethod(test::resignedLocalGame(shell, harness), "dismissGameOverModal");
                      }, {}});
-    cases.push_back({"review", [](AppShell& shell, ViewHarness&) {
-                         shell.openReview(QVariantMap{{QStringLiteral("pgn"), QStringLiteral("1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0")},
-                                                      {QStringLiteral("origin"), QStringLiteral("imported")}});
-                     }, {}});
-    cases.push_back({"explorer", [](AppShell& shell, ViewHarness& harness) {
-                         shell.select(QStringLiteral("analysis"));
-                         harness.settle(100);
-                         harness.clickNamed(QStringLiteral("segment-explorer"));
-                     }, {}});
-    cases.push_back({"puzzle solving", [](AppShell& shell, ViewHarness& harness) {
-                         shell.select(QStringLiteral("puzzles"));
-                         harness.settle(100);
-                         harness.clickNamed(QStringLiteral("startSolving"));
-                     }, {}});
-    cases.push_back({"lesson", [](AppShell& shell, ViewHarness& harness) {
-                         shell.select(QStringLiteral("learn"));
-                         harness.settle(100);
-                         for (QQuickItem* item : harness.items()) {
-                             if (item->objectName().startsWith(u"lesson-")) {
-                                 harness.clickNamed(item->objectName());
-                                 break;
-                             }
-                         }
-                     }, {}});
+    cases.push_back({"review", [](AppShell& shell, ViewHarness&) { test::openImportedReview(shell); }, {}});
+    cases.push_back({"explorer", test::openExplorer, {}});
+    cases.push_back({"puzzle solving", test::startPuzzle, {}});
+    cases.push_back({"lesson", test::openFirstLesson, {}});
     // Signed in, against the stand-in server.
     for (const char* raw : {"home", "play", "league", "friends", "feedback", "account"})
         cases.push_back({std::string("signed in ") + raw, [raw = QString::fromLatin1(raw)](AppShell& shell, ViewHarness& harness) {
@@ -158,17 +102,17 @@ std::vector<LayoutCase> layoutCases()
                      }, {}});
     cases.push_back({"online game", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
-                         passIntro(harness);
+                         test::passIntro(harness);
                      }, {}});
     cases.push_back({"online draw offer", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
-                         passIntro(harness);
+                         test::passIntro(harness);
                          test::standIn->opponent->offerDraw();
                          EXPECT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("acceptDraw")) != nullptr; }, 5000));
                      }, {}});
     cases.push_back({"online opponent away", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
-                         passIntro(harness);
+                         test::passIntro(harness);
                          test::standIn->opponent->disconnect();
                          EXPECT_TRUE(harness.waitUntil([&] {
                              QQuickItem* banner = harness.findInWindow(QStringLiteral("opponentOffline"));
@@ -177,7 +121,7 @@ std::vector<LayoutCase> layoutCases()
                      }, {}});
     cases.push_back({"online reconnecting", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
-                         passIntro(harness);
+                         test::passIntro(harness);
                          AppServices::online().disconnect();
                          EXPECT_TRUE(harness.waitUntil([&] {
                              QQuickItem* banner = harness.findInWindow(QStringLiteral("reconnecting"));
@@ -186,7 +130,7 @@ std::vector<LayoutCase> layoutCases()
                      }, {}});
     const auto onlineResult = [](AppShell& shell, ViewHarness& harness) {
         test::playOnline(shell, harness);
-        passIntro(harness);
+        test::passIntro(harness);
         AppServices::online().resign();
         EXPECT_TRUE(harness.waitUntil([&] {
             QQuickItem* banner = harness.findInWindow(QStringLiteral("resultBanner"));
@@ -221,14 +165,14 @@ class ShellLayoutTest : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(ShellLayoutTest, EveryControlAndBoardStaysWholeAtEveryWindowSize)
 {
-    const LayoutCase screen = layoutCases().at(GetParam());
+    const test::ShellScreen screen = layoutCases().at(GetParam());
     AppServices::install();
     Settings settings;
     for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
         setCurrentAppLanguage(settings, language);
         const char* languageName = language == AppLanguage::uz ? "uz" : "ru";
         ViewHarness harness(QSize(1366, 768));
-        QQuickItem* view = harness.load(shellQml());
+        QQuickItem* view = harness.load(test::shellQml());
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
         harness.settle(100);
@@ -322,12 +266,12 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
     } cases[] = {{QSize(900, 700), true}, {QSize(1000, 700), false}};
     for (const auto& c : cases) {
         ViewHarness harness(c.size);
-        QQuickItem* view = harness.load(shellQml());
+        QQuickItem* view = harness.load(test::shellQml());
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
         if (c.bot) {
             shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
-            passIntro(harness);
+            test::passIntro(harness);
         } else {
             shell->startLocalGame(3, 2);
             harness.settle(300);
@@ -343,10 +287,10 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
     }
     // Online, in the narrowest wide window.
     ViewHarness harness(QSize(1000, 700));
-    QQuickItem* view = harness.load(shellQml());
+    QQuickItem* view = harness.load(test::shellQml());
     ASSERT_NE(view, nullptr);
     test::playOnline(*view->property("appShell").value<AppShell*>(), harness);
-    passIntro(harness);
+    test::passIntro(harness);
     for (const char* side : {"onlineName-0", "onlineName-1"}) {
         QQuickItem* name = harness.findInWindow(QString::fromLatin1(side));
         ASSERT_NE(name, nullptr) << side;

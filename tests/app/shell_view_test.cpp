@@ -12,6 +12,7 @@
 #include "online/online_client.h"
 #include "support/guest_shell.h"
 #include "support/online_session.h"
+#include "support/shell_screens.h"
 #include "support/view_harness.h"
 
 #include <QAccessible>
@@ -40,14 +41,7 @@ using namespace tolvera;
 // The shell is shown to a player who chose to go on as a guest.
 [[maybe_unused]] static auto* const guestChosen = ::testing::AddGlobalTestEnvironment(new tolvera::test::GuestChosen);
 using tolvera::test::ViewHarness;
-
-namespace {
-
-QByteArray shellQml()
-{
-    return "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
-}
-} // namespace
+using tolvera::test::shellQml;
 
 TEST(ShellViewTest, KitComponentsLoad)
 {
@@ -658,16 +652,9 @@ using test::playOnline;
 using test::signInPlayer;
 using test::standIn;
 
-// One screen the shell opens, as the player reaches it, and the covers drawn over it.
-struct ScreenCase {
-    std::string name;
-    std::function<void(AppShell&, ViewHarness&)> open;
-    QStringList covers;
-};
-
-std::vector<ScreenCase> screenCases()
+std::vector<test::ShellScreen> screenCases()
 {
-    std::vector<ScreenCase> cases;
+    std::vector<test::ShellScreen> cases;
     for (const AppSection section : allAppSections) {
         const QString raw = rawValue(section);
         cases.push_back({raw.toStdString(), [raw](AppShell& shell, ViewHarness&) { shell.select(raw); }, {}});
@@ -678,52 +665,23 @@ std::vector<ScreenCase> screenCases()
                      {QStringLiteral("versusIntro")}});
     cases.push_back({"bot game under way", [](AppShell& shell, ViewHarness& harness) {
                          shell.startBotGame(QStringLiteral("club"), 0, 5, 0);
-                         harness.settle(100);
-                         harness.clickNamed(QStringLiteral("versusIntro"));
+                         test::passIntro(harness);
                      }, {}});
     cases.push_back({"history", [](AppShell& shell, ViewHarness&) { shell.openHistory(); }, {}});
-    cases.push_back({"puzzle", [](AppShell& shell, ViewHarness& harness) {
-                         shell.select(QStringLiteral("puzzles"));
-                         harness.settle(100);
-                         harness.clickNamed(QStringLiteral("startSolving"));
-                     }, {}});
-    cases.push_back({"lesson", [](AppShell& shell, ViewHarness& harness) {
-                         shell.select(QStringLiteral("learn"));
-                         harness.settle(100);
-                         for (QQuickItem* item : harness.items()) {
-                             if (item->objectName().startsWith(u"lesson-")) {
-                                 harness.clickNamed(item->objectName());
-                                 break;
-                             }
-                         }
-                     }, {}});
-    cases.push_back({"analysis explorer", [](AppShell& shell, ViewHarness& harness) {
-                         shell.select(QStringLiteral("analysis"));
-                         harness.settle(100);
-                         harness.clickNamed(QStringLiteral("segment-explorer"));
-                     }, {}});
-    cases.push_back({"review", [](AppShell& shell, ViewHarness&) {
-                         shell.openReview(QVariantMap{{QStringLiteral("pgn"), QStringLiteral("1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0")},
-                                                      {QStringLiteral("origin"), QStringLiteral("imported")}});
-                     }, {}});
-    const auto resign = [](AppShell& shell, ViewHarness& harness) {
-        shell.startLocalGame(3, 2);
-        harness.settle(200);
-        QObject* game = harness.findItem(QStringLiteral("gameScreen"))->property("game").value<QObject*>();
-        QMetaObject::invokeMethod(game, "resign");
-        harness.settle(1500);
-        return game;
-    };
-    cases.push_back({"game over", [resign](AppShell& shell, ViewHarness& harness) {
-                         QMetaObject::invokeMethod(resign(shell, harness), "dismissGameOverModal");
+    cases.push_back({"puzzle", test::startPuzzle, {}});
+    cases.push_back({"lesson", test::openFirstLesson, {}});
+    cases.push_back({"analysis explorer", test::openExplorer, {}});
+    cases.push_back({"review", [](AppShell& shell, ViewHarness&) { test::openImportedReview(shell); }, {}});
+    cases.push_back({"game over", [](AppShell& shell, ViewHarness& harness) {
+                         QMetaObject::invokeMethod(test::resignedLocalGame(shell, harness), "dismissGameOverModal");
                      }, {}});
     // Sheets over a screen: what they cover must leave the tree with them.
-    cases.push_back({"result card", [resign](AppShell& shell, ViewHarness& harness) { resign(shell, harness); },
+    cases.push_back({"result card", [](AppShell& shell, ViewHarness& harness) { test::resignedLocalGame(shell, harness); },
                      {QStringLiteral("resultModal")}});
     cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
                          shell.startLocalGame(3, 2);
                          harness.settle(200);
-                         harness.findItem(QStringLiteral("gameScreen"))->property("game").value<QObject*>()->setProperty("showSettings", true);
+                         test::localGameOf(harness)->setProperty("showSettings", true);
                      }, {QStringLiteral("settingsSheet")}});
     cases.push_back({"bot picker sheet", [](AppShell&, ViewHarness& harness) {
                          for (QQuickItem* item : harness.items()) {
@@ -752,10 +710,7 @@ std::vector<ScreenCase> screenCases()
     cases.push_back({"online game intro", playOnline, {QStringLiteral("versusIntro")}});
     cases.push_back({"online game", [](AppShell& shell, ViewHarness& harness) {
                          playOnline(shell, harness);
-                         harness.settle(300);
-                         QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
-                         if (intro && intro->isVisible())
-                             harness.clickNamed(QStringLiteral("versusIntro"));
+                         test::passIntro(harness);
                      }, {}});
     cases.push_back({"welcome gate", [](AppShell& shell, ViewHarness&) { shell.showRegister(); }, {QStringLiteral("welcomeGate")}});
     cases.push_back({"welcome gate by email", [](AppShell& shell, ViewHarness& harness) {
@@ -825,7 +780,7 @@ TEST(ShellViewTest, NoCoverLeavesWhatItHeldBlockedOnceItCloses)
         EXPECT_EQ(disabled().join(u", ").toStdString(), atRest.join(u", ").toStdString());
         QQuickItem* board = harness.findItem(QStringLiteral("gameBoard"));
         ASSERT_TRUE(board && board->isEnabled());
-        QObject* game = harness.findItem(QStringLiteral("gameScreen"))->property("game").value<QObject*>();
+        QObject* game = test::localGameOf(harness);
         ASSERT_NE(game, nullptr);
         harness.tapSquare(board, Square::fromName("e2")->index());
         harness.tapSquare(board, Square::fromName("e4")->index());
@@ -930,7 +885,7 @@ class ScreenAccessibilityTest : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
 {
-    const ScreenCase screen = screenCases().at(GetParam());
+    const test::ShellScreen screen = screenCases().at(GetParam());
     // As the app does before its window: the shell then follows the online client from the start.
     AppServices::install();
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
@@ -1536,7 +1491,7 @@ TEST(ShellViewTest, RussianTextsFitTheirPlaces)
         return [compact](AppShell& shell, ViewHarness& harness) {
             shell.startLocalGame(3, 2);
             harness.settle(300);
-            QObject* game = harness.findItem(QStringLiteral("gameScreen"))->property("game").value<QObject*>();
+            QObject* game = test::localGameOf(harness);
             if (compact)
                 game->setProperty("showSettings", true);
             else

@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "common/storage_notice.h"
 #include "support/private_tmpfs.h"
+#include "support/shell_screens.h"
 #include "support/view_harness.h"
 
 #include <QSettings>
@@ -23,11 +24,6 @@ using test::ViewHarness;
 namespace {
 
 constexpr int f2 = 13, f3 = 21, e7 = 52, e5 = 36, g2 = 14, g4 = 30, d8 = 59, h4 = 31;
-
-const char* shellQml()
-{
-    return "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
-}
 
 QString shownText(ViewHarness& harness, const char* name)
 {
@@ -53,7 +49,7 @@ TEST(StorageNoticesViewTest, TheResultCardAndTheSettingsSayWhenASaveFails)
     StorageNotice::shared().reset();
 
     ViewHarness harness(QSize(1440, 900));
-    QQuickItem* view = harness.load(shellQml());
+    QQuickItem* view = harness.load(test::shellQml());
     ASSERT_NE(view, nullptr);
     AppShell* shell = view->property("appShell").value<AppShell*>();
 

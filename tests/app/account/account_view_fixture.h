@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "game_server.h"
 #include "online/credential_store.h"
+#include "support/shell_screens.h"
 #include "support/view_harness.h"
 
 #include <QQuickItem>
@@ -30,8 +31,7 @@ protected:
     void TearDown() override { AppServices::online().signOut(); }
 
 public:
-    static inline const QByteArray shellQml =
-        "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
+    static inline const QByteArray shellQml = test::shellQml();
 
     static AppShell* shellOf(QQuickItem* view) { return view->property("appShell").value<AppShell*>(); }
     // Sheets live in the window's overlay, beside the loaded view: these look through the whole window.

@@ -6,6 +6,7 @@
 #include "common/language.h"
 #include "common/settings.h"
 #include "support/guest_shell.h"
+#include "support/shell_screens.h"
 #include "support/view_harness.h"
 
 #include <QClipboard>
@@ -44,8 +45,7 @@ struct AnalysisView {
         : harness(size)
     {
         storeAppearance(settings, *appearanceModeFromRaw(QString::fromLatin1(appearance)));
-        view = harness.load("import QtQuick\nimport Tolvera.App\n"
-                            "ShellView { shell: AppShell { id: shell } property alias appShell: shell }\n");
+        view = harness.load(test::shellQml());
         if (!view) {
             ADD_FAILURE() << harness.warnings().join('\n').toStdString();
             return;

@@ -9,6 +9,7 @@
 #include "core/move.h"
 #include "online/online_client.h"
 #include "game_server.h"
+#include "support/shell_screens.h"
 #include "support/view_harness.h"
 
 #include <QFile>
@@ -29,9 +30,6 @@ namespace tolvera {
 namespace {
 
 using test::ViewHarness;
-
-// The home screen in the shell's section area, with the shell's own Loader switching screens.
-const QByteArray shellQml = "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
 
 QString textOf(ViewHarness& harness, const char* name)
 {
@@ -90,7 +88,7 @@ TEST_F(HomeViewTest, SignedOutWithoutGamesInvitesToRegisterAndToAFirstGame)
     install(false);
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
         ViewHarness harness(size);
-        QQuickItem* view = harness.load(shellQml);
+        QQuickItem* view = harness.load(test::shellQml());
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
         harness.settle(100);
@@ -126,7 +124,7 @@ TEST_F(HomeViewTest, ADamagedHistoryIsSaidOnHomeAndInTheList)
     file.close();
     install(false);
     ViewHarness harness(QSize(1440, 900));
-    QQuickItem* view = harness.load(shellQml);
+    QQuickItem* view = harness.load(test::shellQml());
     ASSERT_NE(view, nullptr);
     harness.settle(100);
     const QString aside = dir.filePath(QStringLiteral("history.json.unreadable"));
@@ -146,7 +144,7 @@ TEST_F(HomeViewTest, TheKeyboardStartsABotGameAndPlaysE4)
 {
     install(false);
     ViewHarness harness(QSize(1440, 900));
-    QQuickItem* view = harness.load(shellQml);
+    QQuickItem* view = harness.load(test::shellQml());
     ASSERT_NE(view, nullptr);
     auto* shell = view->property("appShell").value<AppShell*>();
     harness.settle(100);
@@ -191,7 +189,7 @@ TEST_F(HomeViewTest, AnOpenSheetKeepsTheKeyboard)
     for (const QSize size : {QSize(1440, 900), QSize(600, 900)}) {
         SCOPED_TRACE(size.width());
         ViewHarness harness(size);
-        QQuickItem* view = harness.load(shellQml);
+        QQuickItem* view = harness.load(test::shellQml());
         ASSERT_NE(view, nullptr);
         harness.settle(100);
         const auto key = [&](Qt::Key k) {
@@ -241,7 +239,7 @@ TEST_F(HomeViewTest, EveryCardOpensItsActivity)
     ASSERT_TRUE(climb.signUp(AppServices::online(), QStringLiteral("Madina"), QStringLiteral("UZ")));
     // Tall enough that the whole wide page is in view.
     ViewHarness harness(QSize(1440, 1800));
-    QQuickItem* view = harness.load(shellQml);
+    QQuickItem* view = harness.load(test::shellQml());
     ASSERT_NE(view, nullptr);
     auto* shell = view->property("appShell").value<AppShell*>();
     harness.settle(100);
@@ -327,7 +325,7 @@ TEST_F(HomeViewTest, LiveGameElsewhereIsShownAndFollowedHere)
 
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
         ViewHarness harness(size);
-        QQuickItem* view = harness.load(shellQml);
+        QQuickItem* view = harness.load(test::shellQml());
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
         harness.settle(100);
@@ -355,7 +353,7 @@ TEST_F(HomeViewTest, StatisticsPageSumsUpTheSavedGames)
 {
     install(true);
     ViewHarness harness(QSize(1440, 900));
-    QQuickItem* view = harness.load(shellQml);
+    QQuickItem* view = harness.load(test::shellQml());
     ASSERT_NE(view, nullptr);
     view->property("appShell").value<AppShell*>()->select(QStringLiteral("stats"));
     harness.settle(100);

@@ -10,6 +10,7 @@
 #include "online/credential_store.h"
 #include "online/online_client.h"
 #include "support/guest_shell.h"
+#include "support/shell_screens.h"
 #include "support/view_harness.h"
 #include "support/virtual_clock.h"
 
@@ -31,11 +32,6 @@ using tolvera::test::ViewHarness;
 [[maybe_unused]] static auto* const guestChosen = ::testing::AddGlobalTestEnvironment(new tolvera::test::GuestChosen);
 
 namespace {
-
-QByteArray shellQml()
-{
-    return "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
-}
 
 bool shown(ViewHarness& harness, const char* name)
 {
@@ -65,7 +61,7 @@ protected:
     {
         harness.reset();
         harness = std::make_unique<ViewHarness>(size);
-        QQuickItem* view = harness->load(shellQml());
+        QQuickItem* view = harness->load(test::shellQml());
         ASSERT_NE(view, nullptr) << harness->warnings().join(QLatin1Char('\n')).toStdString();
         shell = view->property("appShell").value<AppShell*>();
         ASSERT_NE(shell, nullptr);

@@ -12,6 +12,7 @@
 #include "common/language.h"
 #include "common/settings.h"
 #include "support/guest_shell.h"
+#include "support/shell_screens.h"
 #include "support/view_harness.h"
 
 #include <QQmlComponent>
@@ -38,11 +39,6 @@ using tolvera::test::ViewHarness;
 namespace {
 constexpr int e2 = 12, e4 = 28, d2 = 11, d4 = 27, e7 = 52, e5 = 36, g2 = 14, g4 = 30, h4 = 31;
 
-QByteArray shellQml()
-{
-    return "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
-}
-
 
 // The services live for the whole run, as in the app: an engine service never goes while its
 // engines start. Each fixture starts from an empty history.
@@ -65,7 +61,7 @@ struct ShellFixture {
     explicit ShellFixture(QSize size) : harness(size)
     {
         installServicesOnce();
-        view = harness.load(shellQml());
+        view = harness.load(test::shellQml());
         shell = view ? view->property("appShell").value<AppShell*>() : nullptr;
     }
 

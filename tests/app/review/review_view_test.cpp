@@ -12,6 +12,7 @@
 #include "common/settings.h"
 #include "review_test_support.h"
 #include "support/guest_shell.h"
+#include "support/shell_screens.h"
 #include "support/view_harness.h"
 #include "support/virtual_clock.h"
 
@@ -396,8 +397,7 @@ TEST(ReviewViewTest, HistoryListEmptyAndFullOpensAReview)
         AppServices::install(std::make_unique<Settings>(), file);
         ASSERT_EQ(AppServices::history().count(), full ? 2 : 0);
         ViewHarness harness(QSize(1440, 900));
-        QQuickItem* view = harness.load(
-            "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n");
+        QQuickItem* view = harness.load(test::shellQml());
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
         shell->openHistory();
@@ -430,8 +430,7 @@ TEST(ReviewViewTest, RealReviewWithTheBuiltInEngine)
     qputenv("STOCKFISH_PATH", "/nonexistent/stockfish");
     AppServices::install(std::make_unique<Settings>());
     ViewHarness harness(QSize(1440, 900));
-    QQuickItem* view = harness.load(
-        "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n");
+    QQuickItem* view = harness.load(test::shellQml());
     ASSERT_NE(view, nullptr);
     auto* shell = view->property("appShell").value<AppShell*>();
     shell->openReview(QVariantMap{{QStringLiteral("pgn"), QStringLiteral("1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0")},

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/shell/app_shell.h"
+#include "support/view_harness.h"
+
+#include <QQuickItem>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+// For view tests of the whole shell: the shell as the window shows it, and the ways a player
+// reaches its screens.
+namespace tolvera::test {
+
+// The shell object is at hand as the view's `appShell`.
+inline QByteArray shellQml()
+{
+    return "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
+}
+
+// One screen as the player reaches it, and the covers drawn over it on purpose.
+struct ShellScreen {
+    std::string name;
+    std::function<void(AppShell&, ViewHarness&)> open;
+    QStringList covers;
+};
+
+// A game's versus intro, when it is up, clicked away.
+inline void passIntro(ViewHarness& harness)
+{
+    harness.settle(300);
+    QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
+    if (intro && intro->isVisible())
+        harness.clickNamed(QStringLiteral("versusIntro"));
+    harness.settle(300);
+}
+
+// The local game on screen, or none.
+inline QObject* localGameOf(ViewHarness& harness)
+{
+    QQuickItem* screen = harness.findItem(QStringLiteral("gameScreen"));
+    return screen ? screen->property("game").value<QObject*>() : nullptr;
+}
+
+// A one-board game resigned at once: its result card is up.
+inline QObject* resignedLocalGame(AppShell& shell, ViewHarness& harness)
+{
+    shell.startLocalGame(3, 2);
+    harness.settle(200);
+    QObject* game = localGameOf(harness);
+    QMetaObject::invokeMethod(game, "resign");
+    harness.settle(1500);
+    return game;
+}
+
+inline void openImportedReview(AppShell& shell)
+{
+    shell.openReview(QVariantMap{{QStringLiteral("pgn"), QStringLiteral("1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0")},
+                                 {QStringLiteral("origin"), QStringLiteral("imported")}});
+}
+
+inline void openExplorer(AppShell& shell, ViewHarness& harness)
+{
+    shell.select(QStringLiteral("analysis"));
+    harness.settle(100);
+    harness.clickNamed(QStringLiteral("segment-explorer"));
+}
+
+inline void startPuzzle(AppShell& shell, ViewHarness& harness)
+{
+    shell.select(QStringLiteral("puzzles"));
+    harness.settle(100);
+    harness.clickNamed(QStringLiteral("startSolving"));
+}
+
+inline void openFirstLesson(AppShell& shell, ViewHarness& harness)
+{
+    shell.select(QStringLiteral("learn"));
+    harness.settle(100);
+    for (QQuickItem* item : harness.items()) {
+        if (item->objectName().startsWith(u"lesson-")) {
+            harness.clickNamed(item->objectName());
+            return;
+        }
+    }
+}
+
+} // namespace tolvera::test
