@@ -555,10 +555,8 @@ TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
 {
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
         ViewHarness harness(size);
-        QQuickItem* view = harness.load(shellQml());
-        ASSERT_NE(view, nullptr);
-        auto* shell = view->property("appShell").value<AppShell*>();
-        harness.settle(100);
+        auto* shell = test::loadShell(harness);
+        ASSERT_NE(shell, nullptr);
         shell->showRegister();
         harness.settle(400);
         QQuickItem* gate = harness.findItem(QStringLiteral("welcomeGate"));
@@ -730,10 +728,8 @@ std::vector<test::ShellScreen> screenCases()
 TEST(ShellViewTest, NoCoverLeavesWhatItHeldBlockedOnceItCloses)
 {
     ViewHarness harness(QSize(1440, 900));
-    QQuickItem* view = harness.load(shellQml());
-    ASSERT_NE(view, nullptr);
-    auto* shell = view->property("appShell").value<AppShell*>();
-    harness.settle(100);
+    auto* shell = test::loadShell(harness);
+    ASSERT_NE(shell, nullptr);
     // The items disabled on their own account (not through a parent), by type and name.
     const auto disabled = [&] {
         QStringList names;
@@ -797,10 +793,8 @@ TEST(ShellViewTest, AFailedFriendSearchLeavesTheNextOnlineGamePlayable)
 {
     AppServices::install();
     ViewHarness harness(QSize(1440, 900));
-    QQuickItem* view = harness.load(shellQml());
-    ASSERT_NE(view, nullptr);
-    auto* shell = view->property("appShell").value<AppShell*>();
-    harness.settle(100);
+    auto* shell = test::loadShell(harness);
+    ASSERT_NE(shell, nullptr);
     signInPlayer(harness);
     OnlineClient& online = AppServices::online();
     shell->select(QStringLiteral("friends"));
@@ -852,10 +846,8 @@ TEST(ShellViewTest, ASidebarRowLeavesTheRunningOnlineGameAsItIs)
 {
     AppServices::install();
     ViewHarness harness(QSize(1440, 900));
-    QQuickItem* view = harness.load(shellQml());
-    ASSERT_NE(view, nullptr);
-    auto* shell = view->property("appShell").value<AppShell*>();
-    harness.settle(100);
+    auto* shell = test::loadShell(harness);
+    ASSERT_NE(shell, nullptr);
     playOnline(*shell, harness);
     harness.settle(300);
     const auto intro = [&] { return harness.findItem(QStringLiteral("versusIntro")); };
@@ -890,10 +882,8 @@ TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
     AppServices::install();
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
         ViewHarness harness(size);
-        QQuickItem* view = harness.load(shellQml());
-        ASSERT_NE(view, nullptr);
-        auto* shell = view->property("appShell").value<AppShell*>();
-        harness.settle(100);
+        auto* shell = test::loadShell(harness);
+        ASSERT_NE(shell, nullptr);
         screen.open(*shell, harness);
         harness.settle(400);
         // The compact tab bar fades out above a game over 200 ms, which a loaded machine may not
@@ -1067,10 +1057,8 @@ TEST(ShellViewTest, AnAlertKeepsTheKeyboardAndTheTabsTakeIt)
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
         const bool compact = size.width() < 1000;
         ViewHarness harness(size);
-        QQuickItem* view = harness.load(shellQml());
-        ASSERT_NE(view, nullptr);
-        auto* shell = view->property("appShell").value<AppShell*>();
-        harness.settle(100);
+        auto* shell = test::loadShell(harness);
+        ASSERT_NE(shell, nullptr);
         const QString target = compact ? QStringLiteral("tab-league") : QStringLiteral("row-league");
         for (int i = 0; i < 150; ++i) {
             QQuickItem* focused = harness.window().activeFocusItem();
@@ -1120,10 +1108,8 @@ TEST(ShellViewTest, AnAlertKeepsTheKeyboardAndTheTabsTakeIt)
 TEST(ShellViewTest, AGameOpenedByThePointerShowsNoBoardCursorUntilTab)
 {
     ViewHarness harness(QSize(1440, 900));
-    QQuickItem* view = harness.load(shellQml());
-    ASSERT_NE(view, nullptr);
-    auto* shell = view->property("appShell").value<AppShell*>();
-    harness.settle(100);
+    auto* shell = test::loadShell(harness);
+    ASSERT_NE(shell, nullptr);
     shell->startLocalGame(3, 2);
     harness.settle(400);
     QQuickItem* cursor = harness.findItem(QStringLiteral("keyboardCursor"));
@@ -1259,10 +1245,8 @@ TEST(ShellViewTest, PageSheetsCoverTheWindowAndCloseOnEscapeOrAClickOutside)
 TEST(ShellViewTest, WindowAlertsWaitTheirTurn)
 {
     ViewHarness harness(QSize(1000, 700));
-    QQuickItem* view = harness.load(shellQml());
-    ASSERT_NE(view, nullptr);
-    auto* shell = view->property("appShell").value<AppShell*>();
-    harness.settle(100);
+    auto* shell = test::loadShell(harness);
+    ASSERT_NE(shell, nullptr);
     QQuickItem* invite = harness.findItem(QStringLiteral("inviteAlert"));
     QQuickItem* declined = harness.findItem(QStringLiteral("declinedAlert"));
     ASSERT_TRUE(invite && declined);
@@ -1417,10 +1401,8 @@ TEST(ShellViewTest, BotPickerKeepsItsStartButtonInSight)
     for (const QSize size : {QSize(400, 520), QSize(720, 520), QSize(1280, 600)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         ViewHarness harness(size);
-        QQuickItem* view = harness.load(shellQml());
-        ASSERT_NE(view, nullptr);
-        auto* shell = view->property("appShell").value<AppShell*>();
-        harness.settle(100);
+        auto* shell = test::loadShell(harness);
+        ASSERT_NE(shell, nullptr);
         shell->select(QStringLiteral("home"));
         harness.settle(300);
         setOnItems(harness, "showBotPicker", true);
@@ -1524,10 +1506,8 @@ TEST(ShellViewTest, RussianTextsFitTheirPlaces)
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
         ViewHarness harness(c.size);
-        QQuickItem* view = harness.load(shellQml());
-        ASSERT_NE(view, nullptr);
-        auto* shell = view->property("appShell").value<AppShell*>();
-        harness.settle(100);
+        auto* shell = test::loadShell(harness);
+        ASSERT_NE(shell, nullptr);
         c.open(*shell, harness);
         harness.settle(400);
         c.check(harness);
@@ -1546,10 +1526,8 @@ TEST(ShellViewTest, AnalysisStepsAndAnalyzeButtonStayInTheWindow)
     for (const QSize size : {QSize(1366, 768), QSize(1280, 720), QSize(1920, 1080)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         ViewHarness harness(size);
-        QQuickItem* view = harness.load(shellQml());
-        ASSERT_NE(view, nullptr);
-        auto* shell = view->property("appShell").value<AppShell*>();
-        harness.settle(100);
+        auto* shell = test::loadShell(harness);
+        ASSERT_NE(shell, nullptr);
         shell->select(QStringLiteral("analysis"));
         harness.settle(300);
         for (const bool loaded : {false, true}) {

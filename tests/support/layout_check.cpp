@@ -286,7 +286,7 @@ QStringList layoutFaults(QQuickWindow& window, const QStringList& covers)
                 break;
             }
         if (windowRect.height() >= 600 && (drawn.height() > room.height() + slack || drawn.width() > room.width() + slack))
-            faults.push_back(QStringLiteral("board cut: %1 taller than the %2 that shows it").arg(describe(board)).arg(room.height()));
+            faults.push_back(QStringLiteral("board cut: %1 bigger than the %2 px high area that shows it").arg(describe(board)).arg(room.height()));
         // What is drawn above the board and stops a click or hides a square.
         QList<std::pair<QQuickItem*, QRectF>> above;
         for (qsizetype k = order.indexOf(board) + 1; k < order.size(); ++k) {

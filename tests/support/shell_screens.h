@@ -19,6 +19,16 @@ inline QByteArray shellQml()
     return "import QtQuick\nimport Tolvera.App\nShellView { shell: AppShell { id: shell } property alias appShell: shell }\n";
 }
 
+// The shell loaded into the harness's window and settled; none when its view could not load.
+inline AppShell* loadShell(ViewHarness& harness)
+{
+    QQuickItem* view = harness.load(shellQml());
+    if (!view)
+        return nullptr;
+    harness.settle(100);
+    return view->property("appShell").value<AppShell*>();
+}
+
 // One screen as the player reaches it, and the covers drawn over it on purpose.
 struct ShellScreen {
     std::string name;
