@@ -27,6 +27,22 @@ src="$work/src/usr/share/pychess"
 
 kinds=(p:Pawn n:Knight b:Bishop r:Rook q:Queen k:King)
 
+# Fails, naming the file, when a picture has no ink or its ink (alpha above 2 %) reaches the
+# outermost row or column: the artwork ran off its canvas and is cut there.
+assert_whole() { # picture [name to report]
+  local g w h x y cw ch name="${2:-$1}"
+  read -r g cw ch < <($IM "$1" -alpha extract -threshold 2% -bordercolor black -border 1 -format '%@ %w %h\n' info: 2>/dev/null)
+  w=${g%%x*}; g=${g#*x}; h=${g%%+*}; g=${g#*+}; x=${g%%+*}; y=${g#*+}
+  if ((w == 0 || h == 0)); then
+    echo "no ink in $name" >&2
+    exit 1
+  fi
+  if ((x <= 1 || y <= 1 || x + w >= cw - 1 || y + h >= ch - 1)); then
+    echo "ink touches the edge of $name (ink ${w}x${h}+$((x - 1))+$((y - 1)) on $((cw - 2))x$((ch - 2))): cut" >&2
+    exit 1
+  fi
+}
+
 vector_pieces() {
   mkdir -p "$res/pieces"
   for k in "${kinds[@]}"; do
@@ -34,22 +50,11 @@ vector_pieces() {
     cp "$src/pieces/cburnett/w$l.svg" "$res/pieces/Chess_${l}lt45.svg"
     cp "$src/pieces/cburnett/b$l.svg" "$res/pieces/Chess_${l}dt45.svg"
   done
-}
-
-# Fails, naming the file, when a picture has no ink or its ink (alpha above 2 %) reaches the
-# outermost row or column: the artwork ran off its canvas and is cut there.
-assert_whole() { # picture
-  local g w h x y cw ch
-  read -r g cw ch < <($IM "$1" -alpha extract -threshold 2% -bordercolor black -border 1 -format '%@ %w %h\n' info: 2>/dev/null)
-  w=${g%%x*}; g=${g#*x}; h=${g%%+*}; g=${g#*+}; x=${g%%+*}; y=${g#*+}
-  if ((w == 0 || h == 0)); then
-    echo "no ink in $1" >&2
-    exit 1
-  fi
-  if ((x <= 1 || y <= 1 || x + w >= cw - 1 || y + h >= ch - 1)); then
-    echo "ink touches the edge of $1 (ink ${w}x${h}+$((x - 1))+$((y - 1)) on $((cw - 2))x$((ch - 2))): cut" >&2
-    exit 1
-  fi
+  # The app draws these to their own frame, so their ink must stay inside it too.
+  for f in "$res"/pieces/Chess_*.svg; do
+    rsvg-convert -w 180 -h 180 "$f" -o "$work/vector.png"
+    assert_whole "$work/vector.png" "$f"
+  done
 }
 
 # Places the twelve renders of one set into 160 px squares. All twelve share one crop (the union of
