@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 using namespace tolvera;
@@ -28,6 +30,28 @@ double coverage(const QImage& image)
         for (int x = 0; x < image.width(); ++x)
             inked += qAlpha(image.pixel(x, y)) > 16;
     return double(inked) / double(image.width() * image.height());
+}
+
+// Bounds of the pixels with ink, leaving out the faintest antialiasing and shadow tails.
+QRect inkBounds(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 8)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Ink on the outermost row or column: the artwork ran into its frame and is cut there.
+bool touchesFrame(const QImage& image, const QRect& ink)
+{
+    return !image.rect().adjusted(1, 1, -1, -1).contains(ink);
+}
+
+std::string describe(const QRect& ink)
+{
+    return QStringLiteral("ink %1,%2 to %3,%4").arg(ink.left()).arg(ink.top()).arg(ink.right()).arg(ink.bottom()).toStdString();
 }
 
 std::vector<Piece> allPieces()
@@ -88,6 +112,8 @@ TEST(PieceImageCache, BakesEveryPieceOfEverySet)
             EXPECT_LT(ink, 0.9);
             // Corners stay transparent: the piece is centred, not a filled square.
             EXPECT_EQ(qAlpha(image->pixel(0, 0)), 0);
+            // Glow, rim and shadow included, nothing reaches the square's edge.
+            EXPECT_FALSE(touchesFrame(*image, inkBounds(*image))) << describe(inkBounds(*image));
         }
     }
     // Fifteen sets leave only the latest looks: the first set's went first.
@@ -97,6 +123,33 @@ TEST(PieceImageCache, BakesEveryPieceOfEverySet)
     EXPECT_FALSE(cache.isBaked(blackKing, PieceTheme::all().front(), rim));
     EXPECT_TRUE(cache.isBaked(blackKing, PieceTheme::all().back(), rim));
     EXPECT_TRUE(cache.bakedImage(blackKing, PieceTheme::all().front(), rim).has_value()) << "baked again when asked";
+}
+
+TEST(PieceArtwork, RasterPicturesAreWholeAndCentred)
+{
+    int pictures = 0;
+    for (const PieceTheme& set : PieceTheme::all()) {
+        if (!set.subfolder)
+            continue;
+        for (const Piece piece : allPieces()) {
+            SCOPED_TRACE(set.subfolder->toStdString() + ' ' + std::string(toString(piece.color)) + ' ' +
+                         std::string(toString(piece.kind)));
+            const auto image = set.rasterImage(piece);
+            ASSERT_TRUE(image.has_value());
+            ++pictures;
+            const QRect ink = inkBounds(*image);
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_FALSE(touchesFrame(*image, ink)) << describe(ink);
+            // These four are drawn symmetric, so one cut straight down a side no longer sits in the
+            // middle: its clear margins on the left and right differ.
+            if (piece.kind == PieceKind::king || piece.kind == PieceKind::queen || piece.kind == PieceKind::rook ||
+                piece.kind == PieceKind::pawn) {
+                const int right = image->width() - 1 - ink.right();
+                EXPECT_LE(std::abs(ink.left() - right), image->width() / 40) << describe(ink);
+            }
+        }
+    }
+    EXPECT_EQ(pictures, 9 * 12);
 }
 
 TEST(PieceImageCache, KeysAndRims)

@@ -27,6 +27,22 @@ src="$work/src/usr/share/pychess"
 
 kinds=(p:Pawn n:Knight b:Bishop r:Rook q:Queen k:King)
 
+# Fails, naming the file, when a picture has no ink or its ink (alpha above 2 %) reaches the
+# outermost row or column: the artwork ran off its canvas and is cut there.
+assert_whole() { # picture [name to report]
+  local g w h x y cw ch name="${2:-$1}"
+  read -r g cw ch < <($IM "$1" -alpha extract -threshold 2% -bordercolor black -border 1 -format '%@ %w %h\n' info: 2>/dev/null)
+  w=${g%%x*}; g=${g#*x}; h=${g%%+*}; g=${g#*+}; x=${g%%+*}; y=${g#*+}
+  if ((w == 0 || h == 0)); then
+    echo "no ink in $name" >&2
+    exit 1
+  fi
+  if ((x <= 1 || y <= 1 || x + w >= cw - 1 || y + h >= ch - 1)); then
+    echo "ink touches the edge of $name (ink ${w}x${h}+$((x - 1))+$((y - 1)) on $((cw - 2))x$((ch - 2))): cut" >&2
+    exit 1
+  fi
+}
+
 vector_pieces() {
   mkdir -p "$res/pieces"
   for k in "${kinds[@]}"; do
@@ -34,17 +50,24 @@ vector_pieces() {
     cp "$src/pieces/cburnett/w$l.svg" "$res/pieces/Chess_${l}lt45.svg"
     cp "$src/pieces/cburnett/b$l.svg" "$res/pieces/Chess_${l}dt45.svg"
   done
+  # The app draws these to their own frame, so their ink must stay inside it too.
+  for f in "$res"/pieces/Chess_*.svg; do
+    rsvg-convert -w 180 -h 180 "$f" -o "$work/vector.png"
+    assert_whole "$work/vector.png" "$f"
+  done
 }
 
 # Places the twelve renders of one set into 160 px squares. All twelve share one crop (the union of
-# their ink) so a pawn stays smaller than a king; the crop is then fitted into a square around the
-# centre of the set's content box on the 300 grid, as big as the box's longer side: the board scales
-# that side to 88 % of a square.
+# their ink, measured where it lies in each render) so a pawn stays smaller than a king; the crop is
+# then fitted into a square around the centre of the set's content box on the 300 grid, as big as the
+# box's longer side: the board scales that side to 88 % of a square.
 place_set() { # folder box(minx miny maxx maxy) renders-dir [pixel]
   local folder="$1" bx0="$2" by0="$3" bx1="$4" by1="$5" dir="$6" pixel="${7:-}"
   local x0=100000 y0=100000 x1=0 y1=0 g w h x y
   for f in "$dir"/*.png; do
-    g=$($IM "$f" -trim -format '%@' info:)
+    assert_whole "$f"
+    # Not after -trim: that measures the trimmed picture and puts every box at +0+0.
+    g=$($IM "$f" -format '%@' info:)
     w=${g%%x*}; g=${g#*x}; h=${g%%+*}; g=${g#*+}; x=${g%%+*}; y=${g#*+}
     ((x < x0)) && x0=$x; ((y < y0)) && y0=$y
     ((x + w > x1)) && x1=$((x + w)); ((y + h > y1)) && y1=$((y + h))
@@ -64,6 +87,7 @@ place_set() { # folder box(minx miny maxx maxy) renders-dir [pixel]
     w=$($IM "$work/fit.png" -format '%w' info:); h=$($IM "$work/fit.png" -format '%h' info:)
     $IM -size 160x160 xc:none "$work/fit.png" -geometry "+$((ox - w / 2))+$((oy - h / 2))" -composite \
       -strip "PNG32:$out"
+    assert_whole "$out"
     optipng -quiet -o2 "$out"
   done
 }
