@@ -10,11 +10,11 @@
 // Needs a display (run under xvfb-run). Each start gets a fresh private HOME, so the app opens as on
 // a first start, and runs with a built-in engine only when asked.
 //
-// With --sections the app alone is started as a returning guest (no welcome gate), and its resident
-// memory is read at home once settled, then again once it has visited every section through the
-// shell's actions, 2 s each, played a bot game of a few moves to its resignation, waited for the
-// result card's quick review, opened the review screen, and come home and settled: what a tour of
-// the app leaves behind.
+// With --sections the app alone, with the tour's own entry (bench_startup_toured, or --app), is
+// started as a returning guest (no welcome gate), and its resident memory is read at home once
+// settled, then again once it has visited every section through the shell's actions, 2 s each,
+// played a bot game of a few moves to its resignation, waited for the result card's quick review,
+// opened the review screen, and come home and settled: what a tour of the app leaves behind.
 //
 // With --at-rest the processor time a screen costs while nothing happens on it: the bare window, the
 // app at home and the app on the puzzle path (a returning guest, the section opened 2.5 s after the
@@ -264,7 +264,8 @@ int main(int argc, char* argv[])
 
     const QString only = argument(args, QStringLiteral("--renderer"), {});
     if (args.contains(QStringLiteral("--sections")))
-        return tourSections(appPath, runs, settleMs, only);
+        return tourSections(argument(args, QStringLiteral("--app"), QDir(here).filePath(QStringLiteral("bench_startup_toured"))),
+                            runs, settleMs, only);
     if (args.contains(QStringLiteral("--at-rest"))) {
         const int restMs = 1000 * std::max(1, argument(args, QStringLiteral("--rest-s"), QStringLiteral("10")).toInt());
         return screensAtRest(appPath, barePath, runs, settleMs, restMs, only);

@@ -1,5 +1,6 @@
 #include "common/data_file.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -24,6 +25,16 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes)
         return false;
     }
     return file.commit();
+}
+
+FileContents readWholeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {FileContents::State::unreadable, {}};
+    return {FileContents::State::read, file.readAll()};
 }
 
 DataFileLock::DataFileLock(const QString& path, int waitMs) : m_lock(path + QStringLiteral(".lock"))

@@ -10,6 +10,14 @@ namespace tolvera {
 // complete on disk. False on any failure (full disk, no permission), and the old file is untouched.
 bool writeWholeFile(const QString& path, const QByteArray& bytes);
 
+// A whole file as read: not there, there but not readable (no permission, a folder), or its bytes.
+struct FileContents {
+    enum class State { missing, unreadable, read };
+    State state = State::missing;
+    QByteArray bytes;
+};
+[[nodiscard]] FileContents readWholeFile(const QString& path);
+
 // Held by a store while it reads what is on disk, merges and writes back, so that two copies of the
 // program sharing one data folder never write over each other's records. The lock file sits beside
 // the store's file ("<path>.lock"); one left by a dead process is taken over.

@@ -5,7 +5,6 @@
 #include "common/language.h"
 #include "common/storage_notice.h"
 
-#include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
@@ -23,13 +22,35 @@ bool isPlainKey(const QString& key)
     return plain.match(key).hasMatch();
 }
 
-std::optional<QByteArray> storedAt(const QString& name)
-{
-    QFile file(name);
-    if (!file.exists())
-        return std::nullopt;
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("\0unreadable", 11);
-}
+class KeyShelf final : public AsideShelf {
+public:
+    explicit KeyShelf(Settings& settings, const QSettings& keys) : m_settings(settings), m_keys(keys) {}
+
+    QStringList names(const QString& prefix) const override
+    {
+        QStringList found = m_keys.allKeys();
+        found.removeIf([&](const QString& key) { return !key.startsWith(prefix); });
+        return found;
+    }
+    // The values are in memory already: telling the size costs what reading does.
+    std::optional<qint64> size(const QString& name) const override
+    {
+        const auto data = read(name);
+        return data ? std::optional(qint64(data->size())) : std::nullopt;
+    }
+    std::optional<QByteArray> read(const QString& name) const override { return m_settings.data(name); }
+    // A failed write to disk is told by the settings' own notice; the copy holds in memory.
+    bool write(const QString& name, const QByteArray& data) override
+    {
+        m_settings.setData(name, data);
+        return true;
+    }
+    void remove(const QString& name) override { m_settings.remove(name); }
+
+private:
+    Settings& m_settings;
+    const QSettings& m_keys;
+};
 
 // A file QSettings cannot read in full is copied aside the first time this process opens it, the
 // player is told, and only the plainly named keys stay. Without this, the next write would silently
@@ -47,9 +68,10 @@ void checkOnce(QSettings& settings)
     const QStringList keys = settings.allKeys();
     if (settings.status() != QSettings::FormatError)
         return;
+    // A file that cannot be read has nothing to copy: it stays as it is, and the player is told.
     QString asidePath;
-    if (const auto bytes = storedAt(path))
-        asidePath = keepAsideFile(path, *bytes).value_or(QString());
+    if (const FileContents file = readWholeFile(path); file.state == FileContents::State::read)
+        asidePath = keepAsideFile(path, file.bytes).value_or(QString());
     StorageNotice::shared().damaged(StorageNotice::Store::settings, asidePath);
     if (asidePath.isEmpty())
         return; // the only copy of what it held: leave it as it is
@@ -187,6 +209,12 @@ void Settings::written(const QString& key)
 void Settings::sync()
 {
     m_settings->sync();
+}
+
+std::optional<QString> Settings::keepAside(const QString& base, const QByteArray& data)
+{
+    KeyShelf shelf(*this, *m_settings);
+    return tolvera::keepAside(shelf, base, data);
 }
 
 } // namespace tolvera

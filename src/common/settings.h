@@ -39,6 +39,10 @@ public:
     void remove(const QString& key);
     void sync();
 
+    // Keeps data we could not read under base, base + ".2", ... by the rule of keepAside; the key
+    // that holds it.
+    [[nodiscard]] std::optional<QString> keepAside(const QString& base, const QByteArray& data);
+
 private:
     void written(const QString& key);
 

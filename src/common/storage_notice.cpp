@@ -33,9 +33,11 @@ void StorageNotice::saved(Store store, bool ok)
     {
         QMutexLocker lock(&m_mutex);
         State& state = m_states[store];
-        if (state.unsaved == !ok)
+        if (state.unsaved == !ok && !(ok && state.unreadable))
             return;
         state.unsaved = !ok;
+        if (ok)
+            state.unreadable = false;
     }
     changed();
 }
@@ -47,6 +49,18 @@ void StorageNotice::damaged(Store store, const QString& asidePath)
         State& state = m_states[store];
         state.damaged = true;
         state.aside = asidePath;
+    }
+    changed();
+}
+
+void StorageNotice::unreadable(Store store)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        State& state = m_states[store];
+        if (state.unreadable)
+            return;
+        state.unreadable = true;
     }
     changed();
 }
@@ -90,6 +104,8 @@ QString StorageNotice::lines(std::optional<Store> only) const
             continue;
         }
         const bool settings = store == Store::settings;
+        if (state.unreadable && !settings)
+            lines.append(qtr("Tahlillar faylini o'qib bo'lmadi: u o'zgartirilmaydi, yangi tahlillar ilova yopilguncha saqlanadi."));
         if (state.damaged && !state.aside.isEmpty())
             lines.append(settings ? qtr("Sozlamalar fayli buzilgan edi: nusxasi {0} sifatida saqlab qo'yildi, o'qib bo'lmagan sozlamalar boshlang'ich holatga qaytdi.",
                                         state.aside)

@@ -29,11 +29,14 @@ public:
     [[nodiscard]] static StorageNotice& shared();
     static StorageNotice* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    // The outcome of one write of the store's file.
+    // The outcome of one write of the store's file; a good one also means the file reads again.
     void saved(Store store, bool ok);
     // The store's file (for progress: its record) could not be read; its bytes were kept at
     // asidePath (empty: they could not be).
     void damaged(Store store, const QString& asidePath);
+    // The reviews file is there but could not be opened or read: it is left as it is and not
+    // written until it can be read again. (The settings never replace a file they could not read.)
+    void unreadable(Store store);
 
     // Localised; empty while all is well.
     [[nodiscard]] QString text() const;
@@ -54,6 +57,7 @@ private:
     struct State {
         bool unsaved = false;
         bool damaged = false;
+        bool unreadable = false;
         QString aside;
     };
     mutable QMutex m_mutex;

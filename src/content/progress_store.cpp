@@ -1,6 +1,5 @@
 #include "progress_store.h"
 
-#include "common/keep_aside.h"
 #include "common/settings.h"
 #include "common/storage_notice.h"
 #include "content/puzzle_rating.h"
@@ -48,20 +47,12 @@ ProgressStore::ProgressStore(Settings& defaults, Today today, QObject* parent)
 }
 
 // The roll-over below writes a fresh record over the unreadable one; keep the old bytes where a later
-// version (or a person) can still recover them. An earlier aside copy is never overwritten.
+// version (or a person) can still recover them.
 void ProgressStore::keepUnreadable(const QByteArray& data)
 {
-    QString holder;
-    const auto aside = asideName(unreadableKey, data, [&](const QString& name) -> std::optional<QByteArray> {
-        if (!m_defaults.contains(name))
-            return std::nullopt;
-        holder = name;
-        return m_defaults.data(name).value_or(QByteArray());
-    });
-    if (aside)
-        m_defaults.setData(*aside, data);
+    const auto aside = m_defaults.keepAside(unreadableKey, data);
     // The learner's rating and solved puzzles start over: say so, and where the old record is.
-    StorageNotice::shared().damaged(StorageNotice::Store::progress, aside.value_or(holder));
+    StorageNotice::shared().damaged(StorageNotice::Store::progress, aside.value_or(QString()));
 }
 
 int ProgressStore::puzzleRating() const

@@ -86,10 +86,6 @@ struct Feedback
     [[nodiscard]] static bool accepts(const QString& text);
 };
 
-// User-visible characters (grapheme clusters): an emoji with its modifiers or a letter with its
-// combining marks counts once, whatever its UTF-16 length.
-[[nodiscard]] qsizetype visibleLength(const QString& text);
-
 struct FeedbackMessage
 {
     QString id;

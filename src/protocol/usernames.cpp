@@ -1,6 +1,6 @@
 #include "protocol/usernames.h"
 
-#include <QTextBoundaryFinder>
+#include "protocol/visible_text.h"
 
 namespace tolvera {
 
@@ -20,17 +20,6 @@ QStringView bare(QStringView text)
     return text;
 }
 
-qsizetype graphemeCount(QStringView text, qsizetype stopAfter)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1) {
-        if (++count > stopAfter)
-            break;
-    }
-    return count;
-}
-
 } // namespace
 
 const QString Usernames::rule = QStringLiteral(
@@ -39,7 +28,7 @@ const QString Usernames::rule = QStringLiteral(
 std::optional<QString> Usernames::validated(QStringView typed)
 {
     const QStringView name = bare(typed);
-    const qsizetype length = graphemeCount(name, maxLength);
+    const qsizetype length = visibleLength(name, maxLength);
     if (length < minLength || length > maxLength)
         return std::nullopt;
     if (!isAsciiLetter(name.front().unicode()) || hasInvalidCharacter(name))

@@ -1,14 +1,16 @@
+#include "protocol/visible_text.h"
+
 #include "protocol/friend_info.h"
 
 #include <QTextBoundaryFinder>
 
 namespace tolvera {
 
-qsizetype visibleLength(const QString& text)
+qsizetype visibleLength(QStringView text, qsizetype stopAfter)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
+    while (count <= stopAfter && finder.toNextBoundary() != -1)
         ++count;
     return count;
 }

@@ -254,6 +254,58 @@ TEST_F(GameServerTest, AReconnectRestoresTheGameAndAnAbsenceLosesIt)
     EXPECT_FALSE(again->holds<ServerMessage::GameOver>());
 }
 
+// One account on two devices: the device that searched or invited plays; the other follows the
+// position on its card, move by move, until the game ends.
+TEST_F(GameServerTest, TheDeviceThatAskedPlaysAndTheOtherFollowsTheGame)
+{
+    enum class Ask { search, invite };
+    for (const Ask ask : {Ask::search, Ask::invite}) {
+        const QString round = ask == Ask::search ? QStringLiteral("s") : QStringLiteral("i");
+        Session first = guest(QStringLiteral("one-") + round, QStringLiteral("Ali"));
+        auto second = connect();
+        ASSERT_TRUE(signIn(*second, AuthRequest(AuthRequest::Resume{first.account.signInToken})));
+        Session rival = guest(QStringLiteral("rival-") + round, QStringLiteral("Bek"));
+
+        if (ask == Ask::search) {
+            second->send(ClientMessage::FindMatch{{300000, 0}});
+            ASSERT_TRUE(second->take<ServerMessage::Searching>());
+            rival->send(ClientMessage::FindMatch{{300000, 0}});
+        } else {
+            second->send(ClientMessage::CreateInvite{{300000, 0}, ColorPreference::white});
+            const auto created = second->take<ServerMessage::InviteCreated>();
+            ASSERT_TRUE(created);
+            rival->send(ClientMessage::JoinInvite{created->code});
+        }
+        const auto started = second->take<ServerMessage::GameStarted>();
+        ASSERT_TRUE(started) << "the device that asked plays";
+        ASSERT_TRUE(rival->take<ServerMessage::GameStarted>());
+        const auto card = first->take<ServerMessage::LiveGame>();
+        ASSERT_TRUE(card && card->snapshot);
+        EXPECT_EQ(card->snapshot->gameID, started->snapshot.gameID);
+        EXPECT_FALSE(first->holds<ServerMessage::GameStarted>());
+
+        const bool secondWhite = started->snapshot.yourSide == Side::white;
+        WireClient& white = secondWhite ? *second : *rival.client;
+        WireClient& black = secondWhite ? *rival.client : *second;
+        const QStringList moves{QStringLiteral("e2e4"), QStringLiteral("e7e5"), QStringLiteral("g1f3")};
+        play(white, black, started->snapshot.gameID, moves);
+        for (qsizetype ply = 1; ply <= moves.size(); ++ply) {
+            const auto position = first->take<ServerMessage::LiveGame>();
+            ASSERT_TRUE(position && position->snapshot) << ply;
+            EXPECT_EQ(position->snapshot->moves, moves.first(ply));
+            EXPECT_EQ(position->snapshot->yourSide, started->snapshot.yourSide);
+        }
+        EXPECT_FALSE(first->holds<ServerMessage::MoveMade>());
+
+        second->send(ClientMessage::Resign{started->snapshot.gameID});
+        ASSERT_TRUE(second->take<ServerMessage::GameOver>());
+        const auto gone = first->take<ServerMessage::LiveGame>();
+        ASSERT_TRUE(gone);
+        EXPECT_FALSE(gone->snapshot) << "the card goes with the game";
+        EXPECT_FALSE(first->holds<ServerMessage::GameOver>());
+    }
+}
+
 TEST_F(GameServerTest, InviteCodesStartGamesWithTheHostsColour)
 {
     Session host = guest(QStringLiteral("h"));

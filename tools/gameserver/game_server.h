@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <optional>
 
@@ -68,11 +69,13 @@ private:
         TimeSetting time;
         ColorPreference color = ColorPreference::random;
         QString guestID; // a friend invitation names its guest
+        QPointer<ClientConnection> hostConnection; // where the host asked: the host's seat
     };
     struct Seeker
     {
         QString playerID;
         TimeSetting time;
+        QPointer<ClientConnection> connection; // where the search runs: the seeker's seat
     };
 
     void onNewConnection();
@@ -99,12 +102,17 @@ private:
     bool createInvite(ClientConnection& c, Player& p, Invite invite);
     void joinInvite(ClientConnection& c, Player& p, const QString& code);
     void dropInvitesAndSearches(const QString& playerID);
-    // The requester's connection takes its player's seat; the other player sits at its first connection.
-    void startGame(const QString& whiteID, const QString& blackID, const TimeSetting& time, ClientConnection& requester);
+    // Each player sits at the connection that asked for the game (searched, invited or joined), or at
+    // their first open one when that is gone; their other connections hear of it as running elsewhere.
+    void startGame(const QString& whiteID, const QString& blackID, const TimeSetting& time,
+                   std::initializer_list<ClientConnection*> askers);
     [[nodiscard]] LiveGame* gameOf(const QString& playerID) const;
     [[nodiscard]] LiveGame* memberGame(ClientConnection& c, Player& p, const QString& gameID);
     [[nodiscard]] GameSnapshot snapshot(const LiveGame& game, Side side) const;
     void sendToSeats(const LiveGame& game, const ServerMessage& message);
+    // The players' connections without a seat follow the game on their live-game card: its position
+    // now, or none once it is over.
+    void tellElsewhere(const LiveGame& game);
     void playMove(LiveGame& game, Side side, const QString& uci, ClientConnection& c);
     void finishGame(LiveGame& game, const std::function<void(Game&)>& ending);
     void settleRatingsAndLeague(LiveGame& game);

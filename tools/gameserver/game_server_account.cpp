@@ -4,6 +4,7 @@
 #include "league_ladder.h"
 #include "protocol/country_codes.h"
 #include "protocol/usernames.h"
+#include "protocol/visible_text.h"
 
 namespace tolvera {
 

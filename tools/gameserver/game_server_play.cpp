@@ -102,6 +102,18 @@ void GameServer::sendToSeats(const LiveGame& game, const ServerMessage& message)
     }
 }
 
+void GameServer::tellElsewhere(const LiveGame& game)
+{
+    for (const Side side : {Side::white, Side::black}) {
+        const ServerMessage message =
+            game.isOver() ? ServerMessage::LiveGame{} : ServerMessage::LiveGame{snapshot(game, side)};
+        for (ClientConnection* c : connectionsOf(game.playerID(side))) {
+            if (c != game.seats[sideIndex(side)])
+                c->send(message);
+        }
+    }
+}
+
 bool GameServer::handlePlay(ClientConnection& c, Player& p, const ClientMessage& message)
 {
     if (const auto* m = message.as<ClientMessage::FindMatch>()) {
@@ -110,7 +122,7 @@ bool GameServer::handlePlay(ClientConnection& c, Player& p, const ClientMessage&
         m_seekers.removeIf([&](const Seeker& s) { return s.playerID == p.id; });
         c.send(ServerMessage::SearchCancelled{});
     } else if (const auto* m = message.as<ClientMessage::CreateInvite>()) {
-        createInvite(c, p, Invite{{}, p.id, m->time, m->color, {}});
+        createInvite(c, p, Invite{{}, p.id, m->time, m->color, {}, &c});
     } else if (message.as<ClientMessage::CancelInvite>()) {
         for (const Invite& invite : std::as_const(m_invites)) {
             if (invite.hostID == p.id && !invite.guestID.isEmpty())
@@ -130,7 +142,7 @@ bool GameServer::handlePlay(ClientConnection& c, Player& p, const ClientMessage&
             c.send(ServerMessage::InviteFailed{ServerTexts::cannotInvite});
         else if (!isOnline(guest->id))
             c.send(ServerMessage::InviteFailed{ServerTexts::friendOffline});
-        else if (createInvite(c, p, Invite{{}, p.id, m->time, m->color, guest->id}))
+        else if (createInvite(c, p, Invite{{}, p.id, m->time, m->color, guest->id, &c}))
             sendToPlayer(guest->id, ServerMessage::GameInvite{m_invites.last().code, friendInfo(p), m->time});
     } else if (const auto* m = message.as<ClientMessage::DeclineGameInvite>()) {
         const QString code = m->code.trimmed().toUpper();
@@ -153,6 +165,7 @@ bool GameServer::handlePlay(ClientConnection& c, Player& p, const ClientMessage&
         game->seats[sideIndex(side)] = &c;
         game->stopGrace(side);
         c.send(ServerMessage::Resync{snapshot(*game, side)});
+        tellElsewhere(*game); // the device that held the seat now shows the card
     } else if (const auto* m = message.as<ClientMessage::Move>()) {
         if (LiveGame* game = memberGame(c, p, m->gameID))
             playMove(*game, *game->sideOfPlayer(p.id), m->uci, c);
@@ -210,6 +223,7 @@ bool GameServer::handlePlay(ClientConnection& c, Player& p, const ClientMessage&
                     if (const auto& seat = game->seats[sideIndex(s)])
                         seat->send(ServerMessage::Resync{snapshot(*game, s)});
                 }
+                tellElsewhere(*game);
             } else {
                 sendToSeats(*game, ServerMessage::TakebackDeclined{game->id()});
             }
@@ -258,10 +272,10 @@ void GameServer::findMatch(ClientConnection& c, Player& p, const TimeSetting& ti
             continue;
         m_seekers.removeAt(i);
         const bool hostWhite = QRandomGenerator::system()->bounded(2) == 0;
-        startGame(hostWhite ? other->id : p.id, hostWhite ? p.id : other->id, time, c);
+        startGame(hostWhite ? other->id : p.id, hostWhite ? p.id : other->id, time, {&c, seeker.connection});
         return;
     }
-    m_seekers.append(Seeker{p.id, time});
+    m_seekers.append(Seeker{p.id, time, &c});
     c.send(ServerMessage::Searching{});
 }
 
@@ -317,7 +331,7 @@ void GameServer::joinInvite(ClientConnection& c, Player& p, const QString& typed
     bool hostWhite = invite.color == ColorPreference::white;
     if (invite.color == ColorPreference::random)
         hostWhite = QRandomGenerator::system()->bounded(2) == 0;
-    startGame(hostWhite ? host->id : p.id, hostWhite ? p.id : host->id, invite.time, c);
+    startGame(hostWhite ? host->id : p.id, hostWhite ? p.id : host->id, invite.time, {&c, invite.hostConnection});
 }
 
 void GameServer::dropInvitesAndSearches(const QString& playerID)
@@ -331,7 +345,7 @@ void GameServer::dropInvitesAndSearches(const QString& playerID)
 }
 
 void GameServer::startGame(const QString& whiteID, const QString& blackID, const TimeSetting& time,
-                           ClientConnection& requester)
+                           std::initializer_list<ClientConnection*> askers)
 {
     dropInvitesAndSearches(whiteID);
     dropInvitesAndSearches(blackID);
@@ -349,16 +363,16 @@ void GameServer::startGame(const QString& whiteID, const QString& blackID, const
             finishGame(*game, [side](Game& g) { g.end(winFor(opposite(side), GameTermination::unspecified)); });
     });
     for (const Side side : {Side::white, Side::black}) {
-        QList<ClientConnection*> connections = connectionsOf(game->playerID(side));
+        const QList<ClientConnection*> connections = connectionsOf(game->playerID(side));
         if (connections.isEmpty())
             continue;
-        if (connections.removeOne(&requester))
-            connections.prepend(&requester);
-        game->seats[sideIndex(side)] = connections.first();
-        connections.first()->send(ServerMessage::GameStarted{snapshot(*game, side)});
-        for (qsizetype i = 1; i < connections.size(); ++i)
-            connections[i]->send(ServerMessage::LiveGame{snapshot(*game, side)});
+        const auto asked = std::find_if(askers.begin(), askers.end(),
+                                        [&](ClientConnection* c) { return c && connections.contains(c); });
+        ClientConnection* seat = asked != askers.end() ? *asked : connections.first();
+        game->seats[sideIndex(side)] = seat;
+        seat->send(ServerMessage::GameStarted{snapshot(*game, side)});
     }
+    tellElsewhere(*game);
 }
 
 void GameServer::playMove(LiveGame& game, Side side, const QString& uci, ClientConnection& c)
@@ -381,6 +395,8 @@ void GameServer::playMove(LiveGame& game, Side side, const QString& uci, ClientC
     sendToSeats(game, ServerMessage::MoveMade{game.id(), QString::fromStdString(move->uci()),
                                               QString::fromStdString(sans.back()), qint64(sans.size()),
                                               game.clocks()});
+    if (!game.isOver())
+        tellElsewhere(game);
     if (game.isOver())
         finishGame(game, [](Game&) {});
 }
@@ -407,6 +423,7 @@ void GameServer::finishGame(LiveGame& game, const std::function<void(Game&)>& en
             m_missedEndings[game.playerID(side)] = {ServerMessage::Resync{snapshot(game, side)}};
         tellAtSeat(game, side, over);
     }
+    tellElsewhere(game);
     settleRatingsAndLeague(game);
     game.deleteLater();
 }

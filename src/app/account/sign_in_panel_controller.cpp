@@ -5,23 +5,9 @@
 #include "common/settings.h"
 #include "common/text.h"
 #include "protocol/usernames.h"
-
-#include <QTextBoundaryFinder>
+#include "protocol/visible_text.h"
 
 namespace tolvera {
-
-namespace {
-
-qsizetype graphemeCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
-
-} // namespace
 
 SignInPanelController::SignInPanelController(AccountClient& client, Settings& settings, ServerAddressRule serverRule,
                                              ProviderFactory providers, QObject* parent)
@@ -201,7 +187,7 @@ void SignInPanelController::submitEmail()
         return;
     const bool registering = m_emailMode == EmailMode::registration;
     if (registering) {
-        if (graphemeCount(m_password) < 8) {
+        if (visibleLength(m_password) < 8) {
             setLocalError(qtr("Parol kamida 8 belgidan iborat bo'lsin."));
             return;
         }

@@ -302,27 +302,24 @@ std::optional<std::map<QString, Entry>> parseEntries(const QByteArray& bytes)
     return entries;
 }
 
-std::optional<QByteArray> storedAt(const QString& name)
-{
-    QFile file(name);
-    if (!file.exists())
-        return std::nullopt;
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("\0unreadable", 11);
-}
-
 } // namespace
 
 void ReviewCache::load()
 {
     if (m_path.isEmpty())
         return;
-    const auto bytes = storedAt(m_path);
-    if (!bytes || bytes->isEmpty())
+    const FileContents file = readWholeFile(m_path);
+    if (file.state == FileContents::State::unreadable) {
+        // Nothing to copy, and a write would lose what it holds: it stays as it is.
+        StorageNotice::shared().unreadable(StorageNotice::Store::reviews);
         return;
-    auto entries = parseEntries<Entry>(*bytes);
+    }
+    if (file.bytes.isEmpty())
+        return;
+    auto entries = parseEntries<Entry>(file.bytes);
     if (!entries) {
         // Kept aside before the next write replaces it, and the player is told.
-        const QString kept = keepAsideFile(m_path, *bytes).value_or(QString());
+        const QString kept = keepAsideFile(m_path, file.bytes).value_or(QString());
         StorageNotice::shared().damaged(StorageNotice::Store::reviews, kept);
         return;
     }
@@ -331,20 +328,21 @@ void ReviewCache::load()
         m_fileKeys.insert(entry.first);
 }
 
-void ReviewCache::mergeFromDisk()
+bool ReviewCache::mergeFromDisk()
 {
-    const auto bytes = storedAt(m_path);
-    if (!bytes)
-        return;
-    auto disk = parseEntries<Entry>(*bytes);
+    const FileContents file = readWholeFile(m_path);
+    if (file.state == FileContents::State::unreadable)
+        return false;
+    auto disk = parseEntries<Entry>(file.bytes);
     if (!disk)
-        return;
+        return true;
     for (auto it = m_entries.begin(); it != m_entries.end();)
         it = m_fileKeys.contains(it->first) && !disk->contains(it->first) ? m_entries.erase(it) : std::next(it);
     for (auto& [k, entry] : *disk)
         if (!m_fileKeys.contains(k) && !m_entries.contains(k))
             m_entries.emplace(k, std::move(entry));
     dropOldest();
+    return true;
 }
 
 void ReviewCache::save()
@@ -353,8 +351,10 @@ void ReviewCache::save()
         return;
     // Two copies of the program share this file: merge theirs under the lock, then write.
     const DataFileLock fileLock(m_path);
-    if (fileLock.locked())
-        mergeFromDisk();
+    if (fileLock.locked() && !mergeFromDisk()) {
+        StorageNotice::shared().unreadable(StorageNotice::Store::reviews);
+        return;
+    }
     QJsonObject root;
     for (const auto& [k, entry] : m_entries) {
         QJsonObject value{{QStringLiteral("date"), entry.date.toUTC().toString(Qt::ISODate)},

@@ -74,8 +74,9 @@ private:
     void load();
     void dropOldest();
     void save();
-    // Takes in what another copy of the program wrote since this cache last read or wrote the file.
-    void mergeFromDisk();
+    // Takes in what another copy of the program wrote since this cache last read or wrote the file;
+    // false when the file is there but cannot be read, so it must not be replaced.
+    bool mergeFromDisk();
     [[nodiscard]] QDateTime now() const;
 
     QString m_path;

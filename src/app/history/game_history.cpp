@@ -1,6 +1,7 @@
 #include "app/history/game_history.h"
 
 #include "common/data_file.h"
+#include "common/keep_aside.h"
 #include "common/language.h"
 
 #include <QDir>
@@ -214,7 +215,7 @@ bool GameHistory::mergeFromDisk()
 
 bool GameHistory::keepUnreadAside()
 {
-    const auto kept = HistoryFile::keepAside(*m_filePath, *m_unreadBytes);
+    const auto kept = keepAsideFile(*m_filePath, *m_unreadBytes);
     if (kept) {
         m_unreadBytes.reset();
         m_asidePath = *kept;

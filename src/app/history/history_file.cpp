@@ -1,9 +1,7 @@
 #include "app/history/history_file.h"
 
 #include "common/data_file.h"
-#include "common/keep_aside.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -38,39 +36,24 @@ Contents decode(const QByteArray& bytes)
 
 Loaded read(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    FileContents file = readWholeFile(path);
+    switch (file.state) {
+    case FileContents::State::missing:
         return {};
-    if (!file.open(QIODevice::ReadOnly))
+    case FileContents::State::unreadable:
         return {{{}, true}, {}, true};
+    case FileContents::State::read:
+        break;
+    }
     Loaded loaded;
-    loaded.bytes = file.readAll();
-    loaded.contents = decode(loaded.bytes);
+    loaded.contents = decode(file.bytes);
+    loaded.bytes = std::move(file.bytes);
     return loaded;
 }
 
 bool write(const QString& path, const QByteArray& bytes)
 {
     return writeWholeFile(path, bytes);
-}
-
-std::optional<QString> keepAside(const QString& path, const QByteArray& bytes)
-{
-    std::optional<QString> holder;
-    const auto storedAt = [&](const QString& candidate) -> std::optional<QByteArray> {
-        QFile file(candidate);
-        if (!file.exists())
-            return std::nullopt;
-        holder = candidate;
-        // An aside we cannot read is still taken: never write over it.
-        if (!file.open(QIODevice::ReadOnly))
-            return QByteArray("\0unreadable", 11);
-        return file.readAll();
-    };
-    const auto name = asideName(path + QStringLiteral(".unreadable"), bytes, storedAt);
-    if (!name)
-        return holder;
-    return write(*name, bytes) ? name : std::nullopt;
 }
 
 } // namespace tolvera::HistoryFile

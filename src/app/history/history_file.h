@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 namespace tolvera {
@@ -33,10 +32,6 @@ struct Loaded {
 [[nodiscard]] Loaded read(const QString& path);
 // Replaces the file in one step (write aside, then rename); false when that failed.
 bool write(const QString& path, const QByteArray& bytes);
-// Keeps the bytes beside path as "<path>.unreadable", ".unreadable.2", ... never over an earlier
-// copy; the name that holds them (also an earlier copy that already does), nothing on failure.
-[[nodiscard]] std::optional<QString> keepAside(const QString& path, const QByteArray& bytes);
-
 } // namespace HistoryFile
 
 } // namespace tolvera

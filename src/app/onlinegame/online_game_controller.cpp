@@ -4,6 +4,7 @@
 #include "app/history/saved_game.h"
 #include "app/rules/online_rules.h"
 #include "app/rules/game_clock.h"
+#include "app/rules/time_control.h"
 #include "common/language.h"
 #include "engine/review_summary.h"
 #include "online/online_client.h"
@@ -20,17 +21,6 @@ constexpr int quickReviewDepth = 8;
 int colorValue(Side side)
 {
     return side == Side::white ? 0 : 1;
-}
-
-QString categoryWord(RatingCategory category)
-{
-    switch (category) {
-    case RatingCategory::bullet: return qtr("Bullet");
-    case RatingCategory::blitz: return qtr("Blits");
-    case RatingCategory::rapid: return qtr("Rapid");
-    case RatingCategory::classical: return qtr("Klassik");
-    }
-    return {};
 }
 
 bool sameMove(const Move& a, const Move& b)
@@ -463,7 +453,7 @@ QString OnlineGameController::timeLabel() const
 QString OnlineGameController::ratingLabel() const
 {
     const OnlineMatch* m = match();
-    return m ? qtr("{0} reytingi", categoryWord(m->category())) : QString();
+    return m ? qtr("{0} reytingi", categoryTitle(m->category())) : QString();
 }
 
 QVariant OnlineGameController::modalRating() const

@@ -1,6 +1,8 @@
 #include "app/engineservice/review_cache.h"
+#include "common/language.h"
 #include "common/storage_notice.h"
 #include "engine/review_test_support.h"
+#include "support/unreadable_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,6 +269,40 @@ TEST_F(CacheTest, AFileDamagedAgainAndAgainKeepsTheNewestCopies)
     EXPECT_TRUE(StorageNotice::shared().text().contains(path + ".unreadable.12"));
     EXPECT_TRUE(QFile::exists(path + ".unreadable.8"));
     StorageNotice::shared().reset();
+}
+
+// A file that cannot be opened is not damaged: nothing of it can be copied, so it is not replaced
+// while it stays so, and the player is told it could not be read.
+TEST_F(CacheTest, AFileThatCannotBeReadIsToldAndLeftAlone)
+{
+    const Game first = gameNumber(1), second = gameNumber(2), third = gameNumber(3);
+    ReviewCache(path).store(evalsFor(first), first);
+    const auto fileBytes = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = fileBytes();
+    StorageNotice::shared().reset();
+    auto unreadable = std::make_unique<test::UnreadableFile>(path);
+    if (!unreadable->holds())
+        GTEST_SKIP() << "every file opens here";
+    ReviewCache cache(path);
+    const QString told =
+        qtr("Tahlillar faylini o'qib bo'lmadi: u o'zgartirilmaydi, yangi tahlillar ilova yopilguncha saqlanadi.");
+    EXPECT_EQ(StorageNotice::shared().text(), told);
+    cache.store(evalsFor(second), second);
+    EXPECT_TRUE(cache.evals(second)) << "held for the session";
+    EXPECT_EQ(StorageNotice::shared().text(), told);
+    EXPECT_TRUE(QDir(dir.path()).entryList({"reviews.json.unreadable*"}, QDir::Files).isEmpty());
+    unreadable.reset();
+    EXPECT_EQ(fileBytes(), before);
+
+    // Readable again: the next write takes in what the file held, and the note goes.
+    cache.store(evalsFor(third), third);
+    EXPECT_TRUE(StorageNotice::shared().text().isEmpty());
+    const ReviewCache reread(path);
+    for (const Game* game : {&first, &second, &third})
+        EXPECT_TRUE(reread.evals(*game));
 }
 
 TEST_F(CacheTest, TwoCachesOnOneFileKeepEachOthersReviews)

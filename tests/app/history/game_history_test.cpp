@@ -1,5 +1,7 @@
 #include "app/history/game_history.h"
+#include "common/language.h"
 #include "history_test_support.h"
+#include "support/unreadable_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 using namespace tolvera;
 using test::savedGame;
@@ -259,12 +260,16 @@ TEST_F(GameHistoryTest, TwoStoresOnOneFileKeepEachOthersGamesAndDeletions)
 
 TEST_F(GameHistoryTest, AFileThatCannotBeOpenedIsNeverReplaced)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root opens every file";
     writeFile(path(), HistoryFile::encode(gamesNewestFirst(2)));
-    QFile::setPermissions(path(), QFileDevice::WriteOwner);
-    GameHistory history(path());
-    history.record(savedGame());
-    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        test::UnreadableFile unreadable(path());
+        if (!unreadable.holds())
+            GTEST_SKIP() << "every file opens here";
+        GameHistory history(path());
+        history.record(savedGame());
+        EXPECT_EQ(history.notice(),
+                  qtr("Saqlangan o'yinlar faylini ochib bo'lmadi: u o'zgartirilmaydi va yangi o'yinlar unga yozilmaydi."));
+    }
     EXPECT_EQ(onDisk().size(), 2u);
+    EXPECT_TRUE(QDir(dir.path()).entryList({"history.json.unreadable*"}, QDir::Files).isEmpty());
 }

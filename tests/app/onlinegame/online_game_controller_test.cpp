@@ -253,15 +253,19 @@ TEST_F(OnlineGameTest, LiveGameCardMovesTheGameToThisDevice)
     EXPECT_EQ(card.subtitle(), qtr("{0} yurish o'ynaldi. Shu qurilmada davom ettirishingiz mumkin.", QStringLiteral("1")));
     EXPECT_EQ(card.model()->game().moves().size(), 1u);
     EXPECT_TRUE(card.model()->interactiveSides().isEmpty());
+    // The card follows the game as it goes on over there.
+    play({{"e7", "e5"}, {"g1", "f3"}});
+    ASSERT_TRUE(waitUntil([&] { return card.model()->game().moves().size() == 3; }));
+    EXPECT_EQ(card.subtitle(), qtr("{0} yurish o'ynaldi. Shu qurilmada davom ettirishingiz mumkin.", QStringLiteral("2")));
     card.continueHere();
     EXPECT_FALSE(card.isVisible());
     ASSERT_TRUE(waitUntil([&] { return spare->match().has_value(); }));
     attachScreen(spare);
-    EXPECT_EQ(boardPlies(spare), 1u);
-    ASSERT_TRUE(move(black, "e7", "e5"));
-    ASSERT_TRUE(waitUntil([&] { return boardPlies(spare) == 2; }));
-    ASSERT_TRUE(move(spare, "g1", "f3"));
-    ASSERT_TRUE(waitUntil([&] { return boardPlies(black) == 3; }));
+    EXPECT_EQ(boardPlies(spare), 3u);
+    ASSERT_TRUE(move(black, "b8", "c6"));
+    ASSERT_TRUE(waitUntil([&] { return boardPlies(spare) == 4; }));
+    ASSERT_TRUE(move(spare, "f1", "c4"));
+    ASSERT_TRUE(waitUntil([&] { return boardPlies(black) == 5; }));
 }
 
 TEST(LiveGameCard, ReplaysTheSnapshotUpToAMalformedMove)
