@@ -49,6 +49,30 @@ protected:
                                                 clock);
     }
 
+    // A registered player, signed in to the stand-in.
+    void signedIn()
+    {
+        makeClient(url());
+        client->signIn(AuthRequest(AuthRequest::EmailRegister{QStringLiteral("ali@example.org"),
+                                                              QStringLiteral("secret-pass"), QStringLiteral("ali")}),
+                       QStringLiteral("Ali"));
+        ASSERT_TRUE(waitFor([&] { return client->account() && client->isConnected(); }));
+    }
+
+    // The feedback page and its chat, wired as the page's view wires them.
+    struct FeedbackScreen
+    {
+        explicit FeedbackScreen(OnlineClient* client)
+        {
+            page.setClient(client);
+            page.didAppear();
+            chat.setClient(client);
+            QObject::connect(&chat, &FeedbackChatController::sendRequested, &page, &FeedbackPageController::send);
+        }
+        FeedbackPageController page;
+        FeedbackChatController chat;
+    };
+
     static bool waitFor(const std::function<bool()>& condition, int ms = withinMs)
     {
         return QTest::qWaitFor(condition, ms);
@@ -65,21 +89,15 @@ protected:
 
 TEST_F(ServerGoneTest, MatchmakingFeedbackFriendsAndNotificationsSayItWithinSeconds)
 {
-    makeClient(url());
-    client->signIn(AuthRequest(AuthRequest::EmailRegister{QStringLiteral("ali@example.org"),
-                                                          QStringLiteral("secret-pass"), QStringLiteral("ali")}),
-                   QStringLiteral("Ali"));
-    ASSERT_TRUE(waitFor([&] { return client->account() && client->isConnected(); }));
-
+    signedIn();
+    if (HasFatalFailure())
+        return;
     OnlinePanelController matchmaking(*client);
     matchmaking.setServer(address());
     matchmaking.prepare();
-    FeedbackPageController feedback;
-    feedback.setClient(client.get());
-    feedback.didAppear();
-    FeedbackChatController chat;
-    chat.setClient(client.get());
-    QObject::connect(&chat, &FeedbackChatController::sendRequested, &feedback, &FeedbackPageController::send);
+    FeedbackScreen screen(client.get());
+    FeedbackPageController& feedback = screen.page;
+    FeedbackChatController& chat = screen.chat;
     FriendsPageController friends;
     friends.setClient(client.get());
     friends.refresh();
@@ -136,19 +154,13 @@ TEST_F(ServerGoneTest, MatchmakingFeedbackFriendsAndNotificationsSayItWithinSeco
 // in the composer in front of what was being typed there.
 TEST_F(ServerGoneTest, WhenReconnectingGivesUpTheSearchStopsWaitingAndTheTextComesBack)
 {
-    makeClient(url());
-    client->signIn(AuthRequest(AuthRequest::EmailRegister{QStringLiteral("vali@example.org"),
-                                                          QStringLiteral("secret-pass"), QStringLiteral("vali")}),
-                   QStringLiteral("Vali"));
-    ASSERT_TRUE(waitFor([&] { return client->account() && client->isConnected(); }));
+    signedIn();
+    if (HasFatalFailure())
+        return;
     OnlinePanelController matchmaking(*client);
     matchmaking.setServer(address());
-    FeedbackPageController feedback;
-    feedback.setClient(client.get());
-    feedback.didAppear();
-    FeedbackChatController chat;
-    chat.setClient(client.get());
-    QObject::connect(&chat, &FeedbackChatController::sendRequested, &feedback, &FeedbackPageController::send);
+    FeedbackScreen screen(client.get());
+    FeedbackChatController& chat = screen.chat;
 
     server.reset();
     ASSERT_TRUE(waitFor([&] { return client->connection().isRetrying(); }));
