@@ -3,6 +3,8 @@
 #include "app/social/social_rows.h"
 #include "common/language.h"
 
+#include <utility>
+
 namespace tolvera {
 
 FeedbackChatController::FeedbackChatController(QObject* parent) : OnlineClientController(parent)

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 namespace tolvera {
 
 namespace {
