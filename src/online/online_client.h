@@ -91,6 +91,7 @@ class OnlineClient final : public QObject {
     Q_PROPERTY(tolvera::OptionalModerationNotice moderationNotice READ moderationNotice NOTIFY moderationNoticeChanged)
     Q_PROPERTY(bool backingOff READ backingOff NOTIFY backingOffChanged)
     Q_PROPERTY(bool searchQueued READ searchQueued NOTIFY searchQueuedChanged)
+    Q_PROPERTY(bool inviteQueued READ inviteQueued NOTIFY inviteQueuedChanged)
 
 public:
     static constexpr Millis pingPeriod{15'000};
@@ -157,14 +158,22 @@ public:
     [[nodiscard]] bool backingOff() const { return m_backingOff; }
     // A search asked for while offline waits in the queue for the next connection.
     [[nodiscard]] bool searchQueued() const { return m_searchQueued; }
+    // An invitation asked for while offline, likewise.
+    [[nodiscard]] bool inviteQueued() const { return m_inviteQueued; }
     // Asks the credential store on every call; notifies nobody.
     [[nodiscard]] bool hasSavedSignIn() const;
     // The app shell's receiver of the account data the server sends.
     void setAccountDataHandler(std::function<void(const OptionalText&)> handler) { m_onAccountData = std::move(handler); }
     // Feedback written while offline: waiting for the connection, or not sent because the queue
-    // holding it was given up. Both stay in the conversation until the server has the message.
+    // holding it was given up. Both stay in the conversation, in their place by time, until the
+    // server has the message.
     [[nodiscard]] bool isQueuedFeedback(const QString& messageId) const { return m_queuedFeedback.contains(messageId); }
     [[nodiscard]] bool isUnsentFeedback(const QString& messageId) const { return m_failedFeedback.contains(messageId); }
+    // The composer's text of a conversation (keyed by the player's user id), kept on disk so that
+    // neither a restart nor a given-up queue loses what was typed: the text of a message that
+    // could not be sent is put back in front of it.
+    [[nodiscard]] static QString feedbackDraft(const QString& conversation);
+    void setFeedbackDraft(const QString& conversation, const QString& text);
 
     // --- connection ---
     void signIn(const AuthRequest& auth, const OptionalText& name = std::nullopt);
@@ -282,10 +291,19 @@ signals:
     void moderationNoticeChanged();
     void backingOffChanged();
     void searchQueuedChanged();
+    void inviteQueuedChanged();
+    void feedbackDraftChanged(const QString& conversation);
 
 private:
     friend class ServerMessageDispatcher;
     enum class Path { queued, direct };
+    // Feedback in the queue, by local message id: the conversation it goes to and its text.
+    struct QueuedFeedback
+    {
+        QString conversation;
+        QString text;
+        quint64 order = 0;
+    };
 
     // Stores and notifies only on a real change.
     template <class T>
@@ -405,6 +423,8 @@ private:
     // Empties the offline queue; the feedback in it stays on screen as not sent.
     void dropQueue();
     void queueChanged();
+    // Puts the texts of queued feedback back in front of their conversations' drafts.
+    void giveBackFeedback(const QHash<QString, QueuedFeedback>& dropped);
     // Ends every wait a failed connection attempt leaves behind, each with `text` where it shows one.
     void failWaits(const QString& text, const QString& signInText);
     [[nodiscard]] QString serverHostText() const;
@@ -463,9 +483,11 @@ private:
     OptionalModerationNotice m_moderationNotice;
     OptionalText m_pendingBlockName;
     bool m_backingOff = false;
-    QSet<QString> m_queuedFeedback;
+    QHash<QString, QueuedFeedback> m_queuedFeedback;
     QSet<QString> m_failedFeedback;
+    quint64 m_feedbackWritten = 0;
     bool m_searchQueued = false;
+    bool m_inviteQueued = false;
     OptionalText m_pendingAccountData;
     quint64 m_usernameSaveGeneration = 0;
     quint64 m_profileSaveGeneration = 0;

@@ -10,6 +10,8 @@
 #include <QUuid>
 #include <QWebSocket>
 
+#include <algorithm>
+
 namespace tolvera {
 
 Q_LOGGING_CATEGORY(lcOnline, "tolvera.online")
@@ -225,19 +227,47 @@ void OnlineClient::flushQueue()
 void OnlineClient::dropQueue()
 {
     m_queued.clear();
-    // A typed message is never dropped unseen: it stays, marked as not sent.
+    // A typed message is never dropped unseen: it stays, marked as not sent, and its text goes
+    // back into the composer.
     if (!m_queuedFeedback.isEmpty()) {
-        m_failedFeedback.unite(std::exchange(m_queuedFeedback, {}));
+        const auto dropped = std::exchange(m_queuedFeedback, {});
+        for (auto it = dropped.keyBegin(); it != dropped.keyEnd(); ++it)
+            m_failedFeedback.insert(*it);
+        giveBackFeedback(dropped);
         emit feedbackThreadChanged();
     }
     queueChanged();
 }
 
+void OnlineClient::giveBackFeedback(const QHash<QString, QueuedFeedback>& dropped)
+{
+    QList<QueuedFeedback> written(dropped.begin(), dropped.end());
+    std::sort(written.begin(), written.end(),
+              [](const QueuedFeedback& a, const QueuedFeedback& b) { return a.order < b.order; });
+    QHash<QString, QStringList> texts;
+    QStringList conversations;
+    for (const QueuedFeedback& f : written) {
+        if (!texts.contains(f.conversation))
+            conversations.append(f.conversation);
+        texts[f.conversation].append(f.text);
+    }
+    // In the order of writing: what was sent first, then what is being typed now.
+    for (const QString& conversation : conversations) {
+        QStringList parts = texts.value(conversation);
+        if (const QString typing = feedbackDraft(conversation); !typing.isEmpty())
+            parts.append(typing);
+        setFeedbackDraft(conversation, parts.join(QLatin1Char('\n')));
+    }
+}
+
 void OnlineClient::queueChanged()
 {
-    const bool search = std::any_of(m_queued.begin(), m_queued.end(),
-                                    [](const ClientMessage& m) { return m.as<ClientMessage::FindMatch>() != nullptr; });
-    assign(m_searchQueued, search, &OnlineClient::searchQueuedChanged);
+    const auto holds = [this](auto pick) { return std::any_of(m_queued.begin(), m_queued.end(), pick); };
+    assign(m_searchQueued, holds([](const ClientMessage& m) { return m.as<ClientMessage::FindMatch>() != nullptr; }),
+           &OnlineClient::searchQueuedChanged);
+    assign(m_inviteQueued,
+           holds([](const ClientMessage& m) { return m.as<ClientMessage::CreateInvite>() != nullptr; }),
+           &OnlineClient::inviteQueuedChanged);
 }
 
 void OnlineClient::receive(QWebSocket* socket, QByteArrayView bytes)
@@ -383,8 +413,12 @@ QCoro::Task<void> OnlineClient::reconnectLoop(Millis firstDelay, quint64 generat
             break;
     }
     m_reconnecting = false;
-    if (m_wantsConnection && !isConnected())
+    if (m_wantsConnection && !isConnected()) {
         setConnection(OnlineConnection::failedWith(qtr("Serverga qayta ulanib bo'lmadi.")));
+        // What waited for this connection is given up with it: a search or an invitation must not
+        // start by surprise at some later connection, and unsent feedback goes back to its composer.
+        dropQueue();
+    }
 }
 
 void OnlineClient::resumeConnection()

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <vector>
 #include "protocol/client_message.h"
 #include "protocol/server_reasons.h"
@@ -337,12 +338,16 @@ public:
             c.setFeedbackPeerTyping(false);
         }
         // The server's thread replaces our optimistic messages, except those it cannot have yet:
-        // written offline, they stay after its messages with their marks.
+        // written offline, they keep their marks and their place by the time they were written,
+        // so a later answer of the administrator comes after them.
         FeedbackThread shown = thread;
         if (c.m_feedbackThread && c.m_feedbackThread->userID == thread.userID) {
             for (const FeedbackMessage& local : c.m_feedbackThread->messages) {
-                if (c.m_queuedFeedback.contains(local.id) || c.m_failedFeedback.contains(local.id))
-                    shown.messages.append(local);
+                if (!c.m_queuedFeedback.contains(local.id) && !c.m_failedFeedback.contains(local.id))
+                    continue;
+                const auto later = std::find_if(shown.messages.begin(), shown.messages.end(),
+                                                [&](const FeedbackMessage& m) { return m.sentAt > local.sentAt; });
+                shown.messages.insert(later, local);
             }
         }
         c.setFeedbackThread(shown);

@@ -1,6 +1,7 @@
 #include "online/online_client.h"
 
 #include "common/language.h"
+#include "common/settings.h"
 #include "protocol/client_message.h"
 #include "protocol/usernames.h"
 
@@ -8,6 +9,15 @@
 #include <QUuid>
 
 namespace tolvera {
+
+namespace {
+// User ids are the server's: encoded, they cannot clash with the settings file's own syntax.
+QString draftKey(const QString& conversation)
+{
+    return QStringLiteral("feedback.drafts/")
+        + QString::fromLatin1(conversation.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+} // namespace
 
 void OnlineClient::refreshFriends()
 {
@@ -99,10 +109,19 @@ void OnlineClient::sendFeedback(const QString& text, const OptionalText& userID)
     message.sentAt = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     // Offline it waits in the queue and shows as waiting; it goes with the next welcome.
     if (!isConnected())
-        m_queuedFeedback.insert(message.id);
+        m_queuedFeedback.insert(message.id, {userID.value_or(m_account->userID), trimmed, ++m_feedbackWritten});
     if (m_feedbackThread) {
         if (!userID || *userID == m_feedbackThread->userID) {
             FeedbackThread thread = *m_feedbackThread;
+            // A message that was not sent had its text put back into the composer: when that text
+            // goes out now, the old bubble would show it twice.
+            for (qsizetype i = thread.messages.size() - 1; i >= 0; --i) {
+                const FeedbackMessage& old = thread.messages[i];
+                if (m_failedFeedback.contains(old.id) && trimmed.contains(old.text)) {
+                    m_failedFeedback.remove(old.id);
+                    thread.messages.removeAt(i);
+                }
+            }
             thread.messages.append(message);
             m_feedbackThread = thread;
             emit feedbackThreadChanged();
@@ -119,6 +138,23 @@ void OnlineClient::sendFeedback(const QString& text, const OptionalText& userID)
         send(ClientMessage::ReplyFeedback{*userID, trimmed});
     else
         send(ClientMessage::SendFeedback{trimmed});
+}
+
+QString OnlineClient::feedbackDraft(const QString& conversation)
+{
+    return conversation.isEmpty() ? QString() : Settings().text(draftKey(conversation), QString());
+}
+
+void OnlineClient::setFeedbackDraft(const QString& conversation, const QString& text)
+{
+    if (conversation.isEmpty() || feedbackDraft(conversation) == text)
+        return;
+    Settings settings;
+    if (text.isEmpty())
+        settings.remove(draftKey(conversation));
+    else
+        settings.setText(draftKey(conversation), text);
+    emit feedbackDraftChanged(conversation);
 }
 
 void OnlineClient::sendTyping(const OptionalText& userID)

@@ -108,36 +108,64 @@ TEST_F(OnlineClientTest, FeedbackWrittenOfflineWaitsAndGoesWithTheNextWelcome)
     EXPECT_FALSE(client->isUnsentFeedback(written.id));
 }
 
-TEST_F(OnlineClientTest, FeedbackWhoseQueueIsGivenUpStaysMarkedAsNotSent)
+TEST_F(OnlineClientTest, FeedbackWhoseQueueIsGivenUpKeepsItsPlaceAndGoesBackIntoTheDraftOnce)
 {
     signedInSession();
+    const QString conversation = account().userID;
+    client->setFeedbackDraft(conversation, {});
     server.drop();
     ASSERT_TRUE(settle([&] { return client->connection().state == State::connecting; }));
     client->sendFeedback(QStringLiteral("Yordam kerak"));
+    client->sendFeedback(QStringLiteral("  Ikkinchi savol "));
     const QString id = client->feedbackThread()->messages.last().id;
+    const double writtenAt = client->feedbackThread()->messages.last().sentAt;
+    // Meanwhile the player types on.
+    client->setFeedbackDraft(conversation, QStringLiteral("yana bir gap"));
 
-    // The message asked for an attempt at once; its socket opens but no welcome comes: the connect
-    // timeout gives the queue up.
+    // The messages asked for an attempt at once; its socket opens but no welcome comes: the
+    // connect timeout gives the queue up.
     ASSERT_TRUE(server.waitForConnection(2));
     ASSERT_TRUE(server.next());
     clock.advance(OnlineClient::defaultConnectTimeout);
     ASSERT_EQ(client->connection().state, State::failed);
     EXPECT_TRUE(client->isUnsentFeedback(id));
+    // Nothing typed is lost, also to a restart: the texts are back in the stored draft, in the
+    // order they were written, before what was being typed.
+    const QString restored = QStringLiteral("Yordam kerak\nIkkinchi savol\nyana bir gap");
+    EXPECT_EQ(OnlineClient::feedbackDraft(conversation), restored);
 
-    // The server's copy of the conversation cannot hold it: it stays, marked.
+    // The server's copy of the conversation cannot hold them: they stay, marked, in their place
+    // by time, before a later answer of the administrator.
     client->ensureConnected();
     ASSERT_TRUE(server.waitForConnection(3));
     ASSERT_TRUE(server.next());
     welcome();
     FeedbackThread fromServer;
-    fromServer.userID = QStringLiteral("u1");
+    fromServer.userID = conversation;
     fromServer.displayName = QStringLiteral("Ali Valiyev");
-    fromServer.messages = {FeedbackMessage{QStringLiteral("m1"), true, QStringLiteral("Salom!"), 1.0}};
+    fromServer.messages = {FeedbackMessage{QStringLiteral("m1"), true, QStringLiteral("Salom!"), 1.0},
+                           FeedbackMessage{QStringLiteral("m2"), true, QStringLiteral("Javob"), writtenAt + 60}};
     server.send(ServerMessage::FeedbackThread{fromServer});
-    ASSERT_TRUE(settle([&] { return client->feedbackThread()->messages.size() == 2; }));
-    EXPECT_EQ(client->feedbackThread()->messages.first().id, QStringLiteral("m1"));
-    EXPECT_EQ(client->feedbackThread()->messages.last().text, QStringLiteral("Yordam kerak"));
-    EXPECT_TRUE(client->isUnsentFeedback(client->feedbackThread()->messages.last().id));
+    ASSERT_TRUE(settle([&] { return client->feedbackThread()->messages.size() == 4; }));
+    QStringList order;
+    for (const FeedbackMessage& m : client->feedbackThread()->messages)
+        order.append(m.text);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Salom!"), QStringLiteral("Yordam kerak"),
+                                  QStringLiteral("Ikkinchi savol"), QStringLiteral("Javob")}));
+    EXPECT_TRUE(client->isUnsentFeedback(id));
+    EXPECT_TRUE(server.pending().isEmpty()) << "a message given back to the draft never goes by itself";
+
+    // Sent from the draft, the text goes once, and its old bubbles make way for it.
+    client->sendFeedback(restored);
+    const QList<ClientMessage> sent = server.pending();
+    ASSERT_EQ(sent.size(), 1);
+    ASSERT_TRUE(sent.first().as<ClientMessage::SendFeedback>());
+    EXPECT_EQ(sent.first().as<ClientMessage::SendFeedback>()->text, restored);
+    order.clear();
+    for (const FeedbackMessage& m : client->feedbackThread()->messages)
+        order.append(m.text);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Salom!"), QStringLiteral("Javob"), restored}));
+    client->setFeedbackDraft(conversation, {});
 }
 
 TEST_F(OnlineClientTest, ASearchAskedForOfflineIsShownAsWaitingOnce)

@@ -19,6 +19,36 @@ FriendPanelController::FriendPanelController(OnlineClient& client, QObject* pare
     connect(&client, &OnlineClient::lobbyChanged, this, &FriendPanelController::stateChanged);
     connect(&client, &OnlineClient::connectionChanged, this, &FriendPanelController::stateChanged);
     connect(&client, &OnlineClient::inviteErrorChanged, this, &FriendPanelController::stateChanged);
+    connect(&client, &OnlineClient::inviteQueuedChanged, this, &FriendPanelController::stateChanged);
+    for (auto changed : {&OnlineClient::lobbyChanged, &OnlineClient::connectionChanged, &OnlineClient::inviteQueuedChanged,
+                         &OnlineClient::inviteErrorChanged, &OnlineClient::lastErrorChanged})
+        connect(&client, changed, this, &FriendPanelController::followCreation);
+}
+
+void FriendPanelController::setCreating(Creating value)
+{
+    if (m_creating == value)
+        return;
+    m_creating = value;
+    emit stateChanged();
+}
+
+void FriendPanelController::followCreation()
+{
+    if (m_creating != Creating::waiting)
+        return;
+    if (isHosting() || m_client.inviteError() || m_client.lastError()) {
+        // The code is on the card; a refusal is the server's to show.
+        setCreating(Creating::none);
+    } else if (!m_client.inviteQueued() && !m_client.isConnected()) {
+        // Neither waiting in the queue nor on a live connection: the request is gone.
+        setCreating(Creating::failed);
+    }
+}
+
+bool FriendPanelController::inviteQueued() const
+{
+    return isCreatingInvite() && m_client.inviteQueued();
 }
 
 void FriendPanelController::setServer(const QString& server)
@@ -143,8 +173,11 @@ bool FriendPanelController::configure()
 
 void FriendPanelController::createInvite()
 {
-    if (configure())
-        m_client.createInvite(timeSetting(time()), color());
+    if (isCreatingInvite() || !configure())
+        return;
+    setCreating(Creating::waiting);
+    m_client.createInvite(timeSetting(time()), color());
+    followCreation();
 }
 
 void FriendPanelController::joinInvite()
@@ -155,6 +188,7 @@ void FriendPanelController::joinInvite()
 
 void FriendPanelController::cancelInvite()
 {
+    setCreating(Creating::none);
     m_client.cancelInvite();
     m_copied = false;
     emit stateChanged();
@@ -185,6 +219,7 @@ void FriendPanelController::startLocal()
 void FriendPanelController::leave()
 {
     // Always: an invitation queued while offline is not hosted yet, and must not go out later.
+    setCreating(Creating::none);
     m_client.cancelInvite();
     emit back();
 }

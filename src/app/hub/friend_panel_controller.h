@@ -37,6 +37,12 @@ class FriendPanelController : public QObject {
     // The connection as every page that needs the server shows it (ConnectionNotice::toMap).
     Q_PROPERTY(QVariantMap connectionNotice READ connectionNotice NOTIFY stateChanged)
     Q_PROPERTY(QString inviteError READ inviteError NOTIFY stateChanged)
+    // From "Taklif yaratish" until the code comes: waiting for the connection while the request
+    // is queued, then for the server's answer.
+    Q_PROPERTY(bool isCreatingInvite READ isCreatingInvite NOTIFY stateChanged)
+    Q_PROPERTY(bool inviteQueued READ inviteQueued NOTIFY stateChanged)
+    // The request went with a connection that was given up or lost before the code came.
+    Q_PROPERTY(bool inviteNotCreated READ inviteNotCreated NOTIFY stateChanged)
 
 public:
     static constexpr std::chrono::milliseconds copiedShown{2'000};
@@ -70,6 +76,9 @@ public:
     // "Qayta urinish": a new attempt now.
     Q_INVOKABLE void retryConnection();
     [[nodiscard]] QString inviteError() const;
+    [[nodiscard]] bool isCreatingInvite() const { return m_creating == Creating::waiting; }
+    [[nodiscard]] bool inviteQueued() const;
+    [[nodiscard]] bool inviteNotCreated() const { return m_creating == Creating::failed; }
 
     Q_INVOKABLE void createInvite();
     // Sends the code exactly as typed: the server reads it trimmed and upper-cased.
@@ -88,7 +97,11 @@ signals:
     void localGameRequested(int minutes, int increment);
 
 private:
+    enum class Creating { none, waiting, failed };
     bool configure();
+    void setCreating(Creating value);
+    // Ends the wait for a code when the lobby, an answer or the connection decides it.
+    void followCreation();
 
     OnlineClient& m_client;
     QString m_server;
@@ -99,6 +112,7 @@ private:
     QString m_code;
     bool m_copied = false;
     bool m_invalidAddress = false;
+    Creating m_creating = Creating::none;
 };
 
 } // namespace tolvera

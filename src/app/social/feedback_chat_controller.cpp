@@ -1,27 +1,39 @@
 #include "app/social/feedback_chat_controller.h"
 
 #include "app/social/social_rows.h"
-#include "common/form_drafts.h"
 #include "common/language.h"
+
+#include <utility>
 
 namespace tolvera {
 
 FeedbackChatController::FeedbackChatController(QObject* parent) : OnlineClientController(parent)
 {
     // The rows carry their dates as text in the interface language.
-    onAppLanguageChanged(this, [this] { emit messagesChanged(); });
+    onAppLanguageChanged(this, [this] {
+        m_rows.update(messages());
+        emit messagesChanged();
+    });
 }
 
 void FeedbackChatController::attach(OnlineClient& client)
 {
     connect(&client, &OnlineClient::feedbackThreadChanged, this, &FeedbackChatController::threadChanged);
     connect(&client, &OnlineClient::feedbackErrorChanged, this, &FeedbackChatController::errorTextChanged);
+    connect(&client, &OnlineClient::accountChanged, this, &FeedbackChatController::loadDraft);
+    connect(&client, &OnlineClient::feedbackDraftChanged, this, [this](const QString& changed) {
+        if (changed == m_draftConversation)
+            loadDraft();
+    });
     const auto& thread = client.feedbackThread();
     m_lastMessageID = thread && !thread->messages.isEmpty() ? thread->messages.last().id : QString();
 }
 
 void FeedbackChatController::clientReplaced()
 {
+    m_draftConversation.clear();
+    loadDraft();
+    m_rows.update(messages());
     emit messagesChanged();
     emit errorTextChanged();
 }
@@ -31,6 +43,9 @@ void FeedbackChatController::setViewerIsAdmin(bool value)
     if (m_viewerIsAdmin == value)
         return;
     m_viewerIsAdmin = value;
+    if (conversation() != m_draftConversation)
+        loadDraft();
+    m_rows.update(messages());
     emit messagesChanged();
 }
 
@@ -39,30 +54,40 @@ void FeedbackChatController::setDraft(const QString& text)
     if (m_draft == text)
         return;
     m_draft = text;
-    if (!m_draftForm.isEmpty())
-        FormDrafts::set(m_draftForm, {{QStringLiteral("text"), m_draft}});
+    if (m_client)
+        m_client->setFeedbackDraft(m_draftConversation, m_draft);
     emit draftChanged();
     if (!text.isEmpty())
         emit typing();
 }
 
-FeedbackChatController::~FeedbackChatController()
+FeedbackChatController::~FeedbackChatController() = default;
+
+QString FeedbackChatController::conversation() const
 {
-    if (!m_draftForm.isEmpty())
-        FormDrafts::release(m_draftForm);
+    if (!m_client)
+        return {};
+    if (const auto& thread = m_client->feedbackThread())
+        return thread->userID;
+    // The administrator writes only into an open conversation.
+    return m_client->account() && !m_viewerIsAdmin ? m_client->account()->userID : QString();
 }
 
-void FeedbackChatController::keepDraft(const QString& form)
+void FeedbackChatController::loadDraft()
 {
-    if (!m_draftForm.isEmpty() || form.isEmpty())
+    const QString previous = std::exchange(m_draftConversation, conversation());
+    const QString stored = OnlineClient::feedbackDraft(m_draftConversation);
+    if (previous.isEmpty() && stored.isEmpty() && !m_draft.isEmpty()) {
+        // Typed before the conversation was known: it is this one's.
+        if (m_client)
+            m_client->setFeedbackDraft(m_draftConversation, m_draft);
         return;
-    m_draftForm = form;
-    const QString kept = FormDrafts::claim(form).value(QStringLiteral("text")).toString();
-    if (m_draft.isEmpty() && !kept.isEmpty()) {
-        // Taking up a text typed before is not typing.
-        m_draft = kept;
-        emit draftChanged();
     }
+    if (stored == m_draft)
+        return;
+    // Taking up a text typed before, or given back by the client, is not typing.
+    m_draft = stored;
+    emit draftChanged();
 }
 
 bool FeedbackChatController::canSendText(const QString& text)
@@ -117,16 +142,20 @@ void FeedbackChatController::submit()
     if (!canSend())
         return;
     const QString text = m_draft;
+    // Emptied before sending: a message that is not sent puts its text back into the draft.
+    m_draft.clear();
+    if (m_client)
+        m_client->setFeedbackDraft(m_draftConversation, {});
     emit sendRequested(text);
     // Emptying the field is not typing.
-    m_draft.clear();
-    if (!m_draftForm.isEmpty())
-        FormDrafts::clear(m_draftForm);
     emit draftChanged();
 }
 
 void FeedbackChatController::threadChanged()
 {
+    if (conversation() != m_draftConversation)
+        loadDraft();
+    m_rows.update(messages());
     emit messagesChanged();
     const auto& thread = m_client->feedbackThread();
     const QString last = thread && !thread->messages.isEmpty() ? thread->messages.last().id : QString();

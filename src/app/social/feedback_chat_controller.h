@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/social/feedback_message_rows.h"
 #include "app/social/online_client_controller.h"
 
 #include <QObject>
@@ -19,6 +20,8 @@ class FeedbackChatController : public OnlineClientController {
     Q_PROPERTY(bool canSend READ canSend NOTIFY draftChanged)
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY messagesChanged)
     Q_PROPERTY(QVariantList messages READ messages NOTIFY messagesChanged)
+    // The same rows as a model that changes in place.
+    Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY messagesChanged)
     Q_PROPERTY(QString lastMessageID READ lastMessageID NOTIFY lastMessageIDChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
@@ -36,14 +39,13 @@ public:
     // id, mine, adminBadge, text, timeLabel, unsent (written while offline: never shown as sent),
     // pending (sent, not yet confirmed by the server).
     [[nodiscard]] QVariantList messages() const;
+    [[nodiscard]] QAbstractItemModel* rows() { return &m_rows; }
     [[nodiscard]] bool isEmpty() const;
     // The list scrolls to a new last message; empty when there is none.
     [[nodiscard]] const QString& lastMessageID() const { return m_lastMessageID; }
     [[nodiscard]] QString errorText() const;
 
     Q_INVOKABLE void submit();
-    // The unsent text outlives this view under `form`, until it is sent.
-    Q_INVOKABLE void keepDraft(const QString& form);
 
     // The send limit in user-perceived characters.
     [[nodiscard]] static bool canSendText(const QString& text);
@@ -62,11 +64,17 @@ protected:
 
 private:
     void threadChanged();
+    // The conversation shown: the open one, else the player's own.
+    [[nodiscard]] QString conversation() const;
+    // Takes up the stored draft of the conversation shown, when that is another one or the store
+    // changed under it (the client put back a text it could not send).
+    void loadDraft();
 
     bool m_viewerIsAdmin = false;
     QString m_draft;
-    QString m_draftForm;
+    QString m_draftConversation;
     QString m_lastMessageID;
+    FeedbackMessageRows m_rows;
 };
 
 } // namespace tolvera

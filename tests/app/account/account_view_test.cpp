@@ -93,6 +93,15 @@ TEST_F(AccountViewTest, RegisterFormClosesBackToTheContentAndSigningInRemovesIt)
     harness.clickNamed(u"country-UZ"_qs);
     ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account()->country == u"UZ"_qs; }));
     EXPECT_FALSE(visible(harness, "countrySheet"));
+
+    // The next account that must choose finds the search empty and the whole list, not "uz".
+    AppServices::online().signOut();
+    AppServices::online().signIn(AuthRequest(AuthRequest::EmailRegister{u"vali@example.org"_qs, u"12345678"_qs,
+                                                                        u"vali_77"_qs}),
+                                 u"Vali"_qs);
+    ASSERT_TRUE(waitFor(harness, [&] { return visible(harness, "countrySheet"); }));
+    EXPECT_EQ(harness.findItem(u"countrySearch"_qs)->property("text").toString(), QString());
+    EXPECT_GT(harness.findItem(u"countryList"_qs)->property("count").toInt(), 100);
     harness.checkWarnings();
 }
 

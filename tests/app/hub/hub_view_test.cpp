@@ -294,6 +294,62 @@ TEST_F(HubViewTest, GuestSignInOnTheFriendRouteOpensTheFriendPanel)
     harness->checkWarnings();
 }
 
+// "Taklif yaratish" pressed while the server is away: the panel says the invitation waits for the
+// connection, then for the server, then shows the code; when the queue holding it is given up, it
+// says that the invitation was not made and the button works again.
+TEST_F(HubViewTest, AnInviteAskedForOfflineWaitsVisiblyThenShowsItsCode)
+{
+    load(QSize(1440, 900));
+    OnlineClient& client = AppServices::online();
+    client.signInAsGuest(QStringLiteral("Ali"));
+    ASSERT_TRUE(harness->waitUntil([&] { return client.account().has_value(); }));
+    shell->selectRow(QStringLiteral("play"));
+    harness->settle(60);
+    harness->clickNamed("tile-friend");
+    ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "friendPanel"); }));
+    const auto waitingText = [&] { return harness->findItem("inviteWaitingText")->property("text").toString(); };
+
+    // The server answers only when the test lets its time pass.
+    client.disconnect();
+    ServerFaults slow;
+    slow.delay = std::chrono::milliseconds(500);
+    server.setFaults(slow);
+    const int framesBefore = server.framesReceived();
+    harness->clickNamed("createInvite");
+    ASSERT_TRUE(shown(*harness, "inviteWaiting"));
+    EXPECT_TRUE(shown(*harness, "inviteWaitingSpinner"));
+    EXPECT_EQ(waitingText(), qtr("Taklif server bilan aloqa tiklanganda yaratiladi."));
+    EXPECT_FALSE(harness->findItem("createInvite")->isEnabled()) << "one press, one invitation";
+    serverClock.advance(std::chrono::milliseconds(500));
+    ASSERT_TRUE(harness->waitUntil([&] { return client.isConnected() && !client.inviteQueued(); }));
+    EXPECT_TRUE(shown(*harness, "inviteWaiting"));
+    EXPECT_EQ(waitingText(), qtr("Taklif yaratilmoqda…"));
+    // The handshake and the request have reached the server; its answer comes with its time.
+    ASSERT_TRUE(harness->waitUntil([&] { return server.framesReceived() >= framesBefore + 2; }));
+    serverClock.advance(std::chrono::milliseconds(500));
+    ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "hostingCard"); }));
+    EXPECT_EQ(harness->findItem("hostCode")->property("text").toString(), client.lobby().code);
+    EXPECT_FALSE(client.lobby().code.isEmpty());
+    EXPECT_FALSE(shown(*harness, "inviteWaiting"));
+    EXPECT_FALSE(shown(*harness, "inviteNotCreated"));
+
+    // A server that never answers: the connect time-out gives the queue up.
+    harness->clickNamed("cancelInvite");
+    ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "createInvite"); }));
+    client.disconnect();
+    ServerFaults silent;
+    silent.silent = true;
+    server.setFaults(silent);
+    harness->clickNamed("createInvite");
+    ASSERT_TRUE(shown(*harness, "inviteWaiting"));
+    ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "inviteNotCreated"); }));
+    EXPECT_FALSE(shown(*harness, "inviteWaiting"));
+    EXPECT_TRUE(shown(*harness, "connectionError"));
+    EXPECT_TRUE(harness->findItem("createInvite")->isEnabled());
+    server.setFaults({});
+    harness->checkWarnings();
+}
+
 // The matchmaking panel carries the account's ratings card; in the game the registered opponent's
 // row shows its league badge (a guest has none), and the opponent's moderation menu opens from
 // the header, wide and compact.

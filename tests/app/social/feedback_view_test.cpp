@@ -1,4 +1,5 @@
 #include "app/account/push_registrar.h"
+#include "app/social/feedback_chat_controller.h"
 #include "common/language.h"
 #include "notification_service_fake.h"
 #include "social_view_support.h"
@@ -25,7 +26,71 @@ protected:
         page.type(QStringLiteral("feedbackComposer"), text);
         page.click(QStringLiteral("feedbackSend"));
     }
+    // The bottom of the newest message lies on the bottom of the list's view, at rest.
+    static bool endsAtNewest(const PlayerScreen& page)
+    {
+        QQuickItem* list = page.find(QStringLiteral("feedbackMessages"));
+        const QString id = lastMessage(page).value(QStringLiteral("id")).toString();
+        QQuickItem* row = list && !id.isEmpty() ? page.find(QStringLiteral("message-") + id) : nullptr;
+        if (!row)
+            return false;
+        const QRectF shown = row->mapRectToItem(list, QRectF(0, 0, row->width(), row->height()));
+        const double bottom = list->height() - list->property("bottomMargin").toDouble();
+        return std::abs(shown.bottom() - bottom) < 1.0;
+    }
 };
+
+// After every send the chat ends at the newest message, the bottom of its bubble at the bottom of
+// the view: never a blank view, nor the middle of an older long message. Two messages of nearly
+// the longest kind are in the conversation; three more are written while the server is away, and
+// go, and are replaced by the server's copies, when it answers again.
+TEST_F(FeedbackViewTest, AfterASendTheChatEndsAtTheNewestMessageAlsoBehindLongOnes)
+{
+    Player& ali = guest(QStringLiteral("Ali"));
+    const QString longText = QStringLiteral("Uzun xabar, juda ko'p so'z bilan yozilgan. ").repeated(45).trimmed();
+    ASSERT_TRUE(FeedbackChatController::canSendText(longText));
+    ali->sendFeedback(longText);
+    ali->sendFeedback(longText);
+    ASSERT_TRUE(waitFor([&] {
+        const auto& thread = ali->feedbackThread();
+        return thread && thread->messages.size() == 2
+            && std::none_of(thread->messages.begin(), thread->messages.end(),
+                            [](const FeedbackMessage& m) { return m.id.startsWith(QStringLiteral("local-")); });
+    }));
+    PlayerScreen p = show(ali, QStringLiteral("FeedbackPage"), {}, QSize(800, 600));
+    ASSERT_TRUE(p.waitFor([&] { return messages(p).size() == 2 && endsAtNewest(p); }));
+    QQuickItem* list = p.find(QStringLiteral("feedbackMessages"));
+    ASSERT_GT(list->property("contentHeight").toDouble(), 1.5 * list->height()) << "the long messages fill the view";
+
+    ali->disconnect();
+    ServerFaults slow;
+    slow.delay = std::chrono::milliseconds(500);
+    server.setFaults(slow);
+    for (int i = 1; i <= 3; ++i) {
+        const QString text = QStringLiteral("Navbatdagi xabar %1").arg(i);
+        write(p, text);
+        ASSERT_TRUE(p.waitFor([&] {
+            return lastMessage(p).value(QStringLiteral("text")).toString() == text && endsAtNewest(p);
+        })) << i;
+        EXPECT_TRUE(lastMessage(p).value(QStringLiteral("pending")).toBool());
+    }
+
+    // The three go with the next welcome; the server's copies replace them, and the view stays.
+    server.setFaults({});
+    clock.advance(std::chrono::seconds(1));
+    ASSERT_TRUE(p.waitFor([&] {
+        const QVariantList rows = messages(p);
+        return rows.size() == 5
+            && std::none_of(rows.begin(), rows.end(), [](const QVariant& r) {
+                   return r.toMap().value(QStringLiteral("pending")).toBool();
+               })
+            && endsAtNewest(p);
+    }, 15000));
+    p->settle(400);
+    EXPECT_TRUE(endsAtNewest(p)) << "at rest there";
+    EXPECT_EQ(lastMessage(p).value(QStringLiteral("text")).toString(), QStringLiteral("Navbatdagi xabar 3"));
+    p->checkWarnings();
+}
 
 // A player and the administrator write to each other through their screens: the message shows at
 // once and is marked sent when the server's copy comes; the inbox counts the unread; each side

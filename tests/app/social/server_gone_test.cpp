@@ -49,6 +49,30 @@ protected:
                                                 clock);
     }
 
+    // A registered player, signed in to the stand-in.
+    void signedIn()
+    {
+        makeClient(url());
+        client->signIn(AuthRequest(AuthRequest::EmailRegister{QStringLiteral("ali@example.org"),
+                                                              QStringLiteral("secret-pass"), QStringLiteral("ali")}),
+                       QStringLiteral("Ali"));
+        ASSERT_TRUE(waitFor([&] { return client->account() && client->isConnected(); }));
+    }
+
+    // The feedback page and its chat, wired as the page's view wires them.
+    struct FeedbackScreen
+    {
+        explicit FeedbackScreen(OnlineClient* client)
+        {
+            page.setClient(client);
+            page.didAppear();
+            chat.setClient(client);
+            QObject::connect(&chat, &FeedbackChatController::sendRequested, &page, &FeedbackPageController::send);
+        }
+        FeedbackPageController page;
+        FeedbackChatController chat;
+    };
+
     static bool waitFor(const std::function<bool()>& condition, int ms = withinMs)
     {
         return QTest::qWaitFor(condition, ms);
@@ -65,21 +89,15 @@ protected:
 
 TEST_F(ServerGoneTest, MatchmakingFeedbackFriendsAndNotificationsSayItWithinSeconds)
 {
-    makeClient(url());
-    client->signIn(AuthRequest(AuthRequest::EmailRegister{QStringLiteral("ali@example.org"),
-                                                          QStringLiteral("secret-pass"), QStringLiteral("ali")}),
-                   QStringLiteral("Ali"));
-    ASSERT_TRUE(waitFor([&] { return client->account() && client->isConnected(); }));
-
+    signedIn();
+    if (HasFatalFailure())
+        return;
     OnlinePanelController matchmaking(*client);
     matchmaking.setServer(address());
     matchmaking.prepare();
-    FeedbackPageController feedback;
-    feedback.setClient(client.get());
-    feedback.didAppear();
-    FeedbackChatController chat;
-    chat.setClient(client.get());
-    QObject::connect(&chat, &FeedbackChatController::sendRequested, &feedback, &FeedbackPageController::send);
+    FeedbackScreen screen(client.get());
+    FeedbackPageController& feedback = screen.page;
+    FeedbackChatController& chat = screen.chat;
     FriendsPageController friends;
     friends.setClient(client.get());
     friends.refresh();
@@ -129,6 +147,48 @@ TEST_F(ServerGoneTest, MatchmakingFeedbackFriendsAndNotificationsSayItWithinSeco
     EXPECT_EQ(chat.messages().last().toMap().value(QStringLiteral("text")).toString(),
               QStringLiteral("Server ishlamayapti"));
     EXPECT_TRUE(matchmaking.searchQueued());
+}
+
+// Once the client gives the connection up, what waited for it is given up too: the search no
+// longer shows as waiting, and a message written meanwhile is marked as not sent, its text back
+// in the composer in front of what was being typed there.
+TEST_F(ServerGoneTest, WhenReconnectingGivesUpTheSearchStopsWaitingAndTheTextComesBack)
+{
+    signedIn();
+    if (HasFatalFailure())
+        return;
+    OnlinePanelController matchmaking(*client);
+    matchmaking.setServer(address());
+    FeedbackScreen screen(client.get());
+    FeedbackChatController& chat = screen.chat;
+
+    server.reset();
+    ASSERT_TRUE(waitFor([&] { return client->connection().isRetrying(); }));
+    matchmaking.startSearch();
+    chat.setDraft(QStringLiteral("Server ishlamayapti"));
+    chat.submit();
+    chat.setDraft(QStringLiteral("yana bir gap"));
+    ASSERT_TRUE(matchmaking.searchQueued());
+
+    const QString exhausted = qtr("Serverga qayta ulanib bo'lmadi.");
+    for (int step = 0; step < 4000 && client->connection().failure != exhausted; ++step) {
+        clock.advance(500ms);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(client->connection().state, OnlineConnection::State::failed);
+    EXPECT_EQ(kind(matchmaking.connectionNotice()), QStringLiteral("failed"));
+    EXPECT_TRUE(offersRetry(matchmaking.connectionNotice()));
+    EXPECT_FALSE(matchmaking.searchQueued());
+    const QVariantMap written = chat.messages().last().toMap();
+    EXPECT_EQ(written.value(QStringLiteral("text")).toString(), QStringLiteral("Server ishlamayapti"));
+    EXPECT_TRUE(written.value(QStringLiteral("unsent")).toBool());
+    EXPECT_EQ(chat.draft(), QStringLiteral("Server ishlamayapti\nyana bir gap"));
+
+    // A chat built later, as after a restart, finds the same text.
+    FeedbackChatController later;
+    later.setClient(client.get());
+    EXPECT_EQ(later.draft(), chat.draft());
+    chat.setDraft({});
 }
 
 TEST_F(ServerGoneTest, AStoredSignInAgainstARefusingPortEnds)

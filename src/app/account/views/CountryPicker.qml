@@ -15,6 +15,12 @@ Column {
     signal picked(string code)
 
     spacing: 10
+    // Its sheet keeps it between showings: each showing starts from an empty search at the top.
+    onVisibleChanged: if (visible) {
+        search.clear()
+        countries.query = ""
+        list.positionViewAtBeginning()
+    }
 
     CountryPickerModel {
         id: countries
@@ -31,6 +37,7 @@ Column {
         radius: DS.Radius.small
         color: DS.Palette.surfaceSecondary
         TextField {
+            id: search
             objectName: "countrySearch"
             anchors.fill: parent
             leftPadding: 10

@@ -146,7 +146,38 @@ Column {
             large: true
             iconName: "link"
             text: Lang.translate("Taklif yaratish")
+            enabled: !root.panel.isCreatingInvite
             onClicked: root.panel.createInvite()
+        }
+        // Pressed while the server is away: the request waits, and says so, until the code comes.
+        Row {
+            objectName: "inviteWaiting"
+            visible: root.panel.isCreatingInvite
+            width: parent.width
+            spacing: 8
+            // Once the client has given the connection up, its note says what to do.
+            DS.ChessLoader {
+                objectName: "inviteWaitingSpinner"
+                visible: root.panel.connectionNotice.kind !== "failed"
+                size: 16
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                objectName: "inviteWaitingText"
+                width: parent.width - 24
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.panel.inviteQueued ? Lang.translate("Taklif server bilan aloqa tiklanganda yaratiladi.")
+                                              : Lang.translate("Taklif yaratilmoqda…")
+                font: DS.Font.caption
+                color: DS.Palette.textSecondary
+                wrapMode: Text.Wrap
+            }
+        }
+        ErrorNote {
+            objectName: "inviteNotCreated"
+            visible: root.panel.inviteNotCreated
+            width: parent.width
+            text: Lang.translate("Taklif yaratilmadi: server bilan aloqa yo'q.")
         }
     }
 

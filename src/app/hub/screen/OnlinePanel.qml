@@ -95,7 +95,13 @@ Column {
             visible: root.panel.searchQueued
             width: parent.width
             spacing: 8
-            DS.ChessLoader { size: 16; anchors.verticalCenter: parent.verticalCenter }
+            // Once the client has given the connection up, its note says what to do.
+            DS.ChessLoader {
+                objectName: "searchQueuedSpinner"
+                visible: root.panel.connectionNotice.kind !== "failed"
+                size: 16
+                anchors.verticalCenter: parent.verticalCenter
+            }
             Text {
                 width: parent.width - 24
                 anchors.verticalCenter: parent.verticalCenter

@@ -23,9 +23,7 @@ Item {
         viewerIsAdmin: root.viewerIsAdmin
         onTyping: root.typing()
         onSendRequested: text => root.send(text)
-        onLastMessageIDChanged: if (lastMessageID.length > 0) list.scrollToEnd()
-        // A player's unsent text survives the switch between the wide and compact layouts.
-        Component.onCompleted: if (!root.viewerIsAdmin) keepDraft("feedbackChat")
+        onLastMessageIDChanged: if (lastMessageID.length > 0) Qt.callLater(list.scrollToEnd)
     }
 
     ListView {
@@ -41,21 +39,58 @@ Item {
         bottomMargin: 16
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: DS.ScrollBar {}
-        model: chat.messages
-        // Opens at the newest message.
-        onCountChanged: Qt.callLater(positionViewAtEnd)
-        Component.onCompleted: positionViewAtEnd()
-
-        function scrollToEnd() {
-            if (DS.Motion.reduced) {
-                positionViewAtEnd()
-                return
-            }
-            const target = Math.max(originY - topMargin, originY + contentHeight - height + bottomMargin)
-            scroll.to = target
-            scroll.restart()
+        model: chat.rows
+        // Opens at the newest message, also when the conversation arrives after the view.
+        property int shownCount: 0
+        onCountChanged: {
+            if (shownCount === 0)
+                Qt.callLater(toEnd)
+            shownCount = count
         }
-        NumberAnimation { id: scroll; target: list; property: "contentY"; duration: 250; easing.type: Easing.OutQuad }
+        Component.onCompleted: toEnd()
+        // At the end, the view stays there while it or its rows change size (the window, the
+        // composer's lines, the error line, bubbles laid out anew); the player scrolling away
+        // leaves it.
+        property bool followsEnd: true
+        onMovementEnded: followsEnd = atYEnd
+        function keepEnd() {
+            if (followsEnd && !scroll.running && !moving)
+                Qt.callLater(toEnd)
+        }
+        // Positioning builds the last row; its bottom margin comes into view too.
+        function toEnd() {
+            positionViewAtEnd()
+            const last = itemAtIndex(count - 1)
+            if (last)
+                contentY = Math.max(contentY, last.y + last.height + bottomMargin - height)
+        }
+        onHeightChanged: keepEnd()
+        onContentHeightChanged: keepEnd()
+
+        // The bottom of the last message at the bottom of the view. The rows' heights are known
+        // only once built, so the target is where positioning puts the view, and the end of the
+        // animation positions again in case rows built on the way changed the estimate.
+        function scrollToEnd() {
+            scroll.stop()
+            followsEnd = true
+            const from = contentY
+            toEnd()
+            const to = contentY
+            if (DS.Motion.reduced || Math.abs(to - from) < 1)
+                return
+            contentY = from
+            scroll.from = from
+            scroll.to = to
+            scroll.start()
+        }
+        NumberAnimation {
+            id: scroll
+            target: list
+            property: "contentY"
+            duration: 250
+            easing.type: Easing.OutQuad
+            onFinished: list.toEnd()
+        }
 
         delegate: Item {
             id: message
