@@ -54,38 +54,6 @@ std::string foldedAscii(std::string_view text)
     return out;
 }
 
-// Horspool's search for a lower-case needle in text whose ASCII letters count in either case.
-class FoldedSearch {
-public:
-    explicit FoldedSearch(std::string_view needle) : m_needle(needle)
-    {
-        m_skip.fill(needle.size());
-        for (std::size_t i = 0; i + 1 < needle.size(); ++i) {
-            const char c = needle[i];
-            m_skip[(unsigned char)c] = needle.size() - 1 - i;
-            if (c >= 'a' && c <= 'z')
-                m_skip[(unsigned char)(c - 'a' + 'A')] = needle.size() - 1 - i;
-        }
-    }
-
-    [[nodiscard]] std::size_t find(std::string_view text, std::size_t from) const
-    {
-        const std::size_t m = m_needle.size();
-        for (std::size_t at = from; at + m <= text.size(); at += m_skip[(unsigned char)text[at + m - 1]]) {
-            std::size_t i = 0;
-            while (i < m && foldAscii(text[at + i]) == m_needle[i])
-                ++i;
-            if (i == m)
-                return at;
-        }
-        return std::string_view::npos;
-    }
-
-private:
-    std::string_view m_needle;
-    std::array<std::size_t, 256> m_skip{};
-};
-
 // One worker build of the program's book, shared by everyone who awaits it.
 QFuture<void> sharedBuild()
 {
@@ -189,30 +157,44 @@ OpeningBook::OpeningBook(const std::vector<Opening>& openings)
     for (const Opening& o : openings)
         textSize += o.eco.size() + o.name.size() + 2;
     m_text.reserve(textSize);
+    m_capitals.reserve(textSize / 64 + 1);
     for (std::uint32_t o = 0; o < count; ++o) {
         const Opening& opening = openings[o];
         m_openings[o].text = std::uint32_t(m_text.size());
+        bool verbatim = false;
         for (const std::string* text : {&opening.eco, &opening.name}) {
-            m_text += *text;
+            std::string lower = foldedAscii(*text);
+            if (!isAscii(*text)) {
+                // Outside ASCII, Qt's lower case for the search; the original kept when capitals
+                // cannot give it back.
+                std::string qtLower = stdstr(qstr(*text).toLower());
+                verbatim = verbatim || qtLower != lower;
+                lower = std::move(qtLower);
+            }
+            for (std::size_t i = 0; i < text->size() && !verbatim; ++i) {
+                if ((*text)[i] < 'A' || (*text)[i] > 'Z')
+                    continue;
+                const std::size_t at = m_text.size() + i;
+                if (at / 64 >= m_capitals.size())
+                    m_capitals.resize(at / 64 + 1);
+                m_capitals[at / 64] |= std::uint64_t(1) << (at % 64);
+            }
+            m_text += lower;
             m_text += '\0';
         }
-        // Qt's lower case, when ASCII's is not all of it, for the search alone.
-        if (!isAscii(opening.eco) || !isAscii(opening.name)) {
-            const std::string eco = stdstr(qstr(opening.eco).toLower());
-            const std::string name = stdstr(qstr(opening.name).toLower());
-            if (eco != foldedAscii(opening.eco) || name != foldedAscii(opening.name)) {
-                for (const std::string* text : {&eco, &name}) {
-                    m_text += *text;
-                    m_text += '\0';
-                }
-            }
+        std::string line;
+        for (std::uint32_t k = starts[o]; k < starts[o + 1]; ++k) {
+            if (!line.empty())
+                line += ' ';
+            line += m_moves[flat[k]];
         }
-        const std::string line = lineOf(m_openings[o].node);
-        if (opening.moves != line)
-            m_unusualMoves.emplace_back(o, opening.moves);
+        if (verbatim || opening.moves != line)
+            m_verbatim.emplace_back(o, opening);
     }
     m_text.shrink_to_fit();
-    m_unusualMoves.shrink_to_fit();
+    m_capitals.resize(m_text.size() / 64 + 1);
+    m_capitals.shrink_to_fit();
+    m_verbatim.shrink_to_fit();
 }
 
 OpeningBook::~OpeningBook() = default;
@@ -384,15 +366,26 @@ std::string OpeningBook::lineOf(std::uint32_t node) const
     return line;
 }
 
+std::string OpeningBook::textAt(std::size_t offset) const
+{
+    std::string out(m_text.c_str() + offset);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (m_capitals[(offset + i) / 64] >> ((offset + i) % 64) & 1)
+            out[i] = char(out[i] - 'a' + 'A');
+    return out;
+}
+
 Opening OpeningBook::at(std::size_t index) const
 {
+    const auto verbatim = std::lower_bound(m_verbatim.begin(), m_verbatim.end(), index,
+                                           [](const auto& v, std::size_t i) { return v.first < i; });
+    if (verbatim != m_verbatim.end() && verbatim->first == index)
+        return verbatim->second;
     const Entry& entry = m_openings[index];
     Opening out;
-    out.eco = m_text.c_str() + entry.text;
-    out.name = m_text.c_str() + entry.text + out.eco.size() + 1;
-    const auto unusual = std::lower_bound(m_unusualMoves.begin(), m_unusualMoves.end(), index,
-                                          [](const auto& u, std::size_t i) { return u.first < i; });
-    out.moves = unusual != m_unusualMoves.end() && unusual->first == index ? unusual->second : lineOf(entry.node);
+    out.eco = textAt(entry.text);
+    out.name = textAt(entry.text + out.eco.size() + 1);
+    out.moves = lineOf(entry.node);
     return out;
 }
 
@@ -465,16 +458,15 @@ std::vector<Opening> OpeningBook::search(std::string_view query, std::size_t lim
     // The NUL ends every key, so no match spans two keys; no name holds one either.
     if (needle.find('\0') != std::string::npos)
         return out;
-    const FoldedSearch finder(needle);
     const std::string_view text(m_text);
-    std::size_t hit = finder.find(text, 0);
+    std::size_t hit = text.find(needle);
     while (hit != std::string_view::npos && out.size() < limit) {
         const auto next = std::upper_bound(m_openings.begin(), m_openings.end(), hit,
                                            [](std::size_t at, const Entry& e) { return at < e.text; });
         out.push_back(at(std::size_t(next - m_openings.begin()) - 1));
         if (next == m_openings.end())
             break;
-        hit = finder.find(text, next->text);
+        hit = text.find(needle, next->text);
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tolvera {
@@ -41,8 +42,8 @@ struct BookContinuation {
 // Named openings keyed by SAN text. Lines count only in the book's own move order: transpositions
 // are not recognised. An instance never changes once built, so any thread may query it.
 //
-// Kept small, as the program holds its book for the whole run (the shipped list in well under
-// 1 MB): moves are numbered, a node's children lie side by side in one array sorted by number, and
+// Kept small, as the program holds its book for the whole run (the shipped list in about 0.75 MB
+// of heap): moves are numbered, a node's children lie side by side in one array sorted by number, and
 // each opening's ECO code and name are stored once, in one text buffer that the search also scans.
 class OpeningBook {
 public:
@@ -109,17 +110,19 @@ private:
     [[nodiscard]] std::optional<std::uint32_t> walk(const std::vector<std::string>& sanMoves) const;
     [[nodiscard]] std::optional<std::uint32_t> firstOpening(std::uint32_t node) const;
     [[nodiscard]] std::string lineOf(std::uint32_t node) const;
+    [[nodiscard]] std::string textAt(std::size_t offset) const;
 
     // Distinct normalised SAN texts in byte order; a move's number is its index here.
     std::vector<std::string> m_moves;
     std::vector<Node> m_nodes;
     std::vector<Entry> m_openings;
-    // Every opening's ECO code and name, each ending in a NUL, in list order. A name whose lower
-    // case is more than ASCII's is followed by its lower-cased ECO code and name for the search.
+    // Every opening's ECO code and name in lower case, each ending in a NUL, in list order: the
+    // search scans it as it stands, and the capitals come back from m_capitals, one bit a byte.
     std::string m_text;
-    // The move texts that are not simply their line's normalised SAN joined by single spaces
-    // (a check sign, a double space), by opening index.
-    std::vector<std::pair<std::uint32_t, std::string>> m_unusualMoves;
+    std::vector<std::uint64_t> m_capitals;
+    // Openings the buffer and the trie cannot give back as listed (capitals outside ASCII, a check
+    // sign or a double space in the moves), by list index.
+    std::vector<std::pair<std::uint32_t, Opening>> m_verbatim;
 };
 
 } // namespace tolvera
