@@ -42,7 +42,7 @@ struct BookContinuation {
 // Named openings keyed by SAN text. Lines count only in the book's own move order: transpositions
 // are not recognised. An instance never changes once built, so any thread may query it.
 //
-// Kept small, as the program holds its book for the whole run (the shipped list in about 0.75 MB
+// Kept small, as the program holds its book for the whole run (the shipped list in about 760 KB
 // of heap): moves are numbered, a node's children lie side by side in one array sorted by number, and
 // each opening's ECO code and name are stored once, in one text buffer that the search also scans.
 class OpeningBook {
