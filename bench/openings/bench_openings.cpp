@@ -1,5 +1,6 @@
 // What the opening explorer asks of the shipped book each time the board or the search text
-// changes, and what building the book costs once: figures to hold against one 16 ms frame.
+// changes, and what building the book costs once: figures to hold against one 16 ms frame; and
+// the heap the built book keeps for the run.
 #include "app/analysis/opening_explorer_controller.h"
 #include "engine/opening_book.h"
 
@@ -8,14 +9,19 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <malloc.h>
+
+#include <memory>
+
 using namespace tolvera;
 
 namespace {
 
-const OpeningBook& book()
+// Heap in use, in every arena and in mapped blocks.
+double heapInUse()
 {
-    static const OpeningBook shipped(OpeningBook::load(QString::fromLatin1(OpeningBook::resourcePath)));
-    return shipped;
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
 }
 
 const std::vector<std::string> startLine;
@@ -27,10 +33,24 @@ void BM_BuildBook(benchmark::State& state)
 {
     for (auto _ : state) {
         const OpeningBook built(OpeningBook::load(QString::fromLatin1(OpeningBook::resourcePath)));
-        benchmark::DoNotOptimize(built.all().size());
+        benchmark::DoNotOptimize(built.size());
     }
 }
 BENCHMARK(BM_BuildBook)->Unit(benchmark::kMillisecond);
+
+// What a built book holds once its list and the decoded file are gone.
+void BM_BookHeap(benchmark::State& state)
+{
+    double held = 0;
+    for (auto _ : state) {
+        const double before = heapInUse();
+        auto built = std::make_unique<OpeningBook>(OpeningBook::load(QString::fromLatin1(OpeningBook::resourcePath)));
+        held = heapInUse() - before;
+        benchmark::DoNotOptimize(built->size());
+    }
+    state.counters["held_KB"] = held / 1024;
+}
+BENCHMARK(BM_BookHeap)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DecodeOnly(benchmark::State& state)
 {
@@ -42,7 +62,7 @@ BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
 // The three lookups the explorer panel shows for one position.
 void lookups(benchmark::State& state, const std::vector<std::string>& line)
 {
-    const OpeningBook& b = book();
+    const OpeningBook& b = OpeningBook::shared();
     for (auto _ : state) {
         benchmark::DoNotOptimize(b.opening(line));
         benchmark::DoNotOptimize(b.continuations(line));
@@ -54,7 +74,7 @@ BENCHMARK_CAPTURE(lookups, offBook, offBookLine)->Unit(benchmark::kMicrosecond);
 
 void search(benchmark::State& state, const char* query)
 {
-    const OpeningBook& b = book();
+    const OpeningBook& b = OpeningBook::shared();
     for (auto _ : state)
         benchmark::DoNotOptimize(b.search(query, 40));
 }
@@ -67,7 +87,7 @@ BENCHMARK_CAPTURE(search, noMatch, "zzzz")->Unit(benchmark::kMicrosecond);
 // What the explorer redoes for one new position: opening, book moves and their list model.
 void BM_ExplorerPerPosition(benchmark::State& state)
 {
-    OpeningExplorerController explorer(book());
+    OpeningExplorerController explorer(OpeningBook::shared());
     for (const std::string& san : najdorfLine)
         explorer.playBookMove(QString::fromStdString(san));
     for (auto _ : state) {
@@ -81,7 +101,7 @@ BENCHMARK(BM_ExplorerPerPosition)->Unit(benchmark::kMicrosecond);
 // One keystroke in the search field: the search and its list model.
 void BM_ExplorerPerKeystroke(benchmark::State& state)
 {
-    OpeningExplorerController explorer(book());
+    OpeningExplorerController explorer(OpeningBook::shared());
     for (auto _ : state) {
         explorer.setSearchQuery(QStringLiteral("king's gambit"));
         explorer.setSearchQuery(QStringLiteral("king's gambi"));

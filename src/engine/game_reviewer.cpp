@@ -180,9 +180,8 @@ QCoro::Task<std::vector<PositionEvaluation>> review(Game game, std::vector<Chess
     const auto shared = std::make_shared<const Game>(std::move(game));
     const std::vector<Position>& positions = shared->positions();
     const std::vector<std::string>& sans = shared->sanMoves();
-    // Held while the review runs, so that its classification finds it built.
-    const std::shared_ptr<const OpeningBook> heldBook = OpeningBook::acquire();
-    const OpeningBook& book = *heldBook;
+    // Built off this thread when this is the process's first use of it.
+    const OpeningBook& book = *co_await OpeningBook::sharedOffThread();
     const std::ptrdiff_t moveCount = std::ptrdiff_t(sans.size());
 
     std::vector<std::optional<PositionEvaluation>> results(positions.size());

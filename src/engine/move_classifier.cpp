@@ -73,9 +73,7 @@ GameReview classify(const Game& game, const std::vector<PositionEvaluation>& giv
     const std::vector<Position>& positions = game.positions();
     const std::vector<Move>& moves = game.moves();
     const std::vector<std::string>& sans = game.sanMoves();
-    // Held for this game only: kept for the run, the book cost the app some 8 MB after its first review.
-    const std::shared_ptr<const OpeningBook> heldBook = OpeningBook::acquire();
-    const OpeningBook& book = *heldBook;
+    const OpeningBook& book = OpeningBook::shared();
 
     // A list that does not match the positions belongs to another game: use none of it.
     const std::vector<PositionEvaluation> placeholders(positions.size(), PositionEvaluation::placeholder());

@@ -2,109 +2,226 @@
 
 #include "common/text.h"
 
+#include <QCoroFuture>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
-#include <mutex>
+#include <atomic>
+#include <numeric>
+#include <unordered_map>
 
 namespace tolvera {
 
-struct OpeningBook::Node {
-    std::optional<Opening> opening;
-    std::map<std::string, std::unique_ptr<Node>> children;
-    int subTreeCount = 0;
-};
-
 namespace {
 
-std::vector<std::string> splitMoves(std::string_view text)
+std::atomic<int> builds{0};
+std::atomic<const OpeningBook*> sharedBook{nullptr};
+
+// The pieces of a move text between single spaces, empty ones dropped.
+std::vector<std::string_view> pieces(std::string_view text)
 {
-    std::vector<std::string> out;
+    std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t end = std::min(text.find(' ', i), text.size());
         if (end > i)
-            out.emplace_back(text.substr(i, end - i));
+            out.push_back(text.substr(i, end - i));
         i = end + 1;
     }
     return out;
 }
 
-QString lowered(std::string_view text)
+char foldAscii(char c)
 {
-    return qstr(text).toLower();
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// First opening met depth-first, a node's own before its children's.
-const Opening* firstOpening(const OpeningBook::Node& node)
+bool isAscii(std::string_view text)
 {
-    if (node.opening)
-        return &*node.opening;
-    for (const auto& [key, child] : node.children)
-        if (const Opening* found = firstOpening(*child))
-            return found;
-    return nullptr;
+    return std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; });
 }
+
+std::string foldedAscii(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), foldAscii);
+    return out;
+}
+
+// One worker build of the program's book, shared by everyone who awaits it.
+QFuture<void> sharedBuild()
+{
+    static const QFuture<void> build = [] {
+        auto promise = std::make_shared<QPromise<void>>();
+        QFuture<void> future = promise->future();
+        promise->start();
+        QThreadPool::globalInstance()->start([promise] {
+            (void)OpeningBook::shared();
+            promise->finish();
+        });
+        return future;
+    }();
+    return build;
+}
+
 } // namespace
 
 std::vector<std::string> Opening::sanMoves() const
 {
-    return splitMoves(moves);
+    std::vector<std::string> out;
+    for (const std::string_view piece : pieces(moves))
+        out.emplace_back(piece);
+    return out;
 }
 
-OpeningBook::OpeningBook(std::vector<Opening> openings) : m_openings(std::move(openings)), m_root(std::make_unique<Node>())
+OpeningBook::OpeningBook(const std::vector<Opening>& openings)
 {
-    for (const Opening& o : m_openings) {
-        ++m_root->subTreeCount;
-        Node* node = m_root.get();
-        for (const std::string& san : splitMoves(o.moves)) {
-            auto& child = node->children[normalize(san)];
-            if (!child)
-                child = std::make_unique<Node>();
-            ++child->subTreeCount;
-            node = child.get();
+    ++builds;
+    const auto count = std::uint32_t(openings.size());
+
+    // Every line as move numbers, one flat array; first numbered as met, then in byte order.
+    std::unordered_map<std::string, std::uint32_t> numbers;
+    std::vector<std::string> met;
+    std::vector<std::uint32_t> flat;
+    std::vector<std::uint32_t> starts{0};
+    starts.reserve(openings.size() + 1);
+    for (const Opening& o : openings) {
+        for (const std::string_view san : pieces(o.moves)) {
+            const auto [it, added] = numbers.try_emplace(normalize(san), std::uint32_t(met.size()));
+            if (added)
+                met.push_back(it->first);
+            flat.push_back(it->second);
         }
-        node->opening = o;
+        starts.push_back(std::uint32_t(flat.size()));
     }
-    m_searchStarts.reserve(m_openings.size());
-    for (const Opening& o : m_openings) {
-        m_searchStarts.push_back(m_searchText.size());
-        for (const std::string* text : {&o.eco, &o.name}) {
-            m_searchText += stdstr(lowered(*text));
-            m_searchText += '\0';
+    numbers.clear();
+    std::vector<std::uint32_t> order(met.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return met[a] < met[b]; });
+    std::vector<std::uint32_t> renumbered(met.size());
+    m_moves.reserve(met.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        renumbered[order[i]] = i;
+        m_moves.push_back(std::move(met[order[i]]));
+    }
+    for (std::uint32_t& move : flat)
+        move = renumbered[move];
+
+    // Openings sorted by line: a node's openings are then one run, those ending at it first and
+    // each child's after, in move order.
+    const auto length = [&](std::uint32_t o) { return starts[o + 1] - starts[o]; };
+    std::vector<std::uint32_t> byLine(count);
+    std::iota(byLine.begin(), byLine.end(), 0U);
+    std::stable_sort(byLine.begin(), byLine.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::lexicographical_compare(flat.begin() + starts[a], flat.begin() + starts[a + 1],
+                                            flat.begin() + starts[b], flat.begin() + starts[b + 1]);
+    });
+
+    // Breadth first, so each node's children are laid out together when it is reached.
+    m_openings.resize(count);
+    struct Run {
+        std::uint32_t begin, end, depth;
+    };
+    std::vector<Run> runs{{0, count, 0}};
+    m_nodes.push_back({});
+    for (std::uint32_t node = 0; node < runs.size(); ++node) {
+        const Run run = runs[node];
+        m_nodes[node].firstChild = std::uint32_t(m_nodes.size());
+        m_nodes[node].count = run.end - run.begin;
+        std::uint32_t i = run.begin;
+        for (; i < run.end && length(byLine[i]) == run.depth; ++i) {
+            // Of several openings on one line, the last in the list names it.
+            m_nodes[node].opening = std::max(m_nodes[node].opening, std::int32_t(byLine[i]));
+            m_openings[byLine[i]].node = node;
+        }
+        while (i < run.end) {
+            const std::uint32_t move = flat[starts[byLine[i]] + run.depth];
+            std::uint32_t j = i + 1;
+            while (j < run.end && flat[starts[byLine[j]] + run.depth] == move)
+                ++j;
+            runs.push_back({i, j, run.depth + 1});
+            m_nodes.push_back({0, move, 0, -1});
+            i = j;
         }
     }
+    m_nodes.push_back({std::uint32_t(m_nodes.size()), 0, 0, -1});
+    m_nodes.shrink_to_fit();
+
+    std::size_t textSize = 0;
+    for (const Opening& o : openings)
+        textSize += o.eco.size() + o.name.size() + 2;
+    m_text.reserve(textSize);
+    m_capitals.reserve(textSize / 64 + 1);
+    for (std::uint32_t o = 0; o < count; ++o) {
+        const Opening& opening = openings[o];
+        m_openings[o].text = std::uint32_t(m_text.size());
+        bool verbatim = false;
+        for (const std::string* text : {&opening.eco, &opening.name}) {
+            std::string lower = foldedAscii(*text);
+            if (!isAscii(*text)) {
+                // Outside ASCII, Qt's lower case for the search; the original kept when capitals
+                // cannot give it back.
+                std::string qtLower = stdstr(qstr(*text).toLower());
+                verbatim = verbatim || qtLower != lower;
+                lower = std::move(qtLower);
+            }
+            for (std::size_t i = 0; i < text->size() && !verbatim; ++i) {
+                if ((*text)[i] < 'A' || (*text)[i] > 'Z')
+                    continue;
+                const std::size_t at = m_text.size() + i;
+                if (at / 64 >= m_capitals.size())
+                    m_capitals.resize(at / 64 + 1);
+                m_capitals[at / 64] |= std::uint64_t(1) << (at % 64);
+            }
+            m_text += lower;
+            m_text += '\0';
+        }
+        std::string line;
+        for (std::uint32_t k = starts[o]; k < starts[o + 1]; ++k) {
+            if (!line.empty())
+                line += ' ';
+            line += m_moves[flat[k]];
+        }
+        if (verbatim || opening.moves != line)
+            m_verbatim.emplace_back(o, opening);
+    }
+    m_text.shrink_to_fit();
+    m_capitals.resize(m_text.size() / 64 + 1);
+    m_capitals.shrink_to_fit();
+    m_verbatim.shrink_to_fit();
 }
 
 OpeningBook::~OpeningBook() = default;
 
-namespace {
-std::mutex heldMutex;
-std::weak_ptr<const OpeningBook> heldBook;
-} // namespace
-
-std::shared_ptr<const OpeningBook> OpeningBook::held()
+const OpeningBook& OpeningBook::shared()
 {
-    const std::lock_guard lock(heldMutex);
-    return heldBook.lock();
+    static const OpeningBook book(load(QString::fromLatin1(resourcePath)));
+    sharedBook.store(&book, std::memory_order_release);
+    return book;
 }
 
-std::shared_ptr<const OpeningBook> OpeningBook::acquire()
+const OpeningBook* OpeningBook::sharedIfBuilt()
 {
-    if (auto book = held())
-        return book;
-    // Built outside the lock, so asking whether one is held never waits for a build; of two
-    // built at once, the first stored is kept.
-    std::shared_ptr<const OpeningBook> built(new OpeningBook(load(QString::fromLatin1(resourcePath))));
-    const std::lock_guard lock(heldMutex);
-    if (auto book = heldBook.lock())
-        return book;
-    heldBook = built;
-    return built;
+    return sharedBook.load(std::memory_order_acquire);
+}
+
+QCoro::Task<const OpeningBook*> OpeningBook::sharedOffThread()
+{
+    if (const OpeningBook* book = sharedIfBuilt())
+        co_return book;
+    co_await sharedBuild();
+    co_return &shared();
+}
+
+int OpeningBook::buildCount()
+{
+    return builds.load();
 }
 
 std::vector<Opening> OpeningBook::builtIn()
@@ -192,16 +309,93 @@ std::string OpeningBook::normalize(std::string_view san)
     return out;
 }
 
-const OpeningBook::Node* OpeningBook::walk(const std::vector<std::string>& sanMoves) const
+std::optional<std::uint32_t> OpeningBook::child(std::uint32_t node, std::string_view san) const
 {
-    const Node* node = m_root.get();
+    const std::string key = normalize(san);
+    const auto text = std::lower_bound(m_moves.begin(), m_moves.end(), key);
+    if (text == m_moves.end() || *text != key)
+        return std::nullopt;
+    const auto move = std::uint32_t(text - m_moves.begin());
+    const auto first = m_nodes.begin() + m_nodes[node].firstChild;
+    const auto last = m_nodes.begin() + m_nodes[node + 1].firstChild;
+    const auto found = std::lower_bound(first, last, move, [](const Node& n, std::uint32_t m) { return n.move < m; });
+    if (found == last || found->move != move)
+        return std::nullopt;
+    return std::uint32_t(found - m_nodes.begin());
+}
+
+std::optional<std::uint32_t> OpeningBook::walk(const std::vector<std::string>& sanMoves) const
+{
+    std::uint32_t node = 0;
     for (const std::string& san : sanMoves) {
-        const auto it = node->children.find(normalize(san));
-        if (it == node->children.end())
-            return nullptr;
-        node = it->second.get();
+        const auto next = child(node, san);
+        if (!next)
+            return std::nullopt;
+        node = *next;
     }
     return node;
+}
+
+// First opening met depth-first, a node's own before its children's.
+std::optional<std::uint32_t> OpeningBook::firstOpening(std::uint32_t node) const
+{
+    if (m_nodes[node].opening >= 0)
+        return std::uint32_t(m_nodes[node].opening);
+    for (std::uint32_t c = m_nodes[node].firstChild; c < m_nodes[node + 1].firstChild; ++c)
+        if (const auto found = firstOpening(c))
+            return found;
+    return std::nullopt;
+}
+
+std::string OpeningBook::lineOf(std::uint32_t node) const
+{
+    // A node's parent is the last node whose children start at or before it.
+    std::vector<std::uint32_t> path;
+    while (node != 0) {
+        path.push_back(m_nodes[node].move);
+        const auto parent = std::upper_bound(m_nodes.begin(), m_nodes.end(), node,
+                                             [](std::uint32_t n, const Node& p) { return n < p.firstChild; });
+        node = std::uint32_t(parent - m_nodes.begin()) - 1;
+    }
+    std::string line;
+    for (auto move = path.rbegin(); move != path.rend(); ++move) {
+        if (!line.empty())
+            line += ' ';
+        line += m_moves[*move];
+    }
+    return line;
+}
+
+std::string OpeningBook::textAt(std::size_t offset) const
+{
+    std::string out(m_text.c_str() + offset);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (m_capitals[(offset + i) / 64] >> ((offset + i) % 64) & 1)
+            out[i] = char(out[i] - 'a' + 'A');
+    return out;
+}
+
+Opening OpeningBook::at(std::size_t index) const
+{
+    const auto verbatim = std::lower_bound(m_verbatim.begin(), m_verbatim.end(), index,
+                                           [](const auto& v, std::size_t i) { return v.first < i; });
+    if (verbatim != m_verbatim.end() && verbatim->first == index)
+        return verbatim->second;
+    const Entry& entry = m_openings[index];
+    Opening out;
+    out.eco = textAt(entry.text);
+    out.name = textAt(entry.text + out.eco.size() + 1);
+    out.moves = lineOf(entry.node);
+    return out;
+}
+
+std::vector<Opening> OpeningBook::all() const
+{
+    std::vector<Opening> out;
+    out.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i)
+        out.push_back(at(i));
+    return out;
 }
 
 bool OpeningBook::isBookMove(const std::vector<std::string>& sanMoves, std::ptrdiff_t ply) const
@@ -212,40 +406,41 @@ bool OpeningBook::isBookMove(const std::vector<std::string>& sanMoves, std::ptrd
     static constexpr std::array<std::string_view, 8> offBeat{"a4", "h4", "Na3", "Nh3", "f3", "g4", "a3", "h3"};
     if (ply == 0 && std::find(offBeat.begin(), offBeat.end(), normalize(sanMoves[0])) != offBeat.end())
         return false;
-    const Node* node = m_root.get();
+    std::uint32_t node = 0;
     for (std::ptrdiff_t i = 0; i <= ply; ++i) {
-        const auto it = node->children.find(normalize(sanMoves[std::size_t(i)]));
-        if (it == node->children.end())
+        const auto next = child(node, sanMoves[std::size_t(i)]);
+        if (!next)
             return false;
-        node = it->second.get();
+        node = *next;
     }
     return true;
 }
 
 std::optional<Opening> OpeningBook::opening(const std::vector<std::string>& sanMoves) const
 {
-    const Node* node = m_root.get();
-    const Opening* found = nullptr;
+    std::uint32_t node = 0;
+    std::int32_t found = -1;
     for (const std::string& san : sanMoves) {
-        const auto it = node->children.find(normalize(san));
-        if (it == node->children.end())
+        const auto next = child(node, san);
+        if (!next)
             break;
-        node = it->second.get();
-        if (node->opening)
-            found = &*node->opening;
+        node = *next;
+        if (m_nodes[node].opening >= 0)
+            found = m_nodes[node].opening;
     }
-    return found ? std::optional<Opening>(*found) : std::nullopt;
+    return found >= 0 ? std::optional<Opening>(at(std::size_t(found))) : std::nullopt;
 }
 
 std::vector<BookContinuation> OpeningBook::continuations(const std::vector<std::string>& sanMoves) const
 {
     std::vector<BookContinuation> out;
-    const Node* node = walk(sanMoves);
+    const auto node = walk(sanMoves);
     if (!node)
         return out;
-    for (const auto& [san, child] : node->children) {
-        const Opening* named = firstOpening(*child);
-        out.push_back({san, named ? std::optional<Opening>(*named) : std::nullopt, child->subTreeCount});
+    for (std::uint32_t c = m_nodes[*node].firstChild; c < m_nodes[*node + 1].firstChild; ++c) {
+        const auto named = firstOpening(c);
+        out.push_back({m_moves[m_nodes[c].move], named ? std::optional<Opening>(at(*named)) : std::nullopt,
+                       int(m_nodes[c].count)});
     }
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.count > b.count; });
     return out;
@@ -256,22 +451,22 @@ std::vector<Opening> OpeningBook::search(std::string_view query, std::size_t lim
     std::vector<Opening> out;
     const std::string needle = stdstr(qstr(query).trimmed().toLower());
     if (needle.empty()) {
-        for (std::size_t i = 0; i < m_openings.size() && out.size() < limit; ++i)
-            out.push_back(m_openings[i]);
+        for (std::size_t i = 0; i < size() && out.size() < limit; ++i)
+            out.push_back(at(i));
         return out;
     }
     // The NUL ends every key, so no match spans two keys; no name holds one either.
     if (needle.find('\0') != std::string::npos)
         return out;
-    const std::string_view haystack(m_searchText);
-    std::size_t at = haystack.find(needle);
-    while (at != std::string_view::npos && out.size() < limit) {
-        const auto next = std::upper_bound(m_searchStarts.begin(), m_searchStarts.end(), at);
-        const std::size_t index = std::size_t(next - m_searchStarts.begin()) - 1;
-        out.push_back(m_openings[index]);
-        if (next == m_searchStarts.end())
+    const std::string_view text(m_text);
+    std::size_t hit = text.find(needle);
+    while (hit != std::string_view::npos && out.size() < limit) {
+        const auto next = std::upper_bound(m_openings.begin(), m_openings.end(), hit,
+                                           [](std::size_t at, const Entry& e) { return at < e.text; });
+        out.push_back(at(std::size_t(next - m_openings.begin()) - 1));
+        if (next == m_openings.end())
             break;
-        at = haystack.find(needle, *next);
+        hit = text.find(needle, next->text);
     }
     return out;
 }

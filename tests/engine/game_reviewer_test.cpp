@@ -1,4 +1,5 @@
 #include "engine/game_reviewer.h"
+#include "engine/opening_book.h"
 #include "engine_test_support.h"
 #include "review_test_support.h"
 #include "support/virtual_clock.h"
@@ -13,6 +14,13 @@ using namespace tolvera::test;
 namespace {
 
 using Evaluations = std::vector<PositionEvaluation>;
+
+// The cases here follow a review event by event from its start; a process's first review would
+// first wait for the program's book to be built on a worker, so it is built before them.
+struct BookBuiltFirst : ::testing::Environment {
+    void SetUp() override { (void)OpeningBook::shared(); }
+};
+[[maybe_unused]] const auto* const bookBuiltFirst = ::testing::AddGlobalTestEnvironment(new BookBuiltFirst);
 
 // Answers each search on a later event-loop turn: two lines scored by the number of moves, then
 // the first legal move as best move. Counts searches that overlap on one engine.

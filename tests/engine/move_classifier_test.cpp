@@ -116,8 +116,8 @@ TEST(MoveClassifierTest, BookForcedAndMate)
     EXPECT_LT(r.moves[0].accuracy, 15);
     EXPECT_EQ(r.moves[0].phase, GamePhase::opening);
     ASSERT_TRUE(r.moves[0].opening);
-    EXPECT_EQ(r.moves[0].opening, OpeningBook::acquire()->opening({"e4"}));
-    EXPECT_EQ(r.opening, OpeningBook::acquire()->opening({"e4", "e5"}));
+    EXPECT_EQ(r.moves[0].opening, OpeningBook::shared().opening({"e4"}));
+    EXPECT_EQ(r.opening, OpeningBook::shared().opening({"e4", "e5"}));
 
     // The only legal move is forced even when it loses everything.
     const Game forced = gameOf("Kxb2", "k7/8/8/8/8/8/1q6/K7 w - - 0 1");

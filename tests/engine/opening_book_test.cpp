@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 using namespace tolvera;
 
@@ -21,6 +22,21 @@ const OpeningBook& fallback()
 {
     static const OpeningBook book(OpeningBook::builtIn());
     return book;
+}
+
+// What the search answers, by a plain case-folding scan of the list.
+std::vector<Opening> scan(const std::vector<Opening>& openings, const QString& query, std::size_t limit)
+{
+    std::vector<Opening> out;
+    const QString needle = query.trimmed().toLower();
+    for (const Opening& o : openings) {
+        if (out.size() >= limit)
+            break;
+        if (needle.isEmpty() || QString::fromStdString(o.eco).toLower().contains(needle)
+            || QString::fromStdString(o.name).toLower().contains(needle))
+            out.push_back(o);
+    }
+    return out;
 }
 
 std::vector<std::string> ecos(const std::vector<Opening>& openings)
@@ -113,26 +129,76 @@ TEST(OpeningBookTest, Search)
 // The indexed search answers what a plain case-folding scan of the shipped list answers.
 TEST(OpeningBookTest, SearchOfTheShippedListMatchesAPlainScan)
 {
-    const auto heldBook = OpeningBook::acquire();
-    const auto& book = *heldBook;
-    ASSERT_GT(book.all().size(), 1000u);
-    const auto scan = [&](const QString& query, std::size_t limit) {
-        std::vector<Opening> out;
-        const QString needle = query.trimmed().toLower();
-        for (const Opening& o : book.all()) {
-            if (out.size() >= limit)
-                break;
-            if (needle.isEmpty() || QString::fromStdString(o.eco).toLower().contains(needle)
-                || QString::fromStdString(o.name).toLower().contains(needle))
-                out.push_back(o);
-        }
-        return out;
-    };
+    const OpeningBook& book = OpeningBook::shared();
+    const std::vector<Opening> all = book.all();
+    ASSERT_GT(all.size(), 1000u);
     for (const char* query : {"najdorf", "B90", "b9", "king's", "KING'S GAMBIT", "  french ", "   ", "gr\u00FCnfeld",
-                              "r\u00E9ti", "e99", "a00", "zzzz", "s ", "s\nd", ": ", "9"})
+                              "r\u00E9ti", "e99", "a00", "zzzz", "s ", "s\nd", ": ", "9", "defense: "})
         for (const std::size_t limit : {std::size_t(40), std::size_t(3), std::size_t(100000)})
-            EXPECT_EQ(book.search(query, limit), scan(QString::fromUtf8(query), limit)) << query << " " << limit;
+            EXPECT_EQ(book.search(query, limit), scan(all, QString::fromUtf8(query), limit)) << query << " " << limit;
     EXPECT_TRUE(book.search(std::string_view("a\0b", 3), 40).empty());
+}
+
+// The book hands back each opening as it was listed, whatever its text, and finds names whose
+// capitals lie outside ASCII in either case.
+TEST(OpeningBookTest, OpeningsComeBackAsListedAndOddNamesAreFound)
+{
+    const std::vector<Opening> list{
+        {"C65", "Ruy Lopez: Berlin Defense", "e4 e5 Nf3 Nc6 Bb5 Nf6"},
+        {"E20", "Nimzo-Indian", "d4 Nf6 c4 e6 Nc3 Bb4+"},
+        {"E21", "Nimzo-Indian: Three Knights", "d4 Nf6 c4 e6 Nc3 Bb4 Nf3"},
+        {"A00", "Spaced  out", " e4  e5 "},
+        {"X", "Root", ""},
+        {"C65", "Ruy Lopez: Berlin Defense", "e4 e5 Nf3 Nc6 Bb5 Nf6"},
+        {"A40", "\u00C4ngelholm Gambit", "d4 e5"},
+        {"B20", "\u0421\u0438\u0446\u0438\u043B\u0438\u0430\u043D\u0441\u043A\u0430\u044F", "e4 c5"},
+        {"\u00C9", "\u00C9COSSAISE", "e4 e5 Nf3 Nc6 d4"},
+    };
+    const OpeningBook book(list);
+    ASSERT_EQ(book.size(), list.size());
+    EXPECT_EQ(book.all(), list);
+    EXPECT_EQ(book.at(1).moves, "d4 Nf6 c4 e6 Nc3 Bb4+");
+    EXPECT_EQ(book.opening(split("d4 Nf6 c4 e6 Nc3 Bb4")), list[1]);
+    EXPECT_EQ(book.opening(split("e4 e5 Nf3 Nc6 Bb5 Nf6")), list[5]);
+    EXPECT_EQ(book.continuations({})[0].san, "e4");
+    EXPECT_EQ(book.continuations({})[0].count, 5);
+
+    struct Case {
+        const char* query;
+        std::vector<std::string> ecos;
+    };
+    const Case cases[] = {
+        {"\u00E4ngelholm", {"A40"}},
+        {"\u00C4NGELHOLM", {"A40"}},
+        {"\u0441\u0438\u0446\u0438\u043B", {"B20"}},
+        {"\u00E9cossaise", {"\u00C9"}},
+        {"\u00E9", {"\u00C9"}},
+        {"nimzo", {"E20", "E21"}},
+        {"spaced  out", {"A00"}},
+        {"x", {"X"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ecos(book.search(c.query, 40)), c.ecos) << c.query;
+        EXPECT_EQ(book.search(c.query, 40), scan(list, QString::fromUtf8(c.query), 40)) << c.query;
+    }
+}
+
+// However many threads ask at once, the program's book is built once and is the same for all.
+TEST(OpeningBookTest, TheProgramsBookIsBuiltOnceWhicheverThreadsAskFirst)
+{
+    const bool builtBefore = OpeningBook::sharedIfBuilt() != nullptr;
+    const int before = OpeningBook::buildCount();
+    std::vector<const OpeningBook*> seen(6);
+    {
+        std::vector<std::jthread> threads;
+        for (const OpeningBook*& slot : seen)
+            threads.emplace_back([&slot] { slot = &OpeningBook::shared(); });
+    }
+    EXPECT_EQ(OpeningBook::buildCount() - before, builtBefore ? 0 : 1);
+    for (const OpeningBook* book : seen)
+        EXPECT_EQ(book, &OpeningBook::shared());
+    EXPECT_EQ(OpeningBook::sharedIfBuilt(), &OpeningBook::shared());
+    EXPECT_EQ(OpeningBook::buildCount() - before, builtBefore ? 0 : 1);
 }
 
 TEST(OpeningBookTest, LaterOpeningOnTheSameLineWins)
@@ -168,12 +234,13 @@ TEST(OpeningBookTest, FileFallsBackToTheBuiltInList)
 
 TEST(OpeningBookTest, ShippedListIsLegalDistinctAndLoaded)
 {
-    const auto heldBook = OpeningBook::acquire();
-    const auto& book = *heldBook;
-    ASSERT_GT(book.all().size(), 10000u) << "the shipped list did not load";
+    const OpeningBook& book = OpeningBook::shared();
+    const std::vector<Opening> all = book.all();
+    ASSERT_GT(all.size(), 10000u) << "the shipped list did not load";
+    EXPECT_EQ(all, OpeningBook::load(QString::fromLatin1(OpeningBook::resourcePath)));
     std::set<std::string> ids;
     std::set<std::string> lines;
-    for (const Opening& o : book.all()) {
+    for (const Opening& o : all) {
         EXPECT_EQ(o.eco.size(), 3u) << o.id();
         EXPECT_TRUE(ids.insert(o.id()).second) << o.id();
         EXPECT_TRUE(lines.insert(o.moves).second) << o.moves;

@@ -1,9 +1,10 @@
 #include "app/analysis/opening_explorer_controller.h"
 
-#include "app/analysis/opening_book_loader.h"
 #include "app/analysis/opening_count.h"
 #include "common/language.h"
 #include "engine/opening_book.h"
+
+#include <QPointer>
 
 namespace tolvera {
 
@@ -12,11 +13,7 @@ OpeningExplorerController::OpeningExplorerController(QObject* parent)
       m_searchResults(new OpeningListModel(this))
 {
     connect(m_board, &BoardModel::gameChanged, this, &OpeningExplorerController::refreshLine);
-    OpeningBookLoader& loader = OpeningBookLoader::instance();
-    if (auto book = loader.book())
-        holdBook(std::move(book));
-    else
-        connect(&loader, &OpeningBookLoader::ready, this, [this] { holdBook(OpeningBookLoader::instance().book()); });
+    useSharedBook();
 }
 
 OpeningExplorerController::OpeningExplorerController(const OpeningBook& book, QObject* parent)
@@ -29,12 +26,13 @@ OpeningExplorerController::OpeningExplorerController(const OpeningBook& book, QO
 
 OpeningExplorerController::~OpeningExplorerController() = default;
 
-void OpeningExplorerController::holdBook(std::shared_ptr<const OpeningBook> book)
+QCoro::Task<void> OpeningExplorerController::useSharedBook()
 {
-    if (!book || m_book)
-        return;
-    m_heldBook = std::move(book);
-    useBook(m_heldBook.get());
+    // Ready at once when built; else the explorer takes moves and searches until it comes.
+    QPointer<OpeningExplorerController> self(this);
+    const OpeningBook* book = co_await OpeningBook::sharedOffThread();
+    if (self)
+        useBook(book);
 }
 
 void OpeningExplorerController::useBook(const OpeningBook* book)
@@ -49,12 +47,12 @@ void OpeningExplorerController::useBook(const OpeningBook* book)
 
 int OpeningExplorerController::openingCount() const
 {
-    return m_book ? int(m_book->all().size()) : 0;
+    return m_book ? int(m_book->size()) : 0;
 }
 
 QString OpeningExplorerController::invitationText() const
 {
-    return m_book ? explorerInvitation(m_book->all().size()) : QString();
+    return m_book ? explorerInvitation(m_book->size()) : QString();
 }
 
 void OpeningExplorerController::setSearchQuery(const QString& query)

@@ -5,11 +5,11 @@
 #include "app/rules/review_hand_off.h"
 #include "board/board_model.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <memory>
 #include <optional>
 
 namespace tolvera {
@@ -18,7 +18,7 @@ class OpeningBook;
 
 // The opening explorer: a board of its own, the opening its line reaches, the book's next moves
 // and a search of the book by name or ECO code. Everything shown follows the board's game and the
-// search text; the book comes from OpeningBookLoader unless one is given.
+// search text; the book is the program's own unless one is given.
 class OpeningExplorerController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -44,8 +44,7 @@ class OpeningExplorerController : public QObject {
 public:
     static constexpr std::size_t searchLimit = 40;
 
-    // Over the shipped book, built in the background when no other screen holds it; it is held
-    // while this explorer lives.
+    // Over the program's book; one not built yet is built on a worker and shown once ready.
     explicit OpeningExplorerController(QObject* parent = nullptr);
     // Over a book the caller keeps alive.
     explicit OpeningExplorerController(const OpeningBook& book, QObject* parent = nullptr);
@@ -94,13 +93,12 @@ signals:
     void reviewRequested(const tolvera::ReviewHandOff& handOff);
 
 private:
-    void holdBook(std::shared_ptr<const OpeningBook> book);
+    QCoro::Task<void> useSharedBook();
     void useBook(const OpeningBook* book);
     void refreshLine();
     void refreshSearch();
 
     const OpeningBook* m_book = nullptr;
-    std::shared_ptr<const OpeningBook> m_heldBook; // the shipped book, when this explorer took it
     BoardModel* m_board;
     BookMoveListModel* m_bookMoves;
     OpeningListModel* m_searchResults;

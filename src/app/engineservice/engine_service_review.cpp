@@ -5,6 +5,7 @@
 #include "app/engineservice/review_cache.h"
 #include "app/engineservice/web_review.h"
 #include "engine/native/native_engine.h"
+#include "engine/opening_book.h"
 #include "engine/uci_engine.h"
 
 #include <QCoroSignal>
@@ -47,6 +48,10 @@ QCoro::Task<std::optional<GameReview>> EngineService::review(Game game, int dept
             if (answer.review)
                 co_return answer.review;
         }
+        // The process's first use of the book builds it off this thread.
+        (void)co_await OpeningBook::sharedOffThread();
+        if (!self)
+            co_return std::nullopt;
         co_return MoveClassifier::classify(game, *cached, MoveClassifier::Thresholds::standard());
     } else if (auto running = m_inFlight.value(key)) {
         co_return co_await awaitRun(running);
@@ -123,6 +128,8 @@ QCoro::Task<EngineService::WebReviewAnswer> EngineService::runWebReview(
             self->setReviewProgress(value);
     };
     WebEngineRoute::ReviewOutcome outcome = co_await m_webRoute->review(job, progress, cancellation);
+    // Reading the answer classifies the moves against the book: built off this thread when first used.
+    (void)co_await OpeningBook::sharedOffThread();
     if (!self)
         co_return {};
     const auto result = WebReview::parse(outcome.result, game);

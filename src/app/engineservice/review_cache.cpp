@@ -124,8 +124,7 @@ bool ReviewCache::isComplete(const Game& game, const std::vector<PositionEvaluat
     const std::size_t n = game.moves().size();
     if (evaluations.size() != n + 1)
         return false;
-    const std::shared_ptr<const OpeningBook> heldBook = OpeningBook::acquire();
-    const OpeningBook& book = *heldBook;
+    const OpeningBook& book = OpeningBook::shared();
     const auto offBook = [&](std::size_t ply) { return !book.isBookMove(sans, std::ptrdiff_t(ply)); };
     for (std::size_t i = 0; i <= n; ++i) {
         const bool needed = (i >= 1 && offBook(i - 1)) || (i < n && offBook(i));

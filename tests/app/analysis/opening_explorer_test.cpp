@@ -1,11 +1,15 @@
 #include "app/analysis/analysis_screen_controller.h"
-#include "app/analysis/opening_book_loader.h"
 #include "app/analysis/opening_count.h"
 #include "app/analysis/opening_explorer_controller.h"
+#include "app/engineservice/engine_service.h"
+#include "app/engineservice/review_cache.h"
 #include "core/localizer.h"
+#include "engine/engine_test_support.h"
 #include "engine/opening_book.h"
+#include "engine/review_test_support.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@
 #include <memory>
 
 using namespace tolvera;
+using namespace tolvera::test;
 
 namespace {
 
@@ -65,56 +70,57 @@ private:
 
 } // namespace
 
-// First in the file: the book must not have been kept for the run by a test before it (each case
-// runs in its own process under ctest).
-TEST(OpeningExplorer, TheShippedBookLivesWhileAnExplorerHoldsItAndComesBackOffTheMainThread)
+// The program builds its book once: the explorer asks first and gets it from a worker, a review
+// (here the reviewer awaits the same build), its cached answer and later explorers share it.
+TEST(OpeningExplorer, TheProgramsBookIsBuiltOnceForTheExplorerReviewsAndCachedReviews)
 {
-    ASSERT_FALSE(OpeningBook::held());
-    OpeningBookLoader& loader = OpeningBookLoader::instance();
+    const bool builtBefore = OpeningBook::sharedIfBuilt() != nullptr; // never, as ctest runs each case alone
+    const int before = OpeningBook::buildCount();
 
-    // Built on a worker: the explorer is there at once and takes moves and a search meanwhile.
+    // Built on a worker: an explorer may go before it is ready, another is there at once and takes
+    // moves and a search meanwhile.
+    std::make_unique<OpeningExplorerController>().reset();
     auto first = std::make_unique<OpeningExplorerController>();
-    EXPECT_FALSE(first->isBookReady());
+    EXPECT_EQ(first->isBookReady(), builtBefore);
     first->playBookMove("e4");
     first->playBookMove("c5");
     first->setSearchQuery("najdorf");
-    QSignalSpy firstReady(first.get(), &OpeningExplorerController::bookReadyChanged);
-    ASSERT_TRUE(firstReady.wait(20'000));
+
+    QTemporaryDir dir;
+    ReviewCache cache(dir.filePath("reviews.json"));
+    // The built-in engine: an external one reviews at depth 18 whatever is asked, seconds on a busy machine.
+    struct BuiltInEngine : EngineCandidates {
+        [[nodiscard]] std::optional<QString> locateExternal() const override { return std::nullopt; }
+    };
+    EngineService service(std::make_shared<BuiltInEngine>(), cache, Clock::system());
+    // Short and out of the book at once: few positions to search.
+    const Game game = gameOf("f3 e5 g4 Qh4#");
+    const auto fresh = run(service.review(game, 4), std::chrono::seconds(60));
+    ASSERT_TRUE(fresh.finished() && *fresh.value && **fresh.value);
+    ASSERT_TRUE(cache.evals(game));
+    EXPECT_TRUE(first->isBookReady());
     EXPECT_EQ(first->numberedLine(), "1. e4 c5");
     EXPECT_TRUE(first->openingName().startsWith("Sicilian"));
     EXPECT_FALSE(first->isOutOfBook());
     EXPECT_GT(first->searchResultCount(), 0);
-    const int openings = first->openingCount();
 
-    // A second explorer shares the held book at once; it lives until the last explorer goes.
-    auto second = std::make_unique<OpeningExplorerController>();
-    EXPECT_TRUE(second->isBookReady());
-    const std::weak_ptr<const OpeningBook> book = OpeningBook::held();
+    for (int i = 0; i < 3; ++i) {
+        const auto cached = run(service.review(game, 4));
+        ASSERT_TRUE(cached.finished() && *cached.value && **cached.value);
+        EXPECT_EQ(**cached.value, **fresh.value);
+    }
     first.reset();
-    EXPECT_FALSE(book.expired());
-    second.reset();
-    EXPECT_TRUE(book.expired());
-    EXPECT_FALSE(OpeningBook::held());
+    OpeningExplorerController second;
+    EXPECT_TRUE(second.isBookReady());
+    EXPECT_EQ(second.openingCount(), 10359);
+    run(service.shutdownEngines());
 
-    // An explorer that goes while its book is being built leaves none behind.
-    QSignalSpy built(&loader, &OpeningBookLoader::ready);
-    std::make_unique<OpeningExplorerController>().reset();
-    ASSERT_TRUE(built.wait(20'000));
-    EXPECT_FALSE(OpeningBook::held());
-
-    // Asked again, it is built again off the main thread, whole.
-    OpeningExplorerController third;
-    EXPECT_FALSE(third.isBookReady());
-    QSignalSpy thirdReady(&third, &OpeningExplorerController::bookReadyChanged);
-    ASSERT_TRUE(thirdReady.wait(20'000));
-    EXPECT_EQ(third.openingCount(), openings);
-    EXPECT_TRUE(OpeningBook::held());
+    EXPECT_EQ(OpeningBook::buildCount() - before, builtBefore ? 0 : 1);
 }
 
 TEST(OpeningExplorer, ContinuationsAndCountsAtTheStartAndDeepInALine)
 {
-    const auto heldBook = OpeningBook::acquire();
-    const OpeningBook& book = *heldBook;
+    const OpeningBook& book = OpeningBook::shared();
     OpeningExplorerController explorer(book);
     EXPECT_FALSE(explorer.hasLine());
     EXPECT_FALSE(explorer.hasOpening());
@@ -146,8 +152,7 @@ TEST(OpeningExplorer, ContinuationsAndCountsAtTheStartAndDeepInALine)
 
 TEST(OpeningExplorer, BookMovesThatDoNotPlayChangeNothing)
 {
-    const auto heldBook = OpeningBook::acquire();
-    OpeningExplorerController explorer(*heldBook);
+    OpeningExplorerController explorer(OpeningBook::shared());
     QSignalSpy changed(&explorer, &OpeningExplorerController::lineChanged);
     for (const char* san : {"Ke2", "e5", "zz", "", "e4 e5"})
         explorer.playBookMove(QString::fromLatin1(san));
@@ -177,8 +182,7 @@ TEST(OpeningExplorer, ChoosingAnOpeningReplaysItsLineAndSkipsMovesThatDoNotPlay)
 
 TEST(OpeningExplorer, SearchByNameEcoApostropheAndSpaces)
 {
-    const auto heldBook = OpeningBook::acquire();
-    const OpeningBook& book = *heldBook;
+    const OpeningBook& book = OpeningBook::shared();
     OpeningExplorerController explorer(book);
     const auto names = [&] {
         std::vector<Opening> out = explorer.searchResults()->openings();
@@ -209,7 +213,8 @@ TEST(OpeningExplorer, SearchByNameEcoApostropheAndSpaces)
     // Spaces only still show results: the first 40 openings of the list.
     explorer.setSearchQuery("   ");
     EXPECT_TRUE(explorer.showsSearchResults());
-    EXPECT_EQ(names(), std::vector<Opening>(book.all().begin(), book.all().begin() + 40));
+    const std::vector<Opening> all = book.all();
+    EXPECT_EQ(names(), std::vector<Opening>(all.begin(), all.begin() + 40));
 
     explorer.setSearchQuery("no such opening xyz");
     EXPECT_EQ(explorer.searchResultCount(), 0);
@@ -249,10 +254,9 @@ TEST(OpeningExplorer, AnalyseHandsTheLineOverWithTheOpeningAsCaption)
 TEST(OpeningExplorer, TextsQuoteTheShippedCountInEveryLanguage)
 {
     LanguageGuard guard;
-    const auto heldBook = OpeningBook::acquire();
-    const std::size_t shipped = heldBook->all().size();
+    const std::size_t shipped = OpeningBook::shared().size();
     ASSERT_EQ(shipped, 10359u);
-    OpeningExplorerController explorer(*heldBook);
+    OpeningExplorerController explorer(OpeningBook::shared());
     AnalysisScreenController screen(GameImporter(nullptr, ImportServers::defaults()),
                                     AnalysisScreenController::Mode::Explorer, {}, std::nullopt);
     QSignalSpy ready(screen.explorer(), &OpeningExplorerController::bookReadyChanged);

@@ -3,7 +3,6 @@
 #include "app/engineservice/review_cache.h"
 #include "engine/engine_test_support.h"
 #include "engine/native/native_engine.h"
-#include "engine/opening_book.h"
 #include "engine/uci_engine.h"
 #include "engine_service_fakes.h"
 #include "support/virtual_clock.h"
@@ -318,8 +317,6 @@ TEST_F(ServiceTest, ReviewWithTheBuiltInEngineIsCachedAndShared)
     auto again = run(s.review(shortGame, 13));
     EXPECT_EQ(*answer(again), *answer(first));
     EXPECT_EQ(s.reviewsInFlight(), 0);
-    // The opening book, some megabytes, goes with the last review that held it.
-    EXPECT_FALSE(OpeningBook::held());
 }
 
 TEST_F(ServiceTest, ForcedReviewReplacesTheRunningOneAndKeepsItsEntry)
