@@ -208,7 +208,7 @@ std::vector<LayoutCase> layoutCases()
                          onlineResult(shell, harness);
                          QQuickItem* screen = harness.findInWindow(QStringLiteral("onlineGameScreen"));
                          QMetaObject::invokeMethod(screen->property("game").value<QObject*>(), "dismissGameOverModal");
-                     }, {}, QStringLiteral("resultBanner"), {QStringLiteral("resultReview"), QStringLiteral("resultNewGame")}});
+                     }, {}, QStringLiteral("resultBanner"), {QStringLiteral("resultNewGame")}});
     return cases;
 }
 

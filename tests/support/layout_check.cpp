@@ -453,16 +453,15 @@ QStringList layoutFaults(QQuickWindow& window, const QStringList& covers, const 
 
 bool layoutComesToRest(ViewHarness& harness, int limitMillis, int quietMillis)
 {
-    // Where every shown item stands and how far it has faded in; a colour that pulses for ever
-    // moves nothing.
+    // Where every shown item stands in its parent and how far it has faded in; a colour or a
+    // scale that pulses for ever (a mark that calls for a click) moves nothing of the layout.
     const auto places = [&] {
         QList<QQuickItem*> order;
         drawingOrder(harness.window().contentItem(), order);
         QList<int> out;
         out.reserve(order.size() * 5);
         for (QQuickItem* item : order) {
-            const QRectF rect = sceneRect(item);
-            out << qRound(rect.x() * 2) << qRound(rect.y() * 2) << qRound(rect.width() * 2) << qRound(rect.height() * 2)
+            out << qRound(item->x() * 2) << qRound(item->y() * 2) << qRound(item->width() * 2) << qRound(item->height() * 2)
                 << qRound(shownOpacity(item) * 20);
         }
         return out;

@@ -33,8 +33,9 @@ class ViewHarness;
 // out, as a player cannot reach them until it goes.
 [[nodiscard]] QStringList layoutFaults(QQuickWindow& window, const QStringList& covers = {}, const QStringList& inView = {});
 
-// Runs the harness's event loop until no shown item has moved, resized or faded for quietMillis;
-// false when the layout still moves after limitMillis. Colours may pulse meanwhile.
+// Runs the harness's event loop until no shown item has moved in its parent, resized or faded for
+// quietMillis; false when the layout still moves after limitMillis. Colours and scales may pulse
+// meanwhile.
 [[nodiscard]] bool layoutComesToRest(ViewHarness& harness, int limitMillis = 10000, int quietMillis = 300);
 
 } // namespace tolvera::test

@@ -19,7 +19,7 @@ Flickable {
     // the analyze button (room kept before the first move, so the board does not jump) under it.
     readonly property real underBoard: explorerControls.height + analyzeButton.height + 2 * 12
     readonly property real boardWidth: sideBySide ? Math.max(240, Math.min(width * 0.55, height - 2 * inset - underBoard))
-                                                  : Math.min(width - 2 * inset, 500, Math.max(240, height - 2 * inset - underBoard))
+                                                  : Math.min(width - 2 * inset, 500, Math.max(200, height - 2 * inset - underBoard))
 
     // The board's three controls share the row alike, each a symbol and a small title.
     component ExplorerButton: DS.SecondaryButton {

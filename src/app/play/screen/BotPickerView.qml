@@ -106,7 +106,7 @@ Item {
                         Accessible.name: modelData.name + " (" + modelData.elo + ")"
                         Accessible.description: modelData.blurb
                         choiceTaken: selected
-                        width: (grid.width - grid.spacing) / 2
+                        width: (grid.width - (grid.columns - 1) * grid.spacing) / grid.columns
                         height: Math.max(40, texts.implicitHeight) + 20
                         background: Rectangle {
                             radius: 14

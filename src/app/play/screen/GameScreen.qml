@@ -206,9 +206,9 @@ Item {
                     spacing: 10
                     readonly property bool resultUp: root.game.isGameOver && root.game.showGameOverModal
                     onResultUpChanged: Qt.callLater(column.toEnd)
-                    // Both bars stay in sight with the board; in a coach game the move strip and
-                    // the coach's header with its newest words too. What follows scrolls into view.
-                    readonly property real below: root.game.isCoachGame ? 2 * 10 + strip.height + coach.minimumHeight : 0
+                    // Both bars and the move strip stay in sight with the board; in a coach game the
+                    // coach's header with its newest words too. What follows scrolls into view.
+                    readonly property real below: root.game.isCoachGame ? 2 * 10 + strip.height + coach.minimumHeight : 10 + strip.height
                     readonly property real fullRoom: column.height - 12 - 2 * 56 - 2 * 10
                     readonly property real room: fullRoom - below
                     readonly property real playSide: Math.max(200, Math.min(width - 8, room))
@@ -219,8 +219,7 @@ Item {
                     readonly property real side: resultUp
                         ? Math.max(playSide, Math.min(width - 8, column.height - 12))
                         : overCard.visible
-                        ? Math.max(Math.min(playSide, 280), Math.min(width - 8, room - 10 - overCard.implicitHeight
-                                                                    - (root.game.isCoachGame ? 0 : strip.height + 10)))
+                        ? Math.max(Math.min(playSide, 280), Math.min(width - 8, room - 10 - overCard.implicitHeight))
                         : playSide
 
                     // The bars take the column's width, so that a name does not shrink with the board.
