@@ -397,19 +397,32 @@ TEST(LayoutCheckTest, EachRuleFindsWhatItNamesAndPassesTheSoundWay)
     }
 }
 
-// A screen comes to rest once nothing moves, though a colour may pulse on; one that keeps moving
-// never does.
+// A screen comes to rest once nothing moves, though a colour may pulse on and a progress bar fill
+//; one that keeps moving never does.
 TEST(LayoutCheckTest, AScreenComesToRestOnlyWhenNothingMoves)
 {
-    for (const bool moving : {false, true}) {
+    const struct {
+        const char* what;
+        const char* body;
+        bool rests;
+    } cases[] = {
+        {"a pulsing colour", "", true},
+        {"a growing progress fill",
+         "Item { Accessible.role: Accessible.ProgressBar; width: 100; height: 4\n"
+         " Rectangle { height: 4; NumberAnimation on width { from: 0; to: 100; duration: 400; loops: Animation.Infinite } } }\n",
+         true},
+        {"a moving square", "Rectangle { width: 10; height: 10; NumberAnimation on x { from: 0; to: 100; duration: 400; loops: Animation.Infinite } }\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         ViewHarness harness(QSize(200, 200));
         QQuickItem* view = harness.load(QByteArray("import QtQuick\nItem { Rectangle { width: 20; height: 20\n"
                                                    " SequentialAnimation on color { loops: Animation.Infinite\n"
-                                                   "  ColorAnimation { to: 'red'; duration: 200 } ColorAnimation { to: 'blue'; duration: 200 } }\n")
-                                        + (moving ? " NumberAnimation on x { from: 0; to: 100; duration: 400; loops: Animation.Infinite }\n" : "")
-                                        + " } }\n");
+                                                   "  ColorAnimation { to: 'red'; duration: 200 } ColorAnimation { to: 'blue'; duration: 200 } } }\n")
+                                        + c.body + "}\n");
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(test::layoutComesToRest(harness, 1500, 300), !moving);
+        EXPECT_EQ(test::layoutComesToRest(harness, 1500, 300), c.rests);
     }
 }
 

@@ -454,18 +454,27 @@ QStringList layoutFaults(QQuickWindow& window, const QStringList& covers, const 
 bool layoutComesToRest(ViewHarness& harness, int limitMillis, int quietMillis)
 {
     // Where every shown item stands in its parent and how far it has faded in; a colour or a
-    // scale that pulses for ever (a mark that calls for a click) moves nothing of the layout.
+    // scale that pulses for ever (a mark that calls for a click) moves nothing of the layout, nor
+    // does what fills a progress bar while its work runs.
     const auto places = [&] {
         QList<QQuickItem*> order;
         drawingOrder(harness.window().contentItem(), order);
+        QList<QQuickItem*> bars;
+        for (QQuickItem* item : order) {
+            if (QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item); element && element->role() == QAccessible::ProgressBar)
+                bars.push_back(item);
+        }
         QList<int> out;
         out.reserve(order.size() * 5);
         for (QQuickItem* item : order) {
+            if (std::any_of(bars.begin(), bars.end(), [&](QQuickItem* bar) { return item != bar && within(item, bar); }))
+                continue;
             out << qRound(item->x() * 2) << qRound(item->y() * 2) << qRound(item->width() * 2) << qRound(item->height() * 2)
                 << qRound(shownOpacity(item) * 20);
         }
         return out;
     };
+    QAccessible::setActive(true);
     const QDeadlineTimer limit(limitMillis);
     QList<int> last = places();
     QDeadlineTimer quiet(quietMillis);

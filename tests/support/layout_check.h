@@ -35,7 +35,7 @@ class ViewHarness;
 
 // Runs the harness's event loop until no shown item has moved in its parent, resized or faded for
 // quietMillis; false when the layout still moves after limitMillis. Colours and scales may pulse
-// meanwhile.
+// meanwhile, and a progress bar fill.
 [[nodiscard]] bool layoutComesToRest(ViewHarness& harness, int limitMillis = 10000, int quietMillis = 300);
 
 } // namespace tolvera::test
