@@ -398,7 +398,7 @@ TEST(LayoutCheckTest, EachRuleFindsWhatItNamesAndPassesTheSoundWay)
 }
 
 // A screen comes to rest once nothing moves, though a colour may pulse on and a progress bar fill
-//; one that keeps moving never does.
+// grow; one that keeps moving never does.
 TEST(LayoutCheckTest, AScreenComesToRestOnlyWhenNothingMoves)
 {
     const struct {
