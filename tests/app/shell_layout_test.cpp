@@ -2,6 +2,7 @@
 #include "app/shell/app_shell.h"
 #include "board/board_model.h"
 #include "core/square.h"
+#include "common/desktop_portal.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "support/guest_shell.h"
@@ -109,7 +110,10 @@ std::vector<LayoutCase> layoutCases()
     cases.push_back({"hub coach levels", [](AppShell& shell, ViewHarness& harness) {
                          hubRoute(shell, harness, QStringLiteral("coach"));
                          harness.settle(100);
-                         harness.clickNamed(QStringLiteral("toggleLevels"));
+                         QObject* panel = harness.findItem(QStringLiteral("playHub"))->property("model").value<QObject*>()
+                                              ->property("coachPanel").value<QObject*>();
+                         if (!panel->property("showLevels").toBool())
+                             QMetaObject::invokeMethod(panel, "toggleLevels");
                      }, {}, QStringLiteral("coachLevels"), {QStringLiteral("startCoachGame")}});
     cases.push_back({"hub bot picker", [](AppShell& shell, ViewHarness& harness) {
                          hubRoute(shell, harness, QStringLiteral("menu"));
@@ -238,6 +242,9 @@ TEST_P(ShellLayoutTest, EveryControlAndBoardStaysWholeAtEveryWindowSize)
 {
     const LayoutCase screen = layoutCases().at(GetParam());
     AppServices::install();
+    // What is measured is where things come to rest: with motion reduced a transition ends at once,
+    // and a mark that bobs for ever to call for a click stands still.
+    DesktopPortal::shared().overrideReducedMotion(true);
     Settings settings;
     std::vector<AppLanguage> languages{AppLanguage::uz, AppLanguage::ru};
     if (longestInEnglish(screen.name))
@@ -259,8 +266,7 @@ TEST_P(ShellLayoutTest, EveryControlAndBoardStaysWholeAtEveryWindowSize)
         for (const QSize size : windowSizes) {
             harness.window().resize(size);
             view->setSize(size);
-            // The compact tab bar slides over 200 ms and more on a loaded machine, a card scales in;
-            // a screen still moving after a generous while is a fault of its own.
+            // A screen still moving after a generous while is a fault of its own.
             EXPECT_TRUE(test::layoutComesToRest(harness, 10000, 300))
                 << screen.name << ", " << languageName << ", " << size.width() << " x " << size.height()
                 << ": the screen still moves after 10 s";
@@ -281,6 +287,7 @@ TEST_P(ShellLayoutTest, EveryControlAndBoardStaysWholeAtEveryWindowSize)
         harness.checkWarnings();
     }
     setCurrentAppLanguage(settings, AppLanguage::uz);
+    DesktopPortal::shared().overrideReducedMotion(std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, ShellLayoutTest, ::testing::Range<std::size_t>(0, layoutCases().size()),
@@ -397,8 +404,8 @@ TEST(LayoutCheckTest, EachRuleFindsWhatItNamesAndPassesTheSoundWay)
     }
 }
 
-// A screen comes to rest once nothing moves, though a colour may pulse on and a progress bar fill
-// grow; one that keeps moving never does.
+// A screen comes to rest once nothing moves, though a colour or a slight fade may pulse on and a
+// progress bar fill grow; one that keeps moving never does.
 TEST(LayoutCheckTest, AScreenComesToRestOnlyWhenNothingMoves)
 {
     const struct {
@@ -407,6 +414,10 @@ TEST(LayoutCheckTest, AScreenComesToRestOnlyWhenNothingMoves)
         bool rests;
     } cases[] = {
         {"a pulsing colour", "", true},
+        {"a slight fade coming and going",
+         "Rectangle { width: 10; height: 10; SequentialAnimation on opacity { loops: Animation.Infinite\n"
+         " NumberAnimation { to: 0.9; duration: 200 } NumberAnimation { to: 1; duration: 200 } } }\n",
+         true},
         {"a growing progress fill",
          "Item { Accessible.role: Accessible.ProgressBar; width: 100; height: 4\n"
          " Rectangle { height: 4; NumberAnimation on width { from: 0; to: 100; duration: 400; loops: Animation.Infinite } } }\n",

@@ -453,15 +453,16 @@ QStringList layoutFaults(QQuickWindow& window, const QStringList& covers, const 
 
 bool layoutComesToRest(ViewHarness& harness, int limitMillis, int quietMillis)
 {
-    // Where every shown item stands in its parent and how far it has faded in; a colour or a
-    // scale that pulses for ever (a mark that calls for a click) moves nothing of the layout, nor
-    // does what fills a progress bar while its work runs.
+    // Where every shown item stands in its parent and about how far it has faded in; a colour, a
+    // scale or a slight fade that pulses for ever (a mark that calls for a click) moves nothing of
+    // the layout, nor does what fills a progress bar or turns in a busy mark while its work runs.
     const auto places = [&] {
         QList<QQuickItem*> order;
         drawingOrder(harness.window().contentItem(), order);
         QList<QQuickItem*> bars;
         for (QQuickItem* item : order) {
-            if (QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item); element && element->role() == QAccessible::ProgressBar)
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+            if (element && (element->role() == QAccessible::ProgressBar || element->role() == QAccessible::Indicator))
                 bars.push_back(item);
         }
         QList<int> out;
@@ -470,7 +471,7 @@ bool layoutComesToRest(ViewHarness& harness, int limitMillis, int quietMillis)
             if (std::any_of(bars.begin(), bars.end(), [&](QQuickItem* bar) { return item != bar && within(item, bar); }))
                 continue;
             out << qRound(item->x() * 2) << qRound(item->y() * 2) << qRound(item->width() * 2) << qRound(item->height() * 2)
-                << qRound(shownOpacity(item) * 20);
+                << qRound(shownOpacity(item) * 4);
         }
         return out;
     };

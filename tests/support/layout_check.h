@@ -34,8 +34,8 @@ class ViewHarness;
 [[nodiscard]] QStringList layoutFaults(QQuickWindow& window, const QStringList& covers = {}, const QStringList& inView = {});
 
 // Runs the harness's event loop until no shown item has moved in its parent, resized or faded for
-// quietMillis; false when the layout still moves after limitMillis. Colours and scales may pulse
-// meanwhile, and a progress bar fill.
+// quietMillis; false when the layout still moves after limitMillis. Colours, scales and slight
+// fades may pulse meanwhile, and a progress bar fill or a busy mark.
 [[nodiscard]] bool layoutComesToRest(ViewHarness& harness, int limitMillis = 10000, int quietMillis = 300);
 
 } // namespace tolvera::test
