@@ -1,6 +1,8 @@
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_model.h"
+#include "core/square.h"
+#include "common/desktop_portal.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "support/guest_shell.h"
@@ -17,6 +19,7 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_DesignNativePlugin)
@@ -44,91 +47,158 @@ void hubRoute(AppShell& shell, ViewHarness& harness, const QString& route)
     QMetaObject::invokeMethod(hub->property("hub").value<QObject*>(), "go", Q_ARG(QString, route));
 }
 
-std::vector<test::ShellScreen> layoutCases()
+// One screen as the player reaches it, the covers drawn over it on purpose, an item shown only while
+// it is up (nothing is measured before), and the next action a player looks for there, whole in
+// the window without scrolling.
+struct LayoutCase {
+    LayoutCase(std::string name, std::function<void(AppShell&, ViewHarness&)> open, QStringList covers, QString shows,
+               QStringList inView = {})
+        : name(std::move(name)), open(std::move(open)), covers(std::move(covers)), shows(std::move(shows)), inView(std::move(inView))
+    {
+    }
+    std::string name;
+    std::function<void(AppShell&, ViewHarness&)> open;
+    QStringList covers;
+    QString shows;
+    QStringList inView;
+};
+
+// A bot game resigned at once, its result card up.
+QObject* resignedBotGame(AppShell& shell, ViewHarness& harness)
 {
-    std::vector<test::ShellScreen> cases;
+    shell.startBotGame(QStringLiteral("club"), 0, 5, 0);
+    test::passIntro(harness);
+    QObject* game = test::localGameOf(harness);
+    QMetaObject::invokeMethod(game, "resign");
+    EXPECT_TRUE(harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 5000));
+    return game;
+}
+
+// A coach game lost at once, its result card up.
+QObject* resignedCoachGame(AppShell& shell, ViewHarness& harness)
+{
+    shell.startGame({{QStringLiteral("mode"), QStringLiteral("coach")}, {QStringLiteral("color"), 0}});
+    test::passIntro(harness);
+    QObject* game = test::localGameOf(harness);
+    QMetaObject::invokeMethod(game, "resign");
+    EXPECT_TRUE(harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 5000));
+    return game;
+}
+
+std::vector<LayoutCase> layoutCases()
+{
+    std::vector<LayoutCase> cases;
     const auto section = [](const char* raw) {
         return [raw = QString::fromLatin1(raw)](AppShell& shell, ViewHarness&) { shell.select(raw); };
     };
-    for (const char* raw : {"home", "play", "league", "puzzles", "learn", "analysis", "friends", "stats", "notifications",
-                            "account", "feedback", "settings"})
-        cases.push_back({raw, section(raw), {}});
+    for (const auto& [raw, page] : {std::pair{"home", "page-home"}, {"play", "playHub"}, {"league", "page-league"},
+                                    {"puzzles", "puzzleTrainerScreen"}, {"learn", "lessonsScreen"}, {"analysis", "analysisScreen"},
+                                    {"friends", "friendsPage"}, {"stats", "page-stats"}, {"notifications", "notificationsPage"},
+                                    {"account", "page-account"}, {"feedback", "feedbackPage"}, {"settings", "settingsScreen"}})
+        cases.push_back({raw, section(raw), {}, QString::fromLatin1(page)});
     cases.push_back({"home bot picker", [](AppShell& shell, ViewHarness& harness) {
                          shell.select(QStringLiteral("home"));
                          harness.settle(100);
                          harness.findItem(QStringLiteral("page-home"))->setProperty("showBotPicker", true);
-                     }, {QStringLiteral("botPickerSheet")}});
-    for (const char* route : {"online", "friend", "coach"})
+                     }, {QStringLiteral("botPickerSheet")}, QStringLiteral("botPickerSheet")});
+    // Signed out, online play and a friend's game ask for an account first.
+    for (const auto& [route, panel] : {std::pair{"online", "hubSignIn"}, {"friend", "hubSignIn"}, {"coach", "coachChoicePanel"}})
         cases.push_back({std::string("hub ") + route, [route = QString::fromLatin1(route)](AppShell& shell, ViewHarness& harness) {
                              hubRoute(shell, harness, route);
-                         }, {}});
+                         }, {}, QString::fromLatin1(panel)});
+    // The coach's ten levels open above the start button.
+    cases.push_back({"hub coach levels", [](AppShell& shell, ViewHarness& harness) {
+                         hubRoute(shell, harness, QStringLiteral("coach"));
+                         harness.settle(100);
+                         QObject* panel = harness.findItem(QStringLiteral("playHub"))->property("model").value<QObject*>()
+                                              ->property("coachPanel").value<QObject*>();
+                         if (!panel->property("showLevels").toBool())
+                             QMetaObject::invokeMethod(panel, "toggleLevels");
+                     }, {}, QStringLiteral("coachLevels"), {QStringLiteral("startCoachGame")}});
     cases.push_back({"hub bot picker", [](AppShell& shell, ViewHarness& harness) {
                          hubRoute(shell, harness, QStringLiteral("menu"));
                          harness.findItem(QStringLiteral("playHub"))->property("hub").value<QObject*>()->setProperty("showBotPicker", true);
-                     }, {QStringLiteral("botPickerSheet")}});
-    cases.push_back({"history", [](AppShell& shell, ViewHarness&) { shell.openHistory(); }, {}});
-    cases.push_back({"one board game", [](AppShell& shell, ViewHarness&) { shell.startLocalGame(3, 2); }, {}});
+                     }, {QStringLiteral("botPickerSheet")}, QStringLiteral("botPickerSheet")});
+    cases.push_back({"history", [](AppShell& shell, ViewHarness&) { shell.openHistory(); }, {}, QStringLiteral("historyList")});
+    cases.push_back({"one board game", [](AppShell& shell, ViewHarness&) { shell.startLocalGame(3, 2); }, {}, QStringLiteral("gameBoard")});
     cases.push_back({"bot game", [](AppShell& shell, ViewHarness& harness) {
                          shell.startBotGame(QStringLiteral("club"), 0, 5, 0);
                          test::passIntro(harness);
-                     }, {}});
+                     }, {}, QStringLiteral("gameBoard")});
+    cases.push_back({"bot game over", [](AppShell& shell, ViewHarness& harness) {
+                         QMetaObject::invokeMethod(resignedBotGame(shell, harness), "dismissGameOverModal");
+                     }, {}, QStringLiteral("gameOverCard"), {QStringLiteral("cardReview"), QStringLiteral("cardRematch")}});
     cases.push_back({"coach game", [](AppShell& shell, ViewHarness& harness) {
                          shell.startGame({{QStringLiteral("mode"), QStringLiteral("coach")}, {QStringLiteral("color"), 0}});
                          test::passIntro(harness);
-                     }, {}});
+                     }, {}, QStringLiteral("coachPanel")});
+    cases.push_back({"coach game result card", [](AppShell& shell, ViewHarness& harness) { resignedCoachGame(shell, harness); },
+                     {QStringLiteral("resultModal")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
     cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
                          shell.startLocalGame(3, 2);
                          harness.settle(200);
                          test::localGameOf(harness)->setProperty("showSettings", true);
-                     }, {QStringLiteral("settingsSheet")}});
+                     }, {QStringLiteral("settingsSheet")}, QStringLiteral("settingsSheet")});
     cases.push_back({"result card", [](AppShell& shell, ViewHarness& harness) { test::resignedLocalGame(shell, harness); },
-                     {QStringLiteral("resultModal")}});
+                     {QStringLiteral("resultModal")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
     cases.push_back({"game over", [](AppShell& shell, ViewHarness& harness) {
                          QMetaObject::invokeMethod(test::resignedLocalGame(shell, harness), "dismissGameOverModal");
-                     }, {}});
-    cases.push_back({"review", [](AppShell& shell, ViewHarness&) { test::openImportedReview(shell); }, {}});
-    cases.push_back({"explorer", test::openExplorer, {}});
-    cases.push_back({"puzzle solving", test::startPuzzle, {}});
-    cases.push_back({"lesson", test::openFirstLesson, {}});
+                     }, {}, QStringLiteral("gameOverCard"), {QStringLiteral("cardReview"), QStringLiteral("cardRematch")}});
+    cases.push_back({"review", [](AppShell& shell, ViewHarness&) { test::openImportedReview(shell); }, {}, QStringLiteral("reviewScreen")});
+    // A game pasted into the analysis page and sent to the engine: the review runs.
+    cases.push_back({"analysis running", [](AppShell& shell, ViewHarness& harness) {
+                         shell.select(QStringLiteral("analysis"));
+                         harness.settle(200);
+                         QObject* panel = harness.findItem(QStringLiteral("importPanel"))->property("panel").value<QObject*>();
+                         panel->setProperty("text", QStringLiteral("1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 "
+                                                                   "7. Bb3 d6 8. c3 O-O 9. h3 Nb8 10. d4 Nbd7 *"));
+                         harness.settle(200);
+                         QMetaObject::invokeMethod(panel, "analyze");
+                     }, {}, QStringLiteral("reviewScreen"), {QStringLiteral("reviewProgress|reviewForward")}});
+    cases.push_back({"explorer", test::openExplorer, {}, QStringLiteral("analysisExplorerMode")});
+    cases.push_back({"explorer after two moves", [](AppShell& shell, ViewHarness& harness) {
+                         test::openExplorer(shell, harness);
+                         harness.settle(200);
+                         QQuickItem* board = harness.findItem(QStringLiteral("explorerBoardView"));
+                         for (const char* square : {"e2", "e4", "e7", "e5"})
+                             harness.tapSquare(board, Square::fromName(square)->index());
+                     }, {}, QStringLiteral("analysisExplorerMode"), {QStringLiteral("analyzeLine")}});
+    cases.push_back({"puzzle solving", test::startPuzzle, {}, QStringLiteral("puzzleSolving")});
+    cases.push_back({"lesson", test::openFirstLesson, {}, QStringLiteral("lessonPractice")});
     // Signed in, against the stand-in server.
-    for (const char* raw : {"home", "play", "league", "friends", "feedback", "account"})
+    for (const auto& [raw, page] : {std::pair{"home", "page-home"}, {"play", "playHub"}, {"league", "page-league"},
+                                    {"friends", "friendsPage"}, {"feedback", "feedbackPage"}, {"account", "page-account"}})
         cases.push_back({std::string("signed in ") + raw, [raw = QString::fromLatin1(raw)](AppShell& shell, ViewHarness& harness) {
                              test::signInPlayer(harness);
                              shell.select(raw);
-                         }, {}});
+                         }, {}, QString::fromLatin1(page)});
     cases.push_back({"signed in hub friend", [](AppShell& shell, ViewHarness& harness) {
                          test::signInPlayer(harness);
                          hubRoute(shell, harness, QStringLiteral("friend"));
-                     }, {}});
+                     }, {}, QStringLiteral("friendPanel")});
     cases.push_back({"online game", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
                          test::passIntro(harness);
-                     }, {}});
+                     }, {}, QStringLiteral("onlineBoard")});
     cases.push_back({"online draw offer", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
                          test::passIntro(harness);
                          test::standIn->opponent->offerDraw();
-                         EXPECT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("acceptDraw")) != nullptr; }, 5000));
-                     }, {}});
+                     }, {}, QStringLiteral("acceptDraw"), {QStringLiteral("acceptDraw"), QStringLiteral("declineDraw")}});
     cases.push_back({"online opponent away", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
                          test::passIntro(harness);
                          test::standIn->opponent->disconnect();
-                         EXPECT_TRUE(harness.waitUntil([&] {
-                             QQuickItem* banner = harness.findInWindow(QStringLiteral("opponentOffline"));
-                             return banner && banner->isVisible();
-                         }, 10000));
-                     }, {}});
+                     }, {}, QStringLiteral("opponentOffline")});
     cases.push_back({"online reconnecting", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
                          test::passIntro(harness);
                          AppServices::online().disconnect();
-                         EXPECT_TRUE(harness.waitUntil([&] {
-                             QQuickItem* banner = harness.findInWindow(QStringLiteral("reconnecting"));
-                             return banner && banner->isVisible();
-                         }, 10000));
-                     }, {}});
+                     }, {}, QStringLiteral("reconnecting")});
     const auto onlineResult = [](AppShell& shell, ViewHarness& harness) {
+        // A game that ended before is left, so that a new one ends before the player's eyes.
+        if (const auto match = AppServices::online().match(); match && match->isFinished())
+            AppServices::online().closeMatch();
         test::playOnline(shell, harness);
         test::passIntro(harness);
         AppServices::online().resign();
@@ -136,15 +206,20 @@ std::vector<test::ShellScreen> layoutCases()
             QQuickItem* banner = harness.findInWindow(QStringLiteral("resultBanner"));
             return banner && banner->isVisible();
         }, 10000));
-        harness.settle(300);
     };
-    cases.push_back({"online result card", onlineResult, {QStringLiteral("resultModal")}});
+    cases.push_back({"online result card", onlineResult, {QStringLiteral("resultModal")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
     cases.push_back({"online result", [onlineResult](AppShell& shell, ViewHarness& harness) {
                          onlineResult(shell, harness);
                          QQuickItem* screen = harness.findInWindow(QStringLiteral("onlineGameScreen"));
                          QMetaObject::invokeMethod(screen->property("game").value<QObject*>(), "dismissGameOverModal");
-                     }, {}});
+                     }, {}, QStringLiteral("resultBanner"), {QStringLiteral("resultNewGame")}});
     return cases;
+}
+
+// Where a screen's texts are longest in English, it is walked in English too.
+bool longestInEnglish(const std::string& name)
+{
+    return name.find("result card") != std::string::npos || name == "game settings sheet";
 }
 
 std::string testName(const std::string& name)
@@ -165,31 +240,37 @@ class ShellLayoutTest : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(ShellLayoutTest, EveryControlAndBoardStaysWholeAtEveryWindowSize)
 {
-    const test::ShellScreen screen = layoutCases().at(GetParam());
+    const LayoutCase screen = layoutCases().at(GetParam());
     AppServices::install();
+    // What is measured is where things come to rest: with motion reduced a transition ends at once,
+    // and a mark that bobs for ever to call for a click stands still.
+    DesktopPortal::shared().overrideReducedMotion(true);
     Settings settings;
-    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
+    std::vector<AppLanguage> languages{AppLanguage::uz, AppLanguage::ru};
+    if (longestInEnglish(screen.name))
+        languages.push_back(AppLanguage::en);
+    for (const AppLanguage language : languages) {
         setCurrentAppLanguage(settings, language);
-        const char* languageName = language == AppLanguage::uz ? "uz" : "ru";
+        const char* languageName = language == AppLanguage::uz ? "uz" : language == AppLanguage::ru ? "ru" : "en";
         ViewHarness harness(QSize(1366, 768));
         QQuickItem* view = harness.load(test::shellQml());
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
         harness.settle(100);
         screen.open(*shell, harness);
-        harness.settle(300);
+        // Measured only once the screen meant is up.
+        ASSERT_TRUE(harness.waitUntil([&] {
+            QQuickItem* item = harness.findInWindow(screen.shows);
+            return item && item->isVisible();
+        }, 15000)) << screen.name << ", " << languageName << ": " << qPrintable(screen.shows) << " never showed";
         for (const QSize size : windowSizes) {
             harness.window().resize(size);
             view->setSize(size);
-            harness.settle(40);
-            // The compact tab bar slides over 200 ms and more on a loaded machine, and its tabs
-            // spring to their size; the puzzle path's step pulses for ever, so the wait is short.
-            EXPECT_TRUE(harness.waitUntil([&] {
-                const QQuickItem* bar = harness.findItem(QStringLiteral("tabBar"));
-                return !bar || bar->opacity() == 0 || bar->opacity() == 1;
-            }, 5000));
-            (void)harness.comesToRest(1500, 150);
-            const QStringList faults = test::layoutFaults(harness.window(), screen.covers);
+            // A screen still moving after a generous while is a fault of its own.
+            EXPECT_TRUE(test::layoutComesToRest(harness, 10000, 300))
+                << screen.name << ", " << languageName << ", " << size.width() << " x " << size.height()
+                << ": the screen still moves after 10 s";
+            const QStringList faults = test::layoutFaults(harness.window(), screen.covers, screen.inView);
             // To look at the rows: every window is saved into the folder this names.
             if (const QString shots = qEnvironmentVariable("TOLVERA_LAYOUT_SHOTS"); !shots.isEmpty())
                 harness.grab().save(QStringLiteral("%1/%2-%3-%4x%5.png")
@@ -206,6 +287,7 @@ TEST_P(ShellLayoutTest, EveryControlAndBoardStaysWholeAtEveryWindowSize)
         harness.checkWarnings();
     }
     setCurrentAppLanguage(settings, AppLanguage::uz);
+    DesktopPortal::shared().overrideReducedMotion(std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, ShellLayoutTest, ::testing::Range<std::size_t>(0, layoutCases().size()),
@@ -255,6 +337,106 @@ TEST(LayoutCheckTest, TheCheckFindsOverlapsControlsOutOfReachAndCoveredBoards)
     EXPECT_EQ(faults.filter(QStringLiteral("\"lost\"")).size(), 1) << qPrintable(faults.join(u'\n'));
 }
 
+// Each of the check's other rules on a small scene that breaks it, and beside it the sound way
+// where there is one: a word too long for its line shrinks, a full row cuts a name short.
+TEST(LayoutCheckTest, EachRuleFindsWhatItNamesAndPassesTheSoundWay)
+{
+    const struct {
+        const char* rule;
+        QSize window;
+        const char* body;
+        QStringList covers;
+        QStringList inView;
+        const char* fault;
+    } cases[] = {
+        {"a piece picture across a button", QSize(400, 300),
+         "Button { x: 100; y: 10; width: 80; height: 40; text: 'b' }\n PieceView { x: 150; y: 20; width: 60; height: 60 }",
+         {}, {}, "picture over: PieceView"},
+        {"a text run past its item across a button", QSize(400, 300),
+         "Button { x: 100; y: 10; width: 80; height: 40; text: 'b' }\n Text { x: 40; y: 20; width: 40; text: 'Assalomu alaykum' }",
+         {}, {}, "text over: QQuickText \"Assalomu alaykum\""},
+        {"a board taller than the window", QSize(400, 640),
+         "BoardView { width: 700; height: 700; model: position }", {}, {}, "board cut: BoardView"},
+        {"a button cut by a frame that does not scroll", QSize(400, 300),
+         "Item { x: 10; y: 10; width: 100; height: 20; clip: true\n Button { width: 80; height: 40; text: 'half' } }",
+         {}, {}, "cut: Button \"half\""},
+        {"a button cut by the window's foot", QSize(400, 300),
+         "Button { x: 10; y: 285; width: 80; height: 40; text: 'foot' }", {}, {}, "outside: Button \"foot\""},
+        {"a word broken inside itself", QSize(400, 300),
+         "Text { width: 70; wrapMode: Text.Wrap; font.pixelSize: 16; text: 'Boshlang\\'ich daraja' }", {}, {},
+         "text broken: QQuickText \"Boshlang'ich daraja\""},
+        {"a word run past its text", QSize(400, 300),
+         "Text { width: 70; wrapMode: Text.WordWrap; font.pixelSize: 16; text: 'Boshlang\\'ich daraja' }", {}, {},
+         "text broken: QQuickText \"Boshlang'ich daraja\""},
+        {"the word shrunk to fit its line", QSize(400, 300),
+         "Text { width: 70; height: 60; wrapMode: Text.WordWrap; font.pixelSize: 16; fontSizeMode: Text.Fit; minimumPixelSize: 6;"
+         " text: 'Boshlang\\'ich daraja' }", {}, {}, nullptr},
+        {"a name cut short in a row with room", QSize(400, 300),
+         "Row { width: 300; spacing: 6\n Text { width: 30; elide: Text.ElideRight; font.pixelSize: 14; text: 'Boris' }\n"
+         " Text { font.pixelSize: 14; text: '1500' } }", {}, {}, "text cut: QQuickText \"Boris\""},
+        {"a name cut short in a full row", QSize(400, 300),
+         "Row { width: 60; spacing: 6\n Text { width: 60 - 6 - rating.width; elide: Text.ElideRight; font.pixelSize: 14; text: 'Borislav' }\n"
+         " Text { id: rating; font.pixelSize: 14; text: '1500' } }", {}, {}, nullptr},
+        {"a card narrower than its tile's word", QSize(400, 300),
+         "Rectangle { objectName: 'card'; width: 60; height: 60; color: 'white'\n"
+         " Text { width: parent.width; elide: Text.ElideRight; font.pixelSize: 14; text: 'Превосходный' } }",
+         {QStringLiteral("card")}, {}, "card narrow: QQuickRectangle \"\" in card"},
+        {"the next action below the fold", QSize(400, 300),
+         "Flickable { width: 400; height: 300; contentHeight: 600\n Button { objectName: 'next'; y: 500; width: 80; height: 30; text: 'next' } }",
+         {}, {QStringLiteral("next")}, "not in view: Button \"next\""},
+        {"the next action not there", QSize(400, 300), "Item {}", {}, {QStringLiteral("next")}, "not in view: nothing named next"},
+    };
+    BoardModel position{Game(), true, true};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        ViewHarness harness(c.window);
+        QQuickItem* view = harness.load(QByteArray("import QtQuick\nimport QtQuick.Controls.Basic\nimport Tolvera.Board\n"
+                                                   "Item { required property BoardModel position\n ")
+                                            + c.body + "\n}\n",
+                                        {{QStringLiteral("position"), QVariant::fromValue(&position)}});
+        ASSERT_NE(view, nullptr);
+        harness.settle();
+        const QStringList faults = test::layoutFaults(harness.window(), c.covers, c.inView);
+        if (!c.fault)
+            EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
+        else
+            EXPECT_EQ(faults.filter(QString::fromUtf8(c.fault)).size(), 1) << qPrintable(faults.join(u'\n'));
+    }
+}
+
+// A screen comes to rest once nothing moves, though a colour or a slight fade may pulse on and a
+// progress bar fill grow; one that keeps moving never does.
+TEST(LayoutCheckTest, AScreenComesToRestOnlyWhenNothingMoves)
+{
+    const struct {
+        const char* what;
+        const char* body;
+        bool rests;
+    } cases[] = {
+        {"a pulsing colour", "", true},
+        {"a slight fade coming and going",
+         "Rectangle { width: 10; height: 10; SequentialAnimation on opacity { loops: Animation.Infinite\n"
+         " NumberAnimation { to: 0.9; duration: 200 } NumberAnimation { to: 1; duration: 200 } } }\n",
+         true},
+        {"a growing progress fill",
+         "Item { Accessible.role: Accessible.ProgressBar; width: 100; height: 4\n"
+         " Rectangle { height: 4; NumberAnimation on width { from: 0; to: 100; duration: 400; loops: Animation.Infinite } } }\n",
+         true},
+        {"a moving square", "Rectangle { width: 10; height: 10; NumberAnimation on x { from: 0; to: 100; duration: 400; loops: Animation.Infinite } }\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewHarness harness(QSize(200, 200));
+        QQuickItem* view = harness.load(QByteArray("import QtQuick\nItem { Rectangle { width: 20; height: 20\n"
+                                                   " SequentialAnimation on color { loops: Animation.Infinite\n"
+                                                   "  ColorAnimation { to: 'red'; duration: 200 } ColorAnimation { to: 'blue'; duration: 200 } } }\n")
+                                        + c.body + "}\n");
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(test::layoutComesToRest(harness, 1500, 300), c.rests);
+    }
+}
+
 // The players' names stand whole beside their clocks: a bot's where the window is too narrow for
 // the wide layout, two people's on one board and online in the narrowest wide window.
 TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
@@ -297,4 +479,9 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
         EXPECT_FALSE(name->property("truncated").toBool()) << qPrintable(name->property("text").toString());
         EXPECT_GT(name->width(), 0) << qPrintable(name->property("text").toString());
     }
+    // Later cases of the process start from no game.
+    AppServices::online().resign();
+    EXPECT_TRUE(harness.waitUntil([] { return AppServices::online().match() && AppServices::online().match()->isFinished(); }, 10000));
+    AppServices::online().closeMatch();
+    harness.settle(300);
 }

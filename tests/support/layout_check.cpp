@@ -4,7 +4,11 @@
 
 #include <QAccessible>
 #include <QColor>
+#include <QDeadlineTimer>
+#include <QFontMetricsF>
+#include <QJSValue>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -153,9 +157,81 @@ bool blocks(QQuickItem* item)
     return false;
 }
 
+
+// The font a text is drawn in: one that shrinks to fit is drawn smaller than it asks for.
+QFont drawnFont(const QQuickItem* text)
+{
+    QFont font = text->property("font").value<QFont>();
+    if (text->property("fontSizeMode").toInt() != 0) {
+        const QVariantMap info = text->property("fontInfo").value<QJSValue>().toVariant().toMap();
+        if (const int pixels = info.value(QStringLiteral("pixelSize")).toInt(); pixels > 0)
+            font.setPixelSize(pixels);
+    }
+    return font;
+}
+
+// The width a text has for its lines, inside its padding.
+double lineRoom(const QQuickItem* text)
+{
+    return text->width() - text->property("leftPadding").toDouble() - text->property("rightPadding").toDouble();
+}
+
+// The widest word of a text that may take several lines, and its width; none for styled text.
+std::pair<QString, double> widestWord(const QQuickItem* text)
+{
+    const QString content = text->property("text").toString();
+    if (text->property("wrapMode").toInt() == 0 || content.contains(u'<'))
+        return {};
+    const QFontMetricsF metrics(drawnFont(text));
+    std::pair<QString, double> widest;
+    // A line may break after a hyphen or a slash as well as at a space.
+    QString breakable = content;
+    breakable.replace(u'-', QStringLiteral("- ")).replace(u'/', QStringLiteral("/ "));
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    for (const QString& word : breakable.split(spaces, Qt::SkipEmptyParts)) {
+        const double width = metrics.horizontalAdvance(word);
+        if (width > widest.second)
+            widest = {word, width};
+    }
+    return widest;
+}
+
+// What a text lacks to be shown whole in its width: its widest word where it takes several lines,
+// its whole line where it is cut short; zero when it fits.
+double shortfall(const QQuickItem* text)
+{
+    if (const auto [word, width] = widestWord(text); width > lineRoom(text) + 1)
+        return width - lineRoom(text);
+    if (text->property("truncated").toBool())
+        return std::max(1.0, text->implicitWidth() - text->width());
+    return 0;
+}
+
+// The room the row around a text (a few levels up) leaves unused: a text cut short beside it could
+// stand whole.
+double roomLeftInRow(const QQuickItem* text)
+{
+    const QQuickItem* up = text->parentItem();
+    for (int level = 0; up && level < 3; ++level, up = up->parentItem()) {
+        const QByteArray type = up->metaObject()->className();
+        if (type != "QQuickRow" && type != "QQuickRowLayout")
+            continue;
+        double used = 0;
+        int cells = 0;
+        for (const QQuickItem* child : up->childItems()) {
+            if (child->isVisible() && child->width() > 0) {
+                used += child->width();
+                ++cells;
+            }
+        }
+        return up->width() - used - std::max(0, cells - 1) * up->property("spacing").toDouble();
+    }
+    return 0;
+}
+
 } // namespace
 
-QStringList layoutFaults(QQuickWindow& window, const QStringList& covers)
+QStringList layoutFaults(QQuickWindow& window, const QStringList& covers, const QStringList& inView)
 {
     // Roles are read from the accessible elements, which exist only while assistive technology is on.
     QAccessible::setActive(true);
@@ -213,9 +289,17 @@ QStringList layoutFaults(QQuickWindow& window, const QStringList& covers)
             inner = up;
             rect = sceneRect(up);
         }
-        if (reachable && !windowRect.adjusted(-slack, -slack, slack, slack).contains(rect))
+        if (reachable && !windowRect.adjusted(-slack, -slack, slack, slack).contains(rect)) {
             faults.push_back(QStringLiteral("outside: %1 past the window").arg(describe(control)) +
                              (inner != control ? QStringLiteral(" in ") + describe(inner) : QString()));
+            continue;
+        }
+        // Partly shown, cut by the window's edge or a clipping frame that no scrolling moves.
+        const QRectF whole = sceneRect(control);
+        const QRectF seen = seenRect(control) & windowRect;
+        if (reachable && !seen.isEmpty() && !scrollingArea(control)
+            && (seen.width() < whole.width() - slack || seen.height() < whole.height() - slack))
+            faults.push_back(QStringLiteral("cut: %1 shows only %2x%3 of itself").arg(describe(control)).arg(qRound(seen.width())).arg(qRound(seen.height())));
     }
 
     for (qsizetype i = 0; i < controls.size(); ++i) {
@@ -270,6 +354,52 @@ QStringList layoutFaults(QQuickWindow& window, const QStringList& covers)
         }
     }
 
+    // A word broken inside itself, or a text cut short where its row has room for it. Inside a card
+    // or a sheet any text cut or broken says the card is narrower than what it holds.
+    QList<std::pair<QQuickItem*, std::pair<double, QQuickItem*>>> narrowCards;
+    for (QQuickItem* item : order) {
+        if (!item->inherits("QQuickText") || !shown(item) || inBoard(item) || underCover(item))
+            continue;
+        const double lacking = shortfall(item);
+        if (lacking <= 0)
+            continue;
+        const auto card = std::find_if(shownCovers.begin(), shownCovers.end(), [&](QQuickItem* cover) { return within(item, cover); });
+        if (card != shownCovers.end()) {
+            auto known = std::find_if(narrowCards.begin(), narrowCards.end(), [&](const auto& entry) { return entry.first == *card; });
+            if (known == narrowCards.end())
+                narrowCards.push_back({*card, {lacking, item}});
+            else if (lacking > known->second.first)
+                known->second = {lacking, item};
+            continue;
+        }
+        if (const auto [word, width] = widestWord(item); width > lineRoom(item) + 1)
+            faults.push_back(QStringLiteral("text broken: %1 breaks \"%2\" (%3 px) on lines of %4 px")
+                                 .arg(describe(item), word)
+                                 .arg(qRound(width))
+                                 .arg(qRound(lineRoom(item))));
+        else if (const double room = roomLeftInRow(item); lacking <= room)
+            faults.push_back(QStringLiteral("text cut: %1 is cut short though its row has %2 px to spare").arg(describe(item)).arg(qRound(room)));
+    }
+    for (const auto& [card, need] : narrowCards)
+        faults.push_back(QStringLiteral("card narrow: %1 lacks %2 px for %3").arg(describe(card)).arg(qRound(need.first)).arg(describe(need.second)));
+
+    // The next action a player looks for, whole in the window without scrolling.
+    for (const QString& names : inView) {
+        const QStringList either = names.split(u'|');
+        const auto named = std::find_if(order.begin(), order.end(), [&](QQuickItem* item) { return either.contains(item->objectName()) && shown(item); });
+        if (named == order.end()) {
+            faults.push_back(QStringLiteral("not in view: nothing named %1 is shown").arg(names));
+            continue;
+        }
+        const QRectF whole = sceneRect(*named);
+        const QRectF seen = seenRect(*named) & windowRect;
+        if (seen.width() < whole.width() - slack || seen.height() < whole.height() - slack)
+            faults.push_back(QStringLiteral("not in view: %1 shows %2x%3 of itself without scrolling")
+                                 .arg(describe(*named))
+                                 .arg(qRound(seen.width()))
+                                 .arg(qRound(seen.height())));
+    }
+
     for (QQuickItem* board : controls) {
         if (!isBoard(board))
             continue;
@@ -319,6 +449,47 @@ QStringList layoutFaults(QQuickWindow& window, const QStringList& covers)
         }
     }
     return faults;
+}
+
+bool layoutComesToRest(ViewHarness& harness, int limitMillis, int quietMillis)
+{
+    // Where every shown item stands in its parent and about how far it has faded in; a colour, a
+    // scale or a slight fade that pulses for ever (a mark that calls for a click) moves nothing of
+    // the layout, nor does what fills a progress bar or turns in a busy mark while its work runs.
+    const auto places = [&] {
+        QList<QQuickItem*> order;
+        drawingOrder(harness.window().contentItem(), order);
+        QList<QQuickItem*> bars;
+        for (QQuickItem* item : order) {
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+            if (element && (element->role() == QAccessible::ProgressBar || element->role() == QAccessible::Indicator))
+                bars.push_back(item);
+        }
+        QList<int> out;
+        out.reserve(order.size() * 5);
+        for (QQuickItem* item : order) {
+            if (std::any_of(bars.begin(), bars.end(), [&](QQuickItem* bar) { return item != bar && within(item, bar); }))
+                continue;
+            out << qRound(item->x() * 2) << qRound(item->y() * 2) << qRound(item->width() * 2) << qRound(item->height() * 2)
+                << qRound(shownOpacity(item) * 4);
+        }
+        return out;
+    };
+    QAccessible::setActive(true);
+    const QDeadlineTimer limit(limitMillis);
+    QList<int> last = places();
+    QDeadlineTimer quiet(quietMillis);
+    while (!quiet.hasExpired()) {
+        if (limit.hasExpired())
+            return false;
+        harness.settle(20);
+        QList<int> now = places();
+        if (now != last) {
+            last = std::move(now);
+            quiet.setRemainingTime(quietMillis);
+        }
+    }
+    return true;
 }
 
 } // namespace tolvera::test

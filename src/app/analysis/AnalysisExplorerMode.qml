@@ -15,9 +15,11 @@ Flickable {
 
     readonly property bool sideBySide: width >= 860
     readonly property real inset: compact ? 12 : 20
-    // Above the opening's card too the board keeps to the window's height.
-    readonly property real boardWidth: sideBySide ? Math.max(240, Math.min(width * 0.55, height - 40))
-                                                  : Math.min(width - 2 * inset, 500, Math.max(240, height - 2 * inset))
+    // Above the opening's card too the board keeps to the window's height, with its controls and
+    // the analyze button (room kept before the first move, so the board does not jump) under it.
+    readonly property real underBoard: explorerControls.height + analyzeButton.height + 2 * 12
+    readonly property real boardWidth: sideBySide ? Math.max(240, Math.min(width * 0.55, height - 2 * inset - underBoard))
+                                                  : Math.min(width - 2 * inset, 500, Math.max(200, height - 2 * inset - underBoard))
 
     // The board's three controls share the row alike, each a symbol and a small title.
     component ExplorerButton: DS.SecondaryButton {
@@ -100,6 +102,7 @@ Flickable {
                 }
             }
             DS.PrimaryButton {
+                id: analyzeButton
                 objectName: "analyzeLine"
                 visible: root.explorer.hasLine
                 width: parent.width

@@ -6,7 +6,7 @@ import Tolvera.Common
 import Tolvera.Design as DS
 
 // The review mode: the board column with the players and the step controls beside the import
-// panel (below it when narrower than 860).
+// panel (below it where both do not fit).
 Flickable {
     id: root
 
@@ -14,13 +14,15 @@ Flickable {
     property bool compact: false
 
     readonly property AnalysisBoardController board: screen.reviewBoard
-    readonly property bool sideBySide: width >= 860
+    // Side by side where the board column (340 at least, for the step controls) and a 300-wide
+    // panel both fit.
+    readonly property bool sideBySide: width - 2 * inset >= 340 + 20 + 300
     readonly property real inset: compact ? 12 : 20
     // The board leaves the height for the players and the steps under it: beside the panel, and
     // above it too, so a short window shows the board whole before the panel scrolls in.
     readonly property real heightForBoard: height - 2 * inset - blackRow.height - whiteRow.height - controls.height
                                            - 3 * boardColumn.spacing
-    readonly property real boardWidth: sideBySide ? Math.max(240, Math.min(width * 0.52, heightForBoard))
+    readonly property real boardWidth: sideBySide ? Math.max(240, Math.min(width * 0.52, heightForBoard, width - 2 * inset - 20 - 300))
                                                   : Math.min(width - 2 * inset, 500, Math.max(240, heightForBoard))
 
     objectName: "analysisReviewMode"

@@ -40,6 +40,9 @@ Item {
             text: root.player.name
             textFormat: Text.PlainText
             elide: Text.ElideRight
+            // A name shrinks a little before it is cut short.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 11
             font: DS.Font.bodyEmphasis
             color: DS.Palette.textPrimary
         }

@@ -25,8 +25,12 @@ Rectangle {
     // header, both player rows and the navigation around it), so a wide, short window shows it
     // whole; only a very short one scrolls it.
     readonly property real sideWidth: Math.max(320, Math.min(380, width - 48 - 24 - 34 - 240))
+    // While the engine runs, its progress card stays in sight under the board.
+    property real compactStatusHeight: 0
     readonly property real compactBoardHeight: height - (4 + 48 + 8) - 2 * (40 + 10) - (showsNavigation ? 60 : 0) - 12
-    readonly property real boardSide: compact ? Math.max(120, Math.min(width - 12 - 14 - 6, Math.max(240, compactBoardHeight)))
+                                               - compactStatusHeight
+    readonly property real boardSide: compact ? Math.max(120, Math.min(width - 12 - 14 - 6,
+                                                                       Math.max(controller.reviewed ? 240 : 160, compactBoardHeight)))
                                               : Math.max(0, Math.min(width - 48 - 24 - sideWidth - 34, height - 48 - 104 - 20))
 
     objectName: "reviewScreen"
@@ -369,8 +373,13 @@ Rectangle {
                 spacing: 10
                 BoardColumn {}
                 ReviewColumn { x: 12; width: parent.width - 24; visible: root.controller.reviewed }
-                StatusCard { x: 12; width: parent.width - 24; visible: !root.controller.reviewed; padding: 18 }
+                StatusCard { id: compactStatus; x: 12; width: parent.width - 24; visible: !root.controller.reviewed; padding: 18 }
             }
+        }
+        Binding {
+            target: root
+            property: "compactStatusHeight"
+            value: compactStatus.visible ? compactStatus.height + 10 : 0
         }
         DS.Shadow {
             visible: compactNav.visible

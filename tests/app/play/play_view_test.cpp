@@ -11,6 +11,7 @@
 #include "common/desktop_portal.h"
 #include "common/language.h"
 #include "common/settings.h"
+#include "core/game.h"
 #include "support/guest_shell.h"
 #include "support/shell_screens.h"
 #include "support/view_harness.h"
@@ -319,6 +320,33 @@ TEST(PlayViewTest, CommandsOfTheWideAndTheCompactLayout)
         EXPECT_EQ(f.shell->mainContentRaw(), "section") << "nothing played yet: no question";
         f.harness.checkWarnings();
     }
+}
+
+// The compact move strip shows the newest move, also once the window has narrowed it.
+TEST(PlayViewTest, TheMoveStripKeepsTheNewestMoveInViewThroughAResize)
+{
+    Game game;
+    for (const char* san : {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6", "O-O", "Be7", "Re1", "b5", "Bb3", "d6"})
+        game.playSan(san);
+    BoardModel board{std::move(game), true, true};
+    ViewHarness harness(QSize(700, 60));
+    QQuickItem* strip = harness.loadType(QStringLiteral("Tolvera.App"), QStringLiteral("CompactMoveStrip"),
+                                         {{QStringLiteral("board"), QVariant::fromValue(&board)}});
+    ASSERT_NE(strip, nullptr);
+    const auto newestSeen = [&] {
+        for (QQuickItem* item : harness.items()) {
+            if (item->objectName() == u"plySan" && item->property("text").toString() == u"d6") {
+                const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+                return rect.left() >= 0 && rect.right() <= harness.window().width();
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(harness.waitUntil(newestSeen, 5000)) << "as it opens";
+    harness.window().resize(QSize(200, 60));
+    strip->setSize(QSize(200, 60));
+    EXPECT_TRUE(harness.waitUntil(newestSeen, 5000)) << "once narrowed";
+    harness.checkWarnings();
 }
 
 // Dragging the window across the compact width, and back, keeps the game as it was: the same

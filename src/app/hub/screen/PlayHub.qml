@@ -284,6 +284,7 @@ Item {
     Component {
         id: coachPanel
         CoachChoicePanel {
+            viewHeight: root.compact ? narrow.height - 8 - 32 : sideScroll.height - 8
             panel: root.model.coachPanel
             onBack: root.hub.go("menu")
         }

@@ -160,8 +160,17 @@ Item {
             interactive: column.height + 12 > height + 1
             boundsBehavior: Flickable.StopAtBounds
             clip: true
+            // While the result card is up, the board under it is what is seen.
+            readonly property bool resultUp: root.game.showGameOverModal
+            onResultUpChanged: {
+                column.refit()
+                Qt.callLater(showBanners)
+            }
             function showBanners() {
-                if (compactBanners.height > 0 && contentHeight > height)
+                if (resultUp)
+                    contentY = compactBoard.y + compactBoard.height + 6 <= height ? 0
+                        : Math.max(0, Math.min(contentHeight - height, column.y + compactBoard.y - 6))
+                else if (compactBanners.height > 0 && contentHeight > height)
                     contentY = contentHeight - height
             }
             // Also after a resize, or the board reaching its least side.
@@ -176,10 +185,13 @@ Item {
                 // The board's side is set, not bound: Qt 6.4 crashed now and then notifying a size
                 // binding fed by these positioners while they laid out (a banner sliding in).
                 function fitBoard() {
-                    const side = Math.max(120, Math.min(column.width - 8, scroll.height - 12 - opponentBar.height - userBar.height
+                    const playSide = Math.max(120, Math.min(column.width - 8, scroll.height - 12 - opponentBar.height - userBar.height
                         - compactMoves.height - 3 * column.spacing
                         - (compactBanners.settledHeight > 0 ? compactBanners.settledHeight + column.spacing : 0)
                         - (friendBanner.visible ? friendBanner.height + column.spacing : 0)))
+                    // The result card lies on the board: the board then takes what the column
+                    // shows, so that the card need not shrink.
+                    const side = scroll.resultUp ? Math.max(playSide, Math.min(column.width - 8, scroll.height - 12)) : playSide
                     compactBoard.width = side
                     compactBoard.height = side
                 }

@@ -64,6 +64,9 @@ Item {
                     - (offlineMark.visible ? offlineMark.implicitWidth + 6 : 0)))
                 elide: Text.ElideRight
                 text: root.row.name || ""
+                // A name shrinks a little before it is cut short.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 11
                 textFormat: Text.PlainText
                 font: DS.Font.bodyEmphasis
                 color: DS.Palette.textPrimary

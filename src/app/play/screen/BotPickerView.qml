@@ -92,7 +92,8 @@ Item {
             Grid {
                 id: grid
                 width: parent.width
-                columns: 2
+                // One column where two would leave a level's words too little room.
+                columns: width >= 440 ? 2 : 1
                 spacing: 12
                 Repeater {
                     model: root.picker.levels
@@ -105,7 +106,7 @@ Item {
                         Accessible.name: modelData.name + " (" + modelData.elo + ")"
                         Accessible.description: modelData.blurb
                         choiceTaken: selected
-                        width: (grid.width - grid.spacing) / 2
+                        width: (grid.width - (grid.columns - 1) * grid.spacing) / grid.columns
                         height: Math.max(40, texts.implicitHeight) + 20
                         background: Rectangle {
                             radius: 14
@@ -138,7 +139,7 @@ Item {
                                 spacing: 2
                                 Text {
                                     width: parent.width
-                                    wrapMode: Text.Wrap
+                                    wrapMode: Text.WordWrap
                                     text: level.modelData.name
                                     textFormat: Text.PlainText
                                     font: DS.Font.bodyEmphasis
@@ -146,7 +147,7 @@ Item {
                                 }
                                 Text {
                                     width: parent.width
-                                    wrapMode: Text.Wrap
+                                    wrapMode: Text.WordWrap
                                     text: level.modelData.blurb
                                     textFormat: Text.PlainText
                                     font: DS.Font.caption

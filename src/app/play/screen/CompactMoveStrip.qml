@@ -40,6 +40,9 @@ Rectangle {
         rightMargin: 6
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // A resize or a new layout keeps the newest move in view.
+        onWidthChanged: if (rows.moveCount > 0) Qt.callLater(positionViewAtEnd)
+        Component.onCompleted: if (rows.moveCount > 0) Qt.callLater(positionViewAtEnd)
 
         delegate: Row {
             id: ply

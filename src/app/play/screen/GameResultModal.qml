@@ -42,6 +42,26 @@ Item {
     readonly property bool hasRating: typeof rating === "number"
     // The swing of the brilliant and great tiles between their two looks, 0 to 1 and back.
     property real pulse: 0
+    // The card is never narrower than what it holds: the title's longest word at its least size,
+    // each tile's title at its least, a choice's label whole. Over a small board it spills past
+    // the board's edges, within the window.
+    readonly property real minimumCardWidth: 2 * (12 + 18) + Math.max(titleWord.advanceWidth + 2 * 30 + 2,
+        tiles.count * widestTile + Math.max(0, tiles.count - 1) * 8,
+        Math.max(newGameMetrics.advanceWidth, rematchMetrics.advanceWidth) + 2 * choices.labelPadding + 2)
+    readonly property real widestTile: {
+        let widest = 0
+        for (let i = 0; i < tiles.count; ++i) {
+            const tile = tiles.itemAt(i)
+            if (tile)
+                widest = Math.max(widest, tile.implicitWidth)
+        }
+        return widest
+    }
+    TextMetrics {
+        id: titleWord
+        font: DS.Font.make(true, 800, 18)
+        text: root.title.split(/\s+/).reduce((a, b) => b.length > a.length ? b : a, "")
+    }
 
     objectName: "resultModal"
     // It comes in scaling up from 0.94 as it fades in and leaves the same way; while it leaves it
@@ -112,7 +132,9 @@ Item {
 
         Item {
             id: card
-            width: Math.min(374, root.width - 16)
+            objectName: "resultCard"
+            width: Math.min(Math.max(root.minimumCardWidth, Math.min(374, root.width - 16)),
+                            Math.max(root.minimumCardWidth, root.Window.width - 16))
             height: rows.implicitHeight + 2 * 18
 
             DS.Shadow {
@@ -153,7 +175,10 @@ Item {
                         leftPadding: 30
                         rightPadding: 30
                         horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
+                        // A long word shrinks the title rather than break.
+                        wrapMode: Text.WordWrap
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 18
                         text: root.title
                         textFormat: Text.PlainText
                         Accessible.role: Accessible.Heading
@@ -165,7 +190,7 @@ Item {
                         objectName: "resultReason"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
+                        wrapMode: Text.WordWrap
                         text: root.reason
                         textFormat: Text.PlainText
                         Accessible.role: Accessible.StaticText
@@ -179,7 +204,7 @@ Item {
                         visible: text.length > 0
                         topPadding: 4
                         horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
+                        wrapMode: Text.WordWrap
                         text: root.storageNote
                         textFormat: Text.PlainText
                         Accessible.role: Accessible.StaticText
@@ -237,6 +262,7 @@ Item {
                     width: parent.width
                     spacing: 8
                     Repeater {
+                        id: tiles
                         model: root.statItems
                         GameResultTile {
                             required property var modelData

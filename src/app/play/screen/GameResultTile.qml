@@ -20,6 +20,7 @@ Item {
     readonly property real lit: isAnimated ? glow : 0
 
     objectName: "resultTile-" + classification
+    implicitWidth: titleFloor.advanceWidth + 8 + 4
     implicitHeight: 56
 
     function tinted(alpha) { return Qt.rgba(tint.r, tint.g, tint.b, alpha) }
@@ -79,7 +80,10 @@ Item {
                 Behavior on scale { enabled: !DS.Motion.reduced; NumberAnimation { duration: 200; easing.type: Easing.OutBack } }
             }
         }
+        // The tile's least width: its title whole at the least size.
+        TextMetrics { id: titleFloor; font: DS.Font.make(true, 700, 9); text: tileTitle.text }
         Text {
+            id: tileTitle
             objectName: "tileTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

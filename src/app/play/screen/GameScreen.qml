@@ -178,14 +178,15 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
 
-                // When the game ends the coach's closing words must stay in sight even if the
-                // game-over card no longer lets everything fit: the column then rests at its end,
+                // When the game ends its choices (and the coach's closing words) must stay in sight
+                // even if the game-over card no longer lets everything fit: the column rests at its end,
                 // until the user scrolls it. While the result card is up, the board it covers is
                 // what is seen.
                 property bool keepEnd: false
                 function toEnd() {
                     if (stack.resultUp)
-                        contentY = 0
+                        contentY = stack.y + board.y + stack.side + 6 <= height ? 0
+                            : Math.max(0, Math.min(contentHeight - height, stack.y + board.y - 6))
                     else if (keepEnd)
                         contentY = Math.max(0, contentHeight - height)
                 }
@@ -194,7 +195,7 @@ Item {
                 onMovementStarted: keepEnd = false
                 readonly property bool over: root.game.isGameOver
                 onOverChanged: {
-                    keepEnd = over && root.game.isCoachGame
+                    keepEnd = over
                     toEnd()
                 }
 
@@ -204,26 +205,27 @@ Item {
                     width: column.width
                     spacing: 10
                     readonly property bool resultUp: root.game.isGameOver && root.game.showGameOverModal
-                    onResultUpChanged: column.toEnd()
-                    // Both bars stay in sight with the board; in a coach game the move strip and
-                    // the coach's header with its newest words too. What follows scrolls into view.
-                    readonly property real below: root.game.isCoachGame ? 2 * 10 + strip.height + coach.minimumHeight : 0
+                    onResultUpChanged: Qt.callLater(column.toEnd)
+                    // Both bars and the move strip stay in sight with the board; in a coach game the
+                    // coach's header with its newest words too. What follows scrolls into view.
+                    readonly property real below: root.game.isCoachGame ? 2 * 10 + strip.height + coach.minimumHeight : 10 + strip.height
                     readonly property real fullRoom: column.height - 12 - 2 * 56 - 2 * 10
                     readonly property real room: fullRoom - below
                     readonly property real playSide: Math.max(200, Math.min(width - 8, room))
-                    // The result card lies on the board: the board then grows into the coach's
-                    // messages, keeping the coach's header in sight, so that the card's texts fit.
-                    // Once it is closed, the game-over card takes its room from the board, down to
-                    // a readable side; past that the column scrolls to its end.
+                    // The result card lies on the board: the board then takes what the column
+                    // shows, so that the card need not shrink. Once it is closed, the game-over
+                    // card takes its room from the board, down to a readable side; past that the
+                    // column scrolls to its end.
                     readonly property real side: resultUp
-                        ? Math.max(playSide, Math.min(width - 8, fullRoom - (root.game.isCoachGame ? 2 * 10 + strip.height + coach.headerHeight : 0)))
-                        : root.game.isCoachGame && overCard.visible
+                        ? Math.max(playSide, Math.min(width - 8, column.height - 12))
+                        : overCard.visible
                         ? Math.max(Math.min(playSide, 280), Math.min(width - 8, room - 10 - overCard.implicitHeight))
                         : playSide
 
                     // The bars take the column's width, so that a name does not shrink with the board.
                     Bar { objectName: "topBar"; x: 12; width: parent.width - 24; height: 56; side: 1 - root.bottomSide }
                     BoardSquare {
+                        id: board
                         x: (stack.width - stack.side) / 2
                         side: stack.side
                         shadowOpacity: 0.16

@@ -47,7 +47,8 @@ Column {
                 required property string modelData
                 readonly property bool chosen: root.settings.pieceTheme === modelData
                 objectName: "gamePieceSet-" + modelData
-                width: pieceSets.tile
+                // As wide as its name at the least size, so that a long name is never cut.
+                width: Math.max(pieceSets.tile, nameFloor.advanceWidth + 2)
                 height: column.implicitHeight
                 Accessible.name: root.settings.pieceSetName(modelData)
                 onClicked: root.settings.pieceTheme = modelData
@@ -57,6 +58,7 @@ Column {
                         width: tile.width
                         spacing: 4
                         Rectangle {
+                            x: (column.width - width) / 2
                             width: pieceSets.tile
                             height: pieceSets.tile
                             radius: 8
@@ -72,18 +74,17 @@ Column {
                                 pieceTheme: tile.modelData
                             }
                         }
-                        // One line: a long name may reach into half of the gaps beside its
-                        // tile, and shrinks a little before it is cut.
+                        // One line: a long name shrinks a little, and the tile widens for the rest.
+                        TextMetrics { id: nameFloor; font: DS.Font.make(false, 700, 9); text: tile.Accessible.name }
                         Text {
                             objectName: "pieceSetName"
-                            x: -pieceSets.spacing / 2
-                            width: parent.width + pieceSets.spacing
+                            width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: tile.Accessible.name
                             textFormat: Text.PlainText
                             font: DS.Font.make(false, tile.chosen ? 700 : 500, 10)
                             fontSizeMode: Text.HorizontalFit
-                            minimumPixelSize: 7
+                            minimumPixelSize: 9
                             maximumLineCount: 1
                             elide: Text.ElideRight
                             color: DS.Palette.textPrimary
