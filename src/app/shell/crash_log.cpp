@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -29,11 +28,6 @@ namespace {
 
 // Opened at start-up: the handler may only make async-signal-safe calls, and openat is one.
 int folderFd = -1;
-
-constexpr std::array caught{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-// Room for the handler when the crash is a main-thread stack overflow.
-alignas(16) char alternateStack[64 * 1024];
 
 void put(int fd, std::string_view text)
 {
@@ -94,7 +88,7 @@ void writeCrash(int signal)
     ::close(fd);
 }
 
-void onCrash(int signal)
+[[maybe_unused]] void onCrash(int signal)
 {
     const int saved = errno;
     writeCrash(signal);
@@ -134,6 +128,8 @@ bool install(const QString& folder)
     // The first backtrace() loads the unwinder, which allocates: done here, not in the handler.
     void* frame[1];
     (void)::backtrace(frame, 1);
+    // Room for the handler when the crash is a main-thread stack overflow.
+    alignas(16) static char alternateStack[64 * 1024];
     stack_t stack{};
     stack.ss_sp = alternateStack;
     stack.ss_size = sizeof alternateStack;
@@ -142,7 +138,7 @@ bool install(const QString& folder)
     action.sa_handler = onCrash;
     action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (const int signal : caught)
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         ::sigaction(signal, &action, nullptr);
     return true;
 #endif
