@@ -139,6 +139,16 @@ bool FocusTrap::holds(const QQuickItem* item) const
     return item && m_cover && (item == m_cover || m_cover->isAncestorOf(item));
 }
 
+FocusTrap* FocusTrap::holding(const QQuickWindow* window)
+{
+    const auto& traps = entered();
+    for (auto it = traps.rbegin(); it != traps.rend(); ++it) {
+        if ((*it)->m_window == window)
+            return *it;
+    }
+    return nullptr;
+}
+
 bool FocusTrap::isTop() const
 {
     const auto& traps = entered();
