@@ -187,6 +187,11 @@ struct IntroCase {
     int delay;
 };
 
+void PrintTo(const IntroCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const IntroCase introCases[] = {
     {"reducedMotionAtOnce", appearance, QStringLiteral("reduced-motion"), 1u, 0},
     {"reducedMotionAfterTheFirstFrame", appearance, QStringLiteral("reduced-motion"), 1u, 250},

@@ -180,8 +180,7 @@ TEST_F(BoardViewTest, TheKeyboardCursorStandsOutOnEveryTheme)
         // Two empty squares: e4 is light, d4 dark.
         for (const char* name : {"e4", "d4"}) {
             SCOPED_TRACE(std::string(qPrintable(theme.id)) + " on " + name);
-            view->setFocus(false);
-            harness.window().contentItem()->forceActiveFocus();
+            keys->setFocus(false);
             harness.settle(10);
             ASSERT_FALSE(cursor->isVisible());
             const QImage before = harness.grab();

@@ -79,18 +79,21 @@ void KeyboardKeeper::focusMoved()
     if (!m_window || !m_window->isActive() || m_checkPending)
         return;
     m_checkPending = true;
-    // Once what closed has gone and what opens is built: a card's own trap or a new screen may
-    // still place the keyboard in the same turn.
-    QTimer::singleShot(0, this, [this] {
-        m_checkPending = false;
-        if (!m_window || !m_window->isActive() || !isLost())
-            return;
-        // A card up keeps the keyboard on itself.
-        if (FocusTrap* trap = FocusTrap::holding(m_window); trap && trap->cover() && trap->cover()->isVisible())
-            trap->focusFirst();
-        else
-            emit lost();
-    });
+    // Once what closed has gone and what opens is built: a closing card gives the keyboard back,
+    // and a new screen takes it, through calls posted in this same turn, which run first.
+    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { check(); }); });
+}
+
+void KeyboardKeeper::check()
+{
+    m_checkPending = false;
+    if (!m_window || !m_window->isActive() || !isLost())
+        return;
+    // A card up keeps the keyboard on itself.
+    if (FocusTrap* trap = FocusTrap::holding(m_window); trap && trap->cover() && trap->cover()->isVisible())
+        trap->focusFirst();
+    else
+        emit lost();
 }
 
 void KeyboardKeeper::setKeyboardLed(bool led)

@@ -43,6 +43,7 @@ protected:
 private:
     void followWindow();
     void focusMoved();
+    void check();
     void setKeyboardLed(bool led);
 
     QPointer<QQuickItem> m_area;
