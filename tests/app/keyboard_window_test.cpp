@@ -4,6 +4,7 @@
 // nowhere lands on the first stop and hides a screen that dropped the keyboard.
 #include "core/square.h"
 #include "support/guest_shell.h"
+#include "support/private_home.h"
 #include "support/shell_screens.h"
 #include "support/x_server.h"
 
@@ -97,6 +98,15 @@ protected:
         ADD_FAILURE() << qPrintable(name) << " is no stop; the stops: " << qPrintable(stops.join(u' '));
         return false;
     }
+    // Tab to a control and press it: the screen it opens has the keyboard.
+    bool open(const QString& control, const char* screen, const char* what)
+    {
+        if (!tabTo(control))
+            return false;
+        type("Return");
+        expectKeyboardIn(screen, what);
+        return true;
+    }
     // After a screen change, before any key: the keyboard is in the new screen.
     void expectKeyboardIn(const char* screen, const char* after)
     {
@@ -125,15 +135,9 @@ TEST_F(KeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScreen)
     expectKeyboardIn("page-home", "the start");
 
     // A bot game from the play hub: its intro holds the keyboard, then the board has it.
-    ASSERT_TRUE(tabTo(QStringLiteral("row-play")));
-    type("Return");
-    expectKeyboardIn("playHub", "the play hub");
-    ASSERT_TRUE(tabTo(QStringLiteral("tile-bots")));
-    type("Return");
-    expectKeyboardIn("botPicker", "the bot picker");
-    ASSERT_TRUE(tabTo(QStringLiteral("startBot")));
-    type("Return");
-    expectKeyboardIn("versusIntro", "the versus intro");
+    ASSERT_TRUE(open(QStringLiteral("row-play"), "playHub", "the play hub"));
+    ASSERT_TRUE(open(QStringLiteral("tile-bots"), "botPicker", "the bot picker"));
+    ASSERT_TRUE(open(QStringLiteral("startBot"), "versusIntro", "the versus intro"));
     ASSERT_TRUE(gone("versusIntro")) << "the intro never ended";
     expectKeyboardIn("gameScreen", "the versus intro's end");
     EXPECT_EQ(focusName(), QStringLiteral("boardKeys")) << "the keyboard player plays on the board";
@@ -191,29 +195,21 @@ TEST_F(KeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScreen)
         << "closing the review lands on the section's row, not on " << qPrintable(focusName());
 
     // A puzzle, and Escape back to the path.
-    ASSERT_TRUE(tabTo(QStringLiteral("row-puzzles")));
-    type("Return");
-    expectKeyboardIn("puzzleTrainerScreen", "the puzzles");
-    ASSERT_TRUE(tabTo(QStringLiteral("startSolving")));
-    type("Return");
-    expectKeyboardIn("puzzleSolving", "the puzzle");
+    ASSERT_TRUE(open(QStringLiteral("row-puzzles"), "puzzleTrainerScreen", "the puzzles"));
+    ASSERT_TRUE(open(QStringLiteral("startSolving"), "puzzleSolving", "the puzzle"));
     type("Escape");
     ASSERT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("puzzleSolving")) == nullptr; }, 10000));
     expectKeyboardIn("puzzleTrainerScreen", "the way back to the path");
 
     // A lesson, its practice, and Escape back to the list.
-    ASSERT_TRUE(tabTo(QStringLiteral("row-learn")));
-    type("Return");
-    expectKeyboardIn("lessonsScreen", "the lessons");
+    ASSERT_TRUE(open(QStringLiteral("row-learn"), "lessonsScreen", "the lessons"));
     QString lesson;
     for (QQuickItem* item : harness.items()) {
         if (lesson.isEmpty() && item->objectName().startsWith(u"lesson-") && item->isVisible())
             lesson = item->objectName();
     }
     ASSERT_FALSE(lesson.isEmpty());
-    ASSERT_TRUE(tabTo(lesson));
-    type("Return");
-    expectKeyboardIn("lessonPractice", "the lesson");
+    ASSERT_TRUE(open(lesson, "lessonPractice", "the lesson"));
     ASSERT_TRUE(tabTo(QStringLiteral("lessonStart")));
     type("Return");
     ASSERT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("lessonIntro")) == nullptr; }, 5000));
@@ -256,12 +252,8 @@ int main(int argc, char** argv)
     qputenv("QT_QUICK_BACKEND", "software");
     // As every test process: settings and data of its own.
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!usePrivateHome(home))
         return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName("TolveraTests");
     QGuiApplication::setApplicationName("tolvera-tests");

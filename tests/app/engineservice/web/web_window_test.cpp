@@ -10,6 +10,7 @@
 #include "app/shell/renderer_choice.h"
 #include "engine/engine_test_support.h"
 #include "../engine_service_fakes.h"
+#include "support/private_home.h"
 #include "support/x_server.h"
 
 #include <QDeadlineTimer>
@@ -137,12 +138,8 @@ int main(int argc, char** argv)
     qunsetenv("QT_QUICK_BACKEND");
     qunsetenv("LIBGL_ALWAYS_SOFTWARE");
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!usePrivateHome(home))
         return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
 
     // The machine's facts as the app reads them, but for the render node: the renderer under test.
     RendererFacts facts = rendererFacts();
