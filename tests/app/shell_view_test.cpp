@@ -1252,6 +1252,98 @@ TEST(ShellViewTest, CapturedBlackPiecesStandOutOnADarkBar)
     harness.checkWarnings();
 }
 
+// A choice that builds its screen again keeps the keyboard on itself: a language on the settings
+// screen, and the compact practice switch, which puts the lessons in the puzzles' place.
+TEST(ShellViewTest, AChoiceThatRebuildsTheScreenKeepsTheKeyboardOnIt)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        const char* section;
+        const char* control;
+    };
+    const Case cases[] = {
+        {"a language", QSize(1440, 900), "settings", "segment-ru"},
+        {"the lessons segment", QSize(700, 900), "puzzles", "segment-learn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewHarness harness(c.size);
+        auto* shell = test::loadShell(harness);
+        ASSERT_NE(shell, nullptr);
+        shell->select(QString::fromLatin1(c.section));
+        harness.settle(300);
+        QQuickItem* focused = nullptr;
+        for (int i = 0; i < 150; ++i) {
+            focused = harness.window().activeFocusItem();
+            if (focused && focused->objectName() == QLatin1String(c.control))
+                break;
+            key(harness, Qt::Key_Tab);
+        }
+        ASSERT_TRUE(focused && focused->objectName() == QLatin1String(c.control));
+        key(harness, Qt::Key_Space);
+        EXPECT_TRUE(harness.waitUntil([&] {
+            QQuickItem* now = harness.window().activeFocusItem();
+            return now && now != focused && now->objectName() == QLatin1String(c.control) && now->property("visualFocus").toBool();
+        }, 5000)) << "the keyboard is on " << qPrintable(harness.window().activeFocusItem() ? harness.window().activeFocusItem()->objectName() : QString());
+        harness.checkWarnings();
+    }
+    Settings settings;
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+// An open lesson goes back to the list by keys alone: its back button is a stop, Escape leads
+// out, and so does pressing the selected row or segment again.
+TEST(ShellViewTest, TheKeyboardLeavesALessonTheWaysThePointerDoes)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        std::function<void(ViewHarness&)> leave;
+    };
+    const Case cases[] = {
+        {"Escape", QSize(1440, 900), [](ViewHarness& harness) { key(harness, Qt::Key_Escape); }},
+        {"the back button", QSize(1440, 900), [](ViewHarness& harness) {
+             harness.findInWindow(QStringLiteral("lessonBack"))->forceActiveFocus(Qt::TabFocusReason);
+             key(harness, Qt::Key_Return);
+         }},
+        {"the selected row", QSize(1440, 900), [](ViewHarness& harness) {
+             harness.findInWindow(QStringLiteral("row-learn"))->forceActiveFocus(Qt::TabFocusReason);
+             key(harness, Qt::Key_Return);
+         }},
+        {"the selected segment", QSize(700, 900), [](ViewHarness& harness) {
+             harness.findInWindow(QStringLiteral("segment-learn"))->forceActiveFocus(Qt::TabFocusReason);
+             key(harness, Qt::Key_Return);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewHarness harness(c.size);
+        auto* shell = test::loadShell(harness);
+        ASSERT_NE(shell, nullptr);
+        shell->select(QStringLiteral("learn"));
+        harness.settle(200);
+        QQuickItem* tile = nullptr;
+        for (QQuickItem* item : harness.items()) {
+            if (!tile && item->objectName().startsWith(u"lesson-") && item->isVisible())
+                tile = item;
+        }
+        ASSERT_NE(tile, nullptr);
+        tile->forceActiveFocus(Qt::TabFocusReason);
+        key(harness, Qt::Key_Return);
+        ASSERT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("lessonPractice")) != nullptr; }, 5000));
+        EXPECT_TRUE(harness.waitUntil([&] { return inside(harness.window().activeFocusItem(), harness.findInWindow(QStringLiteral("lessonPractice"))); }, 5000))
+            << "the lesson takes the keyboard";
+        QQuickItem* back = harness.findInWindow(QStringLiteral("lessonBack"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->activeFocusOnTab()) << "the way back is a stop";
+        c.leave(harness);
+        EXPECT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("lessonPractice")) == nullptr; }, 5000));
+        EXPECT_EQ(shell->section(), QStringLiteral("learn"));
+        harness.checkWarnings();
+    }
+}
+
 // An alert over the whole window keeps the keyboard among its own buttons; the sidebar, the tabs
 // and the screen under it take no keys or assistive actions until it closes, and then the keyboard
 // is back where it was. The tabs of the compact layout are Tab stops that Return presses.
