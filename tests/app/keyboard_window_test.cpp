@@ -134,9 +134,8 @@ TEST_F(KeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScreen)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&harness.window())) << "the window never got the keyboard";
     expectKeyboardIn("page-home", "the start");
 
-    // A bot game from the play hub: its intro holds the keyboard, then the board has it.
-    ASSERT_TRUE(open(QStringLiteral("row-play"), "playHub", "the play hub"));
-    ASSERT_TRUE(open(QStringLiteral("tile-bots"), "botPicker", "the bot picker"));
+    // A bot game from the home card: its intro holds the keyboard, then the board has it.
+    ASSERT_TRUE(open(QStringLiteral("playBot"), "botPicker", "the bot picker"));
     ASSERT_TRUE(open(QStringLiteral("startBot"), "versusIntro", "the versus intro"));
     ASSERT_TRUE(gone("versusIntro")) << "the intro never ended";
     expectKeyboardIn("gameScreen", "the versus intro's end");

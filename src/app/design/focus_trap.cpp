@@ -106,7 +106,10 @@ void FocusTrap::leave(bool restore)
             // with its screen leaves the keyboard to the screen that follows.
             const bool free = cover && (!focused || focused == cover || cover->isAncestorOf(focused)
                                         || focused->isAncestorOf(cover));
-            if (free && item && item->window() == window && item->isVisible() && item->isEnabled())
+            // Only to a control: a screen that merely held the keyboard (it opened under an intro)
+            // has the shell hand it to its first control once the cover has gone.
+            if (free && item && item->window() == window && item->isVisible() && item->isEnabled()
+                && item->activeFocusOnTab())
                 item->forceActiveFocus(reason);
         });
     }

@@ -56,7 +56,10 @@ bool KeyboardKeeper::isLost() const
     if (!m_window || !m_area)
         return false;
     QQuickItem* focused = m_window->activeFocusItem();
-    if (!focused || focused == m_window->contentItem() || focused->isAncestorOf(m_area) || focused == m_area
+    // A window the desktop took the keyboard from has no focused item, and gets it back as it was.
+    if (!focused)
+        return m_window->isActive();
+    if (focused == m_window->contentItem() || focused->isAncestorOf(m_area) || focused == m_area
         || !focused->isVisible() || !focused->isEnabled())
         return true;
     return isLoader(focused) && m_area->isAncestorOf(focused);
@@ -75,8 +78,7 @@ void KeyboardKeeper::focusMoved()
             connect(m_watched, &QQuickItem::enabledChanged, this, &KeyboardKeeper::focusMoved);
         }
     }
-    // Only a window that has the desktop's keyboard has a focused item at all.
-    if (!m_window || !m_window->isActive() || m_checkPending)
+    if (!m_window || m_checkPending)
         return;
     m_checkPending = true;
     // Once what closed has gone and what opens is built: a closing card gives the keyboard back,
@@ -87,7 +89,7 @@ void KeyboardKeeper::focusMoved()
 void KeyboardKeeper::check()
 {
     m_checkPending = false;
-    if (!m_window || !m_window->isActive() || !isLost())
+    if (!isLost())
         return;
     // A card up keeps the keyboard on itself.
     if (FocusTrap* trap = FocusTrap::holding(m_window); trap && trap->cover() && trap->cover()->isVisible())
