@@ -1172,7 +1172,7 @@ TEST(ShellViewTest, EveryFocusIndicatorStandsOut)
         ADD_FAILURE() << "no profile menu button shows";
     };
     const Case cases[] = {
-        {"a time chip on the home card", QSize(1440, 900), home, "quickTime-3+0"},
+        {"a time chip on the home card", QSize(1440, 900), home, "chip-3+0"},
         {"the sounds switch", QSize(1440, 900), settings, "soundsToggle"},
         {"the legal moves switch", QSize(1440, 900), settings, "legalMovesToggle"},
         {"a segment", QSize(1440, 900), settings, "segment-ru"},

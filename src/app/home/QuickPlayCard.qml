@@ -113,7 +113,6 @@ Item {
                 model: ["1+0", "2+1", "3+0", "3+2", "5+0", "10+0", "15+10", "30+0"]
                 TimeChip {
                     required property string modelData
-                    objectName: "quickTime-" + modelData
                     width: chips.chipWidth
                     onDark: true
                     label: modelData
