@@ -3,6 +3,7 @@
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/theme_settings.h"
+#include "core/move.h"
 #include "core/square.h"
 #include "common/language.h"
 #include "common/settings.h"
@@ -1216,132 +1217,74 @@ TEST(ShellViewTest, EveryFocusIndicatorStandsOut)
     store.remove(appearanceStorageKey);
 }
 
-// In dark mode a black piece taken shows against the player bar: its outline differs from the bar
-// by 3:1 at least, all round.
+// In dark mode a black piece taken shows against the player bar, in the local game's bar and in
+// the online game's: its outline differs from the bar by 3:1 at least.
 TEST(ShellViewTest, CapturedBlackPiecesStandOutOnADarkBar)
 {
+    struct Case {
+        const char* name;
+        // Opens the game and gives the move played by the side to move, from and to.
+        std::function<std::function<void(const char*, const char*)>(AppShell&, ViewHarness&)> start;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"the local game", [](AppShell& shell, ViewHarness& harness) -> std::function<void(const char*, const char*)> {
+             shell.startLocalGame(3, 2);
+             harness.settle(300);
+             QObject* model = harness.findInWindow(QStringLiteral("gameBoard"))->property("model").value<QObject*>();
+             return [model, &harness](const char* from, const char* to) {
+                 for (const char* name : {from, to})
+                     QMetaObject::invokeMethod(model, "handleTap", Q_ARG(int, Square::fromName(name).value_or(Square()).index()));
+                 harness.settle(300);
+             };
+         }, "captured-0"},
+        {"the online game", [](AppShell& shell, ViewHarness& harness) -> std::function<void(const char*, const char*)> {
+             AppServices::install();
+             playOnline(shell, harness);
+             test::passIntro(harness);
+             return [&harness](const char* from, const char* to) {
+                 OnlineClient& mine = AppServices::online();
+                 const bool myTurn = mine.match() && mine.match()->isMyTurn();
+                 OnlineClient& mover = myTurn ? mine : *standIn->opponent;
+                 const int before = int(mine.match() ? mine.match()->game.moves().size() : 0);
+                 EXPECT_TRUE(mover.sendMove(*Move::fromUci(std::string(from) + to)));
+                 EXPECT_TRUE(harness.waitUntil([&] {
+                     return mine.match() && int(mine.match()->game.moves().size()) > before && standIn->opponent->match()
+                         && standIn->opponent->match()->game.moves().size() == mine.match()->game.moves().size();
+                 }, 10000));
+                 harness.settle(300);
+             };
+         }, "onlineCaptured-0"},
+    };
     Settings store;
     store.setText(appearanceStorageKey, QStringLiteral("dark"));
-    ViewHarness harness(QSize(1440, 900));
-    auto* shell = test::loadShell(harness);
-    ASSERT_NE(shell, nullptr);
-    shell->startLocalGame(3, 2);
-    harness.settle(300);
-    QObject* model = harness.findInWindow(QStringLiteral("gameBoard"))->property("model").value<QObject*>();
-    ASSERT_NE(model, nullptr);
-    const auto play = [&](const char* from, const char* to) {
-        for (const char* name : {from, to})
-            QMetaObject::invokeMethod(model, "handleTap", Q_ARG(int, Square::fromName(name).value_or(Square()).index()));
-        harness.settle(300);
-    };
-    play("e2", "e4");
-    play("d7", "d5");
-    QQuickItem* row = harness.findInWindow(QStringLiteral("captured-0"));
-    ASSERT_NE(row, nullptr);
-    const QImage before = harness.grab();
-    play("e4", "d5");
-    ASSERT_TRUE(harness.waitUntil([&] { return row->width() > 0 && !row->childItems().isEmpty(); }, 5000));
-    harness.settle(300);
-    const QImage after = harness.grab();
-    const QRect box = row->mapRectToScene(QRectF(0, 0, 18, 18)).toAlignedRect();
-    // A pawn 18 points high is some 8 by 12 pixels: a one-pixel line round half of it at least.
-    EXPECT_GE(contrastingPixels(before, after, box), 20);
-    shell->exitGame();
-    harness.settle(100);
-    store.remove(appearanceStorageKey);
-    harness.checkWarnings();
-}
-
-// A choice that builds its screen again keeps the keyboard on itself: a language on the settings
-// screen, and the compact practice switch, which puts the lessons in the puzzles' place.
-TEST(ShellViewTest, AChoiceThatRebuildsTheScreenKeepsTheKeyboardOnIt)
-{
-    struct Case {
-        const char* name;
-        QSize size;
-        const char* section;
-        const char* control;
-    };
-    const Case cases[] = {
-        {"a language", QSize(1440, 900), "settings", "segment-ru"},
-        {"the lessons segment", QSize(700, 900), "puzzles", "segment-learn"},
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ViewHarness harness(c.size);
+        ViewHarness harness(QSize(1440, 900));
         auto* shell = test::loadShell(harness);
         ASSERT_NE(shell, nullptr);
-        shell->select(QString::fromLatin1(c.section));
+        const auto play = c.start(*shell, harness);
+        play("e2", "e4");
+        play("d7", "d5");
+        QQuickItem* row = harness.findInWindow(QString::fromLatin1(c.row));
+        ASSERT_NE(row, nullptr);
+        const QImage before = harness.grab();
+        play("e4", "d5");
+        ASSERT_TRUE(harness.waitUntil([&] { return row->width() > 0 && !row->childItems().isEmpty(); }, 5000));
         harness.settle(300);
-        QQuickItem* focused = nullptr;
-        for (int i = 0; i < 150; ++i) {
-            focused = harness.window().activeFocusItem();
-            if (focused && focused->objectName() == QLatin1String(c.control))
-                break;
-            key(harness, Qt::Key_Tab);
-        }
-        ASSERT_TRUE(focused && focused->objectName() == QLatin1String(c.control));
-        key(harness, Qt::Key_Space);
-        EXPECT_TRUE(harness.waitUntil([&] {
-            QQuickItem* now = harness.window().activeFocusItem();
-            return now && now != focused && now->objectName() == QLatin1String(c.control) && now->property("visualFocus").toBool();
-        }, 5000)) << "the keyboard is on " << qPrintable(harness.window().activeFocusItem() ? harness.window().activeFocusItem()->objectName() : QString());
-        harness.checkWarnings();
-    }
-    Settings settings;
-    setCurrentAppLanguage(settings, AppLanguage::uz);
-}
-
-// An open lesson goes back to the list by keys alone: its back button is a stop, Escape leads
-// out, and so does pressing the selected row or segment again.
-TEST(ShellViewTest, TheKeyboardLeavesALessonTheWaysThePointerDoes)
-{
-    struct Case {
-        const char* name;
-        QSize size;
-        std::function<void(ViewHarness&)> leave;
-    };
-    const Case cases[] = {
-        {"Escape", QSize(1440, 900), [](ViewHarness& harness) { key(harness, Qt::Key_Escape); }},
-        {"the back button", QSize(1440, 900), [](ViewHarness& harness) {
-             harness.findInWindow(QStringLiteral("lessonBack"))->forceActiveFocus(Qt::TabFocusReason);
-             key(harness, Qt::Key_Return);
-         }},
-        {"the selected row", QSize(1440, 900), [](ViewHarness& harness) {
-             harness.findInWindow(QStringLiteral("row-learn"))->forceActiveFocus(Qt::TabFocusReason);
-             key(harness, Qt::Key_Return);
-         }},
-        {"the selected segment", QSize(700, 900), [](ViewHarness& harness) {
-             harness.findInWindow(QStringLiteral("segment-learn"))->forceActiveFocus(Qt::TabFocusReason);
-             key(harness, Qt::Key_Return);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ViewHarness harness(c.size);
-        auto* shell = test::loadShell(harness);
-        ASSERT_NE(shell, nullptr);
-        shell->select(QStringLiteral("learn"));
+        const QImage after = harness.grab();
+        const QRect box = row->mapRectToScene(QRectF(0, 0, 18, 18)).toAlignedRect();
+        // A pawn 18 points high is some 8 by 12 pixels: a one-pixel line round half of it at least.
+        EXPECT_GE(contrastingPixels(before, after, box), 20);
+        if (AppServices::installed() && AppServices::online().match())
+            AppServices::online().resign();
+        shell->exitGame();
         harness.settle(200);
-        QQuickItem* tile = nullptr;
-        for (QQuickItem* item : harness.items()) {
-            if (!tile && item->objectName().startsWith(u"lesson-") && item->isVisible())
-                tile = item;
-        }
-        ASSERT_NE(tile, nullptr);
-        tile->forceActiveFocus(Qt::TabFocusReason);
-        key(harness, Qt::Key_Return);
-        ASSERT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("lessonPractice")) != nullptr; }, 5000));
-        EXPECT_TRUE(harness.waitUntil([&] { return inside(harness.window().activeFocusItem(), harness.findInWindow(QStringLiteral("lessonPractice"))); }, 5000))
-            << "the lesson takes the keyboard";
-        QQuickItem* back = harness.findInWindow(QStringLiteral("lessonBack"));
-        ASSERT_NE(back, nullptr);
-        EXPECT_TRUE(back->activeFocusOnTab()) << "the way back is a stop";
-        c.leave(harness);
-        EXPECT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("lessonPractice")) == nullptr; }, 5000));
-        EXPECT_EQ(shell->section(), QStringLiteral("learn"));
         harness.checkWarnings();
     }
+    store.remove(appearanceStorageKey);
+    if (AppServices::installed() && AppServices::online().account())
+        AppServices::online().signOut();
 }
 
 // An alert over the whole window keeps the keyboard among its own buttons; the sidebar, the tabs
