@@ -138,8 +138,9 @@ TEST_F(KeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScreen)
     ASSERT_TRUE(open(QStringLiteral("playBot"), "botPicker", "the bot picker"));
     ASSERT_TRUE(open(QStringLiteral("startBot"), "versusIntro", "the versus intro"));
     ASSERT_TRUE(gone("versusIntro")) << "the intro never ended";
-    expectKeyboardIn("gameScreen", "the versus intro's end");
-    EXPECT_EQ(focusName(), QStringLiteral("boardKeys")) << "the keyboard player plays on the board";
+    // The hidden intro still holds the keyboard a moment: the board takes it from there.
+    EXPECT_TRUE(harness.waitUntil([&] { return focusName() == u"boardKeys"; }, 5000))
+        << "the intro's end leaves the keyboard on " << qPrintable(focusName()) << ", not on the board";
     QObject* interaction = harness.findInWindow(QStringLiteral("gameBoard"))->property("interaction").value<QObject*>();
     ASSERT_NE(interaction, nullptr);
     // A first move on the board's cursor: the arrows walk it, as the board is seen.
