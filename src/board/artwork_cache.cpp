@@ -33,6 +33,30 @@ QString kindName(PieceKind kind)
     return qstr(toString(kind));
 }
 
+// Below this glow (in points) a black piece's rim is drawn as an outline.
+constexpr double minimumRim = 1.0;
+
+// The layer inside an outline of `color`, `widthPixels` wide, along its shape's edge.
+QImage withOutline(const QImage& layer, const QColor& color, double widthPixels)
+{
+    QImage silhouette = layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter tint(&silhouette);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(silhouette.rect(), color);
+    }
+    QImage result(layer.size(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    for (int step = 0; step < 8; ++step) {
+        const double angle = step * M_PI / 4;
+        painter.drawImage(QPointF(widthPixels * std::cos(angle), widthPixels * std::sin(angle)), silhouette);
+    }
+    painter.drawImage(QPointF(0, 0), layer);
+    painter.end();
+    return result;
+}
+
 // The layer over its shadow, as a view with a shadow modifier draws it.
 QImage withShadow(const QImage& layer, const QColor& color, double radiusPixels, QPointF offsetPixels = {})
 {
@@ -292,8 +316,10 @@ QImage composePiece(Piece piece, const PieceTheme& set, const std::optional<QIma
         return image;
     if (turned)
         image = image.mirrored(true, true);
+    // On a small piece (a captured one in a player bar) the scaled glow fell below a pixel and
+    // the dark piece vanished on a dark ground: there the rim is a crisp outline instead.
     if (rim.alpha() > 0)
-        image = withShadow(image, rim, 1.2 * scale * pixelRatio);
+        image = 1.2 * scale < minimumRim ? withOutline(image, rim, pixelRatio) : withShadow(image, rim, 1.2 * scale * pixelRatio);
     image = withShadow(image, QColor::fromRgbF(0, 0, 0, 0.22f), 1.5 * scale * pixelRatio,
                        QPointF(0, 1.5 * scale * pixelRatio));
     image.setDevicePixelRatio(pixelRatio);

@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ public:
     explicit StandInPortal(QDBusConnection bus) : m_bus(std::move(bus)) {}
 
     std::map<std::pair<QString, QString>, QVariant> values;
+    // How long each answer takes: a portal started on demand answers late.
+    int answerDelay = 0;
 
     void change(const QString& group, const QString& key, const QVariant& value)
     {
@@ -56,7 +59,15 @@ public slots:
             return {};
         }
         // Read wraps the value in a second variant.
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(found->second)));
+        const QDBusVariant answer(QVariant::fromValue(QDBusVariant(found->second)));
+        if (answerDelay > 0) {
+            setDelayedReply(true);
+            QTimer::singleShot(answerDelay, this, [bus = m_bus, reply = message().createReply(QVariant::fromValue(answer))]() mutable {
+                bus.send(reply);
+            });
+            return {};
+        }
+        return answer;
     }
 
 private:
@@ -163,6 +174,53 @@ TEST_F(DesktopPortalTest, TheDesktopSettingStillsTheInterfaceLive)
     EXPECT_TRUE(harness.waitUntil([&] { return !root->property("motionReduced").toBool(); }, 3000));
     harness.checkWarnings();
 }
+
+// The launch intro shows no motion when the desktop asks for less, whether the portal's answer
+// comes before the intro's first frame or after it: the intro holds its still picture meanwhile.
+// One process per case (as ctest runs them): the intro reads the process's one watcher, which
+// asks the portal once.
+struct IntroCase {
+    const char* name;
+    QString group;
+    QString key;
+    QVariant value;
+    int delay;
+};
+
+void PrintTo(const IntroCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const IntroCase introCases[] = {
+    {"reducedMotionAtOnce", appearance, QStringLiteral("reduced-motion"), 1u, 0},
+    {"reducedMotionAfterTheFirstFrame", appearance, QStringLiteral("reduced-motion"), 1u, 250},
+    {"animationsOffAfterTheFirstFrame", gnomeInterface, QStringLiteral("enable-animations"), false, 250},
+};
+
+class LaunchIntroTest : public DesktopPortalTest, public ::testing::WithParamInterface<IntroCase> {};
+
+TEST_P(LaunchIntroTest, ShowsNoMotionWhenTheDesktopAsksForLess)
+{
+    const IntroCase& c = GetParam();
+    portal->values[{c.group, c.key}] = c.value;
+    portal->answerDelay = c.delay;
+    ViewHarness harness(QSize(800, 600));
+    QQuickItem* intro = harness.load("import QtQuick\nimport Tolvera.App\n"
+                                     "LaunchIntro { leaves: false\n"
+                                     " property bool moved: false\n"
+                                     " onWaveChanged: if (wave) moved = true\n"
+                                     " onRingChanged: if (ring) moved = true\n"
+                                     " onLettersInChanged: if (lettersIn > 0 && lettersIn < letters.length) moved = true }\n");
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(harness.waitUntil([&] { return intro->property("lettersIn").toInt() == 7; }, 5000));
+    EXPECT_TRUE(intro->property("reduceMotion").toBool());
+    EXPECT_FALSE(intro->property("moved").toBool()) << "the intro moved before the desktop's answer";
+    harness.checkWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Portal, LaunchIntroTest, ::testing::ValuesIn(introCases),
+                         [](const ::testing::TestParamInfo<IntroCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 

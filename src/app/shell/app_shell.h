@@ -130,6 +130,8 @@ signals:
     void stateChanged();
     void derivedChanged();
     void onlineChanged();
+    // The row or tab of the section on screen was pressed again: its screen goes back to its start.
+    void sectionReselected(const QString& section);
 
 private:
     void changed();

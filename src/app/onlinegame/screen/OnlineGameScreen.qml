@@ -25,6 +25,8 @@ Item {
     readonly property int userSide: game.userColor < 0 ? 0 : game.userColor
 
     objectName: "onlineGameScreen"
+    // The keyboard player plays on the board first.
+    readonly property string firstControl: "boardKeys"
     Component.onCompleted: {
         boardTheme = theme
         boardPieces = pieceTheme

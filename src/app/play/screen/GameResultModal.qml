@@ -75,6 +75,7 @@ Item {
     DS.CoverGuard {
         cover: root
         active: root.open
+        holdsReader: true
     }
     Keys.onEscapePressed: root.dismissed()
 

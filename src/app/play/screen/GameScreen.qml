@@ -28,6 +28,8 @@ Item {
     readonly property int bottomSide: game ? game.model.orientation : 0
 
     objectName: "gameScreen"
+    // The keyboard player plays on the board first.
+    readonly property string firstControl: "boardKeys"
     // A rematch hands in a new setup and so a new controller on the same screen.
     property QtObject started: null
     function start() {
