@@ -33,7 +33,7 @@ QString kindName(PieceKind kind)
     return qstr(toString(kind));
 }
 
-// Below this glow (in points) a black piece's rim is drawn as an outline.
+// Below this glow (in device pixels) a black piece's rim is drawn as an outline.
 constexpr double minimumRim = 1.0;
 
 // The layer inside an outline of `color`, `widthPixels` wide, along its shape's edge.
@@ -319,7 +319,7 @@ QImage composePiece(Piece piece, const PieceTheme& set, const std::optional<QIma
     // On a small piece (a captured one in a player bar) the scaled glow fell below a pixel and
     // the dark piece vanished on a dark ground: there the rim is a crisp outline instead.
     if (rim.alpha() > 0)
-        image = 1.2 * scale < minimumRim ? withOutline(image, rim, pixelRatio) : withShadow(image, rim, 1.2 * scale * pixelRatio);
+        image = 1.2 * scale * pixelRatio < minimumRim ? withOutline(image, rim, pixelRatio) : withShadow(image, rim, 1.2 * scale * pixelRatio);
     image = withShadow(image, QColor::fromRgbF(0, 0, 0, 0.22f), 1.5 * scale * pixelRatio,
                        QPointF(0, 1.5 * scale * pixelRatio));
     image.setDevicePixelRatio(pixelRatio);
