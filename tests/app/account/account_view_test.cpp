@@ -92,6 +92,7 @@ TEST_F(AccountViewTest, RegisterFormClosesBackToTheContentAndSigningInRemovesIt)
     harness.settle(100);
     harness.clickNamed(u"country-UZ"_qs);
     ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account()->country == u"UZ"_qs; }));
+    harness.waitUntil([&] { return !visible(harness, "countrySheet"); });
     EXPECT_FALSE(visible(harness, "countrySheet"));
 
     // The next account that must choose finds the search empty and the whole list, not "uz".
@@ -142,7 +143,7 @@ TEST_F(AccountViewTest, AccountCardSignedOutAndAsAGuest)
     QQuickItem* view = harness.load(shellQml);
     ASSERT_NE(view, nullptr);
     shellOf(view)->openMenuPage(u"account"_qs);
-    harness.settle(100);
+    harness.waitUntil([&] { return visible(harness, "accountCard"); });
     ASSERT_TRUE(visible(harness, "accountCard"));
     EXPECT_TRUE(visible(harness, "accountHint"));
     EXPECT_FALSE(visible(harness, "forgetSignIn"));

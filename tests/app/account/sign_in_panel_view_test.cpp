@@ -89,6 +89,7 @@ TEST_F(AccountViewTest, HubPanelOffersTheGuestAndDisablesEveryWayInWhileSigningI
     EXPECT_TRUE(enabled(harness, "guestSignIn"));
     harness.clickNamed(u"guestSignIn"_qs);
     ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account().has_value(); }));
+    harness.waitUntil([&] { return !visible(harness, "hubSignIn"); });
     EXPECT_FALSE(visible(harness, "hubSignIn")) << "the signed-in panels take its place";
     harness.checkWarnings();
 }

@@ -136,7 +136,7 @@ TEST_F(HomeViewTest, ADamagedHistoryIsSaidOnHomeAndInTheList)
     EXPECT_TRUE(shown(harness, "recentGamesNotice"));
     EXPECT_TRUE(textOf(harness, "recentGamesNotice").contains(aside));
     view->property("appShell").value<AppShell*>()->openHistory();
-    harness.settle(100);
+    harness.waitUntil([&] { return shown(harness, "historyNotice"); });
     EXPECT_TRUE(shown(harness, "historyNotice"));
     EXPECT_TRUE(textOf(harness, "historyNotice").contains(aside));
     harness.checkWarnings();

@@ -181,7 +181,7 @@ TEST_F(HubViewTest, RatedGameFromTheHubToTheHistory)
 
         opponent->offerDraw();
         ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "drawOffer"); }));
-        harness->settle(100);
+        harness->waitUntil([&] { return ViewHarness::fullyOpaque(harness->findItem("declineDraw")); });
         harness->clickNamed("declineDraw");
         EXPECT_TRUE(harness->waitUntil([&] { return !shown(*harness, "drawOffer"); }));
 

@@ -120,7 +120,8 @@ TEST_F(LeagueViewTest, KnightWithThreeBeatenPlaysALeagueGameWithTheChosenTime)
     ASSERT_NE(root, nullptr);
     AppShell* shell = shellOf(root);
     ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(harness, "leaderboardText").isEmpty() || shown(harness, "leaderRow-1"); }, 30000));
-    harness.settle(100);
+    // The figure counts up to the progress once the league arrives.
+    harness.waitUntil([&] { return textOf(harness, "progressFigure") == QStringLiteral("3 / 10"); });
     EXPECT_EQ(textOf(harness, "progressFigure"), QStringLiteral("3 / 10"));
     EXPECT_EQ(textOf(harness, "tierLevel"), qtr("{0}-daraja", 2));
     EXPECT_TRUE(shown(harness, QStringLiteral("beaten-2")));
@@ -195,8 +196,8 @@ TEST_F(LeagueViewTest, ProgressFigureCountsUpUnlessMotionIsReduced)
         ViewHarness harness(QSize(1440, 1300));
         QQuickItem* root = harness.load(screenQml);
         ASSERT_NE(root, nullptr);
-        harness.settle(100);
         const QString before = QStringLiteral("%1 / 10").arg(progress);
+        harness.waitUntil([&] { return textOf(harness, "progressFigure") == before; });
         EXPECT_EQ(textOf(harness, "progressFigure"), before);
 
         // What the figure reads in the very turn the new league arrives.
