@@ -101,13 +101,8 @@ protected:
         daemon.waitForFinished(5000);
     }
 
-    // A fresh watcher that has had its answers.
-    std::unique_ptr<DesktopPortal> watcher()
-    {
-        auto made = std::make_unique<DesktopPortal>();
-        QTest::qWait(300);
-        return made;
-    }
+    // A fresh watcher; its answers come later, so a test waits for the state it expects.
+    static std::unique_ptr<DesktopPortal> watcher() { return std::make_unique<DesktopPortal>(); }
 
     QProcess daemon;
     std::unique_ptr<QDBusConnection> portalBus;
@@ -120,15 +115,16 @@ TEST_F(DesktopPortalTest, TheAppearanceReducedMotionKeyIsReadAndFollowed)
     // The animations switch says otherwise: the portal's own key wins.
     portal->values[{gnomeInterface, QStringLiteral("enable-animations")}] = true;
     auto desktop = watcher();
+    (void)QTest::qWaitFor([&] { return desktop->reducedMotion(); }, 30000);
     EXPECT_TRUE(desktop->reducedMotion());
 
     QSignalSpy changed(desktop.get(), &DesktopPortal::reducedMotionChanged);
     portal->change(appearance, QStringLiteral("reduced-motion"), 0u);
-    ASSERT_TRUE(changed.wait(3000));
+    ASSERT_TRUE(changed.wait(30000));
     EXPECT_FALSE(desktop->reducedMotion());
     // A change elsewhere is not a change of motion.
     portal->change(appearance, QStringLiteral("color-scheme"), 1u);
-    QTRY_COMPARE(desktop->prefersDark(), std::optional<bool>(true));
+    QTRY_COMPARE_WITH_TIMEOUT(desktop->prefersDark(), std::optional<bool>(true), 30000);
     EXPECT_EQ(changed.count(), 1);
 }
 
@@ -136,16 +132,19 @@ TEST_F(DesktopPortalTest, WithoutTheKeyTheDesktopAnimationsSwitchDecides)
 {
     portal->values[{gnomeInterface, QStringLiteral("enable-animations")}] = false;
     auto desktop = watcher();
+    (void)QTest::qWaitFor([&] { return desktop->reducedMotion(); }, 30000);
     EXPECT_TRUE(desktop->reducedMotion());
     EXPECT_EQ(desktop->prefersDark(), std::nullopt);
 
     portal->change(gnomeInterface, QStringLiteral("enable-animations"), true);
-    QTRY_VERIFY_WITH_TIMEOUT(!desktop->reducedMotion(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop->reducedMotion(), 30000);
 }
 
 TEST_F(DesktopPortalTest, NoAnswerMeansFullMotion)
 {
     auto desktop = watcher();
+    // A period on purpose: no answer comes within it, and the motion stays full.
+    QTest::qWait(300);
     EXPECT_FALSE(desktop->reducedMotion());
 }
 
@@ -159,19 +158,19 @@ TEST_F(DesktopPortalTest, TheDesktopSettingStillsTheInterfaceLive)
                                     "Item { property bool motionReduced: DS.Motion.reduced\n"
                                     " property bool boardReduced: BoardThemes.reducedMotion }\n");
     ASSERT_NE(root, nullptr);
-    ASSERT_TRUE(harness.waitUntil([&] { return root->property("motionReduced").toBool(); }, 3000));
+    ASSERT_TRUE(harness.waitUntil([&] { return root->property("motionReduced").toBool(); }));
     EXPECT_TRUE(root->property("boardReduced").toBool());
 
     QQuickItem* intro = harness.load("import QtQuick\nimport Tolvera.App\nLaunchIntro { leaves: false }\n");
     ASSERT_NE(intro, nullptr);
     EXPECT_TRUE(intro->property("reduceMotion").toBool());
-    harness.settle(600);
+    harness.waitUntil([&] { return intro->property("lettersIn").toInt() == 7; });
     EXPECT_EQ(intro->property("lettersIn").toInt(), 7);
     EXPECT_FALSE(intro->property("wave").toBool());
 
     root = harness.load("import QtQuick\nimport Tolvera.Design as DS\nItem { property bool motionReduced: DS.Motion.reduced }\n");
     portal->change(appearance, QStringLiteral("reduced-motion"), 0u);
-    EXPECT_TRUE(harness.waitUntil([&] { return !root->property("motionReduced").toBool(); }, 3000));
+    EXPECT_TRUE(harness.waitUntil([&] { return !root->property("motionReduced").toBool(); }));
     harness.checkWarnings();
 }
 

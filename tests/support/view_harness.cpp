@@ -290,6 +290,16 @@ bool ViewHarness::waitUntil(const std::function<bool()>& done, int millis)
     return done();
 }
 
+bool ViewHarness::fullyOpaque(const QQuickItem* item)
+{
+    if (!item || !item->isVisible())
+        return false;
+    for (const QQuickItem* up = item; up; up = up->parentItem())
+        if (up->opacity() < 1.0)
+            return false;
+    return true;
+}
+
 int ViewHarness::framesDrawnIn(int millis)
 {
     int frames = 0;

@@ -47,6 +47,9 @@ public:
     void settle(int millis = 30);
     // Settles in steps of 20 ms until done() holds or the time is up; says whether it holds.
     bool waitUntil(const std::function<bool()>& done, int millis = 30000);
+    // Whether the item is shown and neither it nor anything above it is still fading: every
+    // opacity on the way up is 1. A view test waits for this after a screen or card fades in.
+    [[nodiscard]] static bool fullyOpaque(const QQuickItem* item);
     // The frames the window draws while the event loop runs for this long: a view at rest draws none.
     [[nodiscard]] int framesDrawnIn(int millis);
     // Runs the event loop until the window has drawn no frame for quietMillis; false when it still

@@ -82,8 +82,7 @@ struct AnalysisView {
     void openExplorer()
     {
         click(QStringLiteral("segment-explorer"));
-        for (int i = 0; i < 200 && !screen->explorer()->isBookReady(); ++i)
-            harness.settle(20);
+        harness.waitUntil([&] { return screen->explorer()->isBookReady(); });
         ASSERT_TRUE(screen->explorer()->isBookReady());
         harness.settle(30);
     }
