@@ -137,14 +137,14 @@ std::vector<LayoutCase> layoutCases()
                          EXPECT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("coachBubble")) != nullptr; }, 10000));
                      }, {}, QStringLiteral("coachPanel"), {QStringLiteral("coachBubble")}, 600});
     cases.push_back({"coach game result card", [](AppShell& shell, ViewHarness& harness) { resignedCoachGame(shell, harness); },
-                     {QStringLiteral("resultModal")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
+                     {QStringLiteral("resultModal"), QStringLiteral("resultCard")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
     cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
                          shell.startLocalGame(3, 2);
                          harness.settle(200);
                          test::localGameOf(harness)->setProperty("showSettings", true);
                      }, {QStringLiteral("settingsSheet")}, QStringLiteral("settingsSheet")});
     cases.push_back({"result card", [](AppShell& shell, ViewHarness& harness) { test::resignedLocalGame(shell, harness); },
-                     {QStringLiteral("resultModal")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
+                     {QStringLiteral("resultModal"), QStringLiteral("resultCard")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
     cases.push_back({"game over", [](AppShell& shell, ViewHarness& harness) {
                          QMetaObject::invokeMethod(test::resignedLocalGame(shell, harness), "dismissGameOverModal");
                      }, {}, QStringLiteral("gameOverCard"), {QStringLiteral("cardReview"), QStringLiteral("cardRematch")}});
@@ -211,7 +211,7 @@ std::vector<LayoutCase> layoutCases()
             return banner && banner->isVisible();
         }, 10000));
     };
-    cases.push_back({"online result card", onlineResult, {QStringLiteral("resultModal")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
+    cases.push_back({"online result card", onlineResult, {QStringLiteral("resultModal"), QStringLiteral("resultCard")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
     cases.push_back({"online result", [onlineResult](AppShell& shell, ViewHarness& harness) {
                          onlineResult(shell, harness);
                          QQuickItem* screen = harness.findInWindow(QStringLiteral("onlineGameScreen"));

@@ -51,6 +51,7 @@ Item {
     component BoardSquare: Item {
         id: square
         required property real side
+        property real cardRoom: side
         property real shadowOpacity: 0.18
         property real shadowBlur: 20
         property real shadowOffset: 10
@@ -73,6 +74,7 @@ Item {
         }
         GameResultModal {
             anchors.fill: parent
+            cardRoom: square.cardRoom
             open: root.game.isGameOver && root.game.showGameOverModal
             title: root.game.resultTitle
             reason: root.game.terminationText
@@ -114,7 +116,8 @@ Item {
                 width: wide.side
                 spacing: 10
                 Bar { objectName: "topBar"; width: parent.width; height: 56; side: 1 - root.bottomSide }
-                BoardSquare { side: wide.side }
+                // The result card may reach over the bars; drawn above them.
+                BoardSquare { z: 1; side: wide.side; cardRoom: wide.side + 2 * (56 + 10) }
                 Bar { objectName: "bottomBar"; width: parent.width; height: 56; side: root.bottomSide }
             }
             GameSidePanel {
