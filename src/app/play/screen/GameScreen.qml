@@ -209,8 +209,10 @@ Item {
                 readonly property real coachWidth: Math.max(300, Math.min(360, width - 12 - besideRoom - 8))
                 readonly property bool coachBeside: root.game.isCoachGame
                     && Math.min(width - 12 - coachWidth - 8, besideRoom) > Math.max(200, Math.min(width - 8, besideRoom - 10 - 160))
-                readonly property real bodyHeight: coachBeside ? stack.height
-                    : stack.height + (coach.visible ? 10 + coach.height : 0)
+                // Once the game is over its card goes above the coach, as in the wide side panel.
+                readonly property real overHeight: overCard.visible ? overCard.height + 10 : 0
+                readonly property real bodyHeight: coachBeside ? Math.max(stack.height, overHeight + coach.height)
+                    : stack.height + overHeight + (coach.visible ? 10 + coach.height : 0)
 
                 Column {
                     id: stack
@@ -231,7 +233,7 @@ Item {
                     // column scrolls to its end.
                     readonly property real side: resultUp
                         ? Math.max(playSide, Math.min(width - 8, column.height - 12))
-                        : overCard.visible
+                        : overCard.visible && !column.coachBeside
                         ? Math.max(Math.min(playSide, 280), Math.min(width - 8, room - 10 - overCard.implicitHeight))
                         : playSide
 
@@ -252,25 +254,26 @@ Item {
                         width: parent.width - 24
                         board: root.game.model
                     }
-                    // The result card says the same while it is up.
-                    GameOverCard {
-                        id: overCard
-                        visible: root.game.isGameOver && !stack.resultUp
-                        x: 12
-                        width: parent.width - 24
-                        game: root.game
-                    }
+                }
+                // The result card says the same while it is up.
+                GameOverCard {
+                    id: overCard
+                    visible: root.game.isGameOver && !stack.resultUp
+                    x: column.coachBeside ? stack.width : 12
+                    y: column.coachBeside ? stack.y : stack.y + stack.height + 10
+                    width: column.coachBeside ? column.coachWidth : column.width - 24
+                    game: root.game
                 }
                 CoachPanel {
                     id: coach
                     visible: root.game.isCoachGame
                     x: column.coachBeside ? stack.width : 12
-                    y: column.coachBeside ? stack.y : stack.y + stack.height + 10
+                    y: column.coachBeside ? stack.y + column.overHeight : stack.y + stack.height + column.overHeight + 10
                     width: column.coachBeside ? column.coachWidth : column.width - 24
                     game: root.game
                     // Beside the board the messages take the board column's height; below it, what
                     // the board leaves, between the first message and their usual height.
-                    messagesHeight: column.coachBeside ? Math.max(minimumMessagesHeight, stack.height - headerHeight - 1)
+                    messagesHeight: column.coachBeside ? Math.max(minimumMessagesHeight, stack.height - column.overHeight - headerHeight - 1)
                         : Math.max(minimumMessagesHeight, Math.min(170, column.height - 12 - 2 * 56 - stack.side
                                    - 4 * 10 - strip.height - (overCard.visible ? overCard.height + 10 : 0) - headerHeight - 1))
                 }
