@@ -319,3 +319,34 @@ TEST(AnalysisViewTest, TheShellsInitialTextAndFailureAreShown)
         harness.checkWarnings();
     }
 }
+
+// The explorer's three buttons share a row under the board: at every width each shows its whole
+// title or its symbol alone, never a title cut inside a word, and keeps its name.
+TEST(AnalysisViewTest, TheExplorerButtonsShowWholeTitlesOrSymbolsAlone)
+{
+    Settings settings;
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
+        setCurrentAppLanguage(settings, language);
+        for (const QSize size : {QSize(400, 520), QSize(800, 600), QSize(1440, 900)}) {
+            SCOPED_TRACE(testing::Message() << (language == AppLanguage::ru ? "ru " : "uz ") << size.width() << " x " << size.height());
+            AnalysisView v(size);
+            v.openExplorer();
+            for (const char* name : {"explorerFlip", "explorerUndo", "explorerReset"}) {
+                QQuickItem* button = v.harness.findItem(QString::fromLatin1(name));
+                ASSERT_NE(button, nullptr);
+                const QString title = button->property("text").toString();
+                EXPECT_FALSE(title.isEmpty()) << name;
+                const auto labels = button->findChildren<QQuickItem*>();
+                const auto shown = std::find_if(labels.begin(), labels.end(), [](QQuickItem* item) {
+                    return item->inherits("QQuickText") && item->isVisible() && !item->property("text").toString().isEmpty();
+                });
+                if (shown != labels.end()) {
+                    EXPECT_EQ((*shown)->property("text").toString(), title) << name;
+                    EXPECT_FALSE((*shown)->property("truncated").toBool()) << name << " cuts its title";
+                }
+            }
+            v.harness.checkWarnings();
+        }
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}

@@ -650,7 +650,7 @@ TEST(PlayViewTest, CompactCoachGameKeepsNamesResultAndNewestWordsInSight)
 {
     Settings settings;
     setCurrentAppLanguage(settings, AppLanguage::ru);
-    for (const QSize size : {QSize(400, 700), QSize(560, 800), QSize(700, 768)}) {
+    for (const QSize size : {QSize(400, 700), QSize(560, 800), QSize(700, 768), QSize(800, 600), QSize(900, 700)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         ShellFixture f(size);
         f.shell->startGame({{"id", "coach-compact"}, {"mode", "coach"}, {"coach", "novice"}, {"color", 0}});
