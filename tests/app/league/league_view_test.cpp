@@ -119,7 +119,8 @@ TEST_F(LeagueViewTest, KnightWithThreeBeatenPlaysALeagueGameWithTheChosenTime)
     QQuickItem* root = harness.load(screenQml);
     ASSERT_NE(root, nullptr);
     AppShell* shell = shellOf(root);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(harness, "leaderboardText").isEmpty() || shown(harness, "leaderRow-1"); }, 30000));
+    // The leaderboard comes after the league, in its own answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(harness, "leaderRow-1") && !shown(harness, "leaderboardLoader"); }, 30000));
     // The figure counts up to the progress once the league arrives.
     harness.waitUntil([&] { return textOf(harness, "progressFigure") == QStringLiteral("3 / 10"); });
     EXPECT_EQ(textOf(harness, "progressFigure"), QStringLiteral("3 / 10"));
