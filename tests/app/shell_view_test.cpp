@@ -1,4 +1,5 @@
 #include "app/design/appearance_mode.h"
+#include "app/shell/shell_rules.h"
 #include "app/rules/app_section.h"
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
@@ -143,7 +144,7 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
             ASSERT_NE(view, nullptr);
             auto* shell = view->property("appShell").value<AppShell*>();
             ASSERT_NE(shell, nullptr);
-            const bool compact = size.width() < 1000;
+            const bool compact = isCompactWidth(size.width());
             EXPECT_EQ(view->property("compact").toBool(), compact);
             if (!compact) {
                 for (const AppSection section : sidebarSections) {
@@ -446,7 +447,7 @@ TEST(ShellViewTest, AResizeAcrossTheCompactWidthKeepsTheScreenAndItsState)
         harness.window().resize(size);
         view->setSize(size);
         harness.settle(80);
-        EXPECT_EQ(view->property("compact").toBool(), size.width() < 1000);
+        EXPECT_EQ(view->property("compact").toBool(), isCompactWidth(size.width()));
     };
 
     shell->select(QStringLiteral("puzzles"));
@@ -574,7 +575,7 @@ TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
             stops.insert(focused);
         }
         EXPECT_GT(stops.size(), 1);
-        QQuickItem* covered = harness.findItem(size.width() < 1000 ? QStringLiteral("tab-practice") : QStringLiteral("row-puzzles"));
+        QQuickItem* covered = harness.findItem(isCompactWidth(size.width()) ? QStringLiteral("tab-practice") : QStringLiteral("row-puzzles"));
         ASSERT_NE(covered, nullptr);
         covered->forceActiveFocus();
         EXPECT_FALSE(covered->hasActiveFocus()) << "nothing behind the gate takes the keyboard";
@@ -1293,7 +1294,7 @@ TEST(ShellViewTest, CapturedBlackPiecesStandOutOnADarkBar)
 TEST(ShellViewTest, AnAlertKeepsTheKeyboardAndTheTabsTakeIt)
 {
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
-        const bool compact = size.width() < 1000;
+        const bool compact = isCompactWidth(size.width());
         ViewHarness harness(size);
         auto* shell = test::loadShell(harness);
         ASSERT_NE(shell, nullptr);

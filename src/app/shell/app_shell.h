@@ -87,6 +87,8 @@ public:
     [[nodiscard]] QString inviteTitle() const;
     [[nodiscard]] QString inviteMessage() const;
 
+    // The window's layout: compact below the wide minimum.
+    Q_INVOKABLE [[nodiscard]] bool isCompactWidth(double width) const { return tolvera::isCompactWidth(width); }
     // Selecting a section ends a local game or review on screen, never an online match.
     Q_INVOKABLE void select(const QString& section);
     void select(AppSection section);

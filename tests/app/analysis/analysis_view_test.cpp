@@ -1,4 +1,5 @@
 #include "app/analysis/analysis_screen_controller.h"
+#include "app/shell/shell_rules.h"
 #include "app/design/appearance_mode.h"
 #include "app/history/review_request.h"
 #include "app/shell/app_shell.h"
@@ -118,7 +119,7 @@ TEST(AnalysisViewTest, EmptyThenImportedGameWideAndCompactInLightAndDark)
             QQuickItem* mode = v.harness.findItem("analysisReviewMode");
             QQuickItem* panel = v.harness.findItem("importPanel");
             QQuickItem* analyze = v.harness.findItem("analyzeButton");
-            if (size.width() >= 1000) {
+            if (!isCompactWidth(size.width())) {
                 EXPECT_NEAR(analyze->mapToItem(mode, QPointF(0, analyze->height())).y(), mode->height() - 20, 1);
             } else {
                 EXPECT_DOUBLE_EQ(panel->width(), mode->width() - 24);
@@ -216,7 +217,7 @@ TEST(AnalysisViewTest, ExplorerMidOpeningAndOutOfBookWideAndCompact)
         QQuickItem* mode = v.harness.findItem("analysisExplorerMode");
         const double panel = v.harness.findItem("explorerPanel")->width();
         const double side = v.harness.findItem("explorerBoardView")->width();
-        if (size.width() >= 1000) {
+        if (!isCompactWidth(size.width())) {
             EXPECT_DOUBLE_EQ(side, std::min(mode->width() * 0.55, mode->height() - 40));
             EXPECT_DOUBLE_EQ(panel, mode->width() - 40 - side - 20);
             QQuickItem* list = v.harness.findItem("explorerList");

@@ -1,4 +1,5 @@
 #include "app/history/game_history.h"
+#include "app/shell/shell_rules.h"
 #include "app/league/league_climb.h"
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
@@ -92,7 +93,7 @@ TEST_F(HomeViewTest, SignedOutWithoutGamesInvitesToRegisterAndToAFirstGame)
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
         harness.settle(100);
-        const bool compact = size.width() < 1000;
+        const bool compact = isCompactWidth(size.width());
         EXPECT_TRUE(shown(harness, "recentGamesEmpty"));
         EXPECT_EQ(textOf(harness, "leaguePillText"), qtr("Liga"));
         EXPECT_EQ(textOf(harness, "ratingValue-blitz"), QStringLiteral("—"));
@@ -343,7 +344,7 @@ TEST_F(HomeViewTest, LiveGameElsewhereIsShownAndFollowedHere)
         EXPECT_LT(card->mapToScene({0, card->height()}).y(), quickPlay->mapToScene({0, 0}).y());
         EXPECT_GT(card->mapToScene({0, 0}).y(), harness.findItem(QStringLiteral("greeting"))->mapToScene({0, 0}).y());
 
-        if (size.width() < 1000) {
+        if (isCompactWidth(size.width())) {
             harness.clickNamed(QStringLiteral("liveGameContinue"));
             ASSERT_TRUE(QTest::qWaitFor([&] { return shell->mainContentRaw() == QStringLiteral("onlineGame"); }, 30000));
             EXPECT_FALSE(here.liveGameElsewhere().has_value());

@@ -1,4 +1,5 @@
 #include "app/engineservice/bot_level.h"
+#include "app/shell/shell_rules.h"
 #include "app/engineservice/engine_service.h"
 #include "app/history/review_request.h"
 #include "app/rules/game_clock.h"
@@ -139,7 +140,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         QObject* game = f.game();
         ASSERT_NE(game, nullptr);
         EXPECT_FALSE(game->property("hasTimeControl").toBool());
-        EXPECT_EQ(f.harness.findItem("sidePanel") != nullptr, size.width() >= 1000);
+        EXPECT_EQ(f.harness.findItem("sidePanel") != nullptr, !isCompactWidth(size.width()));
 
         QQuickItem* board = f.harness.findItem("gameBoard");
         ASSERT_NE(board, nullptr);
@@ -168,7 +169,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         f.harness.settle(30);
         EXPECT_GE(f.moves(), before + 3);
         ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == before + 4; }));
-        if (size.width() < 1000) {
+        if (isCompactWidth(size.width())) {
             // The strip: a number before every other ply, counted from the first ply shown.
             QStringList numbers;
             auto readStrip = [&] {
@@ -226,7 +227,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         EXPECT_TRUE(f.harness.waitUntil([&] { return !modal->isVisible(); }));
         f.harness.clickNamed("showResult");
         EXPECT_TRUE(modal->isVisible());
-        if (size.width() >= 1000) {
+        if (!isCompactWidth(size.width())) {
             // (Compact has scrolled the board's corner out of sight to reach the card.)
             f.harness.click(QPointF(6, 6), f.harness.findItem("resultDim"));
             EXPECT_TRUE(f.harness.waitUntil([&] { return !modal->isVisible(); }));
@@ -391,7 +392,7 @@ TEST(PlayViewTest, ALayoutChangeMovesNothing)
 
     for (const QSize size : {QSize(700, 900), QSize(1440, 900)}) {
         resize(size);
-        const bool compact = size.width() < 1000;
+        const bool compact = isCompactWidth(size.width());
         ASSERT_EQ(f.harness.findItem("compactHeader") != nullptr, compact);
         EXPECT_EQ(f.game(), game) << "the same game at " << size.width();
         EXPECT_EQ(f.moves(), 2);
@@ -456,7 +457,7 @@ TEST(PlayViewTest, LeavingAnUnfinishedGameSavesNothing)
         f.harness.dragSquares(board, e2, e4);
         f.harness.dragSquares(board, e7, e5);
         ASSERT_EQ(f.moves(), 2);
-        if (size.width() < 1000) {
+        if (isCompactWidth(size.width())) {
             f.harness.clickNamed("back");
             ASSERT_TRUE(game->property("confirmExit").toBool());
             QQuickItem* cancel = f.harness.findItem("confirmExit-cancel");
