@@ -4,6 +4,7 @@
 #include "app/design/design_fonts.h"
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
+#include "app/shell/crash_log.h"
 #include "app/shell/renderer_choice.h"
 #include "app/shell/single_instance.h"
 #include "app/shell/window_placement.h"
@@ -93,6 +94,8 @@ int tolvera::runApplication(int argc, char* argv[], const AfterFirstFrame& after
     QGuiApplication::setApplicationName(QStringLiteral("Tolvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvera"));
     QGuiApplication::setDesktopFileName(tolvera::PushRegistrar::desktopEntry.toString());
+    // A crash leaves its stack in the state folder, so one seen once can be read afterwards.
+    tolvera::CrashLog::install();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     // A second start shows the running window instead of opening the stores a second time.

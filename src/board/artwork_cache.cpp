@@ -10,7 +10,6 @@
 #include <QLinearGradient>
 #include <QMutexLocker>
 #include <QPainter>
-#include <QRunnable>
 #include <QScreen>
 #include <QThread>
 #include <QCoreApplication>
@@ -32,6 +31,30 @@ QString colorName(PieceColor color)
 QString kindName(PieceKind kind)
 {
     return qstr(toString(kind));
+}
+
+// Below this glow (in device pixels) a black piece's rim is drawn as an outline.
+constexpr double minimumRim = 1.0;
+
+// The layer inside an outline of `color`, `widthPixels` wide, along its shape's edge.
+QImage withOutline(const QImage& layer, const QColor& color, double widthPixels)
+{
+    QImage silhouette = layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter tint(&silhouette);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(silhouette.rect(), color);
+    }
+    QImage result(layer.size(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    for (int step = 0; step < 8; ++step) {
+        const double angle = step * M_PI / 4;
+        painter.drawImage(QPointF(widthPixels * std::cos(angle), widthPixels * std::sin(angle)), silhouette);
+    }
+    painter.drawImage(QPointF(0, 0), layer);
+    painter.end();
+    return result;
 }
 
 // The layer over its shadow, as a view with a shadow modifier draws it.
@@ -293,8 +316,10 @@ QImage composePiece(Piece piece, const PieceTheme& set, const std::optional<QIma
         return image;
     if (turned)
         image = image.mirrored(true, true);
+    // On a small piece (a captured one in a player bar) the scaled glow fell below a pixel and
+    // the dark piece vanished on a dark ground: there the rim is a crisp outline instead.
     if (rim.alpha() > 0)
-        image = withShadow(image, rim, 1.2 * scale * pixelRatio);
+        image = 1.2 * scale * pixelRatio < minimumRim ? withOutline(image, rim, pixelRatio) : withShadow(image, rim, 1.2 * scale * pixelRatio);
     image = withShadow(image, QColor::fromRgbF(0, 0, 0, 0.22f), 1.5 * scale * pixelRatio,
                        QPointF(0, 1.5 * scale * pixelRatio));
     image.setDevicePixelRatio(pixelRatio);
@@ -345,28 +370,44 @@ void PieceImageCache::prewarm(const PieceTheme& set, const BoardTheme& board, QT
 
 namespace {
 
-class PieceImageResponse : public QQuickImageResponse, public QRunnable {
+// Qt deletes a response as soon as it has heard finished(), on the response's own thread. A bake
+// that emitted finished() itself could still be inside that emission on the bakers' thread when the
+// response is freed, so the bake only hands its picture over, through the mailbox, and the response
+// emits on its own thread. A response that goes first takes its address out of the mailbox, and the
+// bake's picture then goes nowhere.
+class PieceImageResponse : public QQuickImageResponse {
 public:
-    PieceImageResponse(PieceImageCache& cache, QString id, QSize requestedSize)
-        : m_cache(cache), m_id(std::move(id)), m_requestedSize(requestedSize)
+    struct Mailbox {
+        QMutex mutex;
+        PieceImageResponse* response = nullptr;
+    };
+
+    PieceImageResponse() : m_mailbox(std::make_shared<Mailbox>()) { m_mailbox->response = this; }
+
+    ~PieceImageResponse() override
     {
-        setAutoDelete(false);
+        const QMutexLocker lock(&m_mailbox->mutex);
+        m_mailbox->response = nullptr;
     }
 
-    void run() override
+    [[nodiscard]] std::shared_ptr<Mailbox> mailbox() const { return m_mailbox; }
+
+    // From any thread. Posted while the mailbox is locked: the response cannot go in between, and
+    // a call still queued when it goes is dropped with it.
+    static void deliver(const std::shared_ptr<Mailbox>& mailbox, QImage image, QString error)
     {
-        const int pixels = m_requestedSize.isValid() && !m_requestedSize.isEmpty()
-            ? std::max(m_requestedSize.width(), m_requestedSize.height())
-            : 0;
-        if (auto image = PieceImageProvider::imageFor(m_cache, m_id, pixels)) {
-            m_image = *image;
-            if (m_requestedSize.isValid() && !m_requestedSize.isEmpty() &&
-                (m_requestedSize.width() < m_image.width() || m_requestedSize.height() < m_image.height()))
-                m_image = m_image.scaled(m_requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        } else {
-            m_error = QStringLiteral("unknown piece image: ") + m_id;
-        }
-        emit finished();
+        const QMutexLocker lock(&mailbox->mutex);
+        PieceImageResponse* response = mailbox->response;
+        if (!response)
+            return;
+        QMetaObject::invokeMethod(
+            response,
+            [response, image = std::move(image), error = std::move(error)]() mutable {
+                response->m_image = std::move(image);
+                response->m_error = std::move(error);
+                emit response->finished();
+            },
+            Qt::QueuedConnection);
     }
 
     QQuickTextureFactory* textureFactory() const override
@@ -377,9 +418,7 @@ public:
     QString errorString() const override { return m_error; }
 
 private:
-    PieceImageCache& m_cache;
-    QString m_id;
-    QSize m_requestedSize;
+    std::shared_ptr<Mailbox> m_mailbox;
     QImage m_image;
     QString m_error;
 };
@@ -425,8 +464,20 @@ std::optional<QImage> PieceImageProvider::imageFor(PieceImageCache& cache, const
 
 QQuickImageResponse* PieceImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize)
 {
-    auto* response = new PieceImageResponse(m_cache, id, requestedSize);
-    PieceImageCache::bakers().start(response);
+    auto* response = new PieceImageResponse;
+    // The cache outlives every bake (the shared one is never destroyed); the response may not.
+    PieceImageCache::bakers().start([&cache = m_cache, id, requestedSize, mailbox = response->mailbox()] {
+        const bool sized = requestedSize.isValid() && !requestedSize.isEmpty();
+        const int pixels = sized ? std::max(requestedSize.width(), requestedSize.height()) : 0;
+        auto image = PieceImageProvider::imageFor(cache, id, pixels);
+        if (!image) {
+            PieceImageResponse::deliver(mailbox, {}, QStringLiteral("unknown piece image: ") + id);
+            return;
+        }
+        if (sized && (requestedSize.width() < image->width() || requestedSize.height() < image->height()))
+            *image = image->scaled(requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        PieceImageResponse::deliver(mailbox, std::move(*image), {});
+    });
     return response;
 }
 

@@ -91,7 +91,7 @@ public:
     static QThreadPool& bakers();
 
     // Bakes the twelve pieces of a set for a board on the pool (the bakers by default) and returns
-    // at once.
+    // at once. The cache must outlive the bakes (the shared one is never destroyed).
     void prewarm(const PieceTheme& set, const BoardTheme& board, QThreadPool* pool = nullptr);
     // The same for the piece set and board stored in the settings, as the app does at launch.
     void prewarm(Settings& settings, QThreadPool* pool = nullptr);
@@ -116,8 +116,9 @@ private:
 };
 
 // Serves baked pieces to QML as "image://pieces/<set>/<board theme>/<white|black>/<kind>", with
-// "/turned" after it for a piece turned round, baking off the main thread. An unknown set or board
-// theme falls back to the defaults.
+// "/turned" after it for a piece turned round, baking off the main thread; a response hears its
+// picture on its own thread, and one dropped first is never touched by its bake. An unknown set or
+// board theme falls back to the defaults. The cache must outlive the bakes.
 class PieceImageProvider : public QQuickAsyncImageProvider {
 public:
     static constexpr const char* providerId = "pieces";

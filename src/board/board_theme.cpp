@@ -235,7 +235,8 @@ QColor BoardTheme::cursorRing() const
 
 QColor BoardTheme::cursorLining() const
 {
-    if (worstOnSquares(cursorRing(), *this) >= 3.0)
+    // A picture's grain strays from its two nominal colours: it always gets the lining.
+    if (!texture && worstOnSquares(cursorRing(), *this) >= 3.0)
         return QColor::fromRgbF(0, 0, 0, 0);
     return cursorRing() == cursorInk ? cursorPaper : cursorInk;
 }

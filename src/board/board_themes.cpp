@@ -18,6 +18,8 @@ BoardThemes::BoardThemes(std::unique_ptr<Settings> settings, DesktopPortal* port
     ThemeSettings::onLookChanged(this, [this] { emit storedChanged(); });
     if (portal)
         connect(portal, &DesktopPortal::reducedMotionChanged, this, &BoardThemes::reducedMotionChanged);
+    if (portal)
+        connect(portal, &DesktopPortal::reducedMotionKnownChanged, this, &BoardThemes::reducedMotionChanged);
 }
 
 BoardThemes::~BoardThemes() = default;
@@ -64,6 +66,11 @@ QString BoardThemes::storedPieceSet() const
 bool BoardThemes::reducedMotion() const
 {
     return m_portal && m_portal->reducedMotion();
+}
+
+bool BoardThemes::reducedMotionKnown() const
+{
+    return !m_portal || m_portal->reducedMotionKnown();
 }
 
 QColor BoardThemes::premoveColor() const

@@ -30,6 +30,8 @@ class BoardThemes : public QObject {
     Q_PROPERTY(QString storedPieceSet READ storedPieceSet NOTIFY storedChanged)
     // The desktop's reduce-motion setting, followed live: instant board moves, still interface.
     Q_PROPERTY(bool reducedMotion READ reducedMotion NOTIFY reducedMotionChanged)
+    // Whether the desktop has answered yet (true without a desktop to ask).
+    Q_PROPERTY(bool reducedMotionKnown READ reducedMotionKnown NOTIFY reducedMotionChanged)
     Q_PROPERTY(QColor premoveColor READ premoveColor CONSTANT)
 
 public:
@@ -45,6 +47,7 @@ public:
     [[nodiscard]] QVariant storedBoard() const;
     [[nodiscard]] QString storedPieceSet() const;
     [[nodiscard]] bool reducedMotion() const;
+    [[nodiscard]] bool reducedMotionKnown() const;
     [[nodiscard]] QColor premoveColor() const;
 
     // The board theme of an id as a BoardTheme value; emerald for an unknown id.

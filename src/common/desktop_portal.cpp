@@ -74,6 +74,7 @@ DesktopPortal::DesktopPortal(QObject* parent) : QObject(parent)
     // QtDBus, which left the watcher deaf to every change.
     bus.connect(service, path, interface, QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
     read(appearanceGroup, colorSchemeKey);
+    m_motionReadsPending = 2;
     read(appearanceGroup, reducedMotionKey);
     read(interfaceGroup, animationsKey);
 }
@@ -91,12 +92,21 @@ bool DesktopPortal::reducedMotion() const
     return m_reducedMotion.value_or(m_animationsOff.value_or(false));
 }
 
+bool DesktopPortal::reducedMotionKnown() const
+{
+    // The appearance key wins over the animations switch: its answer alone settles it.
+    return m_reducedMotionOverride || m_reducedMotion || m_motionReadsPending == 0;
+}
+
 void DesktopPortal::overrideReducedMotion(std::optional<bool> reduced)
 {
     const bool before = reducedMotion();
+    const bool wasKnown = reducedMotionKnown();
     m_reducedMotionOverride = reduced;
     if (reducedMotion() != before)
         emit reducedMotionChanged();
+    if (reducedMotionKnown() != wasKnown)
+        emit reducedMotionKnownChanged();
 }
 
 void DesktopPortal::read(const QString& group, const QString& key)
@@ -107,9 +117,14 @@ void DesktopPortal::read(const QString& group, const QString& key)
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, group, key](QDBusPendingCallWatcher* call) {
         const QDBusPendingReply<QVariant> reply = *call;
+        const bool wasKnown = reducedMotionKnown();
+        if (key == reducedMotionKey || key == animationsKey)
+            --m_motionReadsPending;
         // An unknown key is an error: that setting stays unknown.
         if (!reply.isError())
             apply(group, key, reply.value());
+        if (reducedMotionKnown() != wasKnown)
+            emit reducedMotionKnownChanged();
         call->deleteLater();
     });
 }

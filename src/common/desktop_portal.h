@@ -21,6 +21,9 @@ public:
     // Nothing until the portal has answered, or when it has no preference.
     [[nodiscard]] std::optional<bool> prefersDark() const { return m_prefersDark; }
     [[nodiscard]] bool reducedMotion() const;
+    // Whether reducedMotion() is the desktop's answer yet: false while the portal's first answers
+    // are on their way, so that a motion at start-up can wait for them.
+    [[nodiscard]] bool reducedMotionKnown() const;
     // A fixed answer in place of the desktop's, for views shown where no desktop answers (the
     // offscreen tests); nothing gives the desktop's back.
     void overrideReducedMotion(std::optional<bool> reduced);
@@ -31,6 +34,7 @@ public:
 signals:
     void prefersDarkChanged();
     void reducedMotionChanged();
+    void reducedMotionKnownChanged();
 
 private slots:
     void settingChanged(const QDBusMessage& message);
@@ -44,6 +48,8 @@ private:
     std::optional<bool> m_reducedMotion;
     std::optional<bool> m_animationsOff;
     std::optional<bool> m_reducedMotionOverride;
+    // The motion keys asked for and not yet answered.
+    int m_motionReadsPending = 0;
 };
 
 // The portal's "color-scheme" value: 1 prefers dark, 2 prefers light, 0 or anything else has no

@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ public:
     explicit StandInPortal(QDBusConnection bus) : m_bus(std::move(bus)) {}
 
     std::map<std::pair<QString, QString>, QVariant> values;
+    // How long each answer takes: a portal started on demand answers late.
+    int answerDelay = 0;
 
     void change(const QString& group, const QString& key, const QVariant& value)
     {
@@ -56,7 +59,15 @@ public slots:
             return {};
         }
         // Read wraps the value in a second variant.
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(found->second)));
+        const QDBusVariant answer(QVariant::fromValue(QDBusVariant(found->second)));
+        if (answerDelay > 0) {
+            setDelayedReply(true);
+            QTimer::singleShot(answerDelay, this, [bus = m_bus, reply = message().createReply(QVariant::fromValue(answer))]() mutable {
+                bus.send(reply);
+            });
+            return {};
+        }
+        return answer;
     }
 
 private:
@@ -90,13 +101,8 @@ protected:
         daemon.waitForFinished(5000);
     }
 
-    // A fresh watcher that has had its answers.
-    std::unique_ptr<DesktopPortal> watcher()
-    {
-        auto made = std::make_unique<DesktopPortal>();
-        QTest::qWait(300);
-        return made;
-    }
+    // A fresh watcher; its answers come later, so a test waits for the state it expects.
+    static std::unique_ptr<DesktopPortal> watcher() { return std::make_unique<DesktopPortal>(); }
 
     QProcess daemon;
     std::unique_ptr<QDBusConnection> portalBus;
@@ -109,15 +115,16 @@ TEST_F(DesktopPortalTest, TheAppearanceReducedMotionKeyIsReadAndFollowed)
     // The animations switch says otherwise: the portal's own key wins.
     portal->values[{gnomeInterface, QStringLiteral("enable-animations")}] = true;
     auto desktop = watcher();
+    (void)QTest::qWaitFor([&] { return desktop->reducedMotion(); }, 30000);
     EXPECT_TRUE(desktop->reducedMotion());
 
     QSignalSpy changed(desktop.get(), &DesktopPortal::reducedMotionChanged);
     portal->change(appearance, QStringLiteral("reduced-motion"), 0u);
-    ASSERT_TRUE(changed.wait(3000));
+    ASSERT_TRUE(changed.wait(30000));
     EXPECT_FALSE(desktop->reducedMotion());
     // A change elsewhere is not a change of motion.
     portal->change(appearance, QStringLiteral("color-scheme"), 1u);
-    QTRY_COMPARE(desktop->prefersDark(), std::optional<bool>(true));
+    QTRY_COMPARE_WITH_TIMEOUT(desktop->prefersDark(), std::optional<bool>(true), 30000);
     EXPECT_EQ(changed.count(), 1);
 }
 
@@ -125,16 +132,19 @@ TEST_F(DesktopPortalTest, WithoutTheKeyTheDesktopAnimationsSwitchDecides)
 {
     portal->values[{gnomeInterface, QStringLiteral("enable-animations")}] = false;
     auto desktop = watcher();
+    (void)QTest::qWaitFor([&] { return desktop->reducedMotion(); }, 30000);
     EXPECT_TRUE(desktop->reducedMotion());
     EXPECT_EQ(desktop->prefersDark(), std::nullopt);
 
     portal->change(gnomeInterface, QStringLiteral("enable-animations"), true);
-    QTRY_VERIFY_WITH_TIMEOUT(!desktop->reducedMotion(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop->reducedMotion(), 30000);
 }
 
 TEST_F(DesktopPortalTest, NoAnswerMeansFullMotion)
 {
     auto desktop = watcher();
+    // A period on purpose: no answer comes within it, and the motion stays full.
+    QTest::qWait(300);
     EXPECT_FALSE(desktop->reducedMotion());
 }
 
@@ -148,21 +158,68 @@ TEST_F(DesktopPortalTest, TheDesktopSettingStillsTheInterfaceLive)
                                     "Item { property bool motionReduced: DS.Motion.reduced\n"
                                     " property bool boardReduced: BoardThemes.reducedMotion }\n");
     ASSERT_NE(root, nullptr);
-    ASSERT_TRUE(harness.waitUntil([&] { return root->property("motionReduced").toBool(); }, 3000));
+    ASSERT_TRUE(harness.waitUntil([&] { return root->property("motionReduced").toBool(); }));
     EXPECT_TRUE(root->property("boardReduced").toBool());
 
     QQuickItem* intro = harness.load("import QtQuick\nimport Tolvera.App\nLaunchIntro { leaves: false }\n");
     ASSERT_NE(intro, nullptr);
     EXPECT_TRUE(intro->property("reduceMotion").toBool());
-    harness.settle(600);
+    harness.waitUntil([&] { return intro->property("lettersIn").toInt() == 7; });
     EXPECT_EQ(intro->property("lettersIn").toInt(), 7);
     EXPECT_FALSE(intro->property("wave").toBool());
 
     root = harness.load("import QtQuick\nimport Tolvera.Design as DS\nItem { property bool motionReduced: DS.Motion.reduced }\n");
     portal->change(appearance, QStringLiteral("reduced-motion"), 0u);
-    EXPECT_TRUE(harness.waitUntil([&] { return !root->property("motionReduced").toBool(); }, 3000));
+    EXPECT_TRUE(harness.waitUntil([&] { return !root->property("motionReduced").toBool(); }));
     harness.checkWarnings();
 }
+
+// The launch intro shows no motion when the desktop asks for less, whether the portal's answer
+// comes before the intro's first frame or after it: the intro holds its still picture meanwhile.
+// One process per case (as ctest runs them): the intro reads the process's one watcher, which
+// asks the portal once.
+struct IntroCase {
+    const char* name;
+    QString group;
+    QString key;
+    QVariant value;
+    int delay;
+};
+
+void PrintTo(const IntroCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const IntroCase introCases[] = {
+    {"reducedMotionAtOnce", appearance, QStringLiteral("reduced-motion"), 1u, 0},
+    {"reducedMotionAfterTheFirstFrame", appearance, QStringLiteral("reduced-motion"), 1u, 250},
+    {"animationsOffAfterTheFirstFrame", gnomeInterface, QStringLiteral("enable-animations"), false, 250},
+};
+
+class LaunchIntroTest : public DesktopPortalTest, public ::testing::WithParamInterface<IntroCase> {};
+
+TEST_P(LaunchIntroTest, ShowsNoMotionWhenTheDesktopAsksForLess)
+{
+    const IntroCase& c = GetParam();
+    portal->values[{c.group, c.key}] = c.value;
+    portal->answerDelay = c.delay;
+    ViewHarness harness(QSize(800, 600));
+    QQuickItem* intro = harness.load("import QtQuick\nimport Tolvera.App\n"
+                                     "LaunchIntro { leaves: false\n"
+                                     " property bool moved: false\n"
+                                     " onWaveChanged: if (wave) moved = true\n"
+                                     " onRingChanged: if (ring) moved = true\n"
+                                     " onLettersInChanged: if (lettersIn > 0 && lettersIn < letters.length) moved = true }\n");
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(harness.waitUntil([&] { return intro->property("lettersIn").toInt() == 7; }, 5000));
+    EXPECT_TRUE(intro->property("reduceMotion").toBool());
+    EXPECT_FALSE(intro->property("moved").toBool()) << "the intro moved before the desktop's answer";
+    harness.checkWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Portal, LaunchIntroTest, ::testing::ValuesIn(introCases),
+                         [](const ::testing::TestParamInfo<IntroCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 

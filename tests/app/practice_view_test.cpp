@@ -54,6 +54,13 @@ PuzzleTrainerController* trainerOf(QQuickItem* screen)
 }
 
 
+// Whether the item of that name is there and shown.
+bool visibleNamed(const ViewHarness& harness, const char* name)
+{
+    QQuickItem* item = harness.findItem(QString::fromLatin1(name));
+    return item && item->isVisible();
+}
+
 // Plays the solver's moves of the loaded puzzle by tapping the board's squares.
 void solveByTaps(ViewHarness& harness, PuzzleSession& session)
 {
@@ -87,7 +94,7 @@ TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
                 ASSERT_NE(screen, nullptr);
                 PuzzleTrainerController* trainer = trainerOf(screen);
                 ASSERT_NE(trainer, nullptr);
-                harness.settle(100);
+                harness.waitUntil([&] { return harness.findItem(QStringLiteral("puzzlePath")) != nullptr; });
                 ASSERT_NE(harness.findItem(QStringLiteral("puzzlePath")), nullptr);
                 EXPECT_EQ(harness.findItem(QStringLiteral("practiceSwitch"))->isVisible(), size.width() < 720);
                 harness.waitUntil([&] { return trainer->path()->shownSolved() == seeded; });
@@ -115,7 +122,7 @@ TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
                 }
                 solveByTaps(harness, session);
                 ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::solved; }));
-                harness.settle(100);
+                harness.waitUntil([&] { return visibleNamed(harness, "nextPuzzle") && visibleNamed(harness, "ratingChange"); });
                 EXPECT_TRUE(harness.findItem(QStringLiteral("nextPuzzle"))->isVisible());
                 EXPECT_TRUE(harness.findItem(QStringLiteral("ratingChange"))->isVisible());
                 EXPECT_FALSE(trainer->lastChangeIsLoss());
@@ -125,7 +132,7 @@ TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
                 ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::solving; }));
                 harness.clickNamed(QStringLiteral("revealButton"));
                 ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::revealed; }));
-                harness.settle(100);
+                harness.waitUntil([&] { return visibleNamed(harness, "solutionText"); });
                 EXPECT_TRUE(harness.findItem(QStringLiteral("solutionText"))->isVisible());
                 EXPECT_FALSE(harness.findItem(QStringLiteral("puzzleCredit"))->property("text").toString().isEmpty());
 
@@ -150,7 +157,18 @@ TEST(PracticeViewTest, PathOpensOnTheCurrentStepAndReturnStartsIt)
             ASSERT_NE(screen, nullptr);
             PuzzleTrainerController* trainer = trainerOf(screen);
             ASSERT_NE(trainer, nullptr);
-            harness.settle(150);
+            // The path scrolls to the current step as it opens.
+            harness.waitUntil([&] {
+                QQuickItem* step = harness.findItem(QStringLiteral("step-") + QString::number(seeded + 1));
+                QQuickItem* panel = harness.findItem(QStringLiteral("stagePanel"));
+                QQuickItem* start = harness.findItem(QStringLiteral("startSolving"));
+                return step && panel && start
+                    && step->mapRectToScene(QRectF(0, 0, step->width(), step->height())).top() > 0
+                    && step->mapRectToScene(QRectF(0, 0, step->width(), step->height())).bottom()
+                           < panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height())).top()
+                    && QRectF(0, 0, size.width(), size.height())
+                           .contains(start->mapRectToScene(QRectF(0, 0, start->width(), start->height())));
+            });
             QQuickItem* step = harness.findItem(QStringLiteral("step-") + QString::number(seeded + 1));
             QQuickItem* panel = harness.findItem(QStringLiteral("stagePanel"));
             QQuickItem* start = harness.findItem(QStringLiteral("startSolving"));
@@ -189,7 +207,7 @@ TEST(PracticeViewTest, TheTipOfTheDayTakesTheKeyboard)
     ViewHarness harness(QSize(1440, 900));
     QQuickItem* screen = harness.load(trainerQml());
     ASSERT_NE(screen, nullptr);
-    harness.settle(150);
+    harness.waitUntil([&] { return visibleNamed(harness, "pathTip") && visibleNamed(harness, "tipButton"); });
     QQuickItem* tip = harness.findItem(QStringLiteral("pathTip"));
     QQuickItem* button = harness.findItem(QStringLiteral("tipButton"));
     ASSERT_TRUE(tip && button);
@@ -206,7 +224,7 @@ TEST(PracticeViewTest, TheTipOfTheDayTakesTheKeyboard)
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->text(QAccessible::Name), shown);
         QTest::keyClick(&harness.window(), key);
-        harness.settle(40);
+        harness.waitUntil([&] { return tip->property("text").toString() != shown; });
         EXPECT_NE(tip->property("text").toString(), shown) << key;
         shown = tip->property("text").toString();
     }
@@ -233,7 +251,7 @@ TEST(PracticeViewTest, StageBannerShowsTheNewStageAndCloses)
         ASSERT_TRUE(harness.waitUntil([&] { return harness.findItem(QStringLiteral("puzzlePath")) != nullptr; }));
         ASSERT_TRUE(harness.waitUntil([&] { return trainer->showsStageUp(); }));
         EXPECT_EQ(trainer->path()->shownSolved(), 10);
-        harness.settle(400);
+        harness.waitUntil([&] { return ViewHarness::fullyOpaque(harness.findItem(QStringLiteral("stageBanner"))); });
         QQuickItem* banner = harness.findItem(QStringLiteral("stageBanner"));
         ASSERT_NE(banner, nullptr);
         EXPECT_TRUE(banner->isVisible());
@@ -281,7 +299,7 @@ TEST(PracticeViewTest, TheLastPuzzleEndsTheLessonWithItsCompletionCard)
 
         solveByTaps(harness, session);
         ASSERT_TRUE(harness.waitUntil([&] { return practice->isComplete(); }));
-        harness.settle(100);
+        harness.waitUntil([&] { return visibleNamed(harness, "lessonComplete") && !visibleNamed(harness, "lessonPuzzle"); });
         EXPECT_TRUE(harness.findItem(QStringLiteral("lessonComplete"))->isVisible());
         EXPECT_FALSE(harness.findItem(QStringLiteral("lessonPuzzle"))->isVisible());
         harness.clickNamed(QStringLiteral("lessonListButton"));
@@ -309,7 +327,7 @@ TEST(PracticeViewTest, LessonListOpensALessonThatPractisesWithTheCoach)
             EXPECT_NE(harness.findItem(QStringLiteral("lessonList")), nullptr);
             harness.clickNamed(QStringLiteral("lesson-") + lessons.front().id);
             ASSERT_NE(list->openLesson(), nullptr);
-            harness.settle(100);
+            harness.waitUntil([&] { return visibleNamed(harness, "lessonIntro"); });
             EXPECT_TRUE(harness.findItem(QStringLiteral("lessonIntro"))->isVisible());
             harness.clickNamed(QStringLiteral("lessonStart"));
             LessonPracticeController* lesson = list->openLesson();
@@ -317,7 +335,10 @@ TEST(PracticeViewTest, LessonListOpensALessonThatPractisesWithTheCoach)
             PuzzleSession& session = *lesson->session();
             solveByTaps(harness, session);
             ASSERT_TRUE(harness.waitUntil([&] { return session.phase() == PuzzleSession::Phase::solved; }));
-            harness.settle(100);
+            harness.waitUntil([&] {
+                QQuickItem* coach = harness.findItem(QStringLiteral("coachMessage"));
+                return coach && !coach->property("text").toString().isEmpty() && visibleNamed(harness, "nextPuzzle");
+            });
             EXPECT_EQ(lesson->solvedCount(), 1);
             const QString coach = harness.findItem(QStringLiteral("coachMessage"))->property("text").toString();
             EXPECT_FALSE(coach.isEmpty());

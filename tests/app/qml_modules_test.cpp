@@ -56,9 +56,9 @@ void openAndClose(ViewHarness& harness, const char* name)
     if (!dialog->property("parentWindow").value<QWindow*>())
         dialog->setProperty("parentWindow", QVariant::fromValue<QWindow*>(&harness.window()));
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "open"));
-    EXPECT_TRUE(harness.waitUntil([&] { return dialog->property("visible").toBool(); }, 5000));
+    EXPECT_TRUE(harness.waitUntil([&] { return dialog->property("visible").toBool(); }));
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "reject"));
-    EXPECT_TRUE(harness.waitUntil([&] { return !dialog->property("visible").toBool(); }, 5000));
+    EXPECT_TRUE(harness.waitUntil([&] { return !dialog->property("visible").toBool(); }));
     harness.checkWarnings();
 }
 
@@ -132,13 +132,14 @@ TEST(QmlModulesTest, TheFileDialogSpeaksTheInterfaceLanguage)
         ASSERT_NE(dialog, nullptr);
         dialog->setProperty("parentWindow", QVariant::fromValue<QWindow*>(&harness.window()));
         ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "open"));
-        ASSERT_TRUE(harness.waitUntil([&] { return dialog && dialog->property("visible").toBool(); }, 5000));
-        harness.settle(100);
+        ASSERT_TRUE(harness.waitUntil([&] { return dialog && dialog->property("visible").toBool(); }));
+        // The dialog's buttons are built after it shows.
+        harness.waitUntil([&, want = cancel] { return shownTexts(harness.window()).contains(want); });
         const QStringList texts = shownTexts(harness.window());
         EXPECT_TRUE(texts.contains(cancel)) << rawValue(language) << ": " << texts.join(u'|').toStdString();
         ASSERT_FALSE(dialog.isNull());
         ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "reject"));
-        ASSERT_TRUE(harness.waitUntil([&] { return !dialog || !dialog->property("visible").toBool(); }, 5000));
+        ASSERT_TRUE(harness.waitUntil([&] { return !dialog || !dialog->property("visible").toBool(); }));
     }
     harness.checkWarnings();
 }

@@ -50,11 +50,12 @@ void hubRoute(AppShell& shell, ViewHarness& harness, const QString& route)
 
 // One screen as the player reaches it, the covers drawn over it on purpose, an item shown only while
 // it is up (nothing is measured before), and the next action a player looks for there, whole in
-// the window without scrolling.
+// the window without scrolling (in windows at least inViewFrom tall).
 struct LayoutCase {
     LayoutCase(std::string name, std::function<void(AppShell&, ViewHarness&)> open, QStringList covers, QString shows,
-               QStringList inView = {})
-        : name(std::move(name)), open(std::move(open)), covers(std::move(covers)), shows(std::move(shows)), inView(std::move(inView))
+               QStringList inView = {}, int inViewFrom = 0)
+        : name(std::move(name)), open(std::move(open)), covers(std::move(covers)), shows(std::move(shows)), inView(std::move(inView)),
+          inViewFrom(inViewFrom)
     {
     }
     std::string name;
@@ -62,6 +63,7 @@ struct LayoutCase {
     QStringList covers;
     QString shows;
     QStringList inView;
+    int inViewFrom;
 };
 
 // A bot game resigned at once, its result card up.
@@ -132,16 +134,18 @@ std::vector<LayoutCase> layoutCases()
     cases.push_back({"coach game", [](AppShell& shell, ViewHarness& harness) {
                          shell.startGame({{QStringLiteral("mode"), QStringLiteral("coach")}, {QStringLiteral("color"), 0}});
                          test::passIntro(harness);
-                     }, {}, QStringLiteral("coachPanel")});
+                         // The coach's greeting is what the player reads first.
+                         EXPECT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("coachBubble")) != nullptr; }, 10000));
+                     }, {}, QStringLiteral("coachPanel"), {QStringLiteral("coachBubble")}, 600});
     cases.push_back({"coach game result card", [](AppShell& shell, ViewHarness& harness) { resignedCoachGame(shell, harness); },
-                     {QStringLiteral("resultModal")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
+                     {QStringLiteral("resultModal"), QStringLiteral("resultCard")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
     cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
                          shell.startLocalGame(3, 2);
                          harness.settle(200);
                          test::localGameOf(harness)->setProperty("showSettings", true);
                      }, {QStringLiteral("settingsSheet")}, QStringLiteral("settingsSheet")});
     cases.push_back({"result card", [](AppShell& shell, ViewHarness& harness) { test::resignedLocalGame(shell, harness); },
-                     {QStringLiteral("resultModal")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
+                     {QStringLiteral("resultModal"), QStringLiteral("resultCard")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
     cases.push_back({"game over", [](AppShell& shell, ViewHarness& harness) {
                          QMetaObject::invokeMethod(test::resignedLocalGame(shell, harness), "dismissGameOverModal");
                      }, {}, QStringLiteral("gameOverCard"), {QStringLiteral("cardReview"), QStringLiteral("cardRematch")}});
@@ -208,7 +212,7 @@ std::vector<LayoutCase> layoutCases()
             return banner && banner->isVisible();
         }, 10000));
     };
-    cases.push_back({"online result card", onlineResult, {QStringLiteral("resultModal")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
+    cases.push_back({"online result card", onlineResult, {QStringLiteral("resultModal"), QStringLiteral("resultCard")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
     cases.push_back({"online result", [onlineResult](AppShell& shell, ViewHarness& harness) {
                          onlineResult(shell, harness);
                          QQuickItem* screen = harness.findInWindow(QStringLiteral("onlineGameScreen"));
@@ -360,7 +364,8 @@ TEST_P(ShellLayoutTest, EveryControlAndBoardStaysWholeAtEveryWindowSize)
         EXPECT_TRUE(test::layoutComesToRest(harness, 10000, 300))
             << screen.name << ", " << languageName << ", " << size.width() << " x " << size.height()
             << ": the screen still moves after 10 s";
-        const QStringList faults = test::layoutFaults(harness.window(), screen.covers, screen.inView);
+        const QStringList faults = test::layoutFaults(harness.window(), screen.covers,
+                                                      size.height() >= screen.inViewFrom ? screen.inView : QStringList());
         // To look at the rows: every window is saved into the folder this names.
         if (const QString shots = qEnvironmentVariable("TOLVERA_LAYOUT_SHOTS"); !shots.isEmpty())
             harness.grab().save(QStringLiteral("%1/%2-%3-%4x%5.png")

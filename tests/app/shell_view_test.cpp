@@ -1,8 +1,10 @@
 #include "app/design/appearance_mode.h"
+#include "app/shell/shell_rules.h"
 #include "app/rules/app_section.h"
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/theme_settings.h"
+#include "core/move.h"
 #include "core/square.h"
 #include "common/language.h"
 #include "common/settings.h"
@@ -41,6 +43,7 @@ using namespace tolvera;
 // The shell is shown to a player who chose to go on as a guest.
 [[maybe_unused]] static auto* const guestChosen = ::testing::AddGlobalTestEnvironment(new tolvera::test::GuestChosen);
 using tolvera::test::ViewHarness;
+using tolvera::test::contrastingPixels;
 using tolvera::test::shellQml;
 
 TEST(ShellViewTest, KitComponentsLoad)
@@ -141,7 +144,7 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
             ASSERT_NE(view, nullptr);
             auto* shell = view->property("appShell").value<AppShell*>();
             ASSERT_NE(shell, nullptr);
-            const bool compact = size.width() < 1000;
+            const bool compact = isCompactWidth(size.width());
             EXPECT_EQ(view->property("compact").toBool(), compact);
             if (!compact) {
                 for (const AppSection section : sidebarSections) {
@@ -444,7 +447,7 @@ TEST(ShellViewTest, AResizeAcrossTheCompactWidthKeepsTheScreenAndItsState)
         harness.window().resize(size);
         view->setSize(size);
         harness.settle(80);
-        EXPECT_EQ(view->property("compact").toBool(), size.width() < 1000);
+        EXPECT_EQ(view->property("compact").toBool(), isCompactWidth(size.width()));
     };
 
     shell->select(QStringLiteral("puzzles"));
@@ -572,7 +575,7 @@ TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
             stops.insert(focused);
         }
         EXPECT_GT(stops.size(), 1);
-        QQuickItem* covered = harness.findItem(size.width() < 1000 ? QStringLiteral("tab-practice") : QStringLiteral("row-puzzles"));
+        QQuickItem* covered = harness.findItem(isCompactWidth(size.width()) ? QStringLiteral("tab-practice") : QStringLiteral("row-puzzles"));
         ASSERT_NE(covered, nullptr);
         covered->forceActiveFocus();
         EXPECT_FALSE(covered->hasActiveFocus()) << "nothing behind the gate takes the keyboard";
@@ -675,7 +678,7 @@ std::vector<test::ShellScreen> screenCases()
                      }, {}});
     // Sheets over a screen: what they cover must leave the tree with them.
     cases.push_back({"result card", [](AppShell& shell, ViewHarness& harness) { test::resignedLocalGame(shell, harness); },
-                     {QStringLiteral("resultModal")}});
+                     {QStringLiteral("resultModal")}, {QStringLiteral("resultModal")}});
     cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
                          shell.startLocalGame(3, 2);
                          harness.settle(200);
@@ -892,7 +895,7 @@ TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
             const QQuickItem* bar = harness.findItem(QStringLiteral("tabBar"));
             return !bar || bar->opacity() == 0 || bar->opacity() == 1;
         }, 5000));
-        QStringList faults = harness.accessibilityFaults(screen.covers);
+        QStringList faults = harness.accessibilityFaults(screen.covers, screen.modal);
         // Known gap: Qt 6.4's TextField writes an empty name over its own in password mode (a plain
         // TextInput keeps it); the caption above it still reads "Parol", the placeholder describes it.
         faults.removeIf([](const QString& fault) { return fault.contains(u"in passwordFieldInput"); });
@@ -1049,13 +1052,249 @@ TEST(ShellViewTest, ChoicesReportWhichOptionIsSelected)
     settings.remove(appearanceStorageKey);
 }
 
+// A screen reader's press acts as a click does: on a sidebar row, a primary button, a segment
+// (pressed or toggled) and the result card's buttons; on a disabled button it does nothing.
+TEST(ShellViewTest, TheAccessiblePressActsAsAClick)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AppShell&, ViewHarness&)> open;
+        const char* item;
+        QString action;
+        std::function<bool(AppShell&, ViewHarness&)> acted;
+    };
+    Settings settings;
+    const auto appearance = [&] { return settings.text(appearanceStorageKey, QString()); };
+    const Case cases[] = {
+        {"a sidebar row", [](AppShell&, ViewHarness&) {}, "row-play", QAccessibleActionInterface::pressAction(),
+         [](AppShell& shell, ViewHarness&) { return shell.section() == u"play"; }},
+        {"the register button", [](AppShell&, ViewHarness&) {}, "registerButton", QAccessibleActionInterface::pressAction(),
+         [](AppShell& shell, ViewHarness&) { return shell.gateStateRaw() == u"register"; }},
+        {"a segment pressed", [](AppShell& shell, ViewHarness&) { shell.select(QStringLiteral("settings")); }, "segment-dark",
+         QAccessibleActionInterface::pressAction(), [&](AppShell&, ViewHarness&) { return appearance() == u"dark"; }},
+        {"a segment toggled", [](AppShell& shell, ViewHarness&) { shell.select(QStringLiteral("settings")); }, "segment-light",
+         QAccessibleActionInterface::toggleAction(), [&](AppShell&, ViewHarness&) { return appearance() == u"light"; }},
+        {"the result card's review", [](AppShell& shell, ViewHarness& harness) { (void)test::resignedLocalGame(shell, harness); },
+         "reviewButton", QAccessibleActionInterface::pressAction(),
+         [](AppShell& shell, ViewHarness&) { return shell.mainContentRaw() == u"review"; }},
+        {"the result card's rematch", [](AppShell& shell, ViewHarness& harness) { (void)test::resignedLocalGame(shell, harness); },
+         "rematchButton", QAccessibleActionInterface::pressAction(), [](AppShell&, ViewHarness& harness) {
+             QObject* game = test::localGameOf(harness);
+             return game && !game->property("isGameOver").toBool();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewHarness harness(QSize(1440, 900));
+        auto* shell = test::loadShell(harness);
+        ASSERT_NE(shell, nullptr);
+        c.open(*shell, harness);
+        harness.settle(300);
+        (void)harness.accessibleTree();
+        QQuickItem* item = harness.findInWindow(QString::fromLatin1(c.item));
+        ASSERT_NE(item, nullptr);
+        // The card's review waits for the quick review.
+        ASSERT_TRUE(harness.waitUntil([&] { return item->isEnabled() && item->isVisible(); }, 60000));
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+        ASSERT_TRUE(element && element->actionInterface());
+        EXPECT_TRUE(element->actionInterface()->actionNames().contains(c.action));
+        element->actionInterface()->doAction(c.action);
+        EXPECT_TRUE(harness.waitUntil([&] { return c.acted(*shell, harness); }, 5000));
+        shell->exitGame();
+        shell->closeRegister();
+        harness.settle(100);
+        harness.checkWarnings();
+    }
+    settings.remove(appearanceStorageKey);
+}
+
+// A dimmed button that Tab passes by reads as disabled, and becomes enabled again with its
+// button: the analysis steps before a game is loaded, the review's forward steps at its last move.
+TEST(ShellViewTest, DisabledButtonsReadAsDisabled)
+{
+    ViewHarness harness(QSize(1440, 900));
+    auto* shell = test::loadShell(harness);
+    ASSERT_NE(shell, nullptr);
+    const auto disabled = [&](const char* name) {
+        (void)harness.accessibleTree();
+        QQuickItem* item = harness.findInWindow(QString::fromLatin1(name));
+        EXPECT_NE(item, nullptr) << name;
+        QAccessibleInterface* element = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        EXPECT_NE(element, nullptr) << name;
+        EXPECT_EQ(element && element->state().disabled, item && !item->isEnabled()) << name << " says otherwise than it shows";
+        return element && element->state().disabled;
+    };
+    shell->select(QStringLiteral("analysis"));
+    harness.settle(300);
+    for (const char* name : {"stepStart", "stepEnd", "analyzeButton"})
+        EXPECT_TRUE(disabled(name)) << name << " before a game is loaded";
+
+    test::openImportedReview(*shell);
+    ASSERT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("reviewMove-0")) != nullptr; }, 60000))
+        << "the review never finished";
+    QQuickItem* screen = harness.findInWindow(QStringLiteral("reviewScreen"));
+    ASSERT_NE(screen, nullptr);
+    auto* controller = screen->property("controller").value<QObject*>();
+    ASSERT_NE(controller, nullptr);
+    QMetaObject::invokeMethod(controller, "goToEnd");
+    harness.settle(100);
+    EXPECT_TRUE(disabled("reviewEnd")) << "at the last move";
+    QMetaObject::invokeMethod(controller, "goToStart");
+    harness.settle(100);
+    EXPECT_FALSE(disabled("reviewEnd")) << "back at the start";
+    shell->closeReview();
+    harness.settle(100);
+    harness.checkWarnings();
+}
+
+// Every kind of focus indicator differs from what lies under it by 3:1 at least, along at least
+// the whole edge of its control, measured on the window's pixels in light and dark: the kit's
+// ring (also on the dark card of the home screen in light mode), the switches, a sidebar row,
+// the register button and the compact profile menu's rows.
+TEST(ShellViewTest, EveryFocusIndicatorStandsOut)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        std::function<void(AppShell&, ViewHarness&)> open;
+        const char* item;
+    };
+    const auto settings = [](AppShell& shell, ViewHarness&) { shell.select(QStringLiteral("settings")); };
+    const auto home = [](AppShell& shell, ViewHarness&) { shell.select(QStringLiteral("home")); };
+    const auto menu = [](AppShell& shell, ViewHarness& harness) {
+        shell.select(QStringLiteral("home"));
+        harness.settle(200);
+        // The compact layout's own button; the hidden sidebar holds another.
+        for (QQuickItem* item : harness.items()) {
+            if (item->objectName() == u"profileMenuButton" && item->isVisible()) {
+                harness.click(QPointF(item->width() / 2, item->height() / 2), item);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no profile menu button shows";
+    };
+    const Case cases[] = {
+        {"a time chip on the home card", QSize(1440, 900), home, "chip-3+0"},
+        {"the sounds switch", QSize(1440, 900), settings, "soundsToggle"},
+        {"the legal moves switch", QSize(1440, 900), settings, "legalMovesToggle"},
+        {"a segment", QSize(1440, 900), settings, "segment-ru"},
+        {"a sidebar row", QSize(1440, 900), home, "row-puzzles"},
+        {"the register button", QSize(1440, 900), home, "registerButton"},
+        {"a profile menu row", QSize(700, 900), menu, "menu-settings"},
+    };
+    Settings store;
+    for (const char* look : {"light", "dark"}) {
+        store.setText(appearanceStorageKey, QString::fromLatin1(look));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + look);
+            ViewHarness harness(c.size);
+            auto* shell = test::loadShell(harness);
+            ASSERT_NE(shell, nullptr);
+            c.open(*shell, harness);
+            harness.settle(300);
+            QQuickItem* item = harness.findInWindow(QString::fromLatin1(c.item));
+            ASSERT_TRUE(item && item->isVisible());
+            // Focused first, so the page scrolls it into view; then the keyboard goes elsewhere.
+            item->forceActiveFocus(Qt::TabFocusReason);
+            harness.settle(300);
+            ASSERT_TRUE(item->property("visualFocus").toBool());
+            const QImage focused = harness.grab();
+            // Along the edge of what the ring goes round: the control, or its part (a switch's).
+            const QQuickItem* ringed = item;
+            for (QQuickItem* child : harness.items()) {
+                if (child->objectName() == u"focusRing" && item->isAncestorOf(child) && child->isVisible())
+                    ringed = child->parentItem();
+            }
+            item->setFocus(false);
+            harness.settle(300);
+            ASSERT_FALSE(item->property("visualFocus").toBool());
+            const QImage plain = harness.grab();
+            const QRect box = item->mapRectToScene(item->boundingRect()).toAlignedRect().adjusted(-6, -6, 6, 6);
+            const int edge = int(2 * (ringed->width() + ringed->height()));
+            EXPECT_GE(contrastingPixels(plain, focused, box), edge);
+            harness.checkWarnings();
+        }
+    }
+    store.remove(appearanceStorageKey);
+}
+
+// In dark mode a black piece taken shows against the player bar, in the local game's bar and in
+// the online game's: its outline differs from the bar by 3:1 at least.
+TEST(ShellViewTest, CapturedBlackPiecesStandOutOnADarkBar)
+{
+    struct Case {
+        const char* name;
+        // Opens the game and gives the move played by the side to move, from and to.
+        std::function<std::function<void(const char*, const char*)>(AppShell&, ViewHarness&)> start;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"the local game", [](AppShell& shell, ViewHarness& harness) -> std::function<void(const char*, const char*)> {
+             shell.startLocalGame(3, 2);
+             harness.settle(300);
+             QObject* model = harness.findInWindow(QStringLiteral("gameBoard"))->property("model").value<QObject*>();
+             return [model, &harness](const char* from, const char* to) {
+                 for (const char* name : {from, to})
+                     QMetaObject::invokeMethod(model, "handleTap", Q_ARG(int, Square::fromName(name).value_or(Square()).index()));
+                 harness.settle(300);
+             };
+         }, "captured-0"},
+        {"the online game", [](AppShell& shell, ViewHarness& harness) -> std::function<void(const char*, const char*)> {
+             AppServices::install();
+             playOnline(shell, harness);
+             test::passIntro(harness);
+             return [&harness](const char* from, const char* to) {
+                 OnlineClient& mine = AppServices::online();
+                 const bool myTurn = mine.match() && mine.match()->isMyTurn();
+                 OnlineClient& mover = myTurn ? mine : *standIn->opponent;
+                 const int before = int(mine.match() ? mine.match()->game.moves().size() : 0);
+                 EXPECT_TRUE(mover.sendMove(*Move::fromUci(std::string(from) + to)));
+                 EXPECT_TRUE(harness.waitUntil([&] {
+                     return mine.match() && int(mine.match()->game.moves().size()) > before && standIn->opponent->match()
+                         && standIn->opponent->match()->game.moves().size() == mine.match()->game.moves().size();
+                 }, 10000));
+                 harness.settle(300);
+             };
+         }, "onlineCaptured-0"},
+    };
+    Settings store;
+    store.setText(appearanceStorageKey, QStringLiteral("dark"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewHarness harness(QSize(1440, 900));
+        auto* shell = test::loadShell(harness);
+        ASSERT_NE(shell, nullptr);
+        const auto play = c.start(*shell, harness);
+        play("e2", "e4");
+        play("d7", "d5");
+        QQuickItem* row = harness.findInWindow(QString::fromLatin1(c.row));
+        ASSERT_NE(row, nullptr);
+        const QImage before = harness.grab();
+        play("e4", "d5");
+        ASSERT_TRUE(harness.waitUntil([&] { return row->width() > 0 && !row->childItems().isEmpty(); }, 5000));
+        harness.settle(300);
+        const QImage after = harness.grab();
+        const QRect box = row->mapRectToScene(QRectF(0, 0, 18, 18)).toAlignedRect();
+        // A pawn 18 points high is some 8 by 12 pixels: a one-pixel line round half of it at least.
+        EXPECT_GE(contrastingPixels(before, after, box), 20);
+        if (AppServices::installed() && AppServices::online().match())
+            AppServices::online().resign();
+        shell->exitGame();
+        harness.settle(200);
+        harness.checkWarnings();
+    }
+    store.remove(appearanceStorageKey);
+    if (AppServices::installed() && AppServices::online().account())
+        AppServices::online().signOut();
+}
+
 // An alert over the whole window keeps the keyboard among its own buttons; the sidebar, the tabs
 // and the screen under it take no keys or assistive actions until it closes, and then the keyboard
 // is back where it was. The tabs of the compact layout are Tab stops that Return presses.
 TEST(ShellViewTest, AnAlertKeepsTheKeyboardAndTheTabsTakeIt)
 {
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
-        const bool compact = size.width() < 1000;
+        const bool compact = isCompactWidth(size.width());
         ViewHarness harness(size);
         auto* shell = test::loadShell(harness);
         ASSERT_NE(shell, nullptr);
@@ -1589,6 +1828,7 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     harness.settle(500);
     ASSERT_EQ(shell->mainContentRaw(), QStringLiteral("localGame"));
     EXPECT_TRUE(holds("gameScreen")) << "a new game takes the keyboard, not " << qPrintable(focusName());
+    EXPECT_EQ(focusName(), QStringLiteral("boardKeys")) << "the keyboard player plays on the board first";
 
     ASSERT_TRUE(tabTo("boardKeys"));
     QObject* interaction = harness.findInWindow(QStringLiteral("gameBoard"))->property("interaction").value<QObject*>();
@@ -1626,32 +1866,40 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     harness.settle(200);
     ASSERT_TRUE(tabTo("confirmResign-confirm"));
     key(harness, Qt::Key_Return);
-    harness.settle(1200);
+    ASSERT_TRUE(harness.waitUntil([&] {
+        const QQuickItem* card = harness.findInWindow(QStringLiteral("resultModal"));
+        return card && card->isVisible() && card->opacity() == 1;
+    }, 10000)) << "the result card never came";
     EXPECT_TRUE(holds("resultModal")) << qPrintable(focusName());
     key(harness, Qt::Key_Escape);
-    harness.settle(400);
-    EXPECT_TRUE(holds("gameScreen")) << "the closed card gives the keyboard back, not to " << qPrintable(focusName());
+    ASSERT_TRUE(harness.waitUntil([&] { return !harness.findInWindow(QStringLiteral("resultModal"))->isVisible(); }, 10000));
+    EXPECT_TRUE(harness.waitUntil([&] { return holds("gameScreen"); }, 5000))
+        << "the closed card gives the keyboard back, not to " << qPrintable(focusName());
 
     // The review from the game's card takes the keyboard; the move the arrows walk to stays in sight.
     ASSERT_TRUE(tabTo("cardReview"));
     key(harness, Qt::Key_Return);
-    harness.settle(600);
-    ASSERT_EQ(shell->mainContentRaw(), QStringLiteral("review"));
-    EXPECT_TRUE(holds("reviewScreen")) << "the review takes the keyboard, not " << qPrintable(focusName());
+    ASSERT_TRUE(harness.waitUntil([&] { return shell->mainContentRaw() == u"review"; }, 5000));
+    EXPECT_TRUE(harness.waitUntil([&] { return holds("reviewScreen"); }, 5000))
+        << "the review takes the keyboard, not " << qPrintable(focusName());
+    // Its moves show once the review is done; the keyboard stays with it meanwhile.
+    ASSERT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("reviewMove-1")) != nullptr; }, 60000))
+        << "the review never finished";
+    EXPECT_TRUE(holds("reviewScreen")) << "the finished review keeps the keyboard, not " << qPrintable(focusName());
     ASSERT_TRUE(tabTo("reviewMove-1"));
     key(harness, Qt::Key_Left);
     EXPECT_EQ(focusName(), QStringLiteral("reviewMove-0"));
     EXPECT_TRUE(inSight(harness, focused()));
     // Closing a game's review ends the game: the keyboard lands on where one is now.
     key(harness, Qt::Key_Escape);
-    harness.settle(600);
-    ASSERT_EQ(shell->mainContentRaw(), QStringLiteral("section"));
-    EXPECT_EQ(focusName(), QStringLiteral("row-") + shell->section()) << "closing the review lands on the section shown";
+    ASSERT_TRUE(harness.waitUntil([&] { return shell->mainContentRaw() == u"section"; }, 5000));
+    EXPECT_TRUE(harness.waitUntil([&] { return focusName() == QStringLiteral("row-") + shell->section(); }, 5000))
+        << "closing the review lands on the section shown, not " << qPrintable(focusName());
 
     // To the puzzles: the back button is a stop, Escape goes back to the path.
     ASSERT_TRUE(tabTo("row-puzzles"));
     key(harness, Qt::Key_Return);
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntil([&] { return holds("puzzleTrainerScreen"); }, 5000)) << qPrintable(focusName());
     ASSERT_TRUE(tabTo("startSolving"));
     key(harness, Qt::Key_Return);
     harness.settle(500);
@@ -1675,7 +1923,7 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     // And home.
     ASSERT_TRUE(tabTo("row-home"));
     key(harness, Qt::Key_Return);
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntil([&] { return holds("page-home"); }, 5000)) << qPrintable(focusName());
     EXPECT_EQ(shell->section(), QStringLiteral("home"));
 
     // The registration gate over it takes the keyboard; closed, it leaves it on the section's

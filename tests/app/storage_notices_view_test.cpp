@@ -73,7 +73,7 @@ TEST(StorageNoticesViewTest, TheResultCardAndTheSettingsSayWhenASaveFails)
     {
         test::DiskFiller full;
         shell->startGame({{"id", "full-disk"}, {"mode", "local"}, {"minutes", -1}});
-        harness.settle(100);
+        harness.waitUntil([&] { return harness.findItem(QStringLiteral("gameBoard")) != nullptr; });
         QQuickItem* board = harness.findItem(QStringLiteral("gameBoard"));
         ASSERT_NE(board, nullptr);
         for (const auto& [from, to] : {std::pair{f2, f3}, std::pair{e7, e5}, std::pair{g2, g4}, std::pair{d8, h4}}) {
@@ -82,7 +82,7 @@ TEST(StorageNoticesViewTest, TheResultCardAndTheSettingsSayWhenASaveFails)
             harness.tapSquare(board, to);
             harness.settle(60);
         }
-        ASSERT_TRUE(harness.waitUntil([&] { return shownText(harness, "resultHeadline").size() > 0; }, 5000));
+        ASSERT_TRUE(harness.waitUntil([&] { return shownText(harness, "resultHeadline").size() > 0; }));
         EXPECT_TRUE(AppServices::history().lastSaveFailed());
         EXPECT_EQ(shownText(harness, "resultStorageNote"),
                   qtr("Oxirgi o'zgarishlar diskka yozilmadi: disk to'lgan yoki papkaga yozib bo'lmaydi. O'yinlar ilova yopilguncha shu yerda turadi."));

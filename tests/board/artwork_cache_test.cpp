@@ -4,17 +4,22 @@
 #include "common/settings.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -352,16 +357,65 @@ TEST(PieceImageProvider, IdsResolveToBakedImages)
                             "neo/emerald/white/king/extra"})
         EXPECT_FALSE(PieceImageProvider::imageFor(cache, QString::fromLatin1(bad))) << bad;
 
-    // The asynchronous response delivers on the bakers' thread.
+}
+
+// Qt deletes a response as soon as it has heard finished(), on the response's thread. Emitted on
+// the bakers' thread, the emission could still be running there when the response was freed (the
+// app once died so while the board was resized): the picture and the error come back on the
+// response's own thread.
+TEST(PieceImageProvider, ResponsesFinishOnTheirOwnThread)
+{
+    PieceImageCache cache;
     PieceImageProvider provider(cache);
-    QQuickImageResponse* response = provider.requestImageResponse(id, QSize(64, 64));
+    const struct {
+        const char* id;
+        QSize requested;
+        QSize expected; // none: an error
+    } cases[] = {
+        {"neo/darkwood/black/knight", QSize(64, 64), QSize(64, 64)},
+        {"smooth/emerald/white/king", QSize(), QSize(320, 320)},
+        {"smooth/emerald/white/emperor", QSize(64, 64), QSize()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        QQuickImageResponse* response = provider.requestImageResponse(QString::fromLatin1(c.id), c.requested);
+        std::atomic<QThread*> heardOn = nullptr;
+        QString error;
+        QSize delivered;
+        // As Qt's image reader does: read the answer when finished() comes, then let the response go.
+        QObject::connect(response, &QQuickImageResponse::finished, response, [&, response] {
+            error = response->errorString();
+            if (error.isEmpty())
+                delivered = std::unique_ptr<QQuickTextureFactory>(response->textureFactory())->textureSize();
+            response->deleteLater();
+            heardOn = QThread::currentThread();
+        }, Qt::DirectConnection);
+        QDeadlineTimer deadline(30'000);
+        while (!heardOn && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(heardOn) << "no answer";
+        EXPECT_EQ(heardOn.load(), QThread::currentThread());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(error.isEmpty(), c.expected.isValid()) << error.toStdString();
+        EXPECT_EQ(delivered, c.expected);
+    }
+}
+
+// A response dropped before its bake has run leaves the bake nothing to touch; the bake still
+// fills the cache.
+TEST(PieceImageProvider, ABakeOutlivesItsDroppedResponse)
+{
+    PieceImageCache cache;
+    PieceImageProvider provider(cache);
+    // The one baker waits until the responses are gone, so their bakes run after.
+    std::promise<void> open;
+    PieceImageCache::bakers().start([gate = open.get_future().share()] { gate.wait(); });
+    for (const char* id : {"smooth/emerald/white/king", "smooth/emerald/black/queen/turned"})
+        delete provider.requestImageResponse(QString::fromLatin1(id), QSize());
+    open.set_value();
     PieceImageCache::bakers().waitForDone();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(response->errorString().isEmpty());
-    std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
-    ASSERT_TRUE(factory);
-    EXPECT_EQ(factory->textureSize(), QSize(64, 64));
-    delete response;
+    EXPECT_EQ(cache.bakedCount(), 2);
 }
 
 // A piece turned for the player across the table is its art turned round, with the soft shadow

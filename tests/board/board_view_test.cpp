@@ -20,6 +20,7 @@ using tolvera::test::idx;
 using tolvera::test::mv;
 using tolvera::test::sq;
 using tolvera::test::ViewHarness;
+using tolvera::test::contrastingPixels;
 
 namespace {
 
@@ -150,8 +151,10 @@ TEST_F(BoardViewTest, ReducedMotionMovesPiecesInstantly)
     EXPECT_EQ(pieceTopLeft(view, 6), squareRect(view, "f7").topLeft());
 }
 
-// The keyboard cursor stands out at 3:1 at least against both squares of every theme: its ring,
-// or where the ring alone cannot, the lining along its inside.
+// The keyboard cursor stands out at 3:1 at least against both squares of every theme, measured on
+// the squares as drawn (a textured board's grain strays from its two nominal colours): along the
+// whole edge of the square, its ring or the lining inside it differs that much from what was
+// there before.
 TEST_F(BoardViewTest, TheKeyboardCursorStandsOutOnEveryTheme)
 {
     EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 0.01);
@@ -160,20 +163,35 @@ TEST_F(BoardViewTest, TheKeyboardCursorStandsOutOnEveryTheme)
     ASSERT_TRUE(view);
     QQuickItem* keys = harness.findItem(QStringLiteral("boardKeys"));
     QQuickItem* cursor = harness.findItem(QStringLiteral("keyboardCursor"));
-    QQuickItem* lining = harness.findItem(QStringLiteral("keyboardCursorLining"));
-    ASSERT_TRUE(keys && cursor && lining);
-    keys->forceActiveFocus();
+    QObject* interaction = view->property("interaction").value<QObject*>();
+    ASSERT_TRUE(keys && cursor && interaction);
+    const auto cursorTo = [&](int target) {
+        for (int i = 0; i < 16 && interaction->property("focusSquare").toInt() != target; ++i) {
+            const int at = interaction->property("focusSquare").toInt();
+            const int files = target % 8 - at % 8;
+            const int ranks = target / 8 - at / 8;
+            QMetaObject::invokeMethod(interaction, "moveFocus", Q_ARG(int, files > 0 ? 1 : files < 0 ? -1 : 0),
+                                      Q_ARG(int, files != 0 ? 0 : ranks > 0 ? 1 : -1));
+        }
+        ASSERT_EQ(interaction->property("focusSquare").toInt(), target);
+    };
     for (const BoardTheme& theme : BoardTheme::all()) {
         view->setProperty("theme", QVariant::fromValue(theme));
-        harness.settle(10);
-        ASSERT_TRUE(cursor->isVisible());
-        const QColor ring = cursor->property("border").value<QObject*>()->property("color").value<QColor>();
-        const QColor line = lining->property("border").value<QObject*>()->property("color").value<QColor>();
-        for (const QColor& square : {theme.lightSquare, theme.darkSquare}) {
-            double best = contrastRatio(ring, square);
-            if (lining->isVisible())
-                best = std::max(best, contrastRatio(line, square));
-            EXPECT_GE(best, 3.0) << qPrintable(theme.id) << " on " << qPrintable(square.name());
+        // Two empty squares: e4 is light, d4 dark.
+        for (const char* name : {"e4", "d4"}) {
+            SCOPED_TRACE(std::string(qPrintable(theme.id)) + " on " + name);
+            keys->setFocus(false);
+            harness.settle(10);
+            ASSERT_FALSE(cursor->isVisible());
+            const QImage before = harness.grab();
+            keys->forceActiveFocus();
+            cursorTo(idx(name));
+            harness.settle(10);
+            ASSERT_TRUE(cursor->isVisible());
+            const QImage after = harness.grab();
+            const QRect square = cursor->mapRectToScene(cursor->boundingRect()).toAlignedRect();
+            const int edge = 4 * square.width();
+            EXPECT_GE(contrastingPixels(before, after, square), edge);
         }
     }
 }

@@ -6,6 +6,8 @@
 #include <QQuickItem>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
@@ -29,11 +31,13 @@ inline AppShell* loadShell(ViewHarness& harness)
     return view->property("appShell").value<AppShell*>();
 }
 
-// One screen as the player reaches it, and the covers drawn over it on purpose.
+// One screen as the player reaches it, the covers drawn over it on purpose, and those of them that
+// hold a screen reader to themselves (a modal card).
 struct ShellScreen {
     std::string name;
     std::function<void(AppShell&, ViewHarness&)> open;
     QStringList covers;
+    QStringList modal = {};
 };
 
 // A game's versus intro, when it is up, clicked away.
@@ -53,14 +57,18 @@ inline QObject* localGameOf(ViewHarness& harness)
     return screen ? screen->property("game").value<QObject*>() : nullptr;
 }
 
-// A one-board game resigned at once: its result card is up.
+// A one-board game resigned at once: its result card is up and has come in.
 inline QObject* resignedLocalGame(AppShell& shell, ViewHarness& harness)
 {
     shell.startLocalGame(3, 2);
     harness.settle(200);
     QObject* game = localGameOf(harness);
     QMetaObject::invokeMethod(game, "resign");
-    harness.settle(1500);
+    const bool up = harness.waitUntil([&] {
+        const QQuickItem* card = harness.findItem(QStringLiteral("resultModal"));
+        return card && card->isVisible() && card->opacity() == 1;
+    }, 10000);
+    EXPECT_TRUE(up) << "the result card never came in";
     return game;
 }
 

@@ -7,6 +7,8 @@ using Application = QGuiApplication;
 using Application = QCoreApplication;
 #endif
 
+#include "support/private_home.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,12 +61,8 @@ int main(int argc, char** argv)
     // ctest runs every test case as its own process, many at once: each gets private settings and
     // application data, so one test's stored choices never reach another.
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!usePrivateHome(home))
         return 1;
-    qputenv("HOME", home.path().toUtf8()); // where test-mode standard paths live
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
 
 #ifdef TOLVERA_TEST_GUI
     // As the app: the web engine module, loaded on demand, shares its GL contexts.

@@ -1,6 +1,7 @@
 #include "support/view_harness.h"
 
 #include "board/board_interaction.h"
+#include "board/board_theme.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -89,6 +90,8 @@ QString describe(QAccessibleInterface* element)
         line += QStringLiteral(" checked");
     if (state.selected)
         line += QStringLiteral(" selected");
+    if (state.disabled)
+        line += QStringLiteral(" disabled");
     return line;
 }
 
@@ -287,6 +290,16 @@ bool ViewHarness::waitUntil(const std::function<bool()>& done, int millis)
     return done();
 }
 
+bool ViewHarness::fullyOpaque(const QQuickItem* item)
+{
+    if (!item || !item->isVisible())
+        return false;
+    for (const QQuickItem* up = item; up; up = up->parentItem())
+        if (up->opacity() < 1.0)
+            return false;
+    return true;
+}
+
 int ViewHarness::framesDrawnIn(int millis)
 {
     int frames = 0;
@@ -416,17 +429,22 @@ QStringList ViewHarness::accessibleTree()
     return lines;
 }
 
-QStringList ViewHarness::accessibilityFaults(const QStringList& covers)
+QStringList ViewHarness::accessibilityFaults(const QStringList& covers, const QStringList& modalCovers)
 {
-    QList<QQuickItem*> shownCovers;
     // Sheets in the window's overlay lie beside the loaded view: covers are looked up in the window.
     const QList<QQuickItem*> all = allItems(m_window->contentItem());
-    for (const QString& name : covers) {
-        const auto found = std::find_if(all.begin(), all.end(), [&](QQuickItem* item) { return item->objectName() == name; });
-        QQuickItem* cover = found == all.end() ? nullptr : *found;
-        if (cover && cover->isVisible() && cover->opacity() > 0)
-            shownCovers.push_back(cover);
-    }
+    const auto shownOf = [&](const QStringList& names) {
+        QList<QQuickItem*> shown;
+        for (const QString& name : names) {
+            const auto found = std::find_if(all.begin(), all.end(), [&](QQuickItem* item) { return item->objectName() == name; });
+            QQuickItem* cover = found == all.end() ? nullptr : *found;
+            if (cover && cover->isVisible() && cover->opacity() > 0)
+                shown.push_back(cover);
+        }
+        return shown;
+    };
+    const QList<QQuickItem*> shownCovers = shownOf(covers + modalCovers);
+    const QList<QQuickItem*> shownModals = shownOf(modalCovers);
     QStringList faults;
     walk(activeTree(*m_window), 0, [&](QAccessibleInterface* element, int) {
         const QAccessible::State state = element->state();
@@ -449,6 +467,13 @@ QStringList ViewHarness::accessibilityFaults(const QStringList& covers)
                 faults.push_back(QStringLiteral("under ") + cover->objectName() + QStringLiteral(": ") + describe(element) + QStringLiteral(", ")
                                  + placeOf(element));
         }
+        for (QQuickItem* cover : shownModals) {
+            if (!cover->isAncestorOf(item) && cover != item && !item->isAncestorOf(cover))
+                faults.push_back(QStringLiteral("beside ") + cover->objectName() + QStringLiteral(": ") + describe(element)
+                                 + QStringLiteral(", ") + placeOf(element));
+        }
+        if (acts && !item->isEnabled() && !state.disabled)
+            faults.push_back(QStringLiteral("reads as enabled: ") + describe(element) + QStringLiteral(", ") + placeOf(element));
         if (const std::optional<bool> taken = declaredChoice(item); taken && (acts || state.focusable)) {
             // A checkable push button is still read as a push button, its state unspoken.
             const bool stateful = element->role() == QAccessible::RadioButton || element->role() == QAccessible::CheckBox
@@ -581,6 +606,23 @@ bool actsOnItsOwn(QAccessible::Role role)
     default:
         return false;
     }
+}
+
+int contrastingPixels(const QImage& before, const QImage& after, const QRect& area, double ratio)
+{
+    // Grabs are in device pixels.
+    const double scale = after.devicePixelRatio();
+    const QRect pixels = QRect(QPoint(int(area.x() * scale), int(area.y() * scale)), QSize(int(area.width() * scale), int(area.height() * scale)))
+                             .intersected(after.rect())
+                             .intersected(before.rect());
+    int count = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (contrastRatio(before.pixelColor(x, y), after.pixelColor(x, y)) >= ratio)
+                ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace tolvera::test

@@ -47,6 +47,9 @@ public:
     void settle(int millis = 30);
     // Settles in steps of 20 ms until done() holds or the time is up; says whether it holds.
     bool waitUntil(const std::function<bool()>& done, int millis = 30000);
+    // Whether the item is shown and neither it nor anything above it is still fading: every
+    // opacity on the way up is 1. A view test waits for this after a screen or card fades in.
+    [[nodiscard]] static bool fullyOpaque(const QQuickItem* item);
     // The frames the window draws while the event loop runs for this long: a view at rest draws none.
     [[nodiscard]] int framesDrawnIn(int millis);
     // Runs the event loop until the window has drawn no frame for quietMillis; false when it still
@@ -91,7 +94,9 @@ public:
     // Also a choice that does not say whether it is taken (an element with a "selected",
     // "isSelected" or checkable "checked" property that is no radio button, check box or tab, or
     // whose state differs), and a text shown in the window that no element of the tree reads.
-    [[nodiscard]] QStringList accessibilityFaults(const QStringList& covers = {});
+    // A control that is disabled but reads as enabled is one too. A modal cover (named in
+    // modalCovers) holds the reader as it holds the keyboard: every element beside it is a fault.
+    [[nodiscard]] QStringList accessibilityFaults(const QStringList& covers = {}, const QStringList& modalCovers = {});
     // Presses Tab from the current focus on, at most `limit` times or until the first stop comes
     // round again; one line per stop that does not show whole inside the window and every area
     // that clips it, and one when Tab cannot leave an item.
@@ -105,6 +110,11 @@ private:
     QQuickItem* m_root = nullptr;
     QSize m_size;
 };
+
+// How many pixels of `area` (window coordinates) changed from one picture of the window to the next
+// by at least `ratio` of contrast: what a focus indicator adds that an eye can tell from what was
+// there before, whatever lies under it.
+[[nodiscard]] int contrastingPixels(const QImage& before, const QImage& after, const QRect& area, double ratio = 3.0);
 
 // The roles of elements one acts on: each needs a name to be found by ear.
 [[nodiscard]] bool actsOnItsOwn(QAccessible::Role role);

@@ -21,15 +21,19 @@ Flickable {
     readonly property real boardWidth: sideBySide ? Math.max(240, Math.min(width * 0.55, height - 2 * inset - underBoard))
                                                   : Math.min(width - 2 * inset, 500, Math.max(200, height - 2 * inset - underBoard))
 
-    // The board's three controls share the row alike, each a symbol and a small title.
+    // The board's three controls share the row alike, each a symbol and a small title; where a
+    // title would not fit even at its least size, all three show the symbol alone (the title is
+    // still the button's name).
     component ExplorerButton: DS.SecondaryButton {
         id: button
         width: parent ? parent.buttonWidth : 0
         opacity: enabled ? 1 : 0.5
         leftPadding: 6
         rightPadding: 6
+        readonly property bool titleFits: leastTitle.advanceWidth + 21 <= width - leftPadding - rightPadding
+        TextMetrics { id: leastTitle; text: button.text; font: DS.Font.make(false, 600, 10) }
         contentItem: DS.ButtonLabel {
-            text: button.text
+            text: button.parent && button.parent.titled ? button.text : ""
             iconName: button.iconName
             availableWidth: button.availableWidth
             color: DS.Palette.textPrimary
@@ -80,13 +84,16 @@ Flickable {
                 width: parent.width
                 spacing: 8
                 readonly property real buttonWidth: (width - 2 * spacing) / 3
+                readonly property bool titled: explorerFlip.titleFits && explorerUndo.titleFits && explorerReset.titleFits
                 ExplorerButton {
+                    id: explorerFlip
                     objectName: "explorerFlip"
                     iconName: "arrow.triangle.2.circlepath"
                     text: Lang.translate("Aylantirish")
                     onClicked: root.explorer.flip()
                 }
                 ExplorerButton {
+                    id: explorerUndo
                     objectName: "explorerUndo"
                     iconName: "arrow.uturn.backward"
                     enabled: root.explorer.hasLine
@@ -94,6 +101,7 @@ Flickable {
                     onClicked: root.explorer.undo()
                 }
                 ExplorerButton {
+                    id: explorerReset
                     objectName: "explorerReset"
                     iconName: "arrow.counterclockwise"
                     enabled: root.explorer.hasLine

@@ -14,9 +14,9 @@ Flickable {
     property bool compact: false
 
     readonly property AnalysisBoardController board: screen.reviewBoard
-    // Side by side where the board column (340 at least, for the step controls) and a 300-wide
-    // panel both fit.
-    readonly property bool sideBySide: width - 2 * inset >= 340 + 20 + 300
+    // Side by side in the wide layout, where the board column (340 at least, for the step controls)
+    // and a 300-wide panel both fit; the compact layout stacks them, as every compact screen does.
+    readonly property bool sideBySide: !compact && width - 2 * inset >= 340 + 20 + 300
     readonly property real inset: compact ? 12 : 20
     // The board leaves the height for the players and the steps under it: beside the panel, and
     // above it too, so a short window shows the board whole before the panel scrolls in.

@@ -24,6 +24,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            // Without a title the symbol stands centred alone.
+            visible: root.text.length > 0
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, root.availableWidth - (root.iconName.length > 0 ? 21 : 0))
             text: root.text

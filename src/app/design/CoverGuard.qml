@@ -15,6 +15,10 @@ QtObject {
     // False for a modal popup, which stops input by itself: what it covers keeps its look instead
     // of the dimmed look of disabled controls.
     property bool disables: true
+    // A card that holds the keyboard although the rest of the window shows beside it: a screen
+    // reader then meets only the card too. What lies beside it is concealed from assistive
+    // tools, but keeps its look; the layers over the whole window (sheets, alerts) stay.
+    property bool holdsReader: false
 
     property var heldItems: []
     readonly property bool holding: active && cover !== null && cover.visible
@@ -47,6 +51,12 @@ QtObject {
                 Covers.hold(item, "visible")
         }
         heldItems = found.map(item => ({ item: item, opaque: root.opaque, disables: root.disables }))
+        if (!holdsReader)
+            return
+        for (const item of beside(found)) {
+            trap.conceal(item)
+            heldItems.push({ item: item, opaque: false, disables: false })
+        }
     }
     function rehold() {
         if (holding)
@@ -87,6 +97,25 @@ QtObject {
             }
         }
         return found
+    }
+    // The siblings of the cover and of its ancestors that are neither held already nor a layer
+    // over the whole window.
+    function beside(held) {
+        const found = []
+        const window = cover.Window.window
+        for (let node = cover; node.parent; node = node.parent) {
+            const siblings = node.parent.children
+            for (let i = 0; i < siblings.length; ++i) {
+                const other = siblings[i]
+                if (other !== node && other.visible && held.indexOf(other) < 0 && !(window && fillsWindow(other, window)))
+                    found.push(other)
+            }
+        }
+        return found
+    }
+    function fillsWindow(item, window) {
+        const r = item.mapToItem(null, 0, 0, item.width, item.height)
+        return r.x <= 0 && r.y <= 0 && r.x + r.width >= window.width && r.y + r.height >= window.height
     }
     function overlaps(item, area) {
         // An item without a size of its own may still show children anywhere.

@@ -3,15 +3,39 @@ import Tolvera.DesignNative as DS
 import "." as DS
 
 // The keyboard's ring around a control: put inside the control, shown while the keyboard is on
-// it. It lies outside the control's own shape, so any background keeps it visible.
+// it. It lies outside the control's own shape, so any background keeps it visible; where an area
+// around the control clips right at its edge, it lies just inside instead, whole.
 Rectangle {
+    id: ring
     objectName: "focusRing"
     z: 100
     anchors.fill: parent
-    anchors.margins: -3
+    property bool inset: false
+    anchors.margins: inset ? 1 : -3
+    onVisibleChanged: if (visible) inset = clippedAtEdge()
+    function clippedAtEdge() {
+        const control = ring.parent
+        for (let area = control ? control.parent : null; area; area = area.parent) {
+            if (!area.clip)
+                continue
+            const r = control.mapToItem(area, 0, 0, control.width, control.height)
+            return r.x < 3 || r.y < 3 || r.x + r.width > area.width - 3 || r.y + r.height > area.height - 3
+        }
+        return false
+    }
     radius: Math.min(height / 2, DS.Radius.medium + 3)
     color: "transparent"
     border.width: 2
-    // Ink, not accent: it must stand out around an accent-filled control too.
+    // Ink, not accent: it must stand out around an accent-filled control too. A line of the page's
+    // own colour runs along its inside, so that on a dark card in light mode (or a light one in
+    // dark mode) the one of the two that the card does not swallow shows.
     border.color: DS.Palette.textPrimary
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 2
+        radius: Math.max(0, parent.radius - 2)
+        color: "transparent"
+        border.width: 1.5
+        border.color: DS.Palette.background
+    }
 }

@@ -28,10 +28,18 @@ AbstractButton {
     Keys.onPressed: event => {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !event.isAutoRepeat) {
             event.accepted = true
-            if (root.checkable && root.choiceTaken === undefined)
-                root.toggle()
-            root.clicked()
+            root.pressAsClick()
         }
+    }
+    // A screen reader's press or toggle is a click too (Qt 6.4 gives a button's press nothing).
+    Accessible.onPressAction: pressAsClick()
+    Accessible.onToggleAction: pressAsClick()
+    function pressAsClick() {
+        if (!root.enabled)
+            return
+        if (root.checkable && root.choiceTaken === undefined)
+            root.toggle()
+        root.clicked()
     }
 
     Behavior on scale {

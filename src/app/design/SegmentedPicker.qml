@@ -9,6 +9,8 @@ Rectangle {
     property var options: []
     property string value
     signal picked(string value)
+    // The segment already chosen was pressed again.
+    signal reselected(string value)
 
     implicitWidth: 320
     implicitHeight: 36
@@ -58,7 +60,7 @@ Rectangle {
                         }
                     }
                 }
-                onClicked: if (!selected) root.picked(modelData.value)
+                onClicked: selected ? root.reselected(modelData.value) : root.picked(modelData.value)
             }
         }
     }

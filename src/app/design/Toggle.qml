@@ -24,6 +24,10 @@ Switch {
         radius: 13
         color: root.checked ? DS.Palette.accent : DS.Palette.surfaceTertiary
         Behavior on color { enabled: !DS.Motion.reduced; ColorAnimation { duration: 150 } }
+        // Around the switch itself, where the eye is: the keyboard's ring.
+        DS.FocusRing {
+            visible: root.visualFocus
+        }
         Rectangle {
             x: root.checked ? parent.width - width - 2 : 2
             anchors.verticalCenter: parent.verticalCenter

@@ -1,5 +1,7 @@
 #include "app/design/assistive_concealment.h"
 
+#include "app/design/accessible_states.h"
+
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QHash>
@@ -123,6 +125,8 @@ void concealFromAssistiveTools(QQuickItem* item)
         return;
     Concealment& c = concealment();
     if (!c.factoryInstalled) {
+        // Its factory answers first for what is not concealed.
+        installAccessibleStates();
         QAccessible::installFactory(concealedElements);
         c.factoryInstalled = true;
     }

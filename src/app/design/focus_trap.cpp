@@ -106,7 +106,10 @@ void FocusTrap::leave(bool restore)
             // with its screen leaves the keyboard to the screen that follows.
             const bool free = cover && (!focused || focused == cover || cover->isAncestorOf(focused)
                                         || focused->isAncestorOf(cover));
-            if (free && item && item->window() == window && item->isVisible() && item->isEnabled())
+            // Only to a control: a screen that merely held the keyboard (it opened under an intro)
+            // has the shell hand it to its first control once the cover has gone.
+            if (free && item && item->window() == window && item->isVisible() && item->isEnabled()
+                && item->activeFocusOnTab())
                 item->forceActiveFocus(reason);
         });
     }
@@ -137,6 +140,16 @@ void FocusTrap::reveal(QQuickItem* item)
 bool FocusTrap::holds(const QQuickItem* item) const
 {
     return item && m_cover && (item == m_cover || m_cover->isAncestorOf(item));
+}
+
+FocusTrap* FocusTrap::holding(const QQuickWindow* window)
+{
+    const auto& traps = entered();
+    for (auto it = traps.rbegin(); it != traps.rend(); ++it) {
+        if ((*it)->m_window == window)
+            return *it;
+    }
+    return nullptr;
 }
 
 bool FocusTrap::isTop() const

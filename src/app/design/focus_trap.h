@@ -29,6 +29,8 @@ public:
 
     // Gives the focus to the cover's first control, or to the cover itself when it has none.
     Q_INVOKABLE void focusFirst();
+    // The trap holding the keyboard of `window` now, if any.
+    [[nodiscard]] static FocusTrap* holding(const QQuickWindow* window);
     // Takes an item the cover hides out of what assistive tools read, and gives it back.
     Q_INVOKABLE void conceal(QQuickItem* item);
     Q_INVOKABLE void reveal(QQuickItem* item);

@@ -1,5 +1,7 @@
 #include "app/design/readable_texts.h"
 
+#include "app/design/accessible_states.h"
+
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -167,6 +169,7 @@ ReadableTexts::ReadableTexts(QObject* parent) : QObject(parent)
     // Views change under a listening reader: each pass renews what changed.
     m_timer.setInterval(700);
     connect(&m_timer, &QTimer::timeout, this, &ReadableTexts::exposeAll);
+    installAccessibleStates();
     QAccessible::installActivationObserver(this);
     if (QAccessible::isActive())
         accessibilityActiveChanged(true);

@@ -7,9 +7,9 @@
 #include "content/puzzle_library.h"
 #include "online/online_client.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
-
-#include <thread>
+#include <QThreadPool>
 
 namespace tolvera {
 
@@ -17,18 +17,18 @@ DailyPuzzleSource libraryDailyPuzzles()
 {
     return [](int count, QDate date, QObject* context, std::function<void(QList<Puzzle>)> done) {
         QPointer<QObject> receiver(context);
-        std::thread([count, date, receiver, done = std::move(done)]() mutable {
+        // On the global pool, which the application drains before it goes; the receiver is looked
+        // at only on the main thread: it may go while the puzzles are read.
+        QThreadPool::globalInstance()->start([count, date, receiver, done = std::move(done)]() mutable {
             QList<Puzzle> puzzles = PuzzleLibrary::shared().dailyPuzzle(count, date);
-            if (!receiver)
-                return;
             QMetaObject::invokeMethod(
-                receiver.data(),
+                QCoreApplication::instance(),
                 [receiver, puzzles = std::move(puzzles), done = std::move(done)] {
                     if (receiver)
                         done(puzzles);
                 },
                 Qt::QueuedConnection);
-        }).detach();
+        });
     };
 }
 

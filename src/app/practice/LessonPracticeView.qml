@@ -14,6 +14,9 @@ Item {
     readonly property real inset: compact ? 16 : 28
 
     objectName: "lessonPractice"
+    // Escape is the way back to the list, as the back button is.
+    Keys.onEscapePressed: lesson.back()
+    readonly property Item keyboardHome: stage.item
 
     Component.onCompleted: {
         lesson.appeared()
@@ -27,7 +30,6 @@ Item {
         Accessible.name: Lang.translate("Barcha darslar")
         height: small ? 24 : 36
         width: backRow.implicitWidth
-        focusPolicy: Qt.NoFocus
         background: Item {}
         contentItem: Row {
             id: backRow
@@ -49,6 +51,7 @@ Item {
     }
 
     Loader {
+        id: stage
         anchors.fill: parent
         sourceComponent: !root.lesson.practicing ? introduction : root.compact ? compactPractice : widePractice
     }
@@ -432,7 +435,7 @@ Item {
                     objectName: "lessonTipsToggle"
                     width: parent.width
                     height: 28
-                    focusPolicy: Qt.NoFocus
+                    Accessible.name: Lang.translate("Dars eslatmasi")
                     background: Item {}
                     contentItem: Item {
                         Row {

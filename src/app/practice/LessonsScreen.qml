@@ -25,6 +25,12 @@ Item {
     }
 
     objectName: "lessonsScreen"
+    // An open lesson takes the keyboard in the list's place.
+    readonly property Item keyboardHome: list.openLesson ? lessonLoader.item : null
+    function backToStart() {
+        if (list.openLesson)
+            list.closeLesson()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -35,9 +41,11 @@ Item {
         id: header
         width: root.width
         frame: root.frame
+        onReselected: root.backToStart()
     }
 
     Loader {
+        id: lessonLoader
         anchors.fill: parent
         anchors.topMargin: header.implicitHeight
         sourceComponent: root.list.openLesson ? practiceComponent : listComponent

@@ -8,6 +8,8 @@ Item {
     id: root
 
     required property PracticeFrame frame
+    // The segment shown was pressed again.
+    signal reselected()
 
     visible: frame.showsSwitch
     implicitHeight: visible ? picker.height + 8 : 0
@@ -21,5 +23,6 @@ Item {
         options: root.frame.segments().map(s => ({ value: s.section, text: s.title }))
         value: root.frame.selection
         onPicked: value => root.frame.pick(value)
+        onReselected: root.reselected()
     }
 }

@@ -22,6 +22,8 @@ Item {
     }
 
     objectName: "puzzleTrainerScreen"
+    // A puzzle being solved takes the keyboard in the path's place.
+    readonly property Item keyboardHome: trainer.solving ? content.item : null
     Component.onCompleted: trainer.screenAppeared()
 
     Rectangle {

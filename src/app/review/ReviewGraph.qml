@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Tolvera.App
+import Tolvera.Common
 import Tolvera.Design as DS
 
 // White's winning chances over the game as one filled outline over a dark ground, a dashed line at
@@ -14,6 +15,8 @@ Item {
 
     objectName: "reviewGraph"
     clip: true
+    Accessible.role: Accessible.Graphic
+    Accessible.name: Lang.translate("Baholash grafigi")
 
     Rectangle {
         anchors.fill: parent

@@ -93,13 +93,13 @@ Column {
             label: modelData.title
             labelFont: DS.Font.bodyEmphasis
             labelColor: DS.Palette.textPrimary
-            CountCell { count: countRow.modelData.white; tint: countRow.tint; objectName: "reviewCount-" + countRow.modelData.classification + "-0" }
+            CountCell { side: 0; count: countRow.modelData.white; tint: countRow.tint; objectName: "reviewCount-" + countRow.modelData.classification + "-0" }
             Item {
                 width: root.gap
                 height: 26
                 ClassificationBadge { anchors.centerIn: parent; classification: countRow.modelData.classification; size: 22 }
             }
-            CountCell { count: countRow.modelData.black; tint: countRow.tint; objectName: "reviewCount-" + countRow.modelData.classification + "-1" }
+            CountCell { side: 1; count: countRow.modelData.black; tint: countRow.tint; objectName: "reviewCount-" + countRow.modelData.classification + "-1" }
         }
     }
 
@@ -121,7 +121,11 @@ Column {
     }
     component CountCell: Text {
         property int count: 0
+        property int side: 0
         property color tint
+        // The columns are the players' pictures: a reader hears whose count it is.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: (root.controller.player(side).name || "") + ": " + text
         width: 40
         height: 26
         horizontalAlignment: Text.AlignHCenter

@@ -138,9 +138,9 @@ Item {
     Column {
         anchors.centerIn: parent
         spacing: 26
-        scale: root.leaving ? 1.12 : 1
+        scale: root.leaving && !root.reduceMotion ? 1.12 : 1
         opacity: root.leaving ? 0 : 1
-        Behavior on scale { NumberAnimation { duration: 420; easing.type: Easing.InOutQuad } }
+        Behavior on scale { enabled: !root.reduceMotion; NumberAnimation { duration: 420; easing.type: Easing.InOutQuad } }
 
         Item {
             objectName: "introLogo"
@@ -154,8 +154,8 @@ Item {
                 height: width
                 scale: root.glow ? 1 : 0.4
                 opacity: root.glow ? 1 : 0
-                Behavior on scale { SequentialAnimation { PauseAnimation { duration: 100 } NumberAnimation { duration: 900; easing.type: Easing.OutQuad } } }
-                Behavior on opacity { SequentialAnimation { PauseAnimation { duration: 100 } NumberAnimation { duration: 900; easing.type: Easing.OutQuad } } }
+                Behavior on scale { enabled: !root.reduceMotion; SequentialAnimation { PauseAnimation { duration: 100 } NumberAnimation { duration: 900; easing.type: Easing.OutQuad } } }
+                Behavior on opacity { enabled: !root.reduceMotion; SequentialAnimation { PauseAnimation { duration: 100 } NumberAnimation { duration: 900; easing.type: Easing.OutQuad } } }
                 radius: 0.95 * root.logoSize
                 inner: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0.55)
                 outer: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0)
@@ -170,9 +170,10 @@ Item {
                 border.width: 2
                 border.color: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0.7)
                 scale: root.ring ? 1.9 : 0.8
-                opacity: root.ring ? 0 : (root.logoIn ? 0.9 : 0)
-                Behavior on scale { NumberAnimation { duration: 800; easing.type: Easing.OutQuad } }
-                Behavior on opacity { NumberAnimation { duration: root.ring ? 800 : 300; easing.type: Easing.OutQuad } }
+                // Its pulse is motion: the still picture has none.
+                opacity: root.ring || root.reduceMotion ? 0 : (root.logoIn ? 0.9 : 0)
+                Behavior on scale { enabled: !root.reduceMotion; NumberAnimation { duration: 800; easing.type: Easing.OutQuad } }
+                Behavior on opacity { enabled: !root.reduceMotion; NumberAnimation { duration: root.ring ? 800 : 300; easing.type: Easing.OutQuad } }
             }
             Image {
                 anchors.fill: parent
@@ -249,11 +250,33 @@ Item {
             clock.start()
         }
     }
-    Component.onCompleted: {
+    // The desktop's reduce-motion answer comes after the first frame: until it has come (or a
+    // short while has passed without it) the intro holds its still first picture.
+    readonly property bool motionKnown: DS.Motion.known
+    property bool started: false
+    Timer {
+        id: answerWait
+        interval: 400
+        onTriggered: root.start()
+    }
+    onMotionKnownChanged: if (motionKnown) start()
+    // An answer that comes late still stills what is left.
+    onReduceMotionChanged: if (started && reduceMotion && !leaving) plan()
+    Component.onCompleted: motionKnown ? start() : answerWait.start()
+    function start() {
+        answerWait.stop()
+        if (started)
+            return
+        started = true
+        plan()
+    }
+    function plan() {
         const n = letters.length
         let list = []
         if (reduceMotion) {
             // The checkerboard stays hidden: its ripple is the motion being spared.
+            wave = false
+            ring = false
             list = [[0, () => { logoIn = true; glow = true; taglineIn = true; lettersIn = n }],
                     [700, () => leaving = true],
                     [320, () => finish()]]
@@ -267,7 +290,8 @@ Item {
             list.push([430, () => finish()])
         }
         steps = list
+        stepIndex = 0
         clock.interval = Math.max(1, steps[0][0])
-        clock.start()
+        clock.restart()
     }
 }

@@ -124,7 +124,6 @@ Item {
                        * (root.pressedIndex === index ? 0.92 : 1)
                 Accessible.name: Lang.translate(SectionInfo.titleSource(modelData))
                 choiceTaken: modelData === root.selection
-                Accessible.onPressAction: root.select(modelData)
                 onClicked: root.select(modelData)
 
                 Column {

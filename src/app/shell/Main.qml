@@ -11,7 +11,7 @@ ApplicationWindow {
 
     width: 1440
     height: 900
-    // Narrow windows (small screens, tiling) get the compact layout below 1000.
+    // Narrow windows (small screens, tiling) get the compact layout (AppShell::isCompactWidth).
     minimumWidth: 400
     minimumHeight: 520
     visible: true

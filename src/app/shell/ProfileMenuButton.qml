@@ -66,7 +66,15 @@ DS.IconButton {
                     DS.Icon { name: entry.modelData.icon; size: 16; color: DS.Palette.textSecondary; anchors.verticalCenter: parent.verticalCenter }
                     Text { text: entry.text; font: DS.Font.body; color: DS.Palette.textPrimary; anchors.verticalCenter: parent.verticalCenter }
                 }
-                background: Rectangle { radius: 8; color: entry.highlighted ? DS.Palette.surfaceSecondary : "transparent" }
+                background: Rectangle {
+                    radius: 8
+                    color: entry.highlighted ? DS.Palette.surfaceSecondary : "transparent"
+                    // A tint alone hardly shows: the keyboard's ring, inside the menu's edge.
+                    DS.FocusRing {
+                        visible: entry.visualFocus || (entry.highlighted && entry.activeFocus)
+                        anchors.margins: 1
+                    }
+                }
                 onTriggered: root.pick(modelData.item)
             }
         }

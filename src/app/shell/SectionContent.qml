@@ -11,6 +11,16 @@ Loader {
     required property AppShell shell
     property bool compact: false
 
+    // A screen that shows something in its start's place (an open lesson) goes back to its start
+    // when its row or tab is pressed again.
+    Connections {
+        target: root.shell
+        function onSectionReselected() {
+            if (root.item && typeof root.item.backToStart === "function")
+                root.item.backToStart()
+        }
+    }
+
     sourceComponent: {
         switch (shell.section) {
         case "settings": return settingsComponent

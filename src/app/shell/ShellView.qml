@@ -11,7 +11,7 @@ Rectangle {
     required property AppShell shell
     // The wide arrangement only where the main area beside the 273-point sidebar has the 727 points
     // its screens are drawn for (a window of 1000, the wide minimum); the compact one below.
-    readonly property bool compact: width < 1000
+    readonly property bool compact: shell.isCompactWidth(width)
     readonly property EngineState engine: EngineState { service: EngineService }
     // While the welcome gate is up, what it covers takes no keys, clicks or assistive focus; once
     // it covers the window wholly, that is hidden too.

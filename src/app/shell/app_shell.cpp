@@ -173,6 +173,8 @@ void AppShell::selectRow(const QString& section)
     const auto value = appSectionFromRaw(section);
     if (!value)
         return;
+    if (*value == m_section && mainContentValue() == MainContent::section)
+        emit sectionReselected(section);
     if (*value == AppSection::play) {
         m_playRoute.clear();
         m_onlineSearchTime = {};

@@ -87,6 +87,8 @@ public:
     [[nodiscard]] QString inviteTitle() const;
     [[nodiscard]] QString inviteMessage() const;
 
+    // The window's layout: compact below the wide minimum.
+    Q_INVOKABLE [[nodiscard]] bool isCompactWidth(double width) const { return tolvera::isCompactWidth(width); }
     // Selecting a section ends a local game or review on screen, never an online match.
     Q_INVOKABLE void select(const QString& section);
     void select(AppSection section);
@@ -130,6 +132,8 @@ signals:
     void stateChanged();
     void derivedChanged();
     void onlineChanged();
+    // The row or tab of the section on screen was pressed again: its screen goes back to its start.
+    void sectionReselected(const QString& section);
 
 private:
     void changed();

@@ -32,7 +32,7 @@ TEST_F(AccountViewTest, SettingsShowTheCardFirstWhenCompactAndUnderThePreviewWhe
             QQuickItem* view = harness.load(shellQml);
             ASSERT_NE(view, nullptr);
             shellOf(view)->openMenuPage(u"settings"_qs);
-            harness.settle(200);
+            harness.waitUntil([&] { return ViewHarness::fullyOpaque(find(harness, u"settingsAccountCard"_qs)); });
             ASSERT_TRUE(visible(harness, "settingsAccountCard")) << mode << " " << compact;
             const QPointF card = scenePos(harness, "settingsAccountCard");
             const QPointF language = scenePos(harness, "languagePicker");
@@ -62,7 +62,7 @@ TEST_F(AccountViewTest, SettingsCardSignedInEditsTheProfileAndSignsOut)
     QQuickItem* view = harness.load(shellQml);
     ASSERT_NE(view, nullptr);
     shellOf(view)->openMenuPage(u"settings"_qs);
-    harness.settle(100);
+    harness.waitUntil([&] { return ViewHarness::fullyOpaque(find(harness, u"accountHeader"_qs)); });
     auto subtitle = [&harness] {
         QQuickItem* header = find(harness, u"accountHeader"_qs);
         return header ? header->property("subtitle").toString() : QString();
@@ -90,17 +90,17 @@ TEST_F(AccountViewTest, SettingsCardSignedInEditsTheProfileAndSignsOut)
     harness.settle(50);
 
     harness.clickNamed(u"identityRow"_qs);
-    harness.settle(100);
+    harness.waitUntil([&] { return visible(harness, "profileSheetCard"); });
     ASSERT_TRUE(visible(harness, "profileSheetCard"));
     QQuickItem* nameInput = find(harness, u"profileNameInput"_qs);
     ASSERT_NE(nameInput, nullptr);
     EXPECT_EQ(nameInput->property("text").toString(), u"Aziz Karimov"_qs);
     click(harness, "profileClose");
-    harness.settle(100);
+    harness.waitUntil([&] { return !visible(harness, "profileSheetCard"); });
     EXPECT_FALSE(visible(harness, "profileSheetCard"));
 
     harness.clickNamed(u"signOut"_qs);
-    harness.settle(100);
+    harness.waitUntil([] { return !AppServices::online().account(); });
     EXPECT_FALSE(AppServices::online().account());
     EXPECT_TRUE(visible(harness, "accountHint"));
     EXPECT_FALSE(visible(harness, "identityRow"));
@@ -122,7 +122,7 @@ TEST_F(AccountViewTest, SettingsCardOfAnEmailAccountOpensTheUserNameSheet)
     online.setCountry(u"UZ"_qs);
     ASSERT_TRUE(waitFor(harness, [&] { return online.account()->country == u"UZ"_qs; }));
     shellOf(view)->openMenuPage(u"settings"_qs);
-    harness.settle(100);
+    harness.waitUntil([&] { return ViewHarness::fullyOpaque(find(harness, u"settingsAccountCard"_qs)); });
 
     EXPECT_EQ(text(harness, "methodLabel"), u"ali@example.org"_qs);
     ASSERT_TRUE(visible(harness, "usernameRow"));
@@ -132,11 +132,11 @@ TEST_F(AccountViewTest, SettingsCardOfAnEmailAccountOpensTheUserNameSheet)
     EXPECT_EQ(find(harness, u"countryRow"_qs)->property("title").toString(), CountryList::name(u"UZ"_qs));
 
     harness.clickNamed(u"usernameRow"_qs);
-    harness.settle(100);
+    harness.waitUntil([&] { return visible(harness, "cardUsernameSheetCard"); });
     EXPECT_TRUE(visible(harness, "cardUsernameSheetCard"));
     EXPECT_TRUE(visible(harness, "usernameSheetBody"));
     click(harness, "usernameCancel");
-    harness.settle(100);
+    harness.waitUntil([&] { return !visible(harness, "cardUsernameSheetCard"); });
     EXPECT_FALSE(visible(harness, "cardUsernameSheetCard"));
     harness.checkWarnings();
 }
@@ -173,9 +173,9 @@ TEST_F(AccountViewTest, ProfileSaveRefusedKeepsTheEditsAndASavedOneClosesTheShee
     signInAsGuest(u"Aziz"_qs);
     ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account().has_value(); }));
     shellOf(view)->openMenuPage(u"settings"_qs);
-    harness.settle(100);
+    harness.waitUntil([&] { return ViewHarness::fullyOpaque(find(harness, u"identityRow"_qs)); });
     harness.clickNamed(u"identityRow"_qs);
-    harness.settle(100);
+    harness.waitUntil([&] { return visible(harness, "profileSheetCard") && find(harness, u"profileEditor"_qs); });
     QQuickItem* sheet = find(harness, u"profileEditor"_qs);
     ASSERT_NE(sheet, nullptr);
     auto* editor = sheet->property("editor").value<ProfileEditController*>();
@@ -187,7 +187,7 @@ TEST_F(AccountViewTest, ProfileSaveRefusedKeepsTheEditsAndASavedOneClosesTheShee
     ASSERT_TRUE(waitFor(harness, [&] { return visible(harness, "cropView"); })) << "decoded off the main thread";
     EXPECT_FALSE(visible(harness, "profileForm"));
     click(harness, "cropCut");
-    harness.settle(100);
+    harness.waitUntil([&] { return visible(harness, "profileForm"); });
     EXPECT_TRUE(visible(harness, "profileForm"));
     EXPECT_TRUE(visible(harness, "removePicture"));
     const QString picture = editor->shownAvatar();
@@ -213,6 +213,7 @@ TEST_F(AccountViewTest, ProfileSaveRefusedKeepsTheEditsAndASavedOneClosesTheShee
     click(harness, "saveProfile");
     ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account()->displayName == u"Aziz Karimov"_qs; }));
     EXPECT_EQ(AppServices::online().account()->avatar, picture);
+    harness.waitUntil([&] { return !visible(harness, "profileSheetCard"); });
     EXPECT_FALSE(visible(harness, "profileSheetCard")) << "a saved profile closes the sheet";
     QObject* card = find(harness, u"settingsAccountCard"_qs)->property("card").value<QObject*>();
     EXPECT_EQ(card->property("displayName").toString(), u"Aziz Karimov"_qs) << "the card shows the saved name";

@@ -69,7 +69,7 @@ public:
     }
     static bool waitFor(ViewHarness& harness, const std::function<bool()>& condition)
     {
-        const bool met = QTest::qWaitFor(condition, 5000);
+        const bool met = harness.waitUntil(condition);
         harness.settle(300);
         return met;
     }

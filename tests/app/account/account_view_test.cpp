@@ -25,13 +25,13 @@ TEST_F(AccountViewTest, WelcomeGateOffersTheGuestChoiceWideAndCompactInLightAndD
             ViewHarness harness(size);
             QQuickItem* view = harness.load(shellQml);
             ASSERT_NE(view, nullptr);
-            harness.settle(300);
+            harness.waitUntil([&] { return ViewHarness::fullyOpaque(find(harness, u"welcomeGate"_qs)); });
             EXPECT_TRUE(visible(harness, "welcomeGate")) << mode;
             EXPECT_TRUE(visible(harness, "gateGuest"));
             EXPECT_FALSE(visible(harness, "gateClose"));
             EXPECT_FALSE(visible(harness, "guestSignIn")) << "the gate's panel has no guest button of its own";
             harness.clickNamed(u"gateGuest"_qs);
-            harness.settle(400);
+            harness.waitUntil([&] { return !visible(harness, "welcomeGate"); });
             EXPECT_FALSE(visible(harness, "welcomeGate"));
             EXPECT_TRUE(Settings().boolean(AppShell::guestChosenKey, false));
             EXPECT_FALSE(AppServices::online().account()) << "going on as a guest sends nothing";
@@ -51,16 +51,16 @@ TEST_F(AccountViewTest, RegisterFormClosesBackToTheContentAndSigningInRemovesIt)
     harness.settle(100);
     EXPECT_FALSE(visible(harness, "welcomeGate"));
     shell->showRegister();
-    harness.settle(300);
+    harness.waitUntil([&] { return ViewHarness::fullyOpaque(find(harness, u"welcomeGate"_qs)); });
     EXPECT_TRUE(visible(harness, "welcomeGate"));
     EXPECT_TRUE(visible(harness, "gateClose"));
     EXPECT_FALSE(visible(harness, "gateGuest"));
     harness.clickNamed(u"gateClose"_qs);
-    harness.settle(400);
+    harness.waitUntil([&] { return !visible(harness, "welcomeGate"); });
     EXPECT_FALSE(visible(harness, "welcomeGate"));
 
     shell->showRegister();
-    harness.settle(300);
+    harness.waitUntil([&] { return ViewHarness::fullyOpaque(find(harness, u"welcomeGate"_qs)); });
     SignInPanelController* panel = gatePanel(harness);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->showsEmail());
@@ -92,6 +92,7 @@ TEST_F(AccountViewTest, RegisterFormClosesBackToTheContentAndSigningInRemovesIt)
     harness.settle(100);
     harness.clickNamed(u"country-UZ"_qs);
     ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account()->country == u"UZ"_qs; }));
+    harness.waitUntil([&] { return !visible(harness, "countrySheet"); });
     EXPECT_FALSE(visible(harness, "countrySheet"));
 
     // The next account that must choose finds the search empty and the whole list, not "uz".
@@ -110,7 +111,7 @@ TEST_F(AccountViewTest, SignInErrorsShowUnderThePanel)
     ViewHarness harness(QSize(1440, 900));
     QQuickItem* view = harness.load(shellQml);
     ASSERT_NE(view, nullptr);
-    harness.settle(300);
+    harness.waitUntil([&] { return ViewHarness::fullyOpaque(find(harness, u"welcomeGate"_qs)); });
     SignInPanelController* panel = gatePanel(harness);
     ASSERT_NE(panel, nullptr);
     harness.clickNamed(u"emailToggle"_qs);
@@ -142,7 +143,7 @@ TEST_F(AccountViewTest, AccountCardSignedOutAndAsAGuest)
     QQuickItem* view = harness.load(shellQml);
     ASSERT_NE(view, nullptr);
     shellOf(view)->openMenuPage(u"account"_qs);
-    harness.settle(100);
+    harness.waitUntil([&] { return visible(harness, "accountCard"); });
     ASSERT_TRUE(visible(harness, "accountCard"));
     EXPECT_TRUE(visible(harness, "accountHint"));
     EXPECT_FALSE(visible(harness, "forgetSignIn"));
@@ -156,27 +157,27 @@ TEST_F(AccountViewTest, AccountCardSignedOutAndAsAGuest)
     EXPECT_EQ(harness.findItem(u"methodLabel"_qs)->property("text").toString(), qtr("Mehmon hisob"));
 
     harness.clickNamed(u"deleteAccount"_qs);
-    harness.settle(100);
+    harness.waitUntil([&] { return visible(harness, "deleteDialogCard"); });
     EXPECT_TRUE(visible(harness, "deleteDialogCard"));
     click(harness, "deleteCancel");
-    harness.settle(100);
+    harness.waitUntil([&] { return !visible(harness, "deleteDialogCard"); });
     EXPECT_FALSE(visible(harness, "deleteDialogCard"));
     // Escape and a click outside close it too, and it opens again afterwards.
     for (const bool byEscape : {true, false}) {
         harness.clickNamed(u"deleteAccount"_qs);
-        harness.settle(100);
+        harness.waitUntil([&] { return visible(harness, "deleteDialogCard"); });
         ASSERT_TRUE(visible(harness, "deleteDialogCard")) << byEscape;
         if (byEscape)
             QTest::keyClick(&harness.window(), Qt::Key_Escape);
         else
             harness.click(QPointF(4, 4));
-        harness.settle(100);
+        harness.waitUntil([&] { return !visible(harness, "deleteDialogCard"); });
         EXPECT_FALSE(visible(harness, "deleteDialogCard")) << byEscape;
     }
     EXPECT_TRUE(AppServices::online().account()) << "cancelling sends nothing";
 
     harness.clickNamed(u"signOut"_qs);
-    harness.settle(100);
+    harness.waitUntil([] { return !AppServices::online().account(); });
     EXPECT_FALSE(AppServices::online().account());
     EXPECT_TRUE(visible(harness, "accountHint"));
     EXPECT_FALSE(visible(harness, "welcomeGate")) << "the guest choice still holds";

@@ -61,7 +61,7 @@ TEST(AvatarView, PlayerAndAccountPicturesShowOnlyWhatPassesTheChecks)
             QQuickItem* image = imageIn(avatar);
             ASSERT_NE(image, nullptr);
             if (c.shown) {
-                EXPECT_TRUE(harness.waitUntil([&] { return image->property("status").toInt() == 1; }, 3000))
+                EXPECT_TRUE(harness.waitUntil([&] { return image->property("status").toInt() == 1; }))
                     << c.name << " " << name;
                 EXPECT_EQ(image->property("sourceSize").toSize(), avatar->size().toSize());
             } else {

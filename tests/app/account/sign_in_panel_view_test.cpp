@@ -22,7 +22,7 @@ TEST_F(AccountViewTest, UnconfiguredProvidersSayWhatIsMissingAndSendNothing)
         GTEST_SKIP() << "this build has a provider configured";
     ViewHarness harness(QSize(1440, 900));
     ASSERT_NE(harness.load(shellQml), nullptr);
-    harness.settle(300);
+    harness.waitUntil([&] { return ViewHarness::fullyOpaque(find(harness, u"welcomeGate"_qs)); });
     ASSERT_TRUE(visible(harness, "welcomeGate"));
     for (const char* button : {"telegramButton", "googleButton"}) {
         EXPECT_TRUE(visible(harness, button)) << button;
@@ -80,7 +80,7 @@ TEST_F(AccountViewTest, HubPanelOffersTheGuestAndDisablesEveryWayInWhileSigningI
 
     // Back lets go of the server: nothing is left signing in and the hub's menu returns.
     harness.clickNamed(u"panelBack"_qs);
-    harness.settle(100);
+    harness.waitUntil([] { return !AppServices::online().isSigningIn(); });
     EXPECT_FALSE(AppServices::online().isSigningIn());
     EXPECT_FALSE(visible(harness, "hubSignIn"));
     server.setFaults({});
@@ -89,6 +89,7 @@ TEST_F(AccountViewTest, HubPanelOffersTheGuestAndDisablesEveryWayInWhileSigningI
     EXPECT_TRUE(enabled(harness, "guestSignIn"));
     harness.clickNamed(u"guestSignIn"_qs);
     ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account().has_value(); }));
+    harness.waitUntil([&] { return !visible(harness, "hubSignIn"); });
     EXPECT_FALSE(visible(harness, "hubSignIn")) << "the signed-in panels take its place";
     harness.checkWarnings();
 }

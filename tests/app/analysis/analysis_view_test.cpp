@@ -1,4 +1,5 @@
 #include "app/analysis/analysis_screen_controller.h"
+#include "app/shell/shell_rules.h"
 #include "app/design/appearance_mode.h"
 #include "app/history/review_request.h"
 #include "app/shell/app_shell.h"
@@ -82,8 +83,7 @@ struct AnalysisView {
     void openExplorer()
     {
         click(QStringLiteral("segment-explorer"));
-        for (int i = 0; i < 200 && !screen->explorer()->isBookReady(); ++i)
-            harness.settle(20);
+        harness.waitUntil([&] { return screen->explorer()->isBookReady(); });
         ASSERT_TRUE(screen->explorer()->isBookReady());
         harness.settle(30);
     }
@@ -119,7 +119,7 @@ TEST(AnalysisViewTest, EmptyThenImportedGameWideAndCompactInLightAndDark)
             QQuickItem* mode = v.harness.findItem("analysisReviewMode");
             QQuickItem* panel = v.harness.findItem("importPanel");
             QQuickItem* analyze = v.harness.findItem("analyzeButton");
-            if (size.width() >= 1000) {
+            if (!isCompactWidth(size.width())) {
                 EXPECT_NEAR(analyze->mapToItem(mode, QPointF(0, analyze->height())).y(), mode->height() - 20, 1);
             } else {
                 EXPECT_DOUBLE_EQ(panel->width(), mode->width() - 24);
@@ -217,7 +217,7 @@ TEST(AnalysisViewTest, ExplorerMidOpeningAndOutOfBookWideAndCompact)
         QQuickItem* mode = v.harness.findItem("analysisExplorerMode");
         const double panel = v.harness.findItem("explorerPanel")->width();
         const double side = v.harness.findItem("explorerBoardView")->width();
-        if (size.width() >= 1000) {
+        if (!isCompactWidth(size.width())) {
             EXPECT_DOUBLE_EQ(side, std::min(mode->width() * 0.55, mode->height() - 40));
             EXPECT_DOUBLE_EQ(panel, mode->width() - 40 - side - 20);
             QQuickItem* list = v.harness.findItem("explorerList");
@@ -319,4 +319,35 @@ TEST(AnalysisViewTest, TheShellsInitialTextAndFailureAreShown)
         EXPECT_EQ(harness.findItem("loadedGameCard")->isVisible(), withText);
         harness.checkWarnings();
     }
+}
+
+// The explorer's three buttons share a row under the board: at every width each shows its whole
+// title or its symbol alone, never a title cut inside a word, and keeps its name.
+TEST(AnalysisViewTest, TheExplorerButtonsShowWholeTitlesOrSymbolsAlone)
+{
+    Settings settings;
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
+        setCurrentAppLanguage(settings, language);
+        for (const QSize size : {QSize(400, 520), QSize(800, 600), QSize(1440, 900)}) {
+            SCOPED_TRACE(testing::Message() << (language == AppLanguage::ru ? "ru " : "uz ") << size.width() << " x " << size.height());
+            AnalysisView v(size);
+            v.openExplorer();
+            for (const char* name : {"explorerFlip", "explorerUndo", "explorerReset"}) {
+                QQuickItem* button = v.harness.findItem(QString::fromLatin1(name));
+                ASSERT_NE(button, nullptr);
+                const QString title = button->property("text").toString();
+                EXPECT_FALSE(title.isEmpty()) << name;
+                const auto labels = button->findChildren<QQuickItem*>();
+                const auto shown = std::find_if(labels.begin(), labels.end(), [](QQuickItem* item) {
+                    return item->inherits("QQuickText") && item->isVisible() && !item->property("text").toString().isEmpty();
+                });
+                if (shown != labels.end()) {
+                    EXPECT_EQ((*shown)->property("text").toString(), title) << name;
+                    EXPECT_FALSE((*shown)->property("truncated").toBool()) << name << " cuts its title";
+                }
+            }
+            v.harness.checkWarnings();
+        }
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
 }

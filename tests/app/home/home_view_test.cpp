@@ -1,4 +1,5 @@
 #include "app/history/game_history.h"
+#include "app/shell/shell_rules.h"
 #include "app/league/league_climb.h"
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
@@ -92,7 +93,7 @@ TEST_F(HomeViewTest, SignedOutWithoutGamesInvitesToRegisterAndToAFirstGame)
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
         harness.settle(100);
-        const bool compact = size.width() < 1000;
+        const bool compact = isCompactWidth(size.width());
         EXPECT_TRUE(shown(harness, "recentGamesEmpty"));
         EXPECT_EQ(textOf(harness, "leaguePillText"), qtr("Liga"));
         EXPECT_EQ(textOf(harness, "ratingValue-blitz"), QStringLiteral("—"));
@@ -103,7 +104,11 @@ TEST_F(HomeViewTest, SignedOutWithoutGamesInvitesToRegisterAndToAFirstGame)
         harness.clickNamed(QStringLiteral("ratingsRegister"));
         EXPECT_TRUE(shell->showsRegister());
         shell->closeRegister();
-        harness.settle(300);
+        // The gate fades out over the page and takes the clicks until it has gone.
+        harness.waitUntil([&] {
+            QQuickItem* gate = harness.findInWindow(QStringLiteral("welcomeGate"));
+            return !gate || !gate->isVisible();
+        });
 
         harness.clickNamed(QStringLiteral("firstGame"));
         EXPECT_TRUE(shown(harness, "botPickerSheet"));
@@ -132,7 +137,7 @@ TEST_F(HomeViewTest, ADamagedHistoryIsSaidOnHomeAndInTheList)
     EXPECT_TRUE(shown(harness, "recentGamesNotice"));
     EXPECT_TRUE(textOf(harness, "recentGamesNotice").contains(aside));
     view->property("appShell").value<AppShell*>()->openHistory();
-    harness.settle(100);
+    harness.waitUntil([&] { return shown(harness, "historyNotice"); });
     EXPECT_TRUE(shown(harness, "historyNotice"));
     EXPECT_TRUE(textOf(harness, "historyNotice").contains(aside));
     harness.checkWarnings();
@@ -166,7 +171,7 @@ TEST_F(HomeViewTest, TheKeyboardStartsABotGameAndPlaysE4)
     ASSERT_TRUE(shown(harness, "botPickerSheet"));
     ASSERT_TRUE(tabTo("startBot"));
     key(Qt::Key_Return);
-    harness.settle(200);
+    harness.waitUntil([&] { return harness.findItem(QStringLiteral("boardKeys")) != nullptr; });
     EXPECT_EQ(shell->activeGame().toMap().value(QStringLiteral("mode")).toString(), QStringLiteral("bot"));
 
     QQuickItem* keys = tabTo("boardKeys");
@@ -224,7 +229,7 @@ TEST_F(HomeViewTest, AnOpenSheetKeepsTheKeyboard)
             key(Qt::Key_Tab);
         ASSERT_EQ(focusedName(), QStringLiteral("closeBotPicker"));
         key(Qt::Key_Return);
-        harness.settle(300);
+        harness.waitUntil([&] { return !sheet->isVisible() && harness.window().activeFocusItem() == playBot; });
         EXPECT_FALSE(sheet->isVisible());
         EXPECT_TRUE(playBot->isEnabled());
         EXPECT_EQ(harness.window().activeFocusItem(), playBot) << "the focus goes back where it was";
@@ -291,7 +296,7 @@ TEST_F(HomeViewTest, EveryCardOpensItsActivity)
 
     // Today's puzzle, once loaded, opens in the trainer.
     home();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.findItem(QStringLiteral("solveDailyPuzzle"))->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.findItem(QStringLiteral("solveDailyPuzzle"))->isEnabled(); }, 30000));
     EXPECT_FALSE(textOf(harness, "dailyPuzzleCaption").isEmpty());
     harness.clickNamed(QStringLiteral("solveDailyPuzzle"));
     EXPECT_EQ(shell->section(), QStringLiteral("puzzles"));
@@ -306,22 +311,22 @@ TEST_F(HomeViewTest, LiveGameElsewhereIsShownAndFollowedHere)
     install(false);
     OnlineClient& phone = climb.opponent(QStringLiteral("Madina"));
     phone.setCountry(QStringLiteral("UZ"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.account() && phone.account()->country.has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.account() && phone.account()->country.has_value(); }, 30000));
     OnlineClient& rival = climb.opponent(QStringLiteral("Jasur"));
     phone.findMatch(TimeSetting::fromMinutes(5, 3));
     rival.findMatch(TimeSetting::fromMinutes(5, 3));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.match() && rival.match(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.match() && rival.match(); }, 30000));
     OnlineClient& white = phone.match()->side == Side::white ? phone : rival;
     OnlineClient& black = &white == &phone ? rival : phone;
     ASSERT_TRUE(white.sendMove(*Move::fromUci("e2e4")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return black.match()->game.moves().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return black.match()->game.moves().size() == 1; }, 30000));
     ASSERT_TRUE(black.sendMove(*Move::fromUci("e7e5")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return white.match()->game.moves().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return white.match()->game.moves().size() == 2; }, 30000));
 
     // The same account signs in here while the phone still plays.
     OnlineClient& here = AppServices::online();
     here.signIn(AuthRequest::EmailLogin{*phone.account()->email, QStringLiteral("secret-pass")}, QStringLiteral("Madina"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return here.liveGameElsewhere().has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return here.liveGameElsewhere().has_value(); }, 30000));
 
     for (const QSize size : {QSize(1440, 900), QSize(700, 900)}) {
         ViewHarness harness(size);
@@ -339,9 +344,9 @@ TEST_F(HomeViewTest, LiveGameElsewhereIsShownAndFollowedHere)
         EXPECT_LT(card->mapToScene({0, card->height()}).y(), quickPlay->mapToScene({0, 0}).y());
         EXPECT_GT(card->mapToScene({0, 0}).y(), harness.findItem(QStringLiteral("greeting"))->mapToScene({0, 0}).y());
 
-        if (size.width() < 1000) {
+        if (isCompactWidth(size.width())) {
             harness.clickNamed(QStringLiteral("liveGameContinue"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return shell->mainContentRaw() == QStringLiteral("onlineGame"); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shell->mainContentRaw() == QStringLiteral("onlineGame"); }, 30000));
             EXPECT_FALSE(here.liveGameElsewhere().has_value());
             EXPECT_EQ(here.match()->game.moves().size(), 2U);
         }

@@ -109,7 +109,7 @@ protected:
         ASSERT_TRUE(harness->waitUntil([&] { return shell->mainContentRaw() == u"onlineGame"; }));
         ASSERT_TRUE(harness->waitUntil([&] { return harness->findItem("onlineBoard") != nullptr; }));
         // The game screen fades in.
-        harness->settle(250);
+        harness->waitUntil([&] { return ViewHarness::fullyOpaque(harness->findItem("onlineBoard")); });
         if (shown(*harness, "versusIntro"))
             harness->clickNamed("versusIntro");
     }
@@ -181,7 +181,7 @@ TEST_F(HubViewTest, RatedGameFromTheHubToTheHistory)
 
         opponent->offerDraw();
         ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "drawOffer"); }));
-        harness->settle(100);
+        harness->waitUntil([&] { return ViewHarness::fullyOpaque(harness->findItem("declineDraw")); });
         harness->clickNamed("declineDraw");
         EXPECT_TRUE(harness->waitUntil([&] { return !shown(*harness, "drawOffer"); }));
 
@@ -393,7 +393,7 @@ TEST_F(HubViewTest, RatingsCardLeagueBadgeAndModerationMenu)
         ASSERT_NE(moderation, nullptr);
         EXPECT_EQ(moderation->property("name").toString(), QStringLiteral("Vali"));
         QMetaObject::invokeMethod(menu, "close");
-        harness->settle(300);
+        harness->waitUntil([&] { return !menu->property("visible").toBool(); });
 
         AppServices::online().resign();
         ASSERT_TRUE(harness->waitUntil([&] { return AppServices::online().match()->result.has_value(); }));

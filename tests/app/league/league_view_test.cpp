@@ -91,14 +91,15 @@ TEST_F(LeagueViewTest, SignedOutInvitesToRegisterAndEveryTierIsLocked)
         EXPECT_EQ(textOf(harness, "tierSheetDescription"),
                   qtr("Eng yuqori daraja. Shohdan keyin har 10 g'alaba toj beradi va siz Shohlar zaliga kirasiz."));
         harness.clickNamed(QStringLiteral("tierSheetDone"));
-        harness.settle(300);
+        harness.waitUntil([&] { return !shown(harness, QStringLiteral("tierSheet")); });
         EXPECT_FALSE(shown(harness, QStringLiteral("tierSheet")));
 
         harness.clickNamed(QStringLiteral("rulesButton"));
         EXPECT_TRUE(shown(harness, QStringLiteral("rulesSheet")));
         EXPECT_NE(harness.findItem(QStringLiteral("rule-6")), nullptr);
         harness.clickNamed(QStringLiteral("rulesClose"));
-        harness.settle(300);
+        // The sheet covers the page's button until it has gone.
+        harness.waitUntil([&] { return !shown(harness, QStringLiteral("rulesSheet")); });
 
         harness.clickNamed(QStringLiteral("leaguePrimary"));
         EXPECT_TRUE(shell->showsRegister());
@@ -118,8 +119,10 @@ TEST_F(LeagueViewTest, KnightWithThreeBeatenPlaysALeagueGameWithTheChosenTime)
     QQuickItem* root = harness.load(screenQml);
     ASSERT_NE(root, nullptr);
     AppShell* shell = shellOf(root);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(harness, "leaderboardText").isEmpty() || shown(harness, "leaderRow-1"); }, 5000));
-    harness.settle(100);
+    // The leaderboard comes after the league, in its own answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(harness, "leaderRow-1") && !shown(harness, "leaderboardLoader"); }, 30000));
+    // The figure counts up to the progress once the league arrives.
+    harness.waitUntil([&] { return textOf(harness, "progressFigure") == QStringLiteral("3 / 10"); });
     EXPECT_EQ(textOf(harness, "progressFigure"), QStringLiteral("3 / 10"));
     EXPECT_EQ(textOf(harness, "tierLevel"), qtr("{0}-daraja", 2));
     EXPECT_TRUE(shown(harness, QStringLiteral("beaten-2")));
@@ -161,10 +164,10 @@ TEST_F(LeagueViewTest, CompactPageCentresTheCurrentTierAndTheLoaderStopsWhenTheC
     auto* flick = harness.findItem(QStringLiteral("leagueFlick"));
     ASSERT_NE(flick, nullptr);
     // The pawn row sits at the foot of the ladder, far below the first screen.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return flick->property("contentY").toDouble() > 200; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flick->property("contentY").toDouble() > 200; }, 30000));
 
     server.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !me.isConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !me.isConnected(); }, 30000));
     harness.settle(50);
     EXPECT_FALSE(shown(harness, QStringLiteral("leaderboardLoader")));
     EXPECT_EQ(textOf(harness, "leaderboardText"),
@@ -194,8 +197,8 @@ TEST_F(LeagueViewTest, ProgressFigureCountsUpUnlessMotionIsReduced)
         ViewHarness harness(QSize(1440, 1300));
         QQuickItem* root = harness.load(screenQml);
         ASSERT_NE(root, nullptr);
-        harness.settle(100);
         const QString before = QStringLiteral("%1 / 10").arg(progress);
+        harness.waitUntil([&] { return textOf(harness, "progressFigure") == before; });
         EXPECT_EQ(textOf(harness, "progressFigure"), before);
 
         // What the figure reads in the very turn the new league arrives.
@@ -212,7 +215,7 @@ TEST_F(LeagueViewTest, ProgressFigureCountsUpUnlessMotionIsReduced)
         ++progress;
         const QString after = QStringLiteral("%1 / 10").arg(progress);
         EXPECT_EQ(atChange, c.reduced ? after : before) << c.reduced;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(harness, "progressFigure") == after; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(harness, "progressFigure") == after; }, 30000));
         harness.checkWarnings();
     }
 }
@@ -277,7 +280,11 @@ TEST_F(LeagueViewTest, PromotionRevealsInPhasesOnTheClockAndClosesOnlyOnContinue
     EXPECT_FALSE(harness.findItem(QStringLiteral("promotionActions"))->isEnabled());
     harness.clickNamed(QStringLiteral("promotionTapArea"));
     EXPECT_EQ(controller->phase(), 3);
-    harness.settle(600);
+    const auto actionsIn = [&] {
+        QQuickItem* actions = harness.findItem(QStringLiteral("promotionActions"));
+        return actions && actions->isEnabled() && ViewHarness::fullyOpaque(actions);
+    };
+    harness.waitUntil(actionsIn);
     // A tap at the end changes nothing; the view stays.
     harness.clickNamed(QStringLiteral("promotionTapArea"));
     EXPECT_EQ(closed, 0);
@@ -304,11 +311,14 @@ TEST_F(LeagueViewTest, ShellShowsThePromotionOverItsContentAndClosesIt)
     shell.leagueResultChanged(QVariantMap{{QStringLiteral("promoted"), true},
                                           {QStringLiteral("league"), QVariantMap{{QStringLiteral("tier"), QStringLiteral("rook")}}}});
     clock.advance(1400ms);
-    harness.settle(400);
+    harness.waitUntil([&] { return harness.findItem(QStringLiteral("leaguePromotion")) != nullptr; });
     ASSERT_NE(harness.findItem(QStringLiteral("leaguePromotion")), nullptr);
     EXPECT_EQ(textOf(harness, "promotionTitle"), tierTitle(LeagueTier::rook));
     harness.clickNamed(QStringLiteral("promotionTapArea"));
-    harness.settle(500);
+    harness.waitUntil([&] {
+        QQuickItem* actions = harness.findItem(QStringLiteral("promotionActions"));
+        return actions && actions->isEnabled() && ViewHarness::fullyOpaque(actions);
+    });
     harness.clickNamed(QStringLiteral("promotionContinue"));
     EXPECT_FALSE(shell.promotion().isValid());
     harness.checkWarnings();

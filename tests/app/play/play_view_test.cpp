@@ -1,4 +1,5 @@
 #include "app/engineservice/bot_level.h"
+#include "app/shell/shell_rules.h"
 #include "app/engineservice/engine_service.h"
 #include "app/history/review_request.h"
 #include "app/rules/game_clock.h"
@@ -39,6 +40,17 @@ using tolvera::test::ViewHarness;
 
 namespace {
 constexpr int e2 = 12, e4 = 28, d2 = 11, d4 = 27, e7 = 52, e5 = 36, g2 = 14, g4 = 30, h4 = 31;
+
+// The result card has finished coming in: faded in and scaled to its size.
+bool resultCardIn(const ViewHarness& harness)
+{
+    QQuickItem* modal = nullptr;
+    for (QQuickItem* item : harness.items())
+        if (item->objectName() == "resultModal" && item->isVisible())
+            modal = item;
+    QQuickItem* card = modal ? modal->findChild<QQuickItem*>("resultCard") : nullptr;
+    return card && modal->opacity() == 1.0 && card->scale() == 1.0;
+}
 
 
 // The services live for the whole run, as in the app: an engine service never goes while its
@@ -128,7 +140,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         QObject* game = f.game();
         ASSERT_NE(game, nullptr);
         EXPECT_FALSE(game->property("hasTimeControl").toBool());
-        EXPECT_EQ(f.harness.findItem("sidePanel") != nullptr, size.width() >= 1000);
+        EXPECT_EQ(f.harness.findItem("sidePanel") != nullptr, !isCompactWidth(size.width()));
 
         QQuickItem* board = f.harness.findItem("gameBoard");
         ASSERT_NE(board, nullptr);
@@ -157,7 +169,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         f.harness.settle(30);
         EXPECT_GE(f.moves(), before + 3);
         ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == before + 4; }));
-        if (size.width() < 1000) {
+        if (isCompactWidth(size.width())) {
             // The strip: a number before every other ply, counted from the first ply shown.
             QStringList numbers;
             auto readStrip = [&] {
@@ -170,7 +182,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
                 }
                 return plies;
             };
-            EXPECT_TRUE(f.harness.waitUntil([&] { return readStrip() == f.moves(); }, 2000));
+            EXPECT_TRUE(f.harness.waitUntil([&] { return readStrip() == f.moves(); }));
             EXPECT_EQ(numbers.size(), (f.moves() + 1) / 2);
             EXPECT_EQ(numbers.value(0), "1.");
         }
@@ -179,7 +191,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         EXPECT_TRUE(game->property("confirmResign").toBool());
         f.harness.clickNamed("confirmResign-confirm");
         EXPECT_TRUE(game->property("isGameOver").toBool());
-        ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 5000));
+        ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }));
         QQuickItem* headline = f.harness.findItem("resultHeadline");
         ASSERT_NE(headline, nullptr);
         EXPECT_TRUE(headline->isVisible());
@@ -215,7 +227,7 @@ TEST(PlayViewTest, WholePathThroughTheShellWideAndCompact)
         EXPECT_TRUE(f.harness.waitUntil([&] { return !modal->isVisible(); }));
         f.harness.clickNamed("showResult");
         EXPECT_TRUE(modal->isVisible());
-        if (size.width() >= 1000) {
+        if (!isCompactWidth(size.width())) {
             // (Compact has scrolled the board's corner out of sight to reach the card.)
             f.harness.click(QPointF(6, 6), f.harness.findItem("resultDim"));
             EXPECT_TRUE(f.harness.waitUntil([&] { return !modal->isVisible(); }));
@@ -342,10 +354,10 @@ TEST(PlayViewTest, TheMoveStripKeepsTheNewestMoveInViewThroughAResize)
         }
         return false;
     };
-    EXPECT_TRUE(harness.waitUntil(newestSeen, 5000)) << "as it opens";
+    EXPECT_TRUE(harness.waitUntil(newestSeen)) << "as it opens";
     harness.window().resize(QSize(200, 60));
     strip->setSize(QSize(200, 60));
-    EXPECT_TRUE(harness.waitUntil(newestSeen, 5000)) << "once narrowed";
+    EXPECT_TRUE(harness.waitUntil(newestSeen)) << "once narrowed";
     harness.checkWarnings();
 }
 
@@ -380,7 +392,7 @@ TEST(PlayViewTest, ALayoutChangeMovesNothing)
 
     for (const QSize size : {QSize(700, 900), QSize(1440, 900)}) {
         resize(size);
-        const bool compact = size.width() < 1000;
+        const bool compact = isCompactWidth(size.width());
         ASSERT_EQ(f.harness.findItem("compactHeader") != nullptr, compact);
         EXPECT_EQ(f.game(), game) << "the same game at " << size.width();
         EXPECT_EQ(f.moves(), 2);
@@ -445,7 +457,7 @@ TEST(PlayViewTest, LeavingAnUnfinishedGameSavesNothing)
         f.harness.dragSquares(board, e2, e4);
         f.harness.dragSquares(board, e7, e5);
         ASSERT_EQ(f.moves(), 2);
-        if (size.width() < 1000) {
+        if (isCompactWidth(size.width())) {
             f.harness.clickNamed("back");
             ASSERT_TRUE(game->property("confirmExit").toBool());
             QQuickItem* cancel = f.harness.findItem("confirmExit-cancel");
@@ -507,7 +519,7 @@ TEST(PlayViewTest, DrawOnOneBoardSettingsAndExit)
     EXPECT_EQ(f.moves(), 2);
 
     f.harness.clickNamed("draw");
-    ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 5000));
+    ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }));
     EXPECT_EQ(f.harness.findItem("resultHeadline")->property("text").toString(), qtr("Durang"));
     EXPECT_EQ(f.harness.findItem("newGameButton")->property("text").toString(), qtr("Yangi {0}", qtr("{0} daq", QStringLiteral("5"))));
     EXPECT_EQ(AppServices::history().count(), 1);
@@ -538,7 +550,7 @@ TEST(PlayViewTest, ResultModalOpensTheReviewOfTheSavedGame)
     ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == before + 2; }));
     f.harness.clickNamed("resign");
     f.harness.clickNamed("confirmResign-confirm");
-    ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 5000));
+    ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }));
     ASSERT_EQ(AppServices::history().count(), 1);
     const auto saved = AppServices::history().games().front().reviewRequest();
     ASSERT_TRUE(saved);
@@ -616,7 +628,7 @@ TEST(PlayViewTest, CoachPanelGreetsAndGivesAHint)
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     const auto messages = [&] { return coach->property("messages").toList(); };
-    ASSERT_TRUE(f.harness.waitUntil([&] { return !messages().isEmpty(); }, 5000)) << "the greeting";
+    ASSERT_TRUE(f.harness.waitUntil([&] { return !messages().isEmpty(); })) << "the greeting";
     const int before = int(messages().size());
 
     ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("canRequestHint").toBool(); }));
@@ -639,7 +651,7 @@ TEST(PlayViewTest, CompactCoachGameKeepsNamesResultAndNewestWordsInSight)
 {
     Settings settings;
     setCurrentAppLanguage(settings, AppLanguage::ru);
-    for (const QSize size : {QSize(400, 700), QSize(560, 800), QSize(700, 768)}) {
+    for (const QSize size : {QSize(400, 700), QSize(560, 800), QSize(700, 768), QSize(800, 600), QSize(900, 700)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         ShellFixture f(size);
         f.shell->startGame({{"id", "coach-compact"}, {"mode", "coach"}, {"coach", "novice"}, {"color", 0}});
@@ -655,8 +667,7 @@ TEST(PlayViewTest, CompactCoachGameKeepsNamesResultAndNewestWordsInSight)
         const auto seen = [&](const QQuickItem* item) { return rect(column).contains(rect(item)); };
         f.harness.tapSquare(board, e2);
         f.harness.tapSquare(board, e4);
-        ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == 2; }, 20000)) << "the coach answers";
-        f.harness.settle(600);
+        ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == 2; })) << "the coach answers";
 
         EXPECT_TRUE(seen(board));
         for (const char* name : {"playerName-0", "playerName-1", "coachName"}) {
@@ -677,12 +688,23 @@ TEST(PlayViewTest, CompactCoachGameKeepsNamesResultAndNewestWordsInSight)
             ASSERT_NE(newest, nullptr) << when;
             EXPECT_LE(rect(newest).bottom(), rect(list).bottom() + 1) << "the newest message is scrolled into view " << when;
         };
+        // The coach's words come in and scroll into view after its move.
+        const auto newestInView = [&] {
+            QQuickItem* newest = nullptr;
+            for (QQuickItem* item : f.harness.items()) {
+                if (item->objectName() == "coachBubble" && item->isVisible()
+                    && (!newest || rect(item).bottom() > rect(newest).bottom()))
+                    newest = item;
+            }
+            return newest && rect(newest).bottom() <= rect(list).bottom() + 1;
+        };
+        f.harness.waitUntil(newestInView);
         expectNewestSeen("in the game");
 
         QMetaObject::invokeMethod(game, "resign");
         ASSERT_TRUE(game->property("isGameOver").toBool());
         ASSERT_TRUE(f.harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }));
-        f.harness.settle(600);
+        ASSERT_TRUE(f.harness.waitUntil([&] { return resultCardIn(f.harness); }));
         QQuickItem* headline = f.shown("resultHeadline");
         ASSERT_NE(headline, nullptr);
         EXPECT_TRUE(seen(headline)) << "the result card's title";
@@ -693,7 +715,10 @@ TEST(PlayViewTest, CompactCoachGameKeepsNamesResultAndNewestWordsInSight)
         }
 
         QMetaObject::invokeMethod(game, "dismissGameOverModal");
-        f.harness.settle(600);
+        f.harness.waitUntil([&] {
+            QQuickItem* coach = f.shown("coachPanel");
+            return !f.shown("resultModal") && f.shown("gameOverCard") && coach && seen(coach) && newestInView();
+        });
         QQuickItem* coach = f.shown("coachPanel");
         ASSERT_NE(coach, nullptr);
         ASSERT_NE(f.shown("gameOverCard"), nullptr);
@@ -725,12 +750,27 @@ TEST(PlayViewTest, TheMateStaysInSightInTheWideMoveList)
             const int before = f.moves();
             f.harness.tapSquare(board, from);
             f.harness.tapSquare(board, to);
-            ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == before + 1; }, 5000)) << from << "-" << to;
+            ASSERT_TRUE(f.harness.waitUntil([&] { return f.moves() == before + 1; })) << from << "-" << to;
         }
         QObject* game = f.game();
         ASSERT_TRUE(game->property("isGameOver").toBool());
         QMetaObject::invokeMethod(game, "dismissGameOverModal");
-        f.harness.settle(800);
+        // The card comes in and the list scrolls to the mate; wait for both before measuring.
+        const auto lastRowOf = [](QQuickItem* list) {
+            QQuickItem* last = nullptr;
+            for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+                if (row->isVisible() && (!last || row->y() > last->y()))
+                    last = row;
+            }
+            return last;
+        };
+        f.harness.waitUntil([&] {
+            QQuickItem* list = f.shown("moveList");
+            QQuickItem* last = list ? lastRowOf(list) : nullptr;
+            return !f.shown("resultModal") && f.shown("gameOverCard") && last
+                   && list->mapRectToScene(QRectF(0, 0, list->width(), list->height()))
+                          .contains(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())));
+        });
         ASSERT_NE(f.shown("gameOverCard"), nullptr);
         QQuickItem* list = f.shown("moveList");
         ASSERT_NE(list, nullptr);
@@ -794,7 +834,7 @@ TEST(PlayViewTest, ClockColoursFollowTheRunningSideAndLowTime)
     QQuickItem* board = f.harness.findItem("gameBoard");
     f.harness.dragSquares(board, e2, e4);
     f.harness.dragSquares(board, e7, e5);
-    f.harness.settle(400);
+    f.harness.waitUntil([&] { return fill(0) == token("accent") && ink(0) == token("forest"); });
     auto* clock = game->property("clock").value<GameClock*>();
     ASSERT_EQ(clock->property("running").toInt(), 0);
     EXPECT_EQ(fill(0), token("accent"));
@@ -812,7 +852,7 @@ TEST(PlayViewTest, ClockColoursFollowTheRunningSideAndLowTime)
     f.harness.dragSquares(board, g2, g4);
     ASSERT_EQ(clock->property("running").toInt(), 1);
     EXPECT_NE(fill(1), token("accent")) << "the switch eases";
-    f.harness.settle(400);
+    f.harness.waitUntil([&] { return fill(0) == token("surface") && fill(1) == token("accent"); });
     EXPECT_EQ(fill(0), token("surface"));
     EXPECT_EQ(ink(0), token("textPrimary"));
     EXPECT_EQ(fill(1), token("accent"));
@@ -835,7 +875,7 @@ TEST(PlayViewTest, ResultCardChoicesKeepTheirLabelSizeInEveryLanguage)
                 {{QStringLiteral("open"), true}, {QStringLiteral("title"), qtr("Durang")},
                  {QStringLiteral("timeLabel"), qtr("{0} daq", QStringLiteral("10"))}});
             ASSERT_NE(modal, nullptr);
-            harness.settle(400);
+            ASSERT_TRUE(harness.waitUntil([&] { return resultCardIn(harness); }));
             const QString where = qstr(rawValue(language)) + QStringLiteral(" at ") + QString::number(side);
             QQuickItem* newGame = harness.findItem("newGameButton");
             QQuickItem* rematch = harness.findItem("rematchButton");
@@ -879,7 +919,7 @@ TEST(PlayViewTest, ResultCardShowsNothingOfTheLeagueResult)
                                              {{QStringLiteral("open"), true}, {QStringLiteral("title"), qtr("Durang")},
                                               {QStringLiteral("league"), league}});
         EXPECT_NE(modal, nullptr);
-        harness.settle(400);
+        EXPECT_TRUE(harness.waitUntil([&] { return resultCardIn(harness); }));
         QStringList texts;
         for (QQuickItem* item : harness.items()) {
             if (item->isVisible() && item->property("text").isValid())
@@ -909,7 +949,7 @@ TEST(PlayViewTest, ResultCardLeavesWithItsTransitionUnlessMotionIsReduced)
         QQuickItem* modal = harness.loadType(QStringLiteral("Tolvera.App"), QStringLiteral("GameResultModal"),
                                              {{QStringLiteral("open"), true}, {QStringLiteral("title"), qtr("Durang")}});
         ASSERT_NE(modal, nullptr);
-        harness.settle(400);
+        harness.waitUntil([&] { return resultCardIn(harness); });
         EXPECT_DOUBLE_EQ(modal->opacity(), 1.0);
         modal->setProperty("open", false);
         EXPECT_EQ(modal->isVisible(), !reduced) << reduced;
@@ -917,7 +957,7 @@ TEST(PlayViewTest, ResultCardLeavesWithItsTransitionUnlessMotionIsReduced)
         EXPECT_TRUE(harness.waitUntil([&] { return !modal->isVisible(); })) << reduced;
         modal->setProperty("open", true);
         EXPECT_TRUE(modal->isVisible());
-        harness.settle(400);
+        harness.waitUntil([&] { return resultCardIn(harness); });
         EXPECT_DOUBLE_EQ(modal->opacity(), 1.0);
     }
 }

@@ -334,7 +334,9 @@ TEST(ReviewViewTest, ABrilliantMoveIsCelebratedOnItsSquare)
         bool burstShown = false;
         QObject::connect(burst, &QQuickItem::visibleChanged, burst, [&] { burstShown = burstShown || burst->isVisible(); });
         source.answerReview(test::fixtureReview()); // arrives on Qxe5+, brilliant
-        harness.settle(100);
+        harness.waitUntil([&] {
+            return burst->property("classification").toString() == QStringLiteral("brilliant") && (reduced || burstShown);
+        });
         EXPECT_EQ(burst->property("classification").toString(), QStringLiteral("brilliant"));
         EXPECT_EQ(burstShown, !reduced);
         int rings = 0;
@@ -360,7 +362,7 @@ TEST(ReviewViewTest, ABrilliantMoveIsCelebratedOnItsSquare)
         EXPECT_EQ(burst->property("classification").toString(), QString());
         if (!reduced) {
             controller.goToPly(8);
-            EXPECT_TRUE(harness.waitUntil([&] { return !burst->isVisible(); }, 3000)) << "the burst ends";
+            EXPECT_TRUE(harness.waitUntil([&] { return !burst->isVisible(); })) << "the burst ends";
         }
         DesktopPortal::shared().overrideReducedMotion(std::nullopt);
         harness.checkWarnings();
@@ -442,7 +444,7 @@ TEST(ReviewViewTest, RealReviewWithTheBuiltInEngine)
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(waitFor([&] { return controller->isReviewed() || controller->failed(); }, 110000));
     ASSERT_TRUE(controller->isReviewed()) << controller->unavailableReason().toStdString();
-    harness.settle();
+    harness.waitUntil([&] { return visibleItem(harness, QStringLiteral("reviewGraphArea")); });
     EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewGraphArea")));
     EXPECT_GT(controller->retryCount(), 0) << "Nf6 lets the mate in";
 

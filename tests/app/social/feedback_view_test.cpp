@@ -86,6 +86,7 @@ TEST_F(FeedbackViewTest, AfterASendTheChatEndsAtTheNewestMessageAlsoBehindLongOn
                })
             && endsAtNewest(p);
     }, 15000));
+    // A period on purpose: the view must stay at the newest through the layout passes that follow.
     p->settle(400);
     EXPECT_TRUE(endsAtNewest(p)) << "at rest there";
     EXPECT_EQ(lastMessage(p).value(QStringLiteral("text")).toString(), QStringLiteral("Navbatdagi xabar 3"));
@@ -216,7 +217,6 @@ TEST_F(FeedbackViewTest, DeletingTheOpenConversationReturnsToTheInbox)
     d.click(QStringLiteral("feedbackDelete"));
     ASSERT_TRUE(d.shows(QStringLiteral("feedbackDeleteConfirm")));
     d.escape();
-    d->settle(300);
     EXPECT_TRUE(d.shows(QStringLiteral("feedbackChat")));
     d.click(QStringLiteral("feedbackDelete"));
     QMetaObject::invokeMethod(d.controller(), "confirmDelete");

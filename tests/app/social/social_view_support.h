@@ -73,7 +73,7 @@ struct PlayerScreen
             QQuickItem* item = stack.takeFirst();
             if (item->inherits("QQuickAbstractButton") && item->isVisible() && item->property("text").toString() == title) {
                 harness->click(QPointF(item->width() / 2, item->height() / 2), item);
-                harness->settle(300);
+                harness->settle(60);
                 return;
             }
             stack.append(item->childItems());
@@ -81,17 +81,22 @@ struct PlayerScreen
         FAIL() << "no button " << title.toStdString() << " in " << container.toStdString();
     }
 
-    // Escape on the topmost alert on screen, as the keyboard would give it.
+    // Escape on the topmost alert on screen, as the keyboard would give it; returns once that alert
+    // has gone.
     void escape() const
     {
+        QString open;
         for (const char* name : {"moderationNotice", "blockConfirm", "friendshipAlert", "removeConfirm", "feedbackDeleteConfirm"})
             if (QQuickItem* alert = find(QString::fromLatin1(name))) {
                 harness->window().requestActivate();
                 alert->forceActiveFocus();
+                open = QString::fromLatin1(name);
                 break;
             }
         QTest::keyClick(&harness->window(), Qt::Key_Escape);
-        harness->settle(300);
+        harness->settle(60);
+        if (!open.isEmpty())
+            harness->waitUntil([&] { return !shows(open); });
     }
 
     [[nodiscard]] QString text(const QString& name) const

@@ -90,6 +90,7 @@ TEST_F(FriendsViewTest, RequestsTravelBetweenTwoScreensUntilFriendsWithPresence)
     a.click(QStringLiteral("remove-vali_uz"));
     ASSERT_TRUE(a.shows(QStringLiteral("removeConfirm")));
     a.clickButton(QStringLiteral("removeConfirm"), qtr("Bekor qilish"));
+    a->waitUntil([&] { return !a.shows(QStringLiteral("removeConfirm")); });
     EXPECT_FALSE(a.shows(QStringLiteral("removeConfirm")));
     EXPECT_EQ(ali->friends().friends.size(), 1);
     a->checkWarnings();
@@ -181,7 +182,7 @@ TEST_F(FriendsViewTest, ReportBlockAndUnblockFromTheFriendsPage)
     auto* menu = a.find(QStringLiteral("moderate-vali_uz"));
     auto* popup = menu->property("menu").value<QObject*>();
     a.click(QStringLiteral("moderate-vali_uz"));
-    a->settle(300);
+    a->waitUntil([&] { return popup->property("opened").toBool(); });
     ASSERT_TRUE(popup->property("visible").toBool());
     QQuickItem* friendship = a.find(QStringLiteral("friendshipEntry"));
     ASSERT_NE(friendship, nullptr);
@@ -190,6 +191,7 @@ TEST_F(FriendsViewTest, ReportBlockAndUnblockFromTheFriendsPage)
 
     // A report is answered by the server's notice.
     a.clickButton({}, qtr("Shikoyat qilish"));
+    ASSERT_TRUE(a->waitUntil([&] { return a.shows(QStringLiteral("report-2")); }));
     a.click(QStringLiteral("report-2"));
     EXPECT_FALSE(popup->property("visible").toBool());
     ASSERT_TRUE(a.waitFor([&] { return a.shows(QStringLiteral("moderationNotice")); }));
@@ -200,9 +202,9 @@ TEST_F(FriendsViewTest, ReportBlockAndUnblockFromTheFriendsPage)
 
     // Blocking asks first, then the notice and the blocked card.
     a.click(QStringLiteral("moderate-vali_uz"));
-    a->settle(300);
+    ASSERT_TRUE(a->waitUntil([&] { return popup->property("opened").toBool(); }));
     a.click(QStringLiteral("blockEntry"));
-    a->settle(300);
+    a->waitUntil([&] { return a.shows(QStringLiteral("blockConfirm")); });
     ASSERT_TRUE(a.shows(QStringLiteral("blockConfirm")));
     EXPECT_EQ(a.find(QStringLiteral("blockConfirm"))->property("title").toString(), qtr("{0} bloklansinmi?", QStringLiteral("Vali")));
     a.clickButton(QStringLiteral("blockConfirm"), qtr("Bloklash"));
@@ -290,7 +292,7 @@ TEST_F(FriendsViewTest, TheModerationMenuTakesTheGameScreensRoundLabel)
                           QSize(600, 500));
     EXPECT_TRUE(a.shows(QStringLiteral("moderationBadge")));
     a.click(QStringLiteral("opponentMenu"));
-    a->settle(300);
+    a->waitUntil([&] { return a.root->property("menu").value<QObject*>()->property("opened").toBool(); });
     ASSERT_TRUE(a.root->property("menu").value<QObject*>()->property("visible").toBool());
     EXPECT_EQ(a.text(QStringLiteral("friendshipEntry")), qtr("Do'stlik taklifini yuborish"));
     a->checkWarnings();

@@ -25,6 +25,8 @@ Item {
     readonly property int userSide: game.userColor < 0 ? 0 : game.userColor
 
     objectName: "onlineGameScreen"
+    // The keyboard player plays on the board first.
+    readonly property string firstControl: "boardKeys"
     Component.onCompleted: {
         boardTheme = theme
         boardPieces = pieceTheme
@@ -37,6 +39,7 @@ Item {
     // The board with the result card over it, for either layout.
     component BoardStack: Item {
         id: stack
+        property real cardRoom: height
         BoardView {
             id: boardView
             objectName: "onlineBoard"
@@ -61,6 +64,7 @@ Item {
         }
         OnlineResultModal {
             anchors.fill: parent
+            cardRoom: stack.cardRoom
             screenModel: root.screenModel
             open: root.game.showGameOverModal
         }
@@ -89,9 +93,12 @@ Item {
                 theme: root.boardTheme
                 pieceTheme: root.boardPieces
             }
+            // The result card may reach over the bars; drawn above them.
             BoardStack {
+                z: 1
                 width: wide.side
                 height: wide.side
+                cardRoom: wide.side + 2 * (56 + 10)
             }
             OnlinePlayerBar {
                 width: parent.width

@@ -127,7 +127,8 @@ Item {
                     width: 18; height: 18
                     pieceColor: modelData.color
                     pieceKind: modelData.kind
-                    theme: root.theme
+                    // On a dark bar black pieces take the light rim of the dark board.
+                    theme: DS.Palette.dark ? BoardThemes.board("midnight") : root.theme
                     pieceTheme: root.pieceTheme
                 }
             }

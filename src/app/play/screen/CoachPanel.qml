@@ -18,7 +18,9 @@ DS.Card {
     padding: 0
     implicitHeight: column.implicitHeight
     property real messagesHeight: 170
-    readonly property real minimumMessagesHeight: 96
+    // A few lines, and never less than the first message whole.
+    readonly property real minimumMessagesHeight: Math.max(96, bubbleRepeater.count > 0 && bubbleRepeater.itemAt(0)
+                                                               ? bubbleRepeater.itemAt(0).height + 24 : 0)
     readonly property real headerHeight: headerItem.height
     // The header and a few lines of the conversation.
     readonly property real minimumHeight: headerHeight + 1 + minimumMessagesHeight
@@ -164,6 +166,7 @@ DS.Card {
                 width: scroller.width - 24
                 spacing: 8
                 Repeater {
+                    id: bubbleRepeater
                     model: root.messages
                     Rectangle {
                         id: bubble

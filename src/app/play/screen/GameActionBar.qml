@@ -50,6 +50,8 @@ Item {
             objectName: "takeBack"
             width: row.buttonWidth
             text: Lang.translate("Orqaga")
+            // Heard apart from the header's way back, which reads "Orqaga" too.
+            Accessible.name: Lang.translate("Orqaga qaytarish")
             systemImage: "arrow.uturn.backward"
             enabled: root.game.canTakeBack
             onClicked: root.game.takeBack()

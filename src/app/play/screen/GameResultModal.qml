@@ -21,6 +21,9 @@ Item {
     property bool isReviewing: false
     // How far the quick review is, 0 to 1, while it runs; -1 when that is not known.
     property real reviewProgress: -1
+    // The height the card may take, centred on the board: the board's own, or where the board
+    // stands between its player bars, theirs too.
+    property real cardRoom: height
     // A number, or undefined: then no rating block.
     property var rating: undefined
     property int ratingDelta: 0
@@ -75,6 +78,7 @@ Item {
     DS.CoverGuard {
         cover: root
         active: root.open
+        holdsReader: true
     }
     Keys.onEscapePressed: root.dismissed()
 
@@ -128,7 +132,7 @@ Item {
         anchors.centerIn: parent
         width: card.width
         height: card.height
-        scale: Math.min(1, (root.height - 16) / Math.max(1, card.height))
+        scale: Math.min(1, (Math.max(root.height, root.cardRoom) - 16) / Math.max(1, card.height))
 
         Item {
             id: card

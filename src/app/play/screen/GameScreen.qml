@@ -28,6 +28,8 @@ Item {
     readonly property int bottomSide: game ? game.model.orientation : 0
 
     objectName: "gameScreen"
+    // The keyboard player plays on the board first.
+    readonly property string firstControl: "boardKeys"
     // A rematch hands in a new setup and so a new controller on the same screen.
     property QtObject started: null
     function start() {
@@ -51,6 +53,7 @@ Item {
     component BoardSquare: Item {
         id: square
         required property real side
+        property real cardRoom: side
         property real shadowOpacity: 0.18
         property real shadowBlur: 20
         property real shadowOffset: 10
@@ -73,6 +76,7 @@ Item {
         }
         GameResultModal {
             anchors.fill: parent
+            cardRoom: square.cardRoom
             open: root.game.isGameOver && root.game.showGameOverModal
             title: root.game.resultTitle
             reason: root.game.terminationText
@@ -114,7 +118,8 @@ Item {
                 width: wide.side
                 spacing: 10
                 Bar { objectName: "topBar"; width: parent.width; height: 56; side: 1 - root.bottomSide }
-                BoardSquare { side: wide.side }
+                // The result card may reach over the bars; drawn above them.
+                BoardSquare { z: 1; side: wide.side; cardRoom: wide.side + 2 * (56 + 10) }
                 Bar { objectName: "bottomBar"; width: parent.width; height: 56; side: root.bottomSide }
             }
             GameSidePanel {
@@ -173,8 +178,8 @@ Item {
                 anchors.bottom: actionBar.top
                 width: parent.width
                 contentWidth: width
-                contentHeight: Math.max(height, stack.height + 12)
-                interactive: stack.height + 12 > height + 1
+                contentHeight: Math.max(height, bodyHeight + 12)
+                interactive: bodyHeight + 12 > height + 1
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
 
@@ -199,18 +204,30 @@ Item {
                     toEnd()
                 }
 
+                // Where the column is wide and low, the coach sits beside the board, which then
+                // takes the column's height; otherwise below it. Whichever gives the larger board.
+                readonly property real fullRoom: height - 12 - 2 * 56 - 2 * 10
+                readonly property real besideRoom: fullRoom - 10 - strip.height
+                readonly property real coachWidth: Math.max(300, Math.min(360, width - 12 - besideRoom - 8))
+                readonly property bool coachBeside: root.game.isCoachGame
+                    && Math.min(width - 12 - coachWidth - 8, besideRoom) > Math.max(200, Math.min(width - 8, besideRoom - 10 - 160))
+                // Once the game is over its card goes above the coach, as in the wide side panel.
+                readonly property real overHeight: overCard.visible ? overCard.height + 10 : 0
+                readonly property real bodyHeight: coachBeside ? Math.max(stack.height, overHeight + coach.height)
+                    : stack.height + overHeight + (coach.visible ? 10 + coach.height : 0)
+
                 Column {
                     id: stack
-                    y: Math.max(0, (column.height - 12 - height) / 2)
-                    width: column.width
+                    y: Math.max(0, (column.height - 12 - column.bodyHeight) / 2)
+                    width: column.width - (column.coachBeside ? column.coachWidth + 12 : 0)
                     spacing: 10
                     readonly property bool resultUp: root.game.isGameOver && root.game.showGameOverModal
                     onResultUpChanged: Qt.callLater(column.toEnd)
-                    // Both bars and the move strip stay in sight with the board; in a coach game the
-                    // coach's header with its newest words too. What follows scrolls into view.
-                    readonly property real below: root.game.isCoachGame ? 2 * 10 + strip.height + coach.minimumHeight : 10 + strip.height
-                    readonly property real fullRoom: column.height - 12 - 2 * 56 - 2 * 10
-                    readonly property real room: fullRoom - below
+                    // Both bars and the move strip stay in sight with the board; in a coach game below
+                    // it the coach's header with its first words too. What follows scrolls into view.
+                    readonly property real below: root.game.isCoachGame && !column.coachBeside
+                        ? 2 * 10 + strip.height + coach.minimumHeight : 10 + strip.height
+                    readonly property real room: column.fullRoom - below
                     readonly property real playSide: Math.max(200, Math.min(width - 8, room))
                     // The result card lies on the board: the board then takes what the column
                     // shows, so that the card need not shrink. Once it is closed, the game-over
@@ -218,7 +235,7 @@ Item {
                     // column scrolls to its end.
                     readonly property real side: resultUp
                         ? Math.max(playSide, Math.min(width - 8, column.height - 12))
-                        : overCard.visible
+                        : overCard.visible && !column.coachBeside
                         ? Math.max(Math.min(playSide, 280), Math.min(width - 8, room - 10 - overCard.implicitHeight))
                         : playSide
 
@@ -239,25 +256,28 @@ Item {
                         width: parent.width - 24
                         board: root.game.model
                     }
-                    // The result card says the same while it is up.
-                    GameOverCard {
-                        id: overCard
-                        visible: root.game.isGameOver && !stack.resultUp
-                        x: 12
-                        width: parent.width - 24
-                        game: root.game
-                    }
-                    CoachPanel {
-                        id: coach
-                        visible: root.game.isCoachGame
-                        x: 12
-                        width: parent.width - 24
-                        game: root.game
-                        // The messages fill what the board leaves, between a few lines and their
-                        // usual height.
-                        messagesHeight: Math.max(minimumMessagesHeight, Math.min(170, column.height - 12 - 2 * 56 - stack.side
-                                                 - 4 * 10 - strip.height - (overCard.visible ? overCard.height + 10 : 0) - headerHeight - 1))
-                    }
+                }
+                // The result card says the same while it is up.
+                GameOverCard {
+                    id: overCard
+                    visible: root.game.isGameOver && !stack.resultUp
+                    x: column.coachBeside ? stack.width : 12
+                    y: column.coachBeside ? stack.y : stack.y + stack.height + 10
+                    width: column.coachBeside ? column.coachWidth : column.width - 24
+                    game: root.game
+                }
+                CoachPanel {
+                    id: coach
+                    visible: root.game.isCoachGame
+                    x: column.coachBeside ? stack.width : 12
+                    y: column.coachBeside ? stack.y + column.overHeight : stack.y + stack.height + column.overHeight + 10
+                    width: column.coachBeside ? column.coachWidth : column.width - 24
+                    game: root.game
+                    // Beside the board the messages take the board column's height; below it, what
+                    // the board leaves, between the first message and their usual height.
+                    messagesHeight: column.coachBeside ? Math.max(minimumMessagesHeight, stack.height - column.overHeight - headerHeight - 1)
+                        : Math.max(minimumMessagesHeight, Math.min(170, column.height - 12 - 2 * 56 - stack.side
+                                   - 4 * 10 - strip.height - (overCard.visible ? overCard.height + 10 : 0) - headerHeight - 1))
                 }
             }
 

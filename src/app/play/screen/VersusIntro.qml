@@ -51,10 +51,8 @@ Item {
         if (!root.leaving)
             finish()
     }
-    // With the keyboard on it, the game under it takes the keyboard back before it goes.
+    // The keyboard it held falls back as it goes, and the shell hands it to the game.
     function finish() {
-        if (root.activeFocus && root.parent)
-            root.parent.forceActiveFocus(Qt.OtherFocusReason)
         root.game.showVersus = false
     }
     onActiveChanged: if (active) play()

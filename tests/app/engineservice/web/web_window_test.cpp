@@ -10,6 +10,8 @@
 #include "app/shell/renderer_choice.h"
 #include "engine/engine_test_support.h"
 #include "../engine_service_fakes.h"
+#include "support/private_home.h"
+#include "support/x_server.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -24,15 +26,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace tolvera;
 using namespace tolvera::test;
@@ -68,63 +64,6 @@ void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
     }
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }
-
-// A private X server on a display it picks itself; stopped when the test process ends.
-class XServer {
-public:
-    XServer() = default;
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-    ~XServer()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    // The display name (":N"), or an error text starting with "!".
-    std::string start()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return "!pipe failed";
-        m_pid = ::fork();
-        if (m_pid < 0)
-            return "!fork failed";
-        if (m_pid == 0) {
-            ::close(fds[0]);
-            // Gone with the test, even when it crashes; and never holding ctest's output open.
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) {
-                ::dup2(null, STDOUT_FILENO);
-                ::dup2(null, STDERR_FILENO);
-            }
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        pollfd wait{fds[0], POLLIN, 0};
-        const QDeadlineTimer limit(15'000);
-        while (!number.ends_with('\n') && !limit.hasExpired() && ::poll(&wait, 1, int(limit.remainingTime())) > 0) {
-            char c = 0;
-            if (::read(fds[0], &c, 1) != 1)
-                break;
-            number.push_back(c);
-        }
-        ::close(fds[0]);
-        if (!number.ends_with('\n'))
-            return "!Xvfb gave no display within 15 s (installed by scripts/setup?)";
-        number.pop_back();
-        return ":" + number;
-    }
-
-private:
-    pid_t m_pid = -1;
-};
 
 } // namespace
 
@@ -199,12 +138,8 @@ int main(int argc, char** argv)
     qunsetenv("QT_QUICK_BACKEND");
     qunsetenv("LIBGL_ALWAYS_SOFTWARE");
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!usePrivateHome(home))
         return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
 
     // The machine's facts as the app reads them, but for the render node: the renderer under test.
     RendererFacts facts = rendererFacts();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class QQuickWindow;
+
+namespace tolvera {
+
+// Notices when the keyboard has fallen out of every control of `area`'s window: the focused item
+// went or was hidden or disabled (a screen or a card closed, an intro ended, a button was
+// disabled; Qt 6.4 leaves the focus on a hidden item) or the focus fell back to the window or to
+// a loader that holds no screen of its own. Then `lost` asks the owner to hand
+// the keyboard to where the player now is. Also knows whether the keyboard or the pointer was
+// used last, so that the new place shows a ring only for a keyboard player.
+class KeyboardKeeper : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem* area READ area WRITE setArea NOTIFY areaChanged)
+    Q_PROPERTY(bool keyboardLed READ keyboardLed NOTIFY keyboardLedChanged)
+
+public:
+    explicit KeyboardKeeper(QObject* parent = nullptr);
+
+    [[nodiscard]] QQuickItem* area() const { return m_area; }
+    void setArea(QQuickItem* area);
+    [[nodiscard]] bool keyboardLed() const { return m_keyboardLed; }
+
+    // Whether the focus is nowhere a player can use it: no item, the window, what holds the area,
+    // or a bare loader inside it.
+    Q_INVOKABLE bool isLost() const;
+
+signals:
+    void areaChanged();
+    void keyboardLedChanged();
+    void lost();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void followWindow();
+    void focusMoved();
+    void check();
+    void setKeyboardLed(bool led);
+
+    QPointer<QQuickItem> m_area;
+    QPointer<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_watched;
+    bool m_keyboardLed = false;
+    bool m_checkPending = false;
+};
+
+} // namespace tolvera
