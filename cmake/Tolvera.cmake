@@ -7,12 +7,13 @@ function(tolvera_add_subdirectories)
   endforeach()
 endfunction()
 
-# tolvera_add_test(<name> SOURCES ... LIBS ... [MAIN plain|qt|gui] [LABELS ...] [TIMEOUT s])
-# One gtest executable; every TEST becomes its own ctest case, run headless. MAIN qt runs the tests
+# tolvera_add_test(<name> SOURCES ... LIBS ... [MAIN plain|qt|gui] [LABELS ...] [TIMEOUT s] [DISCOVER filter])
+# One gtest executable; every TEST becomes its own ctest case, run headless (with DISCOVER, only
+# those the gtest filter names; the caller adds the rest with tolvera_add_test_group). MAIN qt runs the tests
 # inside a QCoreApplication, MAIN gui inside a QGuiApplication (offscreen); plain is gtest's own main.
 # The label "asan" puts the executable in the sanitizer suite that CI also runs.
 function(tolvera_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT;MAIN" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;MAIN;DISCOVER" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_MAIN STREQUAL "qt")
     set(main tolvera_test_main_qt)
@@ -35,10 +36,26 @@ function(tolvera_add_test name)
   if(NOT T_LABELS)
     set(T_LABELS unlabelled)
   endif()
-  gtest_discover_tests(${name}
+  if(T_DISCOVER)
+    set(filter TEST_FILTER "${T_DISCOVER}")
+  endif()
+  gtest_discover_tests(${name} ${filter}
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tolvera_add_test_group(<ctest name> <executable> <gtest filter> [TIMEOUT s]): the cases the filter
+# names as one ctest case, one process, for cases that share what is costly to set up. Started
+# first, being long.
+function(tolvera_add_test_group name executable filter)
+  cmake_parse_arguments(T "" "TIMEOUT" "" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name} COMMAND ${executable} --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES LABELS unlabelled TIMEOUT ${T_TIMEOUT} COST 1000
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
 endfunction()
 
 # tolvera_app_qml(<files>): a feature folder's QML files for the Tolvera.App module. Qt 6.4 gives

@@ -18,6 +18,7 @@
 
 #include <cctype>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -236,67 +237,179 @@ std::string testName(const std::string& name)
     return out;
 }
 
+// One walk: a screen in one language.
+struct Walk {
+    AppLanguage language;
+    std::size_t screen;
+};
+
+// Language by language, so that a process running the walks of one language loads its shell once.
+const std::vector<Walk>& walks()
+{
+    static const std::vector<Walk> all = [] {
+        std::vector<Walk> out;
+        const std::vector<LayoutCase> cases = layoutCases();
+        for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru, AppLanguage::en}) {
+            for (std::size_t i = 0; i < cases.size(); ++i) {
+                if (language != AppLanguage::en || longestInEnglish(cases[i].name))
+                    out.push_back({language, i});
+            }
+        }
+        return out;
+    }();
+    return all;
+}
+
+const char* languageCode(AppLanguage language)
+{
+    return language == AppLanguage::uz ? "uz" : language == AppLanguage::ru ? "ru" : "en";
+}
+
+// Back to where a screen is reached from: no game or review, no sheet up, the first window size.
+void leaveScreen(AppShell& shell, ViewHarness& harness, QQuickItem* view)
+{
+    shell.exitGame();
+    shell.closeReview();
+    if (QQuickItem* home = harness.findItem(QStringLiteral("page-home")))
+        home->setProperty("showBotPicker", false);
+    if (QQuickItem* hub = harness.findItem(QStringLiteral("playHub"))) {
+        if (QObject* model = hub->property("hub").value<QObject*>()) {
+            model->setProperty("showBotPicker", false);
+            QMetaObject::invokeMethod(model, "go", Q_ARG(QString, QStringLiteral("menu")));
+        }
+    }
+    harness.window().resize(QSize(1366, 768));
+    view->setSize(QSize(1366, 768));
+    harness.settle(100);
+}
+
 } // namespace
 
 // Every screen at every window size, in Uzbek and Russian: no control lies over another or out of
-// reach, and nothing covers a board. One shell per language is resized through the sizes.
-class ShellLayoutTest : public ::testing::TestWithParam<std::size_t> {};
+// reach, and nothing covers a board. Loading the shell cost most of a walk, so the walks of one
+// language share one shell and reach each screen from where the last was left; CTest runs them in
+// a process per language (tests/app/CMakeLists.txt), the signed-in screens in another, and each
+// online game in its own.
+class ShellLayoutTest : public ::testing::TestWithParam<std::size_t> {
+protected:
+    struct LoadedShell {
+        AppLanguage language;
+        ViewHarness harness{QSize(1366, 768)};
+        QQuickItem* view = nullptr;
+        AppShell* shell = nullptr;
+    };
+
+    static void SetUpTestSuite()
+    {
+        AppServices::install();
+        // What is measured is where things come to rest: with motion reduced a transition ends at
+        // once, and a mark that bobs for ever to call for a click stands still.
+        DesktopPortal::shared().overrideReducedMotion(true);
+    }
+
+    static void TearDownTestSuite()
+    {
+        loaded.reset();
+        Settings settings;
+        setCurrentAppLanguage(settings, AppLanguage::uz);
+        DesktopPortal::shared().overrideReducedMotion(std::nullopt);
+    }
+
+    // The shell in the language asked for, loaded anew only when the language changes.
+    static LoadedShell* shellIn(AppLanguage language)
+    {
+        if (loaded && loaded->language == language)
+            return loaded.get();
+        loaded.reset();
+        Settings settings;
+        setCurrentAppLanguage(settings, language);
+        loaded = std::make_unique<LoadedShell>();
+        loaded->language = language;
+        loaded->view = loaded->harness.load(test::shellQml());
+        if (!loaded->view) {
+            loaded.reset();
+            return nullptr;
+        }
+        loaded->shell = loaded->view->property("appShell").value<AppShell*>();
+        loaded->harness.settle(100);
+        return loaded.get();
+    }
+
+    static inline std::unique_ptr<LoadedShell> loaded;
+};
 
 TEST_P(ShellLayoutTest, EveryControlAndBoardStaysWholeAtEveryWindowSize)
 {
-    const LayoutCase screen = layoutCases().at(GetParam());
-    AppServices::install();
-    // What is measured is where things come to rest: with motion reduced a transition ends at once,
-    // and a mark that bobs for ever to call for a click stands still.
-    DesktopPortal::shared().overrideReducedMotion(true);
-    Settings settings;
-    std::vector<AppLanguage> languages{AppLanguage::uz, AppLanguage::ru};
-    if (longestInEnglish(screen.name))
-        languages.push_back(AppLanguage::en);
-    for (const AppLanguage language : languages) {
-        setCurrentAppLanguage(settings, language);
-        const char* languageName = language == AppLanguage::uz ? "uz" : language == AppLanguage::ru ? "ru" : "en";
-        ViewHarness harness(QSize(1366, 768));
-        QQuickItem* view = harness.load(test::shellQml());
-        ASSERT_NE(view, nullptr);
-        auto* shell = view->property("appShell").value<AppShell*>();
-        harness.settle(100);
-        screen.open(*shell, harness);
-        // Measured only once the screen meant is up.
-        ASSERT_TRUE(harness.waitUntil([&] {
-            QQuickItem* item = harness.findInWindow(screen.shows);
-            return item && item->isVisible();
-        }, 15000)) << screen.name << ", " << languageName << ": " << qPrintable(screen.shows) << " never showed";
-        for (const QSize size : windowSizes) {
-            harness.window().resize(size);
-            view->setSize(size);
-            // A screen still moving after a generous while is a fault of its own.
-            EXPECT_TRUE(test::layoutComesToRest(harness, 10000, 300))
-                << screen.name << ", " << languageName << ", " << size.width() << " x " << size.height()
-                << ": the screen still moves after 10 s";
-            const QStringList faults = test::layoutFaults(harness.window(), screen.covers,
-                                                          size.height() >= screen.inViewFrom ? screen.inView : QStringList());
-            // To look at the rows: every window is saved into the folder this names.
-            if (const QString shots = qEnvironmentVariable("TOLVERA_LAYOUT_SHOTS"); !shots.isEmpty())
-                harness.grab().save(QStringLiteral("%1/%2-%3-%4x%5.png")
-                                        .arg(shots, QString::fromStdString(testName(screen.name)), QString::fromLatin1(languageName))
-                                        .arg(size.width())
-                                        .arg(size.height()));
-            EXPECT_TRUE(faults.isEmpty()) << screen.name << ", " << languageName << ", " << size.width() << " x " << size.height()
-                                          << ":\n"
-                                          << qPrintable(faults.join(u'\n'));
-        }
-        shell->exitGame();
-        shell->closeReview();
-        harness.settle(100);
-        harness.checkWarnings();
+    const Walk walk = walks().at(GetParam());
+    const LayoutCase screen = layoutCases().at(walk.screen);
+    const char* languageName = languageCode(walk.language);
+    LoadedShell* loadedShell = shellIn(walk.language);
+    ASSERT_NE(loadedShell, nullptr) << "the shell did not load in " << languageName;
+    ViewHarness& harness = loadedShell->harness;
+    QQuickItem* view = loadedShell->view;
+    AppShell& shell = *loadedShell->shell;
+    screen.open(shell, harness);
+    // Measured only once the screen meant is up.
+    const bool up = harness.waitUntil([&] {
+        QQuickItem* item = harness.findInWindow(screen.shows);
+        return item && item->isVisible();
+    }, 15000);
+    EXPECT_TRUE(up) << screen.name << ", " << languageName << ": " << qPrintable(screen.shows) << " never showed";
+    for (const QSize size : windowSizes) {
+        if (!up)
+            break;
+        harness.window().resize(size);
+        view->setSize(size);
+        // A screen still moving after a generous while is a fault of its own.
+        EXPECT_TRUE(test::layoutComesToRest(harness, 10000, 300))
+            << screen.name << ", " << languageName << ", " << size.width() << " x " << size.height()
+            << ": the screen still moves after 10 s";
+        const QStringList faults = test::layoutFaults(harness.window(), screen.covers,
+                                                      size.height() >= screen.inViewFrom ? screen.inView : QStringList());
+        // To look at the rows: every window is saved into the folder this names.
+        if (const QString shots = qEnvironmentVariable("TOLVERA_LAYOUT_SHOTS"); !shots.isEmpty())
+            harness.grab().save(QStringLiteral("%1/%2-%3-%4x%5.png")
+                                    .arg(shots, QString::fromStdString(testName(screen.name)), QString::fromLatin1(languageName))
+                                    .arg(size.width())
+                                    .arg(size.height()));
+        EXPECT_TRUE(faults.isEmpty()) << screen.name << ", " << languageName << ", " << size.width() << " x " << size.height()
+                                      << ":\n"
+                                      << qPrintable(faults.join(u'\n'));
     }
-    setCurrentAppLanguage(settings, AppLanguage::uz);
-    DesktopPortal::shared().overrideReducedMotion(std::nullopt);
+    leaveScreen(shell, harness, view);
+    harness.checkWarnings();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, ShellLayoutTest, ::testing::Range<std::size_t>(0, layoutCases().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) { return testName(layoutCases().at(info.param).name); });
+namespace {
+
+// An online game leaves the stand-in server's match and the opponent's client behind: each of those
+// walks runs in a process of its own (CTest runs every "ShellAlone" case alone).
+bool alone(const Walk& walk)
+{
+    return layoutCases().at(walk.screen).name.starts_with("online ");
+}
+
+std::vector<std::size_t> walksWhere(bool ownProcess)
+{
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < walks().size(); ++i) {
+        if (alone(walks()[i]) == ownProcess)
+            out.push_back(i);
+    }
+    return out;
+}
+
+// Named by language and screen, as "uz_bot_game_over".
+std::string walkName(const ::testing::TestParamInfo<std::size_t>& info)
+{
+    const Walk walk = walks().at(info.param);
+    return std::string(languageCode(walk.language)) + "_" + testName(layoutCases().at(walk.screen).name);
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Shell, ShellLayoutTest, ::testing::ValuesIn(walksWhere(false)), walkName);
+INSTANTIATE_TEST_SUITE_P(ShellAlone, ShellLayoutTest, ::testing::ValuesIn(walksWhere(true)), walkName);
 
 // The check itself: it finds controls over each other, one out of reach, and a board under a
 // panel; and it lets pass a control a scrolling area holds, and one under a shown cover.

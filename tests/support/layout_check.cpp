@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace tolvera::test {
 
@@ -456,23 +457,23 @@ bool layoutComesToRest(ViewHarness& harness, int limitMillis, int quietMillis)
     // Where every shown item stands in its parent and about how far it has faded in; a colour, a
     // scale or a slight fade that pulses for ever (a mark that calls for a click) moves nothing of
     // the layout, nor does what fills a progress bar or turns in a busy mark while its work runs.
+    // Read in tree order, which stays the same between two looks at a still screen; the inside of a
+    // bar or a busy mark is not read at all.
+    const std::function<void(QQuickItem*, double, QList<int>&)> place = [&](QQuickItem* item, double opacity, QList<int>& out) {
+        if (!item->isVisible())
+            return;
+        opacity *= item->opacity();
+        out << qRound(item->x() * 2) << qRound(item->y() * 2) << qRound(item->width() * 2) << qRound(item->height() * 2)
+            << qRound(opacity * 4);
+        if (QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+            element && (element->role() == QAccessible::ProgressBar || element->role() == QAccessible::Indicator))
+            return;
+        for (QQuickItem* child : item->childItems())
+            place(child, opacity, out);
+    };
     const auto places = [&] {
-        QList<QQuickItem*> order;
-        drawingOrder(harness.window().contentItem(), order);
-        QList<QQuickItem*> bars;
-        for (QQuickItem* item : order) {
-            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
-            if (element && (element->role() == QAccessible::ProgressBar || element->role() == QAccessible::Indicator))
-                bars.push_back(item);
-        }
         QList<int> out;
-        out.reserve(order.size() * 5);
-        for (QQuickItem* item : order) {
-            if (std::any_of(bars.begin(), bars.end(), [&](QQuickItem* bar) { return item != bar && within(item, bar); }))
-                continue;
-            out << qRound(item->x() * 2) << qRound(item->y() * 2) << qRound(item->width() * 2) << qRound(item->height() * 2)
-                << qRound(shownOpacity(item) * 4);
-        }
+        place(harness.window().contentItem(), 1.0, out);
         return out;
     };
     QAccessible::setActive(true);
