@@ -25,6 +25,11 @@ const std::array<LeagueTierStyle, 6>& styles()
 
 } // namespace
 
+LeagueTier tierAtIndex(int index)
+{
+    return orderedLeagueTiers[std::size_t(std::clamp(index, 0, int(orderedLeagueTiers.size()) - 1))];
+}
+
 const LeagueTierStyle& tierStyle(LeagueTier tier)
 {
     return styles()[std::size_t(tierIndex(tier))];
