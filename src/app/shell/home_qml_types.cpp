@@ -2,8 +2,8 @@
 
 #include "app/history/game_history.h"
 #include "app/home/player_stats.h"
-#include "app/puzzles/puzzle_path.h"
-#include "app/puzzles/puzzle_trainer_controller.h"
+#include "app/practice/puzzle_path.h"
+#include "app/practice/puzzle_trainer_controller.h"
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_model.h"
