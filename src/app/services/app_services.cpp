@@ -16,7 +16,8 @@ std::optional<AppServices::Parts>& current()
     return parts;
 }
 
-// Set before main() runs, so constant-initialised rather than a static that might come later.
+// The shell gives it before main() runs: a constant-initialised pointer is there before any
+// dynamic initialiser.
 constinit AppServices::Builder* shellBuilder = nullptr;
 
 AppServices::Builder& builder()
@@ -42,9 +43,9 @@ T* forQml(T& object)
 
 } // namespace
 
-void AppServices::setBuilder(Builder* builder)
+void AppServices::setBuilder(Builder* given)
 {
-    shellBuilder = builder;
+    shellBuilder = given;
 }
 
 void AppServices::install()
