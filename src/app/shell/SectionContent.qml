@@ -44,6 +44,12 @@ Loader {
         id: settingsComponent
         SettingsScreen {
             compact: root.compact
+            accountCard: Component {
+                AccountCard {
+                    objectName: "settingsAccountCard"
+                    usernamePicker: Component { UsernameSheet { client: OnlineClient } }
+                }
+            }
             onClose: root.shell.closePage()
         }
     }

@@ -1,6 +1,6 @@
 #include "puzzle_trainer_controller.h"
 
-#include "app/puzzles/puzzle_path.h"
+#include "app/practice/puzzle_path.h"
 #include "board/board_sounds.h"
 #include "common/clock.h"
 #include "common/language.h"
