@@ -40,14 +40,25 @@ struct ShellScreen {
     QStringList modal = {};
 };
 
+// Waits until the named item is shown; false when it never is.
+inline bool waitForShown(ViewHarness& harness, const QString& objectName)
+{
+    return harness.waitUntil([&] {
+        const QQuickItem* item = harness.findItem(objectName);
+        return item && item->isVisible();
+    });
+}
+
 // A game's versus intro, when it is up, clicked away.
 inline void passIntro(ViewHarness& harness)
 {
     harness.settle(300);
     QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
-    if (intro && intro->isVisible())
+    if (intro && intro->isVisible()) {
         harness.clickNamed(QStringLiteral("versusIntro"));
-    harness.settle(300);
+        EXPECT_TRUE(harness.waitUntil([&] { return !intro->isVisible(); })) << "the intro never went";
+    }
+    harness.settle(100);
 }
 
 // The local game on screen, or none.
@@ -61,13 +72,13 @@ inline QObject* localGameOf(ViewHarness& harness)
 inline QObject* resignedLocalGame(AppShell& shell, ViewHarness& harness)
 {
     shell.startLocalGame(3, 2);
-    harness.settle(200);
+    EXPECT_TRUE(harness.waitUntil([&] { return localGameOf(harness) != nullptr; })) << "no game came up";
     QObject* game = localGameOf(harness);
     QMetaObject::invokeMethod(game, "resign");
     const bool up = harness.waitUntil([&] {
         const QQuickItem* card = harness.findItem(QStringLiteral("resultModal"));
         return card && card->isVisible() && card->opacity() == 1;
-    }, 10000);
+    });
     EXPECT_TRUE(up) << "the result card never came in";
     return game;
 }
@@ -81,27 +92,32 @@ inline void openImportedReview(AppShell& shell)
 inline void openExplorer(AppShell& shell, ViewHarness& harness)
 {
     shell.select(QStringLiteral("analysis"));
-    harness.settle(100);
+    EXPECT_TRUE(waitForShown(harness, QStringLiteral("segment-explorer")));
     harness.clickNamed(QStringLiteral("segment-explorer"));
 }
 
 inline void startPuzzle(AppShell& shell, ViewHarness& harness)
 {
     shell.select(QStringLiteral("puzzles"));
-    harness.settle(100);
+    EXPECT_TRUE(waitForShown(harness, QStringLiteral("startSolving")));
     harness.clickNamed(QStringLiteral("startSolving"));
 }
 
 inline void openFirstLesson(AppShell& shell, ViewHarness& harness)
 {
     shell.select(QStringLiteral("learn"));
-    harness.settle(100);
-    for (QQuickItem* item : harness.items()) {
-        if (item->objectName().startsWith(u"lesson-")) {
-            harness.clickNamed(item->objectName());
-            return;
+    QString first;
+    EXPECT_TRUE(harness.waitUntil([&] {
+        for (QQuickItem* item : harness.items()) {
+            if (item->objectName().startsWith(u"lesson-") && item->isVisible()) {
+                first = item->objectName();
+                return true;
+            }
         }
-    }
+        return false;
+    })) << "no lesson on the list";
+    if (!first.isEmpty())
+        harness.clickNamed(first);
 }
 
 } // namespace tolvera::test
