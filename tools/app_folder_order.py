@@ -2,11 +2,9 @@
 """Lists the edges between the folders under src/app and fails on a cycle, on a feature that uses
 another feature, or on a shared folder that uses one above it.
 
-An edge is a C++ include; with --screens also a QML use of a type another folder declares (a
-component by its file name, a C++ type by the folder whose header registers it) and a C++ definition
-of something another folder declares (the declaring folder then needs the defining one to link).
-The screens do not keep the order yet: --screens lists what remains, and becomes the default once
-it passes.
+An edge is a C++ include, a QML use of a type another folder declares (a component by its file
+name, a C++ type by the folder whose header registers it) or a C++ definition of something another
+folder declares (the declaring folder then needs the defining one to link).
 
 The folders must stand in one order, each including only folders below it: a cycle means two
 features reach into each other and neither can be read, built or tested alone. Features build on the
@@ -75,7 +73,7 @@ def definition_edges(sources, app: Path, edges):
                 edges[(next(iter(declared[name])), here)].add(str(source.relative_to(app)))
 
 
-def folder_edges(app: Path, screens: bool):
+def folder_edges(app: Path):
     sources = [p for p in app.rglob("*") if p.suffix in (".h", ".cpp") and p.parent != app]
     by_name = defaultdict(set)
     for source in sources:
@@ -96,9 +94,8 @@ def folder_edges(app: Path, screens: bool):
                 continue  # a library header outside src/app
             if target != here:
                 edges[(here, target)].add(str(source.relative_to(app)))
-    if screens:
-        qml_edges(app, edges)
-        definition_edges(sources, app, edges)
+    qml_edges(app, edges)
+    definition_edges(sources, app, edges)
     return edges
 
 
@@ -128,9 +125,8 @@ def find_cycle(graph):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if a != "--screens"]
-    app = Path(args[0] if args else Path(__file__).resolve().parents[1] / "src" / "app")
-    edges = folder_edges(app, "--screens" in sys.argv[1:])
+    app = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parents[1] / "src" / "app")
+    edges = folder_edges(app)
     graph = defaultdict(set)
     for (a, b), files in sorted(edges.items()):
         graph[a].add(b)
