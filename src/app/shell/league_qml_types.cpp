@@ -1,20 +1,16 @@
 #include "app/shell/league_qml_types.h"
 
-#include "app/design/symbol_icons.h"
+#include "app/design/league_tier_style.h"
 #include "app/history/player_summary.h"
 #include "app/league/league_ring.h"
 #include "app/league/league_sheets.h"
-#include "app/rules/league_tier_style.h"
-#include "app/league/promotion_share_image.h"
-#include "app/league/tier_glyph_painter.h"
+#include "app/rules/league_goal.h"
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_sounds.h"
 #include "common/language.h"
 #include "protocol/country_codes.h"
 #include "protocol/wire_fields.h"
-
-#include <QPainter>
 
 #include <algorithm>
 
@@ -103,104 +99,6 @@ public:
 private:
     const QPointer<AppShell>& m_shell;
 };
-
-QColor LeagueStyle::violet() const
-{
-    return tierColor(LeagueTier::rook);
-}
-
-QColor LeagueStyle::night() const
-{
-    return promotionNight;
-}
-
-QColor LeagueStyle::medalInk() const
-{
-    return QColor(0x1B, 0x1F, 0x27);
-}
-
-QColor LeagueStyle::color(int tier) const
-{
-    return tierColor(tierAt(tier));
-}
-
-QString LeagueStyle::title(int tier) const
-{
-    return tierTitle(tierAt(tier));
-}
-
-QString LeagueStyle::level(int tier) const
-{
-    return tierLevelText(tierAt(tier));
-}
-
-int LeagueStyle::tierOf(const QString& raw) const
-{
-    return tierIndex(fromRawText<LeagueTier>(raw).value_or(LeagueTier::pawn));
-}
-
-QColor LeagueStyle::medalColor(int rank) const
-{
-    return tolvera::medalColor(rank).value_or(QColor(Qt::transparent));
-}
-
-bool LeagueStyle::hasMedal(int rank) const
-{
-    return tolvera::medalColor(rank).has_value();
-}
-
-LeagueGlyph::LeagueGlyph(QQuickItem* parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
-
-void LeagueGlyph::setTier(int tier)
-{
-    if (tier == m_tier)
-        return;
-    m_tier = tier;
-    emit glyphChanged();
-    update();
-}
-
-void LeagueGlyph::setGlyphSize(double size)
-{
-    if (size == m_glyphSize)
-        return;
-    m_glyphSize = size;
-    emit glyphChanged();
-    update();
-}
-
-void LeagueGlyph::setColor(const QColor& color)
-{
-    if (color == m_color)
-        return;
-    m_color = color;
-    emit glyphChanged();
-    update();
-}
-
-void LeagueGlyph::paint(QPainter* painter)
-{
-    const double side = std::min(width(), height());
-    if (side <= 0)
-        return;
-    QImage image = tierSymbolImage(tierAt(m_tier), side, m_glyphSize);
-    if (image.isNull()) {
-        const int pixels = int(std::ceil(side * 3));
-        image = renderSymbol(QStringLiteral("trophy.fill"), m_color, QSize(pixels, pixels));
-    } else {
-        // Only the picture's alpha counts: fill it with the tint.
-        image = image.copy();
-        QPainter tint(&image);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(image.rect(), m_color);
-    }
-    const QRectF target((width() - side) / 2, (height() - side) / 2, side, side);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(target, image);
-}
 
 LeagueScreenModel::LeagueScreenModel(QObject* parent)
     : QObject(parent), m_navigation(std::make_unique<LeagueShellNavigation>(m_shell)),

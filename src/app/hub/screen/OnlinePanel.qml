@@ -30,7 +30,7 @@ Column {
     onPanelChanged: prepare()
     Component.onCompleted: { prepare(); forceActiveFocus() }
 
-    PanelHeader {
+    DS.PanelHeader {
         title: Lang.translate("Onlayn o'ynash")
         onBack: root.panel.leave()
     }
@@ -119,7 +119,7 @@ Column {
         tiles: root.ratings
     }
 
-    ErrorNote {
+    DS.ErrorNote {
         objectName: "addressError"
         visible: root.panel.invalidAddress
         width: parent.width
@@ -132,7 +132,7 @@ Column {
         notice: root.panel.connectionNotice
         onRetry: root.panel.retryConnection()
     }
-    ErrorNote {
+    DS.ErrorNote {
         objectName: "lastError"
         visible: text.length > 0
         width: parent.width

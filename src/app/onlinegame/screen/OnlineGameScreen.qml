@@ -277,7 +277,7 @@ Item {
                     theme: root.boardTheme
                     pieceTheme: root.boardPieces
                 }
-                CompactMoveStrip {
+                DS.CompactMoveStrip {
                     id: compactMoves
                     onHeightChanged: column.refit()
                     x: 12
@@ -318,7 +318,7 @@ Item {
         theme: root.boardTheme
     }
 
-    AlertBox {
+    DS.AlertBox {
         objectName: "takebackRequest"
         anchors.fill: parent
         open: root.game.showTakebackRequest
@@ -328,7 +328,7 @@ Item {
                   { text: Lang.translate("Rad etish"), role: "cancel", action: () => root.game.respondToTakeback(false) }]
         onDismissed: root.game.takebackAlertHidden()
     }
-    AlertBox {
+    DS.AlertBox {
         objectName: "takebackRefused"
         anchors.fill: parent
         open: root.game.showTakebackRefused
@@ -341,7 +341,7 @@ Item {
         anchors.fill: parent
         client: OnlineClient
     }
-    ConfirmSheet {
+    DS.ConfirmSheet {
         objectName: "confirmOnlineResign"
         anchors.fill: parent
         open: root.game.confirmResign
@@ -351,7 +351,7 @@ Item {
         onConfirmed: root.game.resign()
         onCancelled: root.game.confirmResign = false
     }
-    ConfirmSheet {
+    DS.ConfirmSheet {
         objectName: "confirmOnlineLeave"
         anchors.fill: parent
         open: root.game.confirmLeave
