@@ -1,6 +1,6 @@
 #include "app/design/appearance_mode.h"
-#include "app/lessons/lesson_list_controller.h"
-#include "app/puzzles/puzzle_trainer_controller.h"
+#include "app/practice/lesson_list_controller.h"
+#include "app/practice/puzzle_trainer_controller.h"
 #include "app/services/app_services.h"
 #include "common/settings.h"
 #include "content/curriculum.h"

@@ -843,6 +843,36 @@ TEST(ShellViewTest, AFailedFriendSearchLeavesTheNextOnlineGamePlayable)
     harness.checkWarnings();
 }
 
+// The opponent's menu over an online game is the social one the shell hands in, carrying this
+// match, the opponent and the side column's size, and named for the opponent.
+TEST(ShellViewTest, TheOpponentMenuOverAnOnlineGameCarriesTheMatchAndTheOpponent)
+{
+    AppServices::install();
+    ViewHarness harness(QSize(1440, 900));
+    auto* shell = test::loadShell(harness);
+    ASSERT_NE(shell, nullptr);
+    playOnline(*shell, harness);
+    test::passIntro(harness);
+    QQuickItem* screen = harness.findItem(QStringLiteral("onlineGameScreen"));
+    QQuickItem* menu = harness.findItem(QStringLiteral("opponentMenu"));
+    ASSERT_TRUE(screen && menu);
+    auto* model = screen->property("screenModel").value<QObject*>();
+    const QString name = screen->property("game").value<QObject*>()->property("opponentName").toString();
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_FALSE(menu->property("gameID").toString().isEmpty());
+    EXPECT_EQ(menu->property("gameID"), model->property("matchID"));
+    EXPECT_EQ(menu->property("username"), model->property("opponentUsername"));
+    EXPECT_EQ(menu->property("name").toString(), name);
+    EXPECT_EQ(menu->width(), 30);
+    EXPECT_EQ(menu->property("controller").value<QObject*>()->property("accessibleName").toString(), qtr("{0}: amallar", name));
+    OnlineClient& online = AppServices::online();
+    online.resign();
+    ASSERT_TRUE(harness.waitUntil([&] { return online.match() && online.match()->result; }, 10000));
+    online.closeMatch();
+    harness.settle(200);
+    harness.checkWarnings();
+}
+
 // The shell keeps a running online game up whatever row of the sidebar is chosen: the screen is
 // the same one, its intro does not play again.
 TEST(ShellViewTest, ASidebarRowLeavesTheRunningOnlineGameAsItIs)

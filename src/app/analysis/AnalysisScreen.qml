@@ -9,10 +9,18 @@ import Tolvera.Design as DS
 Rectangle {
     id: root
 
-    required property AppShell shell
     property bool compact: false
+    // What the section opens with: a game's text to load, a failure to show. Read once.
+    property string initialText
+    property string initialFailure
+    // A game or line handed to the engine review.
+    signal reviewRequested(var request)
 
-    readonly property AnalysisScreenModel model: AnalysisScreenModel { shell: root.shell }
+    readonly property AnalysisScreenModel model: AnalysisScreenModel {
+        initialText: root.initialText
+        initialFailure: root.initialFailure
+        onReviewRequested: request => root.reviewRequested(request)
+    }
     readonly property AnalysisScreenController screen: model.screen
     readonly property bool explorerMode: screen.mode === AnalysisScreenController.Explorer
 

@@ -12,15 +12,6 @@
 
 namespace tolvera {
 
-namespace {
-
-LeagueTier tierAt(int index)
-{
-    return orderedLeagueTiers[std::size_t(std::clamp(index, 0, int(orderedLeagueTiers.size()) - 1))];
-}
-
-} // namespace
-
 QColor LeagueStyle::violet() const
 {
     return tierColor(LeagueTier::rook);
@@ -38,17 +29,17 @@ QColor LeagueStyle::medalInk() const
 
 QColor LeagueStyle::color(int tier) const
 {
-    return tierColor(tierAt(tier));
+    return tierColor(tierAtIndex(tier));
 }
 
 QString LeagueStyle::title(int tier) const
 {
-    return tierTitle(tierAt(tier));
+    return tierTitle(tierAtIndex(tier));
 }
 
 QString LeagueStyle::level(int tier) const
 {
-    return tierLevelText(tierAt(tier));
+    return tierLevelText(tierAtIndex(tier));
 }
 
 int LeagueStyle::tierOf(const QString& raw) const
@@ -103,7 +94,7 @@ void LeagueGlyph::paint(QPainter* painter)
     const double side = std::min(width(), height());
     if (side <= 0)
         return;
-    QImage image = tierSymbolImage(tierAt(m_tier), side, m_glyphSize);
+    QImage image = tierSymbolImage(tierAtIndex(m_tier), side, m_glyphSize);
     if (image.isNull()) {
         const int pixels = int(std::ceil(side * 3));
         image = renderSymbol(QStringLiteral("trophy.fill"), m_color, QSize(pixels, pixels));

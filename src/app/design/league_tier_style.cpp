@@ -2,6 +2,7 @@
 
 #include "common/language.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tolvera {
@@ -23,6 +24,11 @@ const std::array<LeagueTierStyle, 6>& styles()
 }
 
 } // namespace
+
+LeagueTier tierAtIndex(int index)
+{
+    return orderedLeagueTiers[std::size_t(std::clamp(index, 0, int(orderedLeagueTiers.size()) - 1))];
+}
 
 const LeagueTierStyle& tierStyle(LeagueTier tier)
 {

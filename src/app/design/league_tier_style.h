@@ -19,6 +19,8 @@ struct LeagueTierStyle {
 };
 
 [[nodiscard]] const LeagueTierStyle& tierStyle(LeagueTier tier);
+// The tier at a ladder index (pawn 0 ... king 5); an index off the ladder takes its nearest end.
+[[nodiscard]] LeagueTier tierAtIndex(int index);
 [[nodiscard]] QColor tierColor(LeagueTier tier);
 // The tier's name in the interface language.
 [[nodiscard]] QString tierTitle(LeagueTier tier);

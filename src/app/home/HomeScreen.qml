@@ -6,13 +6,44 @@ import Tolvera.Design as DS
 
 // The home section: the greeting and pills, the league nudge, a game running elsewhere, quick play,
 // ratings, the daily puzzle, puzzles, lessons, the streak and the recent games; every card opens its
-// activity through the shell.
+// activity through the model's signals, which the shell answers. The shell hands in what other
+// features and the shell show here: the menu and bell buttons, the live game card, the bot picker.
 Item {
     id: root
 
-    required property AppShell shell
     property bool compact: false
-    readonly property HomeScreenModel model: HomeScreenModel { shell: root.shell }
+    // Empty without an account: the compact layout then offers registration.
+    property string accountName
+    property Component menuButton
+    property Component notificationsButton
+    property Component liveGameCard
+    // Its started(choice) starts the game, cancelled() closes it.
+    property Component botPicker
+
+    // The ways out, as HomeScreenModel names them.
+    signal localGameRequested(int minutes, int increment)
+    signal onlineSearchRequested(int minutes, int increment)
+    signal botGameRequested(string level, int color, int minutes, int increment)
+    signal puzzleRequested(var puzzle)
+    signal lessonRequested(string lessonId)
+    signal reviewRequested(var request)
+    signal historyRequested()
+    signal menuPageRequested(string section)
+    signal registerRequested()
+    signal leagueRequested()
+
+    readonly property HomeScreenModel model: HomeScreenModel {
+        onLocalGameRequested: (minutes, increment) => root.localGameRequested(minutes, increment)
+        onOnlineSearchRequested: (minutes, increment) => root.onlineSearchRequested(minutes, increment)
+        onBotGameRequested: (level, color, minutes, increment) => root.botGameRequested(level, color, minutes, increment)
+        onPuzzleRequested: puzzle => root.puzzleRequested(puzzle)
+        onLessonRequested: lessonId => root.lessonRequested(lessonId)
+        onReviewRequested: request => root.reviewRequested(request)
+        onHistoryRequested: root.historyRequested()
+        onMenuPageRequested: section => root.menuPageRequested(section)
+        onRegisterRequested: root.registerRequested()
+        onLeagueRequested: root.leagueRequested()
+    }
     readonly property HomeController home: model.controller
     property bool showBotPicker: false
     readonly property real regularWidth: Math.min(1240, width) - 56
@@ -66,14 +97,12 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
-                    ProfileMenuButton {
+                    Loader {
                         id: menuButton
                         visible: root.compact
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        online: root.shell.online
-                        onPick: item => root.home.openMenuPage(
-                                    ["friends", "stats", "notifications", "account", "feedback", "settings"].indexOf(item))
+                        sourceComponent: root.menuButton
                     }
                 }
                 Row {
@@ -94,18 +123,16 @@ Item {
                         tint: DS.Palette.accent
                     }
                     LeaguePill { anchors.verticalCenter: parent.verticalCenter; home: root.home }
-                    NotificationsButton {
-                        objectName: "homeNotifications"
+                    Loader {
                         visible: !root.compact
                         anchors.verticalCenter: parent.verticalCenter
-                        size: 44
-                        onClicked: root.home.openNotifications()
+                        sourceComponent: root.notificationsButton
                     }
                 }
                 DS.PrimaryButton {
                     objectName: "homeRegister"
                     // The sidebar's rule from the same source, so the two layouts never disagree.
-                    visible: root.compact && root.shell.online.accountDisplayName.trim().length === 0
+                    visible: root.compact && root.accountName.trim().length === 0
                     width: header.width
                     iconName: "person.crop.circle.badge.plus"
                     text: Lang.translate("Ro'yxatdan o'tish")
@@ -126,7 +153,12 @@ Item {
                     spacing: root.compact ? 16 : 20
                     LeagueNudgeRow { width: parent.width; home: root.home; visible: root.home.showsLeagueNudge }
                     // Shown while a game of this account runs on another device; its button moves it here.
-                    LiveGameCard { width: parent.width }
+                    Loader {
+                        width: parent.width
+                        // The card hides while no game runs; the column then leaves no gap.
+                        visible: item !== null && item.shown
+                        sourceComponent: root.liveGameCard
+                    }
                     QuickPlayCard {
                         width: parent.width
                         home: root.home
@@ -200,17 +232,22 @@ Item {
         dismissable: true
         onDismissRequested: root.showBotPicker = false
         Loader {
+            id: pickerLoader
             width: parent ? parent.width : 0
             active: root.showBotPicker
-            sourceComponent: BotPickerView {
-                availableHeight: pickerSheet.height - 2 * 16 - 2 * 22
-                showsHeader: true
-                Component.onCompleted: picker.timeKey = root.home.timeLabel
-                onCancelled: root.showBotPicker = false
-                onStarted: choice => {
-                    root.showBotPicker = false
-                    root.model.startBot(choice)
-                }
+            sourceComponent: root.botPicker
+            onLoaded: {
+                item.availableHeight = Qt.binding(() => pickerSheet.height - 2 * 16 - 2 * 22)
+                item.showsHeader = true
+                item.picker.timeKey = root.home.timeLabel
+            }
+        }
+        Connections {
+            target: pickerLoader.item
+            function onCancelled() { root.showBotPicker = false }
+            function onStarted(choice) {
+                root.showBotPicker = false
+                root.model.startBot(choice)
             }
         }
     }

@@ -3,15 +3,20 @@ import Tolvera.App
 import Tolvera.Common
 import Tolvera.Design as DS
 
-// The shell's promotion overlay content: the celebration for the promoted league value, closed
-// through the shell.
+// The promotion overlay's content: the celebration for the promoted league value ({tier, crowns} or
+// a LeagueInfo); closing it is the host's.
 Item {
     id: root
 
-    required property AppShell shell
+    required property var league
+    required property string playerName
+    // The player map Avatar draws.
+    required property var player
+    signal closed()
+
     readonly property LeaguePromotionModel model: LeaguePromotionModel {
-        league: root.shell.promotion
-        playerName: root.shell.online.accountDisplayName
+        league: root.league
+        playerName: root.playerName
     }
 
     Loader {
@@ -19,8 +24,8 @@ Item {
         active: root.model.controller !== null
         sourceComponent: LeaguePromotionView {
             controller: root.model.controller
-            player: root.shell.online.localPlayer
-            onClosed: root.shell.closePromotion()
+            player: root.player
+            onClosed: root.closed()
         }
     }
 }

@@ -9,14 +9,20 @@ import Tolvera.Design as DS
 Item {
     id: root
 
-    required property AppShell shell
     property bool compact: false
-    readonly property LeagueScreenModel model: LeagueScreenModel { shell: root.shell }
+    readonly property LeagueScreenModel model: LeagueScreenModel {
+        onOnlineSearchRequested: (minutes, increment) => root.onlineSearchRequested(minutes, increment)
+        onRegisterRequested: root.registerRequested()
+    }
     readonly property LeaguePageController page: model.page
     property bool showsRules: false
     property int lockedTier: -1
     property bool showsFullBoard: false
     readonly property real inset: compact ? 16 : 28
+
+    // The ways out, for the shell: the league game's search, the welcome gate's registration.
+    signal onlineSearchRequested(int minutes, int increment)
+    signal registerRequested()
 
     objectName: "page-league"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/history/history_list_model.h"
 #include "app/review/engine_review_source.h"
 #include "app/review/game_review_controller.h"
 
@@ -46,12 +45,6 @@ struct GameReviewControllerForeign {
     QML_FOREIGN(tolvera::GameReviewController)
     QML_NAMED_ELEMENT(GameReviewController)
     QML_UNCREATABLE("The review screen model makes it")
-};
-
-struct HistoryListModelForeign {
-    Q_GADGET
-    QML_FOREIGN(tolvera::HistoryListModel)
-    QML_NAMED_ELEMENT(HistoryListModel)
 };
 
 } // namespace tolvera

@@ -24,7 +24,7 @@ class Settings;
 // The long-lived objects of the process, created once and handed to QML as singletons whose
 // create() returns them: the learning progress, the saved games (GameHistory over its default
 // file), the engine service (idle until first asked) and the online client. Features reach them
-// here; the shell, which knows how to wire every one of them, builds them (app_services_setup.cpp).
+// here; the shell, which knows how to wire every one of them, builds them through its Builder.
 class AppServices {
 public:
     // What the shell built, as the features see it.
@@ -36,6 +36,19 @@ public:
         OnlineClient* online = nullptr;
         AccountClient* accountClient = nullptr;
     };
+
+    // How the objects are built and started. The shell, which alone knows the account,
+    // notification and engine routes that wire them, gives one as the program starts.
+    class Builder {
+    public:
+        virtual ~Builder() = default;
+        // Builds a new set and hands it over with adopt().
+        virtual void install(std::unique_ptr<Settings> settings, std::optional<QString> historyFile,
+                             std::unique_ptr<CredentialStoring> credentials) = 0;
+        // Starts what waits for the window: the wake-ups, the notifications, a stored sign-in.
+        virtual void launch() = 0;
+    };
+    static void setBuilder(Builder* builder);
 
     // Builds the objects over the application's settings; once per process.
     static void install();

@@ -11,6 +11,8 @@ Flickable {
     id: root
 
     property bool compact: false
+    // The account card, which the shell passes in: it belongs to the account feature.
+    property Component accountCard: null
     signal close()
 
     readonly property SettingsController settings: SettingsController { engineService: EngineService }
@@ -103,7 +105,7 @@ Flickable {
                 width: parent.leftWidth
                 spacing: root.compact ? 16 : 20
 
-                Loader { width: parent.width; active: root.compact; visible: active; sourceComponent: accountCard }
+                Loader { width: parent.width; active: root.compact; visible: active; sourceComponent: root.accountCard }
 
                 DS.Card {
                     width: parent.width
@@ -203,7 +205,7 @@ Flickable {
                 visible: !root.compact
                 spacing: 20
                 Loader { width: parent.width; active: !root.compact; sourceComponent: previewCard }
-                Loader { width: parent.width; active: !root.compact; sourceComponent: accountCard }
+                Loader { width: parent.width; active: !root.compact; sourceComponent: root.accountCard }
             }
         }
 
@@ -243,10 +245,6 @@ Flickable {
         }
     }
 
-    Component {
-        id: accountCard
-        AccountCard { objectName: "settingsAccountCard" }
-    }
     Component {
         id: previewCard
         DS.Card {

@@ -12,5 +12,6 @@ DS.MenuPage {
     AccountCard {
         objectName: "accountCard"
         width: parent.width
+        usernamePicker: Component { UsernameSheet { client: OnlineClient } }
     }
 }

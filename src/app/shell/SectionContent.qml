@@ -44,6 +44,12 @@ Loader {
         id: settingsComponent
         SettingsScreen {
             compact: root.compact
+            accountCard: Component {
+                AccountCard {
+                    objectName: "settingsAccountCard"
+                    usernamePicker: Component { UsernameSheet { client: OnlineClient } }
+                }
+            }
             onClose: root.shell.closePage()
         }
     }
@@ -63,7 +69,7 @@ Loader {
     }
     Component {
         id: playComponent
-        PlayHub {
+        PlayContent {
             shell: root.shell
             compact: root.compact
         }
@@ -71,8 +77,10 @@ Loader {
     Component {
         id: analysisComponent
         AnalysisScreen {
-            shell: root.shell
             compact: root.compact
+            initialText: root.shell.analysisText
+            initialFailure: root.shell.analysisError
+            onReviewRequested: request => root.shell.openReview(request)
         }
     }
     Component {
@@ -96,7 +104,7 @@ Loader {
     }
     Component {
         id: homeComponent
-        HomeScreen {
+        HomeContent {
             shell: root.shell
             compact: root.compact
         }
@@ -104,8 +112,9 @@ Loader {
     Component {
         id: leagueComponent
         LeagueScreen {
-            shell: root.shell
             compact: root.compact
+            onOnlineSearchRequested: (minutes, increment) => root.shell.searchOnline(minutes, increment)
+            onRegisterRequested: root.shell.showRegister()
         }
     }
     Component {

@@ -187,6 +187,13 @@ Rectangle {
         anchors.fill: parent
         z: 10
         shell: root.shell
-        view: Component { LeaguePromotionScreen { shell: root.shell } }
+        view: Component {
+            LeaguePromotionScreen {
+                league: root.shell.promotion
+                playerName: root.shell.online.accountDisplayName
+                player: root.shell.online.localPlayer
+                onClosed: root.shell.closePromotion()
+            }
+        }
     }
 }

@@ -53,16 +53,16 @@ std::unique_ptr<Objects>& objects()
     return instance;
 }
 
-} // namespace
+// Builds the objects in the order they need each other and hands them to AppServices.
+class ShellServicesBuilder final : public AppServices::Builder {
+public:
+    void install(std::unique_ptr<Settings> settings, std::optional<QString> historyFile,
+                 std::unique_ptr<CredentialStoring> credentials) override;
+    void launch() override;
+};
 
-void AppServices::install()
-{
-    if (!installed())
-        install(std::make_unique<Settings>(), GameHistory::defaultFilePath());
-}
-
-void AppServices::install(std::unique_ptr<Settings> settings, std::optional<QString> historyFile,
-                          std::unique_ptr<CredentialStoring> credentials)
+void ShellServicesBuilder::install(std::unique_ptr<Settings> settings, std::optional<QString> historyFile,
+                                   std::unique_ptr<CredentialStoring> credentials)
 {
     auto made = std::make_unique<Objects>();
     made->settings = std::move(settings);
@@ -70,7 +70,7 @@ void AppServices::install(std::unique_ptr<Settings> settings, std::optional<QStr
     made->history = std::make_unique<GameHistory>(std::move(historyFile));
     made->credentials = credentials ? std::move(credentials) : std::make_unique<KeychainCredentialStore>();
     // The stored name, or the localised default one, from the first connection on.
-    made->online = std::make_unique<OnlineClient>(serverUrl(),
+    made->online = std::make_unique<OnlineClient>(AppServices::serverUrl(),
                                                   onlinePlayerName(made->settings->text(QStringLiteral("online.name"), {})),
                                                   OnlineClient::defaultConnectTimeout, *made->credentials,
                                                   Clock::system());
@@ -91,13 +91,13 @@ void AppServices::install(std::unique_ptr<Settings> settings, std::optional<QStr
     AppServices::adopt(std::nullopt);
     objects().reset();
     objects() = std::move(made);
-    AppServices::adopt(Parts{objects()->settings.get(), objects()->progress.get(), objects()->history.get(),
-                             objects()->engine.get(), objects()->online.get(), objects()->accountClient.get()});
+    AppServices::adopt(AppServices::Parts{objects()->settings.get(), objects()->progress.get(),
+                                          objects()->history.get(), objects()->engine.get(),
+                                          objects()->online.get(), objects()->accountClient.get()});
 }
 
-void AppServices::launch()
+void ShellServicesBuilder::launch()
 {
-    install();
     Objects& o = *objects();
     // The first move's sound plays without a loading pause.
     BoardFeedbackHub::sounds()->preload();
@@ -118,10 +118,14 @@ void AppServices::launch()
     });
 }
 
-QUrl AppServices::serverUrl()
-{
-    return OnlineClient::serverUrlFromEnvironment(QUrl(QStringLiteral(TOLVERA_DEFAULT_SERVER_URL)));
-}
+// Given before main() runs, so whatever asks for the services first, a test or a QML singleton,
+// finds it; the shell's CMakeLists links this file into every program that links the app module.
+[[maybe_unused]] const bool builderGiven = [] {
+    static ShellServicesBuilder builder;
+    AppServices::setBuilder(&builder);
+    return true;
+}();
+
+} // namespace
 
 } // namespace tolvera
-

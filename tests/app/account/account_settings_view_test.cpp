@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <utility>
+
 using namespace tolvera;
 using tolvera::test::AccountViewTest;
 using tolvera::test::ViewHarness;
@@ -108,7 +110,8 @@ TEST_F(AccountViewTest, SettingsCardSignedInEditsTheProfileAndSignsOut)
     harness.checkWarnings();
 }
 
-TEST_F(AccountViewTest, SettingsCardOfAnEmailAccountOpensTheUserNameSheet)
+// The card is on the settings screen and on the account page; the shell gives each its user-name sheet.
+TEST_F(AccountViewTest, TheCardOfAnEmailAccountOpensTheUserNameSheetInSettingsAndOnTheAccountPage)
 {
     Settings().setBoolean(AppShell::guestChosenKey, true);
     ViewHarness harness(QSize(1440, 900));
@@ -121,23 +124,27 @@ TEST_F(AccountViewTest, SettingsCardOfAnEmailAccountOpensTheUserNameSheet)
     ASSERT_TRUE(waitFor(harness, [&] { return online.account().has_value() && online.isConnected(); }));
     online.setCountry(u"UZ"_qs);
     ASSERT_TRUE(waitFor(harness, [&] { return online.account()->country == u"UZ"_qs; }));
-    shellOf(view)->openMenuPage(u"settings"_qs);
-    harness.waitUntil([&] { return ViewHarness::fullyOpaque(find(harness, u"settingsAccountCard"_qs)); });
+    for (const auto& [page, card] : {std::pair{u"settings"_qs, u"settingsAccountCard"_qs},
+                                     std::pair{u"account"_qs, u"accountCard"_qs}}) {
+        shellOf(view)->openMenuPage(page);
+        harness.waitUntil([&, card = card] { return ViewHarness::fullyOpaque(find(harness, card)); });
+        ASSERT_TRUE(find(harness, card)) << page.toStdString();
 
-    EXPECT_EQ(text(harness, "methodLabel"), u"ali@example.org"_qs);
-    ASSERT_TRUE(visible(harness, "usernameRow"));
-    QQuickItem* row = find(harness, u"usernameRow"_qs);
-    EXPECT_EQ(row->property("title").toString(), u"@ali_77"_qs);
-    EXPECT_EQ(row->property("actionText").toString(), qtr("O'zgartirish"));
-    EXPECT_EQ(find(harness, u"countryRow"_qs)->property("title").toString(), CountryList::name(u"UZ"_qs));
+        EXPECT_EQ(text(harness, "methodLabel"), u"ali@example.org"_qs);
+        ASSERT_TRUE(visible(harness, "usernameRow"));
+        QQuickItem* row = find(harness, u"usernameRow"_qs);
+        EXPECT_EQ(row->property("title").toString(), u"@ali_77"_qs);
+        EXPECT_EQ(row->property("actionText").toString(), qtr("O'zgartirish"));
+        EXPECT_EQ(find(harness, u"countryRow"_qs)->property("title").toString(), CountryList::name(u"UZ"_qs));
 
-    harness.clickNamed(u"usernameRow"_qs);
-    harness.waitUntil([&] { return visible(harness, "cardUsernameSheetCard"); });
-    EXPECT_TRUE(visible(harness, "cardUsernameSheetCard"));
-    EXPECT_TRUE(visible(harness, "usernameSheetBody"));
-    click(harness, "usernameCancel");
-    harness.waitUntil([&] { return !visible(harness, "cardUsernameSheetCard"); });
-    EXPECT_FALSE(visible(harness, "cardUsernameSheetCard"));
+        harness.clickNamed(u"usernameRow"_qs);
+        harness.waitUntil([&] { return visible(harness, "cardUsernameSheetCard"); });
+        EXPECT_TRUE(visible(harness, "cardUsernameSheetCard")) << page.toStdString();
+        EXPECT_TRUE(visible(harness, "usernameSheetBody")) << page.toStdString();
+        click(harness, "usernameCancel");
+        harness.waitUntil([&] { return !visible(harness, "cardUsernameSheetCard"); });
+        EXPECT_FALSE(visible(harness, "cardUsernameSheetCard"));
+    }
     harness.checkWarnings();
 }
 

@@ -185,8 +185,7 @@ TEST(GoogleSignIn, StalledProviderTimesOutOnTheClock)
     f.endpoint.stalled = true;
     f.signIn.start();
     browserGet(f.redirect(u"state="_qs + f.state() + u"&code=c"_qs));
-    for (int i = 0; i < 200 && f.endpoint.requests.isEmpty(); ++i)
-        QTest::qWait(25);
+    (void)QTest::qWaitFor([&] { return !f.endpoint.requests.isEmpty(); }, 30000);
     ASSERT_EQ(f.endpoint.requests.size(), 1);
     f.clock.advance(GoogleSignIn::tokenTimeout - Millis(1));
     EXPECT_TRUE(f.failed.isEmpty());

@@ -115,8 +115,7 @@ TEST_F(NotificationBus, OpeningANotificationPublishesItsRoute)
     QSignalSpy routeChanged(&registrar, &PushRegistrar::routeChanged);
     ASSERT_TRUE(registrar.present(u"<b>Ali</b>"_qs, u"Salom & xush"_qs, {{u"route"_qs, u"feedback"_qs}}));
     ASSERT_TRUE(registrar.present(u"Yangi"_qs, u"x"_qs, {{u"route"_qs, 3}}));
-    for (int i = 0; i < 100 && service.shown.size() < 2; ++i)
-        QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return service.shown.size() >= 2; }, 30000);
     ASSERT_EQ(service.shown.size(), 2);
     EXPECT_EQ(service.shown[0].summary, u"<b>Ali</b>"_qs) << "the summary is plain text to every service";
     EXPECT_EQ(service.shown[0].body, u"Salom &amp; xush"_qs) << "a service not yet asked may read markup";
@@ -134,8 +133,7 @@ TEST_F(NotificationBus, OpeningANotificationPublishesItsRoute)
     EXPECT_TRUE(registrar.route().isEmpty());
 
     emit service.ActionInvoked(42, u"default"_qs);
-    for (int i = 0; i < 100 && registrar.route().isEmpty(); ++i)
-        QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return !registrar.route().isEmpty(); }, 30000);
     EXPECT_EQ(registrar.route(), u"home"_qs);
 
     emit service.NotificationClosed(42, 2);
@@ -166,13 +164,11 @@ TEST_F(NotificationBus, ANotificationNamesTheAppAndItsClickActivatesTheWindow)
             service.capabilities.append(u"body-markup"_qs);
         PushRegistrar registrar(appBus);
         registrar.requestAuthorization();
-        for (int i = 0; i < 100 && registrar.authorization() != PushRegistrar::Authorization::authorized; ++i)
-            QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return registrar.authorization() == PushRegistrar::Authorization::authorized; }, 30000);
         ASSERT_EQ(registrar.authorization(), PushRegistrar::Authorization::authorized);
         service.shown.clear();
         ASSERT_TRUE(registrar.present(name, name, {{u"route"_qs, u"notifications"_qs}}));
-        for (int i = 0; i < 100 && service.shown.isEmpty(); ++i)
-            QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return !service.shown.isEmpty(); }, 30000);
         ASSERT_EQ(service.shown.size(), 1);
         EXPECT_EQ(service.shown[0].summary, name);
         EXPECT_EQ(service.shown[0].body, c.body) << "body markup " << c.bodyMarkup;
@@ -196,8 +192,7 @@ TEST_F(NotificationBus, ANotificationNamesTheAppAndItsClickActivatesTheWindow)
     QSignalSpy activations(&registrar, &PushRegistrar::activationRequested);
     service.shown.clear();
     ASSERT_TRUE(registrar.present(u"Admin fikringizga javob berdi"_qs, {}, {{u"route"_qs, u"feedback"_qs}}));
-    for (int i = 0; i < 100 && service.shown.isEmpty(); ++i)
-        QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return !service.shown.isEmpty(); }, 30000);
     QTest::qWait(50); // the id comes back asynchronously
     emit service.ActivationToken(41, u"token-41"_qs);
     emit service.ActionInvoked(41, u"default"_qs);

@@ -32,7 +32,9 @@ using test::ViewHarness;
 
 const QByteArray screenQml =
     "import QtQuick\nimport Tolvera.App\nItem { property alias appShell: shell\n"
-    " AppShell { id: shell }\n LeagueScreen { objectName: 'screen'; anchors.fill: parent; shell: shell; compact: parent.width < 720 } }\n";
+    " AppShell { id: shell }\n LeagueScreen { objectName: 'screen'; anchors.fill: parent; compact: parent.width < 720\n"
+    "  onOnlineSearchRequested: (minutes, increment) => shell.searchOnline(minutes, increment)\n"
+    "  onRegisterRequested: shell.showRegister() } }\n";
 
 QString textOf(ViewHarness& harness, const char* name)
 {

@@ -1,5 +1,5 @@
-#include "app/puzzles/puzzle_path.h"
-#include "app/puzzles/puzzle_path_controller.h"
+#include "app/practice/puzzle_path.h"
+#include "app/practice/puzzle_path_controller.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "content/progress_store.h"

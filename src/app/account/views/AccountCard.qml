@@ -9,8 +9,8 @@ import Tolvera.Design as DS
 DS.Card {
     id: root
 
-    // The user-name sheet of the friends feature, shown in a sheet.
-    property Component usernamePicker: Component { UsernameSheet { client: OnlineClient } }
+    // The user-name sheet of the friends feature, shown in a sheet; the shell passes it in.
+    property Component usernamePicker: null
     readonly property AccountCardController card: AccountViews.newAccountCard(root)
     property bool confirmDelete: false
     property bool editingProfile: false

@@ -8,6 +8,8 @@ import Tolvera.Design as DS
 DS.ModalCard {
     id: root
 
+    // The picker view: its picker model, started(choice) and cancelled().
+    property Component picker
     signal started(var choice)
     signal cancelled()
 
@@ -15,14 +17,20 @@ DS.ModalCard {
     cardWidth: 560
     dismissable: true
     onDismissRequested: root.cancelled()
-    onOpenChanged: if (open) picker.picker.reset()
+    onOpenChanged: if (open && view.item) view.item.picker.reset()
 
-    BotPickerView {
-        id: picker
+    Loader {
+        id: view
         width: parent.width
-        availableHeight: root.height - 2 * 16 - 2 * 22
-        showsHeader: true
-        onStarted: choice => root.started(choice)
-        onCancelled: root.cancelled()
+        sourceComponent: root.picker
+        onLoaded: {
+            item.availableHeight = Qt.binding(() => root.height - 2 * 16 - 2 * 22)
+            item.showsHeader = true
+        }
+    }
+    Connections {
+        target: view.item
+        function onStarted(choice) { root.started(choice) }
+        function onCancelled() { root.cancelled() }
     }
 }

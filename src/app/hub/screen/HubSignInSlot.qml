@@ -8,6 +8,9 @@ import Tolvera.Design as DS
 Column {
     id: root
 
+    // The sign-in panel the shell hands in, with its back header, the guest account and the hub's
+    // draft: its panel controller, title, showsLocal, back() and startLocal().
+    property Component panel
     property string title
     property bool showsLocal: false
     signal back()
@@ -16,18 +19,20 @@ Column {
     objectName: "hubSignIn"
     spacing: 16
     focus: true
-    Keys.onEscapePressed: signIn.panel.back()
+    Keys.onEscapePressed: if (signIn.item) signIn.item.panel.back()
 
-    SignInPanel {
+    Loader {
         id: signIn
-        objectName: "hubSignInPanel"
         width: root.width
-        title: root.title
-        showsBack: true
-        showsGuest: true
-        showsLocal: root.showsLocal
-        draftKey: "hubSignIn"
-        onBack: root.back()
-        onStartLocal: root.startLocal()
+        sourceComponent: root.panel
+        onLoaded: {
+            item.title = Qt.binding(() => root.title)
+            item.showsLocal = Qt.binding(() => root.showsLocal)
+        }
+    }
+    Connections {
+        target: signIn.item
+        function onBack() { root.back() }
+        function onStartLocal() { root.startLocal() }
     }
 }

@@ -9,8 +9,9 @@ Column {
     id: root
 
     required property QtObject panel
-    // The ratings card's tiles of the signed-in account.
+    // The ratings card's tiles of the signed-in account, and the card (its tiles) from the shell.
     property var ratings: []
+    property Component ratingsCard
 
     objectName: "onlinePanel"
     spacing: 16
@@ -114,9 +115,10 @@ Column {
     }
 
     // Registration is offered only without an account, and this panel needs one: nothing to do.
-    RatingsCard {
+    Loader {
         width: parent.width
-        tiles: root.ratings
+        sourceComponent: root.ratingsCard
+        onLoaded: item.tiles = Qt.binding(() => root.ratings)
     }
 
     DS.ErrorNote {

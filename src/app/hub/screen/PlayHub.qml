@@ -9,16 +9,28 @@ import Tolvera.Design as DS
 Item {
     id: root
 
-    required property AppShell shell
     property bool compact: false
+    // The route to open on ("menu", "history", ...) and a search another screen asked for.
+    property string initialRoute
+    property var pendingSearch
+    // What other features show here: the account's sign-in panel, the ratings card, the bot picker.
+    property Component signInPanel
+    property Component ratingsCard
+    property Component botPicker
+
+    // The ways out, for the shell. A negative minutes value plays without a clock.
+    signal startGameRequested(var setup)
+    signal localGameRequested(int minutes, int increment)
+    signal botGameRequested(string level, int color, int minutes, int increment)
+    signal reviewRequested(var request)
+    signal pendingSearchConsumed()
 
     readonly property PlayHubModel model: PlayHubModel {
-        initialRoute: root.shell.playRoute
-        pendingSearch: root.shell.onlineSearchTime
-        onStartGameRequested: setup => root.shell.startGame(setup)
-        onLocalGameRequested: (minutes, increment) => root.shell.startLocalGame(minutes, increment)
-        // Later: the hub may be taking the search over while the shell is still building it.
-        onPendingSearchConsumed: Qt.callLater(root.shell.clearPendingSearch)
+        initialRoute: root.initialRoute
+        pendingSearch: root.pendingSearch
+        onStartGameRequested: setup => root.startGameRequested(setup)
+        onLocalGameRequested: (minutes, increment) => root.localGameRequested(minutes, increment)
+        onPendingSearchConsumed: root.pendingSearchConsumed()
     }
     readonly property QtObject hub: model.hub
     readonly property string route: model.route
@@ -132,17 +144,18 @@ Item {
         id: historyList
         HistoryList {
             onBack: root.hub.go("menu")
-            onReview: request => root.shell.openReview(request)
+            onReview: request => root.reviewRequested(request)
         }
     }
 
     BotPickerSheet {
         anchors.fill: parent
+        picker: root.botPicker
         open: root.hub.showBotPicker
         onCancelled: root.hub.showBotPicker = false
         onStarted: choice => {
             root.hub.showBotPicker = false
-            root.shell.startBotGame(choice.level, choice.color, choice.minutes, choice.increment)
+            root.botGameRequested(choice.level, choice.color, choice.minutes, choice.increment)
         }
     }
 
@@ -257,6 +270,7 @@ Item {
     Component {
         id: onlineSignIn
         HubSignInSlot {
+            panel: root.signInPanel
             title: Lang.translate("Onlayn o'ynash")
             onBack: root.hub.go("menu")
         }
@@ -264,16 +278,18 @@ Item {
     Component {
         id: friendSignIn
         HubSignInSlot {
+            panel: root.signInPanel
             title: Lang.translate("Do'st bilan")
             showsLocal: true
             onBack: root.hub.go("menu")
-            onStartLocal: root.shell.startLocalGame(10, 0)
+            onStartLocal: root.localGameRequested(10, 0)
         }
     }
     Component {
         id: onlinePanel
         OnlinePanel {
             panel: root.model.onlinePanel
+            ratingsCard: root.ratingsCard
             ratings: root.model.ratings
         }
     }

@@ -12,9 +12,11 @@ DS.Card {
     readonly property LiveGameCardModel cardModel: LiveGameCardModel {}
     readonly property QtObject card: cardModel.controller
     property bool pulse: false
+    // Whether a game runs elsewhere; a host that wraps the card hides by it.
+    readonly property bool shown: card.visible
 
     objectName: "liveGameCard"
-    visible: card.visible
+    visible: shown
     implicitHeight: Math.max(96, details.implicitHeight) + 36
 
     SequentialAnimation on pulse {

@@ -9,12 +9,19 @@ import Tolvera.Design as DS
 Item {
     id: root
 
-    required property AppShell shell
     property bool compact: width < 720
+    // From the shell: the opponent's moderation menu (see OpponentMenu) and the notice a report or
+    // block from it answers with.
+    property Component opponentMenu
+    property Component moderationNotice
+
+    // The ways out, for the shell: back to the Play section, the finished game's review.
+    signal exitRequested()
+    signal reviewRequested(var request)
 
     readonly property OnlineGameScreenModel screenModel: OnlineGameScreenModel {
-        onExitRequested: root.shell.select("play")
-        onReviewRequested: request => root.shell.openReview(request)
+        onExitRequested: root.exitRequested()
+        onReviewRequested: request => root.reviewRequested(request)
     }
     readonly property QtObject game: screenModel.controller
     // Read once: a theme changed meanwhile reaches the next game.
@@ -113,6 +120,7 @@ Item {
             width: wide.sideWidth
             height: wide.height
             screenModel: root.screenModel
+            opponentMenu: root.opponentMenu
         }
       }
     }
@@ -153,6 +161,7 @@ Item {
             OpponentMenu {
                 anchors.verticalCenter: parent.verticalCenter
                 screenModel: root.screenModel
+                menu: root.opponentMenu
                 size: 40
             }
         }
@@ -337,9 +346,9 @@ Item {
         onDismissed: root.game.takebackRefusedHidden()
     }
     // A report or block from the opponent menu answers here, over the game.
-    ModerationNoticeAlert {
+    Loader {
         anchors.fill: parent
-        client: OnlineClient
+        sourceComponent: root.moderationNotice
     }
     DS.ConfirmSheet {
         objectName: "confirmOnlineResign"

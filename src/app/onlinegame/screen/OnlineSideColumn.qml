@@ -10,6 +10,7 @@ Column {
     id: root
 
     required property OnlineGameScreenModel screenModel
+    required property Component opponentMenu
     readonly property QtObject game: screenModel.controller
 
     objectName: "onlineSideColumn"
@@ -46,6 +47,7 @@ Column {
             OpponentMenu {
                 anchors.verticalCenter: parent.verticalCenter
                 screenModel: root.screenModel
+                menu: root.opponentMenu
                 size: 30
             }
             DS.PressScaleButton {

@@ -11,18 +11,26 @@ import Tolvera.Design as DS
 Item {
     id: root
 
-    required property AppShell shell
+    // The game's setup map {id, mode, minutes, increment, level, color}.
+    property var setup: ({})
     property bool compact: width < 720
+    // The stored board and pieces (boardTheme, pieceTheme, showsLegalMoves, pieceSetIds and the
+    // set's names and credits), from the shell; the game's settings change them here and for later
+    // games.
+    required property QtObject themeSettings
+
+    // The ways out, for the shell.
+    signal exitRequested()
+    signal rematchRequested(var setup)
+    signal reviewRequested(var request)
 
     readonly property GameScreenModel screenModel: GameScreenModel {
-        setup: root.shell.activeGame || ({})
-        onExitRequested: root.shell.exitGame()
-        onRematchRequested: setup => root.shell.startGame(setup)
-        onReviewRequested: request => root.shell.openReview(request)
+        setup: root.setup
+        onExitRequested: root.exitRequested()
+        onRematchRequested: setup => root.rematchRequested(setup)
+        onReviewRequested: request => root.reviewRequested(request)
     }
     readonly property QtObject game: screenModel.controller
-    // The stored board and pieces; the game's settings change them here and for later games.
-    readonly property SettingsController themeSettings: SettingsController {}
     readonly property var theme: BoardThemes.board(themeSettings.boardTheme)
     readonly property string pieceTheme: themeSettings.pieceTheme
     readonly property int bottomSide: game ? game.model.orientation : 0

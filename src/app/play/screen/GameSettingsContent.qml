@@ -12,7 +12,7 @@ Column {
 
     required property QtObject game
     // Shared with the screen, whose board follows what is picked here.
-    required property SettingsController settings
+    required property QtObject settings
     readonly property var board: BoardThemes.board(settings.boardTheme)
 
     spacing: 14

@@ -9,7 +9,7 @@ DS.ModalCard {
     id: root
 
     required property QtObject game
-    required property SettingsController settings
+    required property QtObject settings
 
     objectName: "settingsSheet"
     dismissable: true

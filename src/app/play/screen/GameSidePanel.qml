@@ -12,7 +12,7 @@ Flickable {
     id: root
 
     required property QtObject game
-    required property SettingsController settings
+    required property QtObject settings
 
     objectName: "sidePanel"
     contentWidth: width

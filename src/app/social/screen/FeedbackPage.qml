@@ -11,9 +11,10 @@ Rectangle {
 
     required property QtObject client
     property bool compact: false
-    // The notification registrar: it holds back feedback notifications while the page is on
-    // screen, and is asked for the permission after a player's message or on the inbox.
-    property PushRegistrar push: null
+    // The notification registrar, which the shell passes in: it holds back feedback notifications
+    // while the page is on screen, and is asked for the permission after a player's message or on
+    // the inbox.
+    property QtObject push: null
     readonly property alias controller: feedbackModel
     signal close()
 

@@ -1,6 +1,6 @@
 #include "lesson_practice_controller.h"
 
-#include "app/lessons/lesson_coach.h"
+#include "app/practice/lesson_coach.h"
 #include "common/language.h"
 #include "content/progress_store.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/analysis_screen_model.h"
+#include "app/analysis/analysis_screen_model.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -7,7 +7,9 @@
 namespace tolvera {
 
 struct AnalysisScreenModel::Session {
-    QPointer<AppShell> shell;
+    QPointer<QQmlEngine> engine;
+    // The newest model of the session, which sends its hand-offs on.
+    QPointer<AnalysisScreenModel> latest;
     std::unique_ptr<AnalysisScreenController> screen;
     int views = 0;
     bool presetTaken = false;
@@ -20,22 +22,27 @@ std::weak_ptr<AnalysisScreenModel::Session> currentAnalysis;
 
 } // namespace
 
-AnalysisScreenModel::AnalysisScreenModel(QObject* parent)
-    : QObject(parent), m_session(currentAnalysis.lock())
+AnalysisScreenModel::AnalysisScreenModel(QObject* parent) : QObject(parent) {}
+
+void AnalysisScreenModel::classBegin()
 {
-    // A session of a shell that is gone (a window closed meanwhile) is never taken over.
-    if (m_session && m_session->shell)
-        return;
-    m_session = std::make_shared<Session>();
-    m_session->screen = std::make_unique<AnalysisScreenController>();
-    QQmlEngine::setObjectOwnership(m_session->screen.get(), QQmlEngine::CppOwnership);
-    Session* session = m_session.get();
-    connect(session->screen.get(), &AnalysisScreenController::reviewRequested, session->screen.get(),
-            [session](const ReviewHandOff& handOff) {
-                if (session->shell)
-                    session->shell->openReview(QVariant::fromValue(handOff));
-            });
-    currentAnalysis = m_session;
+    QQmlEngine* engine = qmlEngine(this);
+    m_session = currentAnalysis.lock();
+    // A session of an engine that is gone (a window closed meanwhile) is never taken over.
+    if (!m_session || !m_session->engine || m_session->engine != engine) {
+        m_session = std::make_shared<Session>();
+        m_session->engine = engine;
+        m_session->screen = std::make_unique<AnalysisScreenController>();
+        QQmlEngine::setObjectOwnership(m_session->screen.get(), QQmlEngine::CppOwnership);
+        Session* session = m_session.get();
+        connect(session->screen.get(), &AnalysisScreenController::reviewRequested, session->screen.get(),
+                [session](const ReviewHandOff& handOff) {
+                    if (session->latest)
+                        emit session->latest->reviewRequested(QVariant::fromValue(handOff));
+                });
+        currentAnalysis = m_session;
+    }
+    m_session->latest = this;
 }
 
 AnalysisScreenModel::~AnalysisScreenModel()
@@ -50,30 +57,18 @@ AnalysisScreenModel::~AnalysisScreenModel()
 
 AnalysisScreenController* AnalysisScreenModel::screen() const
 {
-    return m_session->screen.get();
-}
-
-void AnalysisScreenModel::setShell(AppShell* shell)
-{
-    if (shell == m_shell)
-        return;
-    m_shell = shell;
-    if (!m_session->shell)
-        m_session->shell = shell;
-    emit shellChanged();
+    return m_session ? m_session->screen.get() : nullptr;
 }
 
 void AnalysisScreenModel::componentComplete()
 {
-    if (!m_shell || m_session->presetTaken)
+    if (m_session->presetTaken)
         return;
     m_session->presetTaken = true;
-    const QString text = m_shell->property("analysisText").toString();
-    const QString failure = m_shell->property("analysisError").toString();
-    if (!text.isEmpty())
-        screen()->importPanel()->presetText(text);
-    if (!failure.isEmpty())
-        screen()->importPanel()->showFailure(failure);
+    if (!m_initialText.isEmpty())
+        screen()->importPanel()->presetText(m_initialText);
+    if (!m_initialFailure.isEmpty())
+        screen()->importPanel()->showFailure(m_initialFailure);
 }
 
 void AnalysisScreenModel::shown()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/analysis/analysis_screen_controller.h"
-#include "app/shell/app_shell.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,17 +11,19 @@
 
 namespace tolvera {
 
-// The analysis section's screen as the shell builds it: the screen controller with the shell's
-// initial text and failure, and its review hand-offs sent to AppShell.openReview. The controller
-// belongs to the section's visit, not to the view: a view rebuilt for the other layout or another
-// language takes the same controller back (boards, loaded game, explorer line, editor text). It goes
+// The analysis section's screen: the screen controller with the text and failure the section opens
+// with, and its review hand-offs sent on as reviewRequested. The controller belongs to the section's
+// visit, not to the view: a view rebuilt for the other layout or another language in the same
+// engine takes the same controller back (boards, loaded game, explorer line, editor text). It goes
 // one turn of the event loop after the last view of it.
 class AnalysisScreenModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
-    Q_PROPERTY(tolvera::AppShell* shell READ shell WRITE setShell NOTIFY shellChanged REQUIRED)
+    // Taken once, when the section's screen is first built.
+    Q_PROPERTY(QString initialText MEMBER m_initialText)
+    Q_PROPERTY(QString initialFailure MEMBER m_initialFailure)
     Q_PROPERTY(tolvera::AnalysisScreenController* screen READ screen CONSTANT)
 
 public:
@@ -31,12 +32,11 @@ public:
     explicit AnalysisScreenModel(QObject* parent = nullptr);
     ~AnalysisScreenModel() override;
 
-    [[nodiscard]] AppShell* shell() const { return m_shell; }
-    void setShell(AppShell* shell);
     [[nodiscard]] AnalysisScreenController* screen() const;
 
-    void classBegin() override {}
-    // The shell's text and failure are taken once, when the screen is first built.
+    // The engine that builds the view is known here: a view of a window closed meanwhile (another
+    // engine) never takes its session over.
+    void classBegin() override;
     void componentComplete() override;
 
     // The view appeared or went; the screen hears of its going only when no view came back within
@@ -45,11 +45,12 @@ public:
     Q_INVOKABLE void hidden();
 
 signals:
-    void shellChanged();
+    void reviewRequested(const QVariant& request);
 
 private:
-    QPointer<AppShell> m_shell;
     std::shared_ptr<Session> m_session;
+    QString m_initialText;
+    QString m_initialFailure;
     bool m_showing = false;
 };
 

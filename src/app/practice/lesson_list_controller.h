@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/lessons/lesson_practice_controller.h"
+#include "app/practice/lesson_practice_controller.h"
 #include "content/curriculum.h"
 
 #include <QObject>
@@ -23,7 +23,7 @@ class ProgressStore;
 class LessonListController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The shell creates the lesson list")
+    QML_UNCREATABLE("A LessonListModel builds the lesson list")
 
     // One map per lesson, in curriculum order: id, number, numberText, title, summary, systemImage,
     // solved, puzzleCount, fraction (never above 1), complete, countText ("3 / 10 masala") and

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/lessons/lesson_list_controller.h"
-#include "app/puzzles/puzzle_trainer_controller.h"
+#include "app/practice/lesson_list_controller.h"
+#include "app/practice/puzzle_trainer_controller.h"
 
 #include <QObject>
 #include <QQmlParserStatus>

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "app/lessons/lesson_list_controller.h"
-#include "app/lessons/lesson_practice_controller.h"
-#include "app/puzzles/practice_frame.h"
-#include "app/puzzles/puzzle_path_controller.h"
+#include "app/practice/lesson_list_controller.h"
+#include "app/practice/lesson_practice_controller.h"
+#include "app/practice/practice_frame.h"
+#include "app/practice/puzzle_path_controller.h"
+#include "app/practice/puzzle_trainer_controller.h"
 #include "app/rules/puzzle_session.h"
-#include "app/puzzles/puzzle_trainer_controller.h"
 
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 namespace tolvera {
 
-// The practice controllers as types of this module; the screen models below build them.
+// The practice controllers as types of the app module; the screen models build them.
 struct PuzzleSessionForeign {
     Q_GADGET
     QML_FOREIGN(tolvera::PuzzleSession)

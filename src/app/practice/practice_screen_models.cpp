@@ -1,4 +1,4 @@
-#include "app/shell/practice_screen_models.h"
+#include "app/practice/practice_screen_models.h"
 
 #include "app/services/app_services.h"
 #include "board/board_sounds.h"

@@ -2,10 +2,8 @@
 
 #include "app/home/home_controller.h"
 #include "app/home/player_stats.h"
-#include "app/shell/app_shell.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqml.h>
@@ -16,7 +14,7 @@
 namespace tolvera {
 
 class BoardModel;
-class HomeShellNavigation;
+class HomeScreenNavigation;
 
 struct HomeControllerForeign {
     Q_GADGET
@@ -25,12 +23,11 @@ struct HomeControllerForeign {
     QML_UNCREATABLE("A HomeScreenModel builds the home screen")
 };
 
-// The home screen over the app's progress, saved games and online client; every way out goes to
-// the shell. The cards' data are plain maps for the delegates.
+// The home screen over the app's progress, saved games and online client; every way out is a signal
+// the shell answers. The cards' data are plain maps for the delegates.
 class HomeScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tolvera::AppShell* shell READ shell WRITE setShell)
     Q_PROPERTY(tolvera::HomeController* controller READ controller CONSTANT)
     // The daily puzzle's small board: view only, the solver's side at the bottom.
     Q_PROPERTY(tolvera::BoardModel* puzzleBoard READ puzzleBoard CONSTANT)
@@ -55,8 +52,6 @@ public:
     explicit HomeScreenModel(QObject* parent = nullptr);
     ~HomeScreenModel() override;
 
-    [[nodiscard]] AppShell* shell() const { return m_shell; }
-    void setShell(AppShell* shell) { m_shell = shell; }
     [[nodiscard]] HomeController* controller() const { return m_controller; }
     [[nodiscard]] BoardModel* puzzleBoard() const { return m_board; }
     [[nodiscard]] QVariantList ratings() const;
@@ -83,11 +78,25 @@ signals:
     void progressChanged();
     void dailyPuzzleChanged();
 
+    // The ways out. A negative minutes value plays without a clock; color is 0 white, 1 black.
+    void localGameRequested(int minutes, int increment);
+    void onlineSearchRequested(int minutes, int increment);
+    void botGameRequested(const QString& level, int color, int minutes, int increment);
+    // A puzzle's JSON map, or none.
+    void puzzleRequested(const QVariant& puzzle);
+    // A lesson's id, or empty.
+    void lessonRequested(const QString& lessonId);
+    void reviewRequested(const QVariant& request);
+    void historyRequested();
+    // A profile menu page by its section ("friends" ... "settings").
+    void menuPageRequested(const QString& section);
+    void registerRequested();
+    void leagueRequested();
+
 private:
     void setUpPuzzleBoard();
 
-    QPointer<AppShell> m_shell;
-    std::unique_ptr<HomeShellNavigation> m_navigation;
+    std::unique_ptr<HomeScreenNavigation> m_navigation;
     HomeController* m_controller = nullptr;
     BoardModel* m_board = nullptr;
 };

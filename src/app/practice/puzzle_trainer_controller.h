@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/puzzles/puzzle_path_controller.h"
+#include "app/practice/puzzle_path_controller.h"
 #include "app/rules/puzzle_session.h"
 #include "content/puzzle.h"
 
@@ -25,7 +25,7 @@ struct PuzzleLibrary;
 class PuzzleTrainerController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The shell creates the puzzle trainer")
+    QML_UNCREATABLE("A PuzzleTrainerModel builds the trainer")
 
     Q_PROPERTY(tolvera::PuzzleSession* session READ session CONSTANT)
     Q_PROPERTY(tolvera::PuzzlePathController* path READ path CONSTANT)

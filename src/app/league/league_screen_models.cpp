@@ -1,4 +1,4 @@
-#include "app/shell/league_qml_types.h"
+#include "app/league/league_screen_models.h"
 
 #include "app/design/league_tier_style.h"
 #include "app/history/player_summary.h"
@@ -6,7 +6,6 @@
 #include "app/league/league_sheets.h"
 #include "app/rules/league_goal.h"
 #include "app/services/app_services.h"
-#include "app/shell/app_shell.h"
 #include "board/board_sounds.h"
 #include "common/language.h"
 #include "protocol/country_codes.h"
@@ -17,11 +16,6 @@
 namespace tolvera {
 
 namespace {
-
-LeagueTier tierAt(int index)
-{
-    return orderedLeagueTiers[std::size_t(std::clamp(index, 0, int(orderedLeagueTiers.size()) - 1))];
-}
 
 QVariantMap playerMap(const QString& name, const std::optional<QString>& avatar)
 {
@@ -80,28 +74,19 @@ QString ladderStateName(TierLadderRow::State state)
 
 } // namespace
 
-// The league page's two ways out, answered by the shell.
-class LeagueShellNavigation final : public LeagueNavigation {
+// The league page's two ways out, as the model's signals.
+class LeagueScreenNavigation final : public LeagueNavigation {
 public:
-    // Reads the model's shell when asked: QML sets it after the model is made.
-    explicit LeagueShellNavigation(const QPointer<AppShell>& shell) : m_shell(shell) {}
-    void searchOnline(const TimeControl& time) override
-    {
-        if (m_shell)
-            m_shell->searchOnline(time.minutes, time.increment);
-    }
-    void showRegister() override
-    {
-        if (m_shell)
-            m_shell->showRegister();
-    }
+    explicit LeagueScreenNavigation(LeagueScreenModel& model) : m_model(model) {}
+    void searchOnline(const TimeControl& time) override { emit m_model.onlineSearchRequested(time.minutes, time.increment); }
+    void showRegister() override { emit m_model.registerRequested(); }
 
 private:
-    const QPointer<AppShell>& m_shell;
+    LeagueScreenModel& m_model;
 };
 
 LeagueScreenModel::LeagueScreenModel(QObject* parent)
-    : QObject(parent), m_navigation(std::make_unique<LeagueShellNavigation>(m_shell)),
+    : QObject(parent), m_navigation(std::make_unique<LeagueScreenNavigation>(*this)),
       m_page(new LeaguePageController(AppServices::online(), AppServices::settings(), *m_navigation,
                                       AppServices::clock(), this))
 {
@@ -176,7 +161,7 @@ QVariantMap LeagueScreenModel::leaderboard(int limit) const
 
 QVariantMap LeagueScreenModel::tierSheet(int tier) const
 {
-    const LeagueTierSheet sheet = leagueTierSheet(tierAt(tier));
+    const LeagueTierSheet sheet = leagueTierSheet(tierAtIndex(tier));
     return {{QStringLiteral("tier"), tierIndex(sheet.tier)},
             {QStringLiteral("title"), sheet.title},
             {QStringLiteral("level"), sheet.level},
@@ -220,4 +205,4 @@ void LeaguePromotionModel::componentComplete()
 
 } // namespace tolvera
 
-#include "moc_league_qml_types.cpp"
+#include "moc_league_screen_models.cpp"

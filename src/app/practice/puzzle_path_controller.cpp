@@ -1,6 +1,6 @@
 #include "puzzle_path_controller.h"
 
-#include "app/puzzles/puzzle_path.h"
+#include "app/practice/puzzle_path.h"
 #include "common/language.h"
 #include "content/progress_store.h"
 

@@ -1,11 +1,9 @@
-#include "app/shell/home_qml_types.h"
+#include "app/home/home_qml_types.h"
 
 #include "app/history/game_history.h"
 #include "app/home/player_stats.h"
-#include "app/puzzles/puzzle_path.h"
-#include "app/puzzles/puzzle_trainer_controller.h"
+#include "app/rules/daily_goal.h"
 #include "app/services/app_services.h"
-#include "app/shell/app_shell.h"
 #include "board/board_model.h"
 #include "common/language.h"
 #include "common/text.h"
@@ -69,70 +67,47 @@ std::optional<Lesson> offeredLesson(const ProgressStore& progress)
 
 } // namespace
 
-// Every way out of the home screen, answered by the shell.
-class HomeShellNavigation final : public HomeNavigation {
+// Every way out of the home screen, as the model's signals.
+class HomeScreenNavigation final : public HomeNavigation {
 public:
-    // Reads the model's shell when asked: QML sets it after the model is made.
-    explicit HomeShellNavigation(const QPointer<AppShell>& shell) : m_shell(shell) {}
+    explicit HomeScreenNavigation(HomeScreenModel& model) : m_model(model) {}
 
     void startLocalGame(const TimeControl& time) override
     {
-        if (m_shell)
-            m_shell->startLocalGame(time.minutes, time.increment);
+        emit m_model.localGameRequested(time.minutes, time.increment);
     }
     void searchOnline(const TimeControl& time) override
     {
-        if (m_shell)
-            m_shell->searchOnline(time.minutes, time.increment);
+        emit m_model.onlineSearchRequested(time.minutes, time.increment);
     }
     void startBotGame(const BotLevel& level, PieceColor color, std::optional<TimeControl> time) override
     {
-        if (m_shell)
-            m_shell->startBotGame(level.id, color == PieceColor::white ? 0 : 1, time ? time->minutes : -1,
-                                  time ? time->increment : 0);
+        emit m_model.botGameRequested(level.id, color == PieceColor::white ? 0 : 1, time ? time->minutes : -1,
+                                      time ? time->increment : 0);
     }
     void openPuzzle(const std::optional<Puzzle>& puzzle) override
     {
-        if (m_shell)
-            m_shell->openPuzzle(puzzle ? QVariant(puzzle->toJson().toVariantMap()) : QVariant());
+        emit m_model.puzzleRequested(puzzle ? QVariant(puzzle->toJson().toVariantMap()) : QVariant());
     }
     void openLesson(const std::optional<QString>& lessonID) override
     {
-        if (m_shell)
-            m_shell->openLesson(lessonID.value_or(QString()));
+        emit m_model.lessonRequested(lessonID.value_or(QString()));
     }
     void openReview(const ReviewRequest& request) override
     {
-        if (m_shell)
-            m_shell->openReview(QVariant::fromValue(request));
+        emit m_model.reviewRequested(QVariant::fromValue(request));
     }
-    void openHistory() override
-    {
-        if (m_shell)
-            m_shell->openHistory();
-    }
-    void openMenuPage(ProfileMenuItem item) override
-    {
-        if (m_shell)
-            m_shell->openMenuPage(rawValue(sectionOf(item)));
-    }
-    void showRegister() override
-    {
-        if (m_shell)
-            m_shell->showRegister();
-    }
-    void openLeague() override
-    {
-        if (m_shell)
-            m_shell->select(AppSection::league);
-    }
+    void openHistory() override { emit m_model.historyRequested(); }
+    void openMenuPage(ProfileMenuItem item) override { emit m_model.menuPageRequested(rawValue(sectionOf(item))); }
+    void showRegister() override { emit m_model.registerRequested(); }
+    void openLeague() override { emit m_model.leagueRequested(); }
 
 private:
-    const QPointer<AppShell>& m_shell;
+    HomeScreenModel& m_model;
 };
 
 HomeScreenModel::HomeScreenModel(QObject* parent)
-    : QObject(parent), m_navigation(std::make_unique<HomeShellNavigation>(m_shell)),
+    : QObject(parent), m_navigation(std::make_unique<HomeScreenNavigation>(*this)),
       m_board(new BoardModel(Game(), this))
 {
     m_board->setInteractiveSides({});
@@ -226,12 +201,12 @@ QVariantMap HomeScreenModel::lesson() const
 
 QString HomeScreenModel::dailyGoalText() const
 {
-    return PuzzleTrainerController::dailyGoalText(AppServices::progress().puzzlesSolvedToday());
+    return tolvera::dailyGoalText(AppServices::progress().puzzlesSolvedToday());
 }
 
 double HomeScreenModel::dailyGoalValue() const
 {
-    return std::min(1.0, double(AppServices::progress().puzzlesSolvedToday()) / PuzzlePath::dailyGoal);
+    return std::min(1.0, double(AppServices::progress().puzzlesSolvedToday()) / dailyPuzzleGoal);
 }
 
 int HomeScreenModel::streak() const

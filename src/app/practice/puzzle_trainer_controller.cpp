@@ -1,6 +1,6 @@
 #include "puzzle_trainer_controller.h"
 
-#include "app/puzzles/puzzle_path.h"
+#include "app/practice/puzzle_path.h"
 #include "board/board_sounds.h"
 #include "common/clock.h"
 #include "common/language.h"
@@ -79,9 +79,7 @@ QString PuzzleTrainerController::dailyGoalText() const
 
 QString PuzzleTrainerController::dailyGoalText(int solvedToday)
 {
-    if (solvedToday < PuzzlePath::dailyGoal)
-        return qtr("Bugungi maqsad: {0}/{1}", solvedToday, PuzzlePath::dailyGoal);
-    return qtr("Bugungi maqsad bajarildi · {0} masala", solvedToday);
+    return tolvera::dailyGoalText(solvedToday);
 }
 
 bool PuzzleTrainerController::dailyGoalMet() const

@@ -2,18 +2,18 @@
 
 #include "app/league/league_page_controller.h"
 #include "app/league/league_promotion_controller.h"
-#include "app/shell/app_shell.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace tolvera {
 
-class LeagueShellNavigation;
+class LeagueScreenNavigation;
 
 struct LeaguePageControllerForeign {
     Q_GADGET
@@ -29,12 +29,11 @@ struct LeaguePromotionControllerForeign {
     QML_UNCREATABLE("A LeaguePromotionModel builds the celebration")
 };
 
-// The league section's page over the app's online client and settings; its two ways out go to the
-// shell. The lists are plain maps for the delegates.
+// The league section's page over the app's online client and settings; its two ways out are signals
+// the shell answers. The lists are plain maps for the delegates.
 class LeagueScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tolvera::AppShell* shell READ shell WRITE setShell)
     Q_PROPERTY(tolvera::LeaguePageController* page READ page CONSTANT)
     // {tier, state ("passed", "current", "locked"), caption, tappable, connectorColoured, hasConnector}
     Q_PROPERTY(QVariantList ladder READ ladder NOTIFY leagueChanged)
@@ -47,8 +46,6 @@ public:
     explicit LeagueScreenModel(QObject* parent = nullptr);
     ~LeagueScreenModel() override;
 
-    [[nodiscard]] AppShell* shell() const { return m_shell; }
-    void setShell(AppShell* shell) { m_shell = shell; }
     [[nodiscard]] LeaguePageController* page() const { return m_page; }
     [[nodiscard]] QVariantList ladder() const;
     [[nodiscard]] QVariantList beaten() const;
@@ -64,14 +61,16 @@ public:
 
 signals:
     void leagueChanged();
+    // The ways out: the league game's search in the Play section, the welcome gate's registration.
+    void onlineSearchRequested(int minutes, int increment);
+    void registerRequested();
 
 private:
-    QPointer<AppShell> m_shell;
-    std::unique_ptr<LeagueShellNavigation> m_navigation;
+    std::unique_ptr<LeagueScreenNavigation> m_navigation;
     LeaguePageController* m_page = nullptr;
 };
 
-// The promotion over the window for the shell's promoted league value ({tier, crowns} or a LeagueInfo);
+// The promotion over the window for a promoted league value ({tier, crowns} or a LeagueInfo);
 // its controller times the reveal and plays the sound.
 class LeaguePromotionModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -100,7 +99,7 @@ private:
     LeaguePromotionController* m_controller = nullptr;
 };
 
-// A league value from the shell: a LeagueInfo, or a map {tier, crowns}.
+// A promoted league value: a LeagueInfo, or a map {tier, crowns}.
 [[nodiscard]] LeagueInfo leagueFromVariant(const QVariant& value);
 
 } // namespace tolvera
