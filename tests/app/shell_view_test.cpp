@@ -114,7 +114,7 @@ TEST(ShellViewTest, DismissableCardsCloseOnEscapeAndOutsideClicks)
 {
     for (const bool dismissable : {true, false}) {
         ViewHarness harness(QSize(600, 400));
-        QQuickItem* card = harness.load(QStringLiteral("import QtQuick\nimport Tolvera.App\n"
+        QQuickItem* card = harness.load(QStringLiteral("import QtQuick\nimport Tolvera.Design\n"
                                                        "ModalCard { property int asks: 0; open: true; cardWidth: 200\n"
                                                        " dismissable: %1; onDismissRequested: asks++\n"
                                                        " Item { width: 100; height: 100 } }\n")

@@ -170,8 +170,8 @@ int renderReview(const QString& folder)
                             " Column { x: 16; y: 16; spacing: 8\n"
                             "  Repeater { model: ['brilliant','great','book','forced','best','excellent','good','inaccuracy','mistake','miss','blunder']\n"
                             "   Row { required property string modelData; spacing: 10\n"
-                            "    ClassificationBadge { classification: modelData; size: 28 }\n"
-                            "    Text { text: ClassificationStyles.of(modelData).title; color: ClassificationStyles.of(modelData).color;"
+                            "    DS.ClassificationBadge { classification: modelData; size: 28 }\n"
+                            "    Text { text: DS.ClassificationStyles.of(modelData).title; color: DS.ClassificationStyles.of(modelData).color;"
                             " font: DS.Font.bodyEmphasis; anchors.verticalCenter: parent.verticalCenter } } } } }\n",
                             {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}, QSize(320, 440),
                             [](QQuickWindow&, QQuickItem& view) { rest(view); },

@@ -223,7 +223,7 @@ Item {
 
     // The same picker as the play hub's: its own title block and close button, 560 wide, its
     // choices scrolling when the window is too low for them.
-    ModalCard {
+    DS.ModalCard {
         id: pickerSheet
         objectName: "botPickerSheet"
         anchors.fill: parent

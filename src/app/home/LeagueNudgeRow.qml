@@ -9,7 +9,7 @@ DS.PressScaleButton {
 
     required property HomeController home
     readonly property int target: Math.min(5, home.leagueTier + 1)
-    readonly property color tint: LeagueStyle.color(target)
+    readonly property color tint: DS.LeagueStyle.color(target)
 
     objectName: "leagueNudge"
     implicitHeight: 38 + 24
@@ -21,7 +21,7 @@ DS.PressScaleButton {
         border.color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.5)
     }
     contentItem: Item {
-        LeagueMedallion {
+        DS.LeagueMedallion {
             id: medal
             x: 12
             anchors.verticalCenter: parent.verticalCenter

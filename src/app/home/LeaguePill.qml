@@ -26,7 +26,7 @@ DS.PressScaleButton {
             x: 6
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
-            LeagueBadge { anchors.verticalCenter: parent.verticalCenter; tier: root.home.leagueTier; size: 20 }
+            DS.LeagueBadge { anchors.verticalCenter: parent.verticalCenter; tier: root.home.leagueTier; size: 20 }
             Text {
                 objectName: "leaguePillText"
                 anchors.verticalCenter: parent.verticalCenter

@@ -22,7 +22,7 @@ DS.Card {
         spacing: 8
         Row {
             spacing: 8
-            DS.Icon { anchors.verticalCenter: parent.verticalCenter; name: "graduationcap.fill"; size: 17; color: LeagueStyle.violet }
+            DS.Icon { anchors.verticalCenter: parent.verticalCenter; name: "graduationcap.fill"; size: 17; color: DS.LeagueStyle.violet }
             Text { text: Lang.translate("Darslar"); font: DS.Font.headline; color: DS.Palette.textPrimary }
         }
         Text {
@@ -53,7 +53,7 @@ DS.Card {
             DS.ProgressBar {
                 width: parent.width
                 value: root.hasLesson ? root.lesson.solved / root.lesson.count : 0
-                tint: LeagueStyle.violet
+                tint: DS.LeagueStyle.violet
             }
             Text {
                 objectName: "lessonProgress"

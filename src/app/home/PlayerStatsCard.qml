@@ -129,7 +129,7 @@ DS.Card {
                 label: Lang.translate("Masala reytingi")
                 value: root.stats.puzzleRatingText
                 symbol: "puzzlepiece.fill"
-                tint: LeagueStyle.violet
+                tint: DS.LeagueStyle.violet
             }
             StatTile {
                 width: tiles.cell

@@ -111,7 +111,7 @@ Item {
             readonly property real chipWidth: root.compact ? (controls.width - 3 * columnSpacing) / 4 : 84
             Repeater {
                 model: ["1+0", "2+1", "3+0", "3+2", "5+0", "10+0", "15+10", "30+0"]
-                TimeChip {
+                DS.TimeChip {
                     required property string modelData
                     width: chips.chipWidth
                     onDark: true

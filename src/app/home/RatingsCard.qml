@@ -21,7 +21,7 @@ DS.Card {
     }
     function tint(category) {
         return { bullet: DS.Palette.gold, blitz: DS.Palette.orange, rapid: DS.Palette.accent,
-                 classical: LeagueStyle.violet }[category]
+                 classical: DS.LeagueStyle.violet }[category]
     }
 
     Column {

@@ -1,7 +1,8 @@
 #include "app/home/home_controller.h"
 
+#include "app/design/league_tier_style.h"
 #include "app/history/game_history.h"
-#include "app/rules/league_tier_style.h"
+#include "app/rules/league_goal.h"
 #include "common/language.h"
 #include "content/progress_store.h"
 #include "content/puzzle_library.h"

@@ -37,7 +37,7 @@ DS.Card {
                 anchors.centerIn: parent
                 anchors.verticalCenterOffset: 3
                 spacing: 6
-                LeagueMedallion {
+                DS.LeagueMedallion {
                     anchors.horizontalCenter: parent.horizontalCenter
                     tier: root.page.tier
                     size: 132
@@ -81,9 +81,9 @@ DS.Card {
                 Text {
                     objectName: "tierName"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: LeagueStyle.title(root.page.tier).toUpperCase()
+                    text: DS.LeagueStyle.title(root.page.tier).toUpperCase()
                     font: DS.Font.tracked(DS.Font.make(true, 800, 15), 1.4)
-                    color: LeagueStyle.color(root.page.tier)
+                    color: DS.LeagueStyle.color(root.page.tier)
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
@@ -94,7 +94,7 @@ DS.Card {
                 Text {
                     objectName: "tierLevel"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: LeagueStyle.level(root.page.tier)
+                    text: DS.LeagueStyle.level(root.page.tier)
                     font: DS.Font.bodyEmphasis
                     color: DS.Palette.textSecondary
                 }
@@ -130,7 +130,7 @@ DS.Card {
             large: true
             text: root.page.hasLeague ? root.page.playLabel : Lang.translate("Ro'yxatdan o'tish")
             iconName: root.page.hasLeague ? "bolt.shield.fill" : "person.crop.circle.badge.plus"
-            tint: root.page.hasLeague && root.page.tier > 0 ? LeagueStyle.color(root.page.tier) : DS.Palette.accent
+            tint: root.page.hasLeague && root.page.tier > 0 ? DS.LeagueStyle.color(root.page.tier) : DS.Palette.accent
             onClicked: root.page.primaryAction()
         }
         Flickable {
@@ -148,7 +148,7 @@ DS.Card {
                 spacing: 8
                 Repeater {
                     model: root.page.chipLabels
-                    TimeChip {
+                    DS.TimeChip {
                         required property string modelData
                         label: modelData
                         selected: modelData === root.page.timeLabel

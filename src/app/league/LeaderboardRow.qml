@@ -13,7 +13,7 @@ Item {
     objectName: "leaderRow-" + entry.rank
     implicitHeight: 36 + 16
     Accessible.role: Accessible.ListItem
-    Accessible.name: entry.rank + ". " + entry.name + ", " + LeagueStyle.title(entry.tier) + ", " + entry.standing
+    Accessible.name: entry.rank + ". " + entry.name + ", " + DS.LeagueStyle.title(entry.tier) + ", " + entry.standing
 
     Rectangle {
         anchors.fill: parent
@@ -36,15 +36,15 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             Rectangle {
                 anchors.fill: parent
-                visible: LeagueStyle.hasMedal(root.entry.rank)
+                visible: DS.LeagueStyle.hasMedal(root.entry.rank)
                 radius: 13
-                color: LeagueStyle.medalColor(root.entry.rank)
+                color: DS.LeagueStyle.medalColor(root.entry.rank)
             }
             Text {
                 anchors.centerIn: parent
                 text: String(root.entry.rank)
-                font: LeagueStyle.hasMedal(root.entry.rank) ? DS.Font.make(true, 800, 13) : DS.Font.bodyEmphasis
-                color: LeagueStyle.hasMedal(root.entry.rank) ? LeagueStyle.medalInk : DS.Palette.textSecondary
+                font: DS.LeagueStyle.hasMedal(root.entry.rank) ? DS.Font.make(true, 800, 13) : DS.Font.bodyEmphasis
+                color: DS.LeagueStyle.hasMedal(root.entry.rank) ? DS.LeagueStyle.medalInk : DS.Palette.textSecondary
             }
         }
         DS.Avatar {
@@ -81,12 +81,12 @@ Item {
             }
             Row {
                 spacing: 5
-                LeagueBadge { anchors.verticalCenter: parent.verticalCenter; tier: root.entry.tier; size: 16 }
+                DS.LeagueBadge { anchors.verticalCenter: parent.verticalCenter; tier: root.entry.tier; size: 16 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: LeagueStyle.title(root.entry.tier)
+                    text: DS.LeagueStyle.title(root.entry.tier)
                     font: DS.Font.make(false, 600, 12)
-                    color: LeagueStyle.color(root.entry.tier)
+                    color: DS.LeagueStyle.color(root.entry.tier)
                 }
             }
         }

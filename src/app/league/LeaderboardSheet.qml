@@ -5,7 +5,7 @@ import Tolvera.Common
 import Tolvera.Design as DS
 
 // The whole leaderboard (up to 50), with its own scope switch bound to the page's.
-ModalCard {
+DS.ModalCard {
     id: root
 
     required property LeagueScreenModel model

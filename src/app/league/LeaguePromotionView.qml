@@ -16,7 +16,7 @@ Item {
     property var player: ({})
     property bool reduceMotion: DS.Motion.reduced
     readonly property int phase: controller.phase
-    readonly property color tint: LeagueStyle.color(controller.tier)
+    readonly property color tint: DS.LeagueStyle.color(controller.tier)
     signal closed()
 
     objectName: "leaguePromotion"
@@ -36,7 +36,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0; color: LeagueStyle.night }
+            GradientStop { position: 0; color: DS.LeagueStyle.night }
             GradientStop { position: 1; color: DS.Palette.navy }
         }
     }
@@ -96,7 +96,7 @@ Item {
             objectName: "medallionStack"
             width: parent.width
             height: 240
-            LeagueMedallion {
+            DS.LeagueMedallion {
                 objectName: "previousMedallion"
                 visible: root.controller.previousTier >= 0
                 anchors.centerIn: parent
@@ -117,7 +117,7 @@ Item {
                 scale: newMedallion.scale
                 Follow on blur {}
             }
-            LeagueMedallion {
+            DS.LeagueMedallion {
                 id: newMedallion
                 objectName: "newMedallion"
                 anchors.centerIn: parent

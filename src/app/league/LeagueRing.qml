@@ -14,7 +14,7 @@ Item {
     property int total: 10
     property real lineWidth: 11
     property real breathe: 0
-    readonly property color tint: LeagueStyle.color(tier)
+    readonly property color tint: DS.LeagueStyle.color(tier)
     readonly property real side: Math.min(width, height)
     readonly property real radius: (side - lineWidth) / 2
 

@@ -4,7 +4,7 @@ import Tolvera.Common
 import Tolvera.Design as DS
 
 // "Qanday hisoblanadi?": the seven rules by which league games count.
-ModalCard {
+DS.ModalCard {
     id: root
 
     required property LeagueScreenModel model

@@ -4,7 +4,7 @@ import Tolvera.Common
 import Tolvera.Design as DS
 
 // One tier: its medallion, name, level and what it takes to get there.
-ModalCard {
+DS.ModalCard {
     id: root
 
     required property LeagueScreenModel model
@@ -22,13 +22,13 @@ ModalCard {
         spacing: 16
         topPadding: 6
         bottomPadding: 6
-        LeagueMedallion { anchors.horizontalCenter: parent.horizontalCenter; tier: root.tier; size: 120 }
+        DS.LeagueMedallion { anchors.horizontalCenter: parent.horizontalCenter; tier: root.tier; size: 120 }
         Text {
             objectName: "tierSheetTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.sheet.title
             font: DS.Font.title
-            color: LeagueStyle.color(root.tier)
+            color: DS.LeagueStyle.color(root.tier)
         }
         Text {
             objectName: "tierSheetLevel"

@@ -39,7 +39,7 @@ DS.Card {
                 required property var modelData
                 readonly property bool current: modelData.state === "current"
                 readonly property bool locked: modelData.state === "locked"
-                readonly property color tint: LeagueStyle.color(modelData.tier)
+                readonly property color tint: DS.LeagueStyle.color(modelData.tier)
                 width: column.width
 
                 DS.PressScaleButton {
@@ -48,7 +48,7 @@ DS.Card {
                     height: 64
                     enabled: entry.modelData.tappable
                     opacity: 1
-                    Accessible.name: LeagueStyle.title(entry.modelData.tier) + ", " + entry.modelData.caption
+                    Accessible.name: DS.LeagueStyle.title(entry.modelData.tier) + ", " + entry.modelData.caption
                     contentItem: Item {
                         Item {
                             id: medal
@@ -61,7 +61,7 @@ DS.Card {
                                 blur: 12
                                 color: Qt.rgba(entry.tint.r, entry.tint.g, entry.tint.b, 0.55)
                             }
-                            LeagueMedallion {
+                            DS.LeagueMedallion {
                                 id: medallion
                                 anchors.centerIn: parent
                                 tier: entry.modelData.tier
@@ -78,7 +78,7 @@ DS.Card {
                             spacing: 2
                             Text {
                                 width: parent.width
-                                text: LeagueStyle.title(entry.modelData.tier)
+                                text: DS.LeagueStyle.title(entry.modelData.tier)
                                 font: entry.current ? DS.Font.headline : DS.Font.bodyEmphasis
                                 color: entry.locked ? DS.Palette.textSecondary : DS.Palette.textPrimary
                                 elide: Text.ElideRight

@@ -1,25 +1,11 @@
 #include "app/league/leaderboard_view.h"
 
-#include "app/rules/league_tier_style.h"
+#include "app/rules/league_goal.h"
 #include "common/language.h"
 
 #include <algorithm>
 
 namespace tolvera {
-
-std::optional<QColor> medalColor(qint64 rank)
-{
-    switch (rank) {
-    case 1:
-        return QColor(0xF2, 0xB8, 0x4B);
-    case 2:
-        return QColor(0xC3, 0xCA, 0xD6);
-    case 3:
-        return QColor(0xD0, 0x8A, 0x55);
-    default:
-        return std::nullopt;
-    }
-}
 
 QString standingText(const LeagueEntry& entry)
 {

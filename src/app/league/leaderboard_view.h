@@ -4,7 +4,6 @@
 #include "protocol/account_info.h"
 #include "protocol/league_info.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -30,8 +29,6 @@ struct LeaderboardView {
     friend bool operator==(const LeaderboardView&, const LeaderboardView&) = default;
 };
 
-// The gold, silver and bronze of ranks 1 to 3; nothing for any other rank.
-[[nodiscard]] std::optional<QColor> medalColor(qint64 rank);
 // "7/10", or the crown count when the entry has crowns (then `crowns` is true).
 [[nodiscard]] QString standingText(const LeagueEntry& entry);
 

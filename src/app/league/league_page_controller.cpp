@@ -1,6 +1,6 @@
 #include "app/league/league_page_controller.h"
 
-#include "app/rules/league_tier_style.h"
+#include "app/rules/league_goal.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "online/online_client.h"

@@ -1,6 +1,6 @@
 #include "app/league/league_promotion_controller.h"
 
-#include "app/rules/league_tier_style.h"
+#include "app/design/league_tier_style.h"
 #include "app/league/promotion_share_image.h"
 #include "common/language.h"
 

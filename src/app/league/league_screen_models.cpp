@@ -1,9 +1,10 @@
 #include "app/league/league_screen_models.h"
 
+#include "app/design/league_tier_style.h"
 #include "app/history/player_summary.h"
 #include "app/league/league_ring.h"
 #include "app/league/league_sheets.h"
-#include "app/rules/league_tier_style.h"
+#include "app/rules/league_goal.h"
 #include "app/services/app_services.h"
 #include "board/board_sounds.h"
 #include "common/language.h"

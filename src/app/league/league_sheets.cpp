@@ -1,6 +1,6 @@
 #include "app/league/league_sheets.h"
 
-#include "app/rules/league_tier_style.h"
+#include "app/design/league_tier_style.h"
 #include "common/language.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "app/league/promotion_share_image.h"
 
-#include "app/rules/league_tier_style.h"
-#include "app/league/tier_glyph_painter.h"
+#include "app/design/league_tier_style.h"
+#include "app/design/tier_glyph_painter.h"
 #include "common/language.h"
 
 #include <QFont>

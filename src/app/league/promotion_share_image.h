@@ -2,7 +2,6 @@
 
 #include "protocol/league_info.h"
 
-#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -10,8 +9,6 @@ namespace tolvera {
 
 inline constexpr int shareImageWidth = 1080;
 inline constexpr int shareImageHeight = 1350;
-// The top of the celebration's background gradient, on screen and on the picture.
-inline const QColor promotionNight{0x0B, 0x10, 0x20};
 
 // The 1080 x 1350 picture of the new tier: the product's name, the tier's medallion and name, the
 // player's name and the level line. It shows the tier, never the crown count. Null when it cannot be

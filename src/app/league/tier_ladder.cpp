@@ -1,6 +1,6 @@
 #include "app/league/tier_ladder.h"
 
-#include "app/rules/league_tier_style.h"
+#include "app/rules/league_goal.h"
 #include "common/language.h"
 #include "protocol/wire_fields.h"
 

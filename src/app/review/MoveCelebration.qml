@@ -17,7 +17,7 @@ Item {
     property int particleCount: 16
     property bool reduceMotion: BoardThemes.reducedMotion
 
-    readonly property color tint: classification.length > 0 ? ClassificationStyles.of(classification).color : "transparent"
+    readonly property color tint: classification.length > 0 ? DS.ClassificationStyles.of(classification).color : "transparent"
     readonly property string particleSymbol: classification === "brilliant" ? "diamond.fill" : "star.fill"
     // Seconds since the burst fired; its end (1.24 s) is the third ring's last frame.
     property real time: duration

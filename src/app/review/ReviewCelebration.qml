@@ -11,7 +11,7 @@ Item {
     required property GameReviewController controller
     readonly property var move: controller.currentMove
     readonly property bool shown: controller.bannerVisible && move.celebrated === true
-    readonly property color tint: move.classification !== undefined ? ClassificationStyles.of(move.classification).color
+    readonly property color tint: move.classification !== undefined ? DS.ClassificationStyles.of(move.classification).color
                                                                     : DS.Palette.accent
 
     objectName: "reviewCelebration"
@@ -41,7 +41,7 @@ Item {
             id: content
             anchors.centerIn: parent
             spacing: 8
-            ClassificationBadge {
+            DS.ClassificationBadge {
                 classification: root.move.classification || ""
                 size: 22
                 anchors.verticalCenter: parent.verticalCenter

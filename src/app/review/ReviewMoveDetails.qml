@@ -28,7 +28,7 @@ Column {
         width: root.width
         height: Math.max(28, texts.height)
         visible: root.hasMove
-        ClassificationBadge {
+        DS.ClassificationBadge {
             id: badge
             classification: root.move.classification !== undefined ? root.move.classification : ""
             size: 28
@@ -55,7 +55,7 @@ Column {
                 text: root.move.detail || ""
                 textFormat: Text.PlainText
                 font: DS.Font.make(false, 600, 12)
-                color: root.move.classification !== undefined ? ClassificationStyles.of(root.move.classification).color
+                color: root.move.classification !== undefined ? DS.ClassificationStyles.of(root.move.classification).color
                                                               : DS.Palette.textSecondary
                 wrapMode: Text.Wrap
             }
@@ -75,7 +75,7 @@ Column {
         visible: (root.move.bestLine || "").length > 0
         width: root.width
         spacing: 6
-        ClassificationBadge { id: bestBadge; classification: "best"; size: 16; anchors.verticalCenter: parent.verticalCenter }
+        DS.ClassificationBadge { id: bestBadge; classification: "best"; size: 16; anchors.verticalCenter: parent.verticalCenter }
         Text {
             objectName: "reviewBestLine"
             width: parent.width - bestBadge.width - 6

@@ -44,7 +44,7 @@ ListView {
         readonly property bool shown: hasMove && move.ply === root.controller.ply
         readonly property string title: {
             Lang.revision
-            const style = hasMove && move.classification.length > 0 ? ClassificationStyles.of(move.classification) : ({})
+            const style = hasMove && move.classification.length > 0 ? DS.ClassificationStyles.of(move.classification) : ({})
             return style.title !== undefined ? style.title : ""
         }
         objectName: hasMove ? "reviewMove-" + move.ply : ""
@@ -75,7 +75,7 @@ ListView {
         }
         contentItem: Row {
             spacing: 5
-            ClassificationBadge {
+            DS.ClassificationBadge {
                 classification: cell.hasMove ? cell.move.classification : ""
                 size: 15
                 anchors.verticalCenter: parent.verticalCenter

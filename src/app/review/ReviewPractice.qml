@@ -14,8 +14,8 @@ Column {
     readonly property int status: controller.practiceStatus
     readonly property bool finished: status === 6
     readonly property bool answered: status === 4 || status === 5
-    readonly property color wrongColor: ClassificationStyles.of("mistake").color
-    readonly property color rightColor: ClassificationStyles.of("best").color
+    readonly property color wrongColor: DS.ClassificationStyles.of("mistake").color
+    readonly property color rightColor: DS.ClassificationStyles.of("best").color
 
     objectName: "reviewPractice"
     spacing: 10
@@ -47,7 +47,7 @@ Column {
         width: root.width
         height: Math.max(26, heading.height)
         visible: !root.finished
-        ClassificationBadge {
+        DS.ClassificationBadge {
             id: badge
             classification: root.practice.classification || ""
             size: 26

@@ -136,7 +136,7 @@ Rectangle {
                 }
                 // The shown move's badge overhangs the upper right corner of its square and pops in
                 // with every move shown.
-                ClassificationBadge {
+                DS.ClassificationBadge {
                     id: boardBadge
                     objectName: "reviewBoardBadge"
                     classification: stack.showsMove ? stack.move.classification : ""

@@ -89,7 +89,7 @@ Column {
         TableRow {
             id: countRow
             required property var modelData
-            readonly property color tint: ClassificationStyles.of(modelData.classification).color
+            readonly property color tint: DS.ClassificationStyles.of(modelData.classification).color
             label: modelData.title
             labelFont: DS.Font.bodyEmphasis
             labelColor: DS.Palette.textPrimary
@@ -97,7 +97,7 @@ Column {
             Item {
                 width: root.gap
                 height: 26
-                ClassificationBadge { anchors.centerIn: parent; classification: countRow.modelData.classification; size: 22 }
+                DS.ClassificationBadge { anchors.centerIn: parent; classification: countRow.modelData.classification; size: 22 }
             }
             CountCell { side: 1; count: countRow.modelData.black; tint: countRow.tint; objectName: "reviewCount-" + countRow.modelData.classification + "-1" }
         }
@@ -109,7 +109,7 @@ Column {
         readonly property bool reached: (cell.grade || "").length > 0
         width: 64
         height: 26
-        ClassificationBadge { anchors.centerIn: parent; visible: phase.reached; classification: phase.cell.grade || ""; size: 20 }
+        DS.ClassificationBadge { anchors.centerIn: parent; visible: phase.reached; classification: phase.cell.grade || ""; size: 20 }
         Text {
             anchors.centerIn: parent
             visible: !phase.reached

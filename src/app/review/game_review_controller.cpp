@@ -1,6 +1,6 @@
 #include "app/review/game_review_controller.h"
 
-#include "app/review/classification_style.h"
+#include "app/design/classification_style.h"
 #include "app/review/eval_bar.h"
 #include "app/review/review_rules.h"
 #include "board/board_model.h"

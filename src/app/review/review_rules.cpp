@@ -1,6 +1,6 @@
 #include "app/review/review_rules.h"
 
-#include "app/review/classification_style.h"
+#include "app/design/classification_style.h"
 #include "board/outcome_text.h"
 #include "common/language.h"
 #include "common/text.h"

@@ -4,7 +4,7 @@ import Tolvera.Common
 import Tolvera.Design as DS
 
 // The account page; the account card of the sign-in feature is its content.
-MenuPage {
+DS.MenuPage {
     objectName: "page-account"
     title: Lang.translate("Hisob")
     subtitle: Lang.translate("Onlayn hisobingiz va mamlakat")

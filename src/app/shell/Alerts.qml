@@ -25,7 +25,7 @@ Item {
     }
     Component.onCompleted: showing = wanted.indexOf(true)
 
-    AlertBox {
+    DS.AlertBox {
         objectName: "inviteAlert"
         anchors.fill: parent
         open: root.showing === 0
@@ -37,7 +37,7 @@ Item {
         ]
         onDismissed: root.online.declineInvite()
     }
-    AlertBox {
+    DS.AlertBox {
         objectName: "friendAlert"
         anchors.fill: parent
         open: root.showing === 1
@@ -57,7 +57,7 @@ Item {
         ]
         onDismissed: answer(undefined)
     }
-    AlertBox {
+    DS.AlertBox {
         objectName: "declinedAlert"
         anchors.fill: parent
         open: root.showing === 2

@@ -25,7 +25,7 @@ Item {
     }
     property Component usernamePicker: null
 
-    ModalCard {
+    DS.ModalCard {
         objectName: "countrySheet"
         anchors.fill: parent
         open: root.shell.needsCountry
@@ -36,7 +36,7 @@ Item {
             showsError: root.countrySent
         }
     }
-    ModalCard {
+    DS.ModalCard {
         objectName: "usernameSheet"
         anchors.fill: parent
         open: root.shell.needsUsername

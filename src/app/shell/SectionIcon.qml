@@ -21,7 +21,7 @@ Item {
         size: root.size
         color: root.color
     }
-    LeagueGlyph {
+    DS.LeagueGlyph {
         anchors.centerIn: parent
         width: 28
         height: 28

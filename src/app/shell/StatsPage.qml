@@ -4,7 +4,7 @@ import Tolvera.Common
 import Tolvera.Design as DS
 
 // The statistics page: the streak and the puzzle rating, and below them the statistics card.
-MenuPage {
+DS.MenuPage {
     objectName: "page-stats"
     title: Lang.translate("Statistika")
     subtitle: Lang.translate("O'yinlaringiz va mashqlaringiz natijalari")

@@ -1,6 +1,6 @@
+#include "app/design/league_tier_style.h"
 #include "app/history/game_history.h"
 #include "app/home/home_controller.h"
-#include "app/rules/league_tier_style.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "content/progress_store.h"

@@ -1,3 +1,4 @@
+#include "app/design/league_tier_style.h"
 #include "app/league/league_page_controller.h"
 #include "common/language.h"
 #include "common/settings.h"

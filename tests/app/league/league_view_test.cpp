@@ -1,7 +1,7 @@
+#include "app/design/league_tier_style.h"
 #include "app/league/league_climb.h"
 #include "app/league/league_page_controller.h"
 #include "app/league/league_promotion_controller.h"
-#include "app/rules/league_tier_style.h"
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_themes.h"

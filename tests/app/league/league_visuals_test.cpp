@@ -1,8 +1,9 @@
+#include "app/design/league_tier_style.h"
+#include "app/design/tier_glyph_painter.h"
 #include "app/league/league_promotion_controller.h"
-#include "app/rules/league_tier_style.h"
 #include "app/league/promotion_share_image.h"
-#include "app/league/tier_glyph_painter.h"
 #include "app/league/tier_ladder.h"
+#include "app/rules/league_goal.h"
 #include "common/language.h"
 #include "support/virtual_clock.h"
 

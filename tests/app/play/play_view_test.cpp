@@ -1,9 +1,9 @@
+#include "app/design/classification_style.h"
 #include "app/engineservice/bot_level.h"
 #include "app/shell/shell_rules.h"
 #include "app/engineservice/engine_service.h"
 #include "app/history/review_request.h"
 #include "app/rules/game_clock.h"
-#include "app/review/classification_style.h"
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "board/board_model.h"
@@ -342,7 +342,7 @@ TEST(PlayViewTest, TheMoveStripKeepsTheNewestMoveInViewThroughAResize)
         game.playSan(san);
     BoardModel board{std::move(game), true, true};
     ViewHarness harness(QSize(700, 60));
-    QQuickItem* strip = harness.loadType(QStringLiteral("Tolvera.App"), QStringLiteral("CompactMoveStrip"),
+    QQuickItem* strip = harness.loadType(QStringLiteral("Tolvera.Design"), QStringLiteral("CompactMoveStrip"),
                                          {{QStringLiteral("board"), QVariant::fromValue(&board)}});
     ASSERT_NE(strip, nullptr);
     const auto newestSeen = [&] {
@@ -871,7 +871,7 @@ TEST(PlayViewTest, ResultCardChoicesKeepTheirLabelSizeInEveryLanguage)
         for (const int side : {600, 340, 290}) {
             ViewHarness harness(QSize(side, side));
             QQuickItem* modal = harness.loadType(
-                QStringLiteral("Tolvera.App"), QStringLiteral("GameResultModal"),
+                QStringLiteral("Tolvera.Design"), QStringLiteral("GameResultModal"),
                 {{QStringLiteral("open"), true}, {QStringLiteral("title"), qtr("Durang")},
                  {QStringLiteral("timeLabel"), qtr("{0} daq", QStringLiteral("10"))}});
             ASSERT_NE(modal, nullptr);
@@ -915,7 +915,7 @@ TEST(PlayViewTest, ResultCardShowsNothingOfTheLeagueResult)
 {
     const auto shownTexts = [](const QVariantMap& league) {
         ViewHarness harness(QSize(600, 600));
-        QQuickItem* modal = harness.loadType(QStringLiteral("Tolvera.App"), QStringLiteral("GameResultModal"),
+        QQuickItem* modal = harness.loadType(QStringLiteral("Tolvera.Design"), QStringLiteral("GameResultModal"),
                                              {{QStringLiteral("open"), true}, {QStringLiteral("title"), qtr("Durang")},
                                               {QStringLiteral("league"), league}});
         EXPECT_NE(modal, nullptr);
@@ -946,7 +946,7 @@ TEST(PlayViewTest, ResultCardLeavesWithItsTransitionUnlessMotionIsReduced)
     for (const bool reduced : {false, true}) {
         DesktopPortal::shared().overrideReducedMotion(reduced);
         ViewHarness harness(QSize(600, 600));
-        QQuickItem* modal = harness.loadType(QStringLiteral("Tolvera.App"), QStringLiteral("GameResultModal"),
+        QQuickItem* modal = harness.loadType(QStringLiteral("Tolvera.Design"), QStringLiteral("GameResultModal"),
                                              {{QStringLiteral("open"), true}, {QStringLiteral("title"), qtr("Durang")}});
         ASSERT_NE(modal, nullptr);
         harness.waitUntil([&] { return resultCardIn(harness); });

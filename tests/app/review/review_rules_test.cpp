@@ -1,4 +1,4 @@
-#include "app/review/classification_style.h"
+#include "app/design/classification_style.h"
 #include "app/review/eval_bar.h"
 #include "app/review/review_rules.h"
 #include "common/text.h"

@@ -36,7 +36,7 @@ Column {
         function onBackRequested() { root.back() }
     }
 
-    PanelHeader {
+    DS.PanelHeader {
         visible: root.showsBack
         title: root.title
         onBack: root.panel.back()
@@ -238,7 +238,7 @@ Column {
         }
     }
 
-    ErrorNote {
+    DS.ErrorNote {
         objectName: "signInError"
         width: root.width
         visible: text.length > 0

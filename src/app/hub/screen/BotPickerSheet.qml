@@ -5,7 +5,7 @@ import Tolvera.Design as DS
 
 // The bot picker over the play hub; start and cancel both close it. Each opening starts from the
 // level last played: a level only tapped is not kept.
-ModalCard {
+DS.ModalCard {
     id: root
 
     // The picker view: its picker model, started(choice) and cancelled().

@@ -23,7 +23,7 @@ Column {
     Keys.onEscapePressed: root.back()
     Component.onCompleted: forceActiveFocus()
 
-    PanelHeader {
+    DS.PanelHeader {
         id: header
         title: Lang.translate("Ustoz bilan")
         onBack: root.back()

@@ -15,7 +15,7 @@ Column {
     Keys.onEscapePressed: root.panel.leave()
     Component.onCompleted: forceActiveFocus()
 
-    PanelHeader {
+    DS.PanelHeader {
         title: Lang.translate("Do'st bilan")
         onBack: root.panel.leave()
     }
@@ -41,7 +41,7 @@ Column {
             text: root.panel.code
             field.onTextEdited: root.panel.code = field.text
         }
-        ErrorNote {
+        DS.ErrorNote {
             visible: text.length > 0
             width: parent.width
             text: root.panel.inviteError
@@ -173,7 +173,7 @@ Column {
                 wrapMode: Text.Wrap
             }
         }
-        ErrorNote {
+        DS.ErrorNote {
             objectName: "inviteNotCreated"
             visible: root.panel.inviteNotCreated
             width: parent.width
@@ -181,7 +181,7 @@ Column {
         }
     }
 
-    ErrorNote {
+    DS.ErrorNote {
         visible: root.panel.invalidAddress
         width: parent.width
         text: root.panel.invalidAddressText

@@ -31,7 +31,7 @@ Column {
     onPanelChanged: prepare()
     Component.onCompleted: { prepare(); forceActiveFocus() }
 
-    PanelHeader {
+    DS.PanelHeader {
         title: Lang.translate("Onlayn o'ynash")
         onBack: root.panel.leave()
     }
@@ -121,7 +121,7 @@ Column {
         onLoaded: item.tiles = Qt.binding(() => root.ratings)
     }
 
-    ErrorNote {
+    DS.ErrorNote {
         objectName: "addressError"
         visible: root.panel.invalidAddress
         width: parent.width
@@ -134,7 +134,7 @@ Column {
         notice: root.panel.connectionNotice
         onRetry: root.panel.retryConnection()
     }
-    ErrorNote {
+    DS.ErrorNote {
         objectName: "lastError"
         visible: text.length > 0
         width: parent.width

@@ -21,7 +21,7 @@ Row {
         active: root.showsFlip
         visible: active
         sourceComponent: Row {
-            ActionBarButton {
+            DS.ActionBarButton {
                 objectName: "onlineTakeback"
                 width: root.buttonWidth
                 enabled: root.game.canRequestTakeback
@@ -29,7 +29,7 @@ Row {
                 systemImage: "arrow.uturn.backward"
                 onClicked: root.game.requestTakeback()
             }
-            ActionBarButton {
+            DS.ActionBarButton {
                 objectName: "onlineDraw"
                 width: root.buttonWidth
                 enabled: root.game.canOfferDraw
@@ -37,7 +37,7 @@ Row {
                 systemImage: "equal.circle"
                 onClicked: root.game.offerDraw()
             }
-            ActionBarButton {
+            DS.ActionBarButton {
                 objectName: "onlineResign"
                 width: root.buttonWidth
                 enabled: root.game.canResign
@@ -46,7 +46,7 @@ Row {
                 tint: DS.Palette.danger
                 onClicked: root.game.confirmResign = true
             }
-            ActionBarButton {
+            DS.ActionBarButton {
                 objectName: "onlineFlip"
                 width: root.buttonWidth
                 text: Lang.translate("Aylantirish")

@@ -286,7 +286,7 @@ Item {
                     theme: root.boardTheme
                     pieceTheme: root.boardPieces
                 }
-                CompactMoveStrip {
+                DS.CompactMoveStrip {
                     id: compactMoves
                     onHeightChanged: column.refit()
                     x: 12
@@ -327,7 +327,7 @@ Item {
         theme: root.boardTheme
     }
 
-    AlertBox {
+    DS.AlertBox {
         objectName: "takebackRequest"
         anchors.fill: parent
         open: root.game.showTakebackRequest
@@ -337,7 +337,7 @@ Item {
                   { text: Lang.translate("Rad etish"), role: "cancel", action: () => root.game.respondToTakeback(false) }]
         onDismissed: root.game.takebackAlertHidden()
     }
-    AlertBox {
+    DS.AlertBox {
         objectName: "takebackRefused"
         anchors.fill: parent
         open: root.game.showTakebackRefused
@@ -350,7 +350,7 @@ Item {
         anchors.fill: parent
         sourceComponent: root.moderationNotice
     }
-    ConfirmSheet {
+    DS.ConfirmSheet {
         objectName: "confirmOnlineResign"
         anchors.fill: parent
         open: root.game.confirmResign
@@ -360,7 +360,7 @@ Item {
         onConfirmed: root.game.resign()
         onCancelled: root.game.confirmResign = false
     }
-    ConfirmSheet {
+    DS.ConfirmSheet {
         objectName: "confirmOnlineLeave"
         anchors.fill: parent
         open: root.game.confirmLeave

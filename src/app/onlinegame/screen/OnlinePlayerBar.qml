@@ -71,7 +71,7 @@ Item {
                 font: DS.Font.bodyEmphasis
                 color: DS.Palette.textPrimary
             }
-            LeagueBadge {
+            DS.LeagueBadge {
                 id: tierBadge
                 objectName: "onlineTier-" + root.side
                 visible: root.row.tier !== undefined && root.row.tier >= 0

@@ -5,7 +5,7 @@ import Tolvera.Design as DS
 
 // The shared result card over the board, fed from the online match: the outcome and its line,
 // the rating with its change, the quick review's counts, review and leave.
-GameResultModal {
+DS.GameResultModal {
     id: root
 
     required property OnlineGameScreenModel screenModel

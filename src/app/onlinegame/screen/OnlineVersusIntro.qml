@@ -1,8 +1,9 @@
 import QtQuick
 import Tolvera.App
+import Tolvera.Design as DS
 
 // The shared versus intro before the first move of an online game.
-VersusIntro {
+DS.VersusIntro {
     id: root
 
     required property OnlineGameScreenModel screenModel

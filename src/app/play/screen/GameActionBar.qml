@@ -29,7 +29,7 @@ Item {
         width: parent.width - 16
         readonly property real buttonWidth: width / 4
 
-        ActionBarButton {
+        DS.ActionBarButton {
             objectName: "draw"
             width: row.buttonWidth
             text: Lang.translate("Durang")
@@ -37,7 +37,7 @@ Item {
             enabled: root.game.canAgreeDraw
             onClicked: root.game.agreeDraw()
         }
-        ActionBarButton {
+        DS.ActionBarButton {
             objectName: "resign"
             width: row.buttonWidth
             text: Lang.translate("Taslim")
@@ -46,7 +46,7 @@ Item {
             enabled: root.game.canResign
             onClicked: root.game.confirmResign = true
         }
-        ActionBarButton {
+        DS.ActionBarButton {
             objectName: "takeBack"
             width: row.buttonWidth
             text: Lang.translate("Orqaga")
@@ -56,7 +56,7 @@ Item {
             enabled: root.game.canTakeBack
             onClicked: root.game.takeBack()
         }
-        ActionBarButton {
+        DS.ActionBarButton {
             objectName: "flip"
             width: row.buttonWidth
             text: Lang.translate("Aylantirish")

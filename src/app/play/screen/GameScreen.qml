@@ -82,7 +82,7 @@ Item {
             rotatedPieceColor: root.game.rotatedPieceColor
             arrows: root.game.hintFrom >= 0 ? [{ from: root.game.hintFrom, to: root.game.hintTo }] : []
         }
-        GameResultModal {
+        DS.GameResultModal {
             anchors.fill: parent
             cardRoom: square.cardRoom
             open: root.game.isGameOver && root.game.showGameOverModal
@@ -258,7 +258,7 @@ Item {
                         shadowOffset: 6
                     }
                     Bar { objectName: "bottomBar"; x: 12; width: parent.width - 24; height: 56; side: root.bottomSide }
-                    CompactMoveStrip {
+                    DS.CompactMoveStrip {
                         id: strip
                         x: 12
                         width: parent.width - 24
@@ -303,7 +303,7 @@ Item {
         anchors.fill: parent
         active: root.game !== null
         sourceComponent: Item {
-            ConfirmSheet {
+            DS.ConfirmSheet {
                 objectName: "confirmResign"
                 anchors.fill: parent
                 open: root.game !== null && root.game.confirmResign
@@ -313,7 +313,7 @@ Item {
                 onConfirmed: root.game.resign()
                 onCancelled: root.game.confirmResign = false
             }
-            ConfirmSheet {
+            DS.ConfirmSheet {
                 objectName: "confirmExit"
                 anchors.fill: parent
                 open: root.game !== null && root.game.confirmExit
@@ -330,7 +330,7 @@ Item {
                 settings: root.themeSettings
                 open: root.game !== null && root.game.showSettings
             }
-            VersusIntro {
+            DS.VersusIntro {
                 anchors.fill: parent
                 game: root.game
                 active: root.game !== null && root.game.showsVersusOverlay

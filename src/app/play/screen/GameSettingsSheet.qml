@@ -5,7 +5,7 @@ import Tolvera.Common
 import Tolvera.Design as DS
 
 // The compact layout's sheet of the game's own settings.
-ModalCard {
+DS.ModalCard {
     id: root
 
     required property QtObject game

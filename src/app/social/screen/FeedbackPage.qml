@@ -226,7 +226,7 @@ Rectangle {
         }
     }
 
-    AlertBox {
+    DS.AlertBox {
         objectName: "feedbackDeleteConfirm"
         anchors.fill: parent
         open: feedbackModel.isConfirmingDelete

@@ -83,7 +83,7 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
-            LeagueBadge {
+            DS.LeagueBadge {
                 id: badge
                 objectName: "friendTierBadge"
                 readonly property int userTier: root.user.tier === undefined ? -1 : root.user.tier

@@ -76,7 +76,7 @@ Item {
         }
     }
 
-    MenuPage {
+    DS.MenuPage {
         id: frame
         anchors.fill: parent
         compact: root.compact
@@ -235,7 +235,7 @@ Item {
         anchors.fill: parent
         client: root.client
     }
-    ModalCard {
+    DS.ModalCard {
         objectName: "usernameSheet"
         anchors.fill: parent
         open: friendsModel.pickingUsername
@@ -251,7 +251,7 @@ Item {
             }
         }
     }
-    ModalCard {
+    DS.ModalCard {
         objectName: "inviteSheet"
         anchors.fill: parent
         open: friendsModel.inviting.username !== undefined
@@ -268,7 +268,7 @@ Item {
             }
         }
     }
-    AlertBox {
+    DS.AlertBox {
         objectName: "removeConfirm"
         anchors.fill: parent
         open: friendsModel.removingUsername.length > 0

@@ -5,7 +5,7 @@ import Tolvera.Design as DS
 
 // The client's moderation notice (report sent, player blocked, failure) as an alert; closing it
 // clears the notice for every screen.
-AlertBox {
+DS.AlertBox {
     id: root
 
     required property QtObject client

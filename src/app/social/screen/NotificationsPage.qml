@@ -4,7 +4,7 @@ import Tolvera.Common
 import Tolvera.Design as DS
 
 // The page behind the bell: friend requests waiting for an answer, else a quiet empty state.
-MenuPage {
+DS.MenuPage {
     id: root
 
     required property QtObject client

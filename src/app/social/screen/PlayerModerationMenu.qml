@@ -120,7 +120,7 @@ DS.PressScaleButton {
         }
     }
 
-    AlertBox {
+    DS.AlertBox {
         objectName: "blockConfirm"
         parent: root.Window.window ? root.Window.window.contentItem : root
         z: 100
@@ -134,7 +134,7 @@ DS.PressScaleButton {
         ]
         onDismissed: moderation.cancelBlock()
     }
-    AlertBox {
+    DS.AlertBox {
         objectName: "friendshipAlert"
         parent: root.Window.window ? root.Window.window.contentItem : root
         z: 100

@@ -1,15 +1,14 @@
-#include "app/shell/league_qml_types.h"
+#include "app/design/league_style.h"
 
+#include "app/design/league_tier_style.h"
 #include "app/design/symbol_icons.h"
-#include "app/rules/league_tier_style.h"
-#include "app/league/leaderboard_view.h"
-#include "app/league/promotion_share_image.h"
-#include "app/league/tier_glyph_painter.h"
-#include "common/language.h"
+#include "app/design/tier_glyph_painter.h"
+#include "protocol/wire_fields.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tolvera {
 
@@ -113,4 +112,4 @@ void LeagueGlyph::paint(QPainter* painter)
 
 } // namespace tolvera
 
-#include "moc_league_qml_types.cpp"
+#include "moc_league_style.cpp"

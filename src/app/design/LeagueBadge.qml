@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tolvera.App
 import Tolvera.Common
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // The tier's glyph in white on a disc of the tier's colour.
 Rectangle {
@@ -14,11 +14,11 @@ Rectangle {
     implicitWidth: size
     implicitHeight: size
     radius: size / 2
-    color: LeagueStyle.color(tier)
+    color: DS.LeagueStyle.color(tier)
     Accessible.role: Accessible.Graphic
-    Accessible.name: Lang.translate("Liga: {0}", [LeagueStyle.title(tier)])
+    Accessible.name: Lang.translate("Liga: {0}", [DS.LeagueStyle.title(tier)])
 
-    LeagueGlyph {
+    DS.LeagueGlyph {
         anchors.fill: parent
         tier: root.tier
         glyphSize: 0.62 * root.size
@@ -26,5 +26,5 @@ Rectangle {
     }
     HoverHandler { id: hover }
     ToolTip.visible: hover.hovered
-    ToolTip.text: LeagueStyle.title(tier)
+    ToolTip.text: DS.LeagueStyle.title(tier)
 }

@@ -5,12 +5,10 @@
 #include <QColor>
 #include <QString>
 
+#include <optional>
 #include <string_view>
 
 namespace tolvera {
-
-// Opponents a tier asks for; every league view shows this number.
-inline constexpr int opponentsPerTier = 10;
 
 // The fixed look of one league tier.
 struct LeagueTierStyle {
@@ -30,7 +28,9 @@ struct LeagueTierStyle {
 // "2-daraja": the tier's level counted from 1.
 [[nodiscard]] QString tierLevelText(LeagueTier tier);
 
-// The caption naming the league's next goal.
-[[nodiscard]] QString nextGoalText(const LeagueInfo& league);
+// The gold, silver and bronze of ranks 1 to 3; nothing for any other rank.
+[[nodiscard]] std::optional<QColor> medalColor(qint64 rank);
+// The top of the celebration's background gradient, on screen and on the share picture.
+inline const QColor promotionNight{0x0B, 0x10, 0x20};
 
 } // namespace tolvera

@@ -1,7 +1,7 @@
 import QtQuick
-import Tolvera.App
 import Tolvera.Common
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // One time-control preset with its category's symbol; filled with the accent while selected.
 DS.PressScaleButton {
@@ -16,7 +16,7 @@ DS.PressScaleButton {
     readonly property string symbol: seconds < 180 ? "bolt.fill" : seconds < 480 ? "flame.fill"
                                      : seconds < 1500 ? "clock.fill" : "hourglass"
     readonly property color categoryTint: seconds < 180 ? DS.Palette.gold : seconds < 480 ? DS.Palette.orange
-                                          : seconds < 1500 ? DS.Palette.accent : LeagueStyle.violet
+                                          : seconds < 1500 ? DS.Palette.accent : DS.LeagueStyle.violet
     readonly property color ink: selected ? DS.Palette.forest : (onDark ? "white" : DS.Palette.textPrimary)
 
     objectName: "chip-" + label

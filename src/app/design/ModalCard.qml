@@ -1,6 +1,6 @@
 import QtQuick
-import Tolvera.App
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // A card over a dimmed window that takes every click and key while it is open. A dismissable
 // card asks to close on Escape and on a click outside it; its owner decides.

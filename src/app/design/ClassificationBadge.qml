@@ -1,6 +1,6 @@
 import QtQuick
-import Tolvera.App
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // A move's classification as its round badge: letters as they stand, or the symbol.
 Rectangle {
@@ -8,7 +8,7 @@ Rectangle {
 
     property string classification
     property real size: 20
-    readonly property var style: classification.length > 0 ? ClassificationStyles.of(classification) : ({})
+    readonly property var style: classification.length > 0 ? DS.ClassificationStyles.of(classification) : ({})
 
     width: size
     height: size

@@ -1,6 +1,6 @@
-#include "app/review/classification_styles.h"
+#include "app/design/classification_styles.h"
 
-#include "app/review/classification_style.h"
+#include "app/design/classification_style.h"
 #include "common/text.h"
 
 namespace tolvera {

@@ -1,7 +1,7 @@
 import QtQuick
-import Tolvera.App
 import Tolvera.Common
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // A play panel's header: the back chevron (also the Escape key) and the title.
 Row {

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QQuickPaintedItem>
-#include <QtQml/qqml.h>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace tolvera {

@@ -1,6 +1,6 @@
 import QtQuick
-import Tolvera.App
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // An inline error under a form: a warning sign and the message, wrapped to its full height. The
 // caller hands in a translated text.

@@ -1,4 +1,4 @@
-#include "app/rules/league_tier_style.h"
+#include "app/design/league_tier_style.h"
 
 #include "common/language.h"
 
@@ -55,12 +55,18 @@ QString tierLevelText(LeagueTier tier)
     return qtr("{0}-daraja", tierIndex(tier) + 1);
 }
 
-QString nextGoalText(const LeagueInfo& league)
+std::optional<QColor> medalColor(qint64 rank)
 {
-    const qint64 remaining = std::max<qint64>(0, opponentsPerTier - league.progress());
-    if (const auto next = nextTier(league.tier))
-        return qtr("{0} darajasiga yana {1} xil raqib", tierTitle(*next), remaining);
-    return qtr("Keyingi tojga yana {0} xil raqib", remaining);
+    switch (rank) {
+    case 1:
+        return QColor(0xF2, 0xB8, 0x4B);
+    case 2:
+        return QColor(0xC3, 0xCA, 0xD6);
+    case 3:
+        return QColor(0xD0, 0x8A, 0x55);
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace tolvera

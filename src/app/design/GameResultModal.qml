@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Shapes
-import Tolvera.App
 import Tolvera.Common
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // The card over the board of a finished game: who won and how, the rating when the caller has
 // one, up to three counts from the quick review, and the way on. It holds no game logic: every
@@ -268,7 +268,7 @@ Item {
                     Repeater {
                         id: tiles
                         model: root.statItems
-                        GameResultTile {
+                        DS.GameResultTile {
                             required property var modelData
                             width: (parent.width - (root.statItems.length - 1) * 8) / Math.max(1, root.statItems.length)
                             height: 56

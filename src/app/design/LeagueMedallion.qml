@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Shapes
-import Tolvera.App
 import Tolvera.Board
 import Tolvera.Common
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // The tier's disc with its white piece; a neutral disc and a faint piece while the tier is locked.
 Item {
@@ -12,12 +12,12 @@ Item {
     property int tier: 0
     property real size: 56
     property bool locked: false
-    readonly property color tint: LeagueStyle.color(tier)
+    readonly property color tint: DS.LeagueStyle.color(tier)
 
     implicitWidth: size
     implicitHeight: size
     Accessible.role: Accessible.Graphic
-    Accessible.name: LeagueStyle.title(tier)
+    Accessible.name: DS.LeagueStyle.title(tier)
 
     Shape {
         anchors.fill: parent

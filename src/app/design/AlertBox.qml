@@ -1,10 +1,10 @@
 import QtQuick
-import Tolvera.App
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // A window-level alert: title, optional message and its buttons {text, role, action}. Escape
 // chooses the cancel button.
-ModalCard {
+DS.ModalCard {
     id: root
 
     property string title

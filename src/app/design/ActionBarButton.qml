@@ -1,6 +1,6 @@
 import QtQuick
-import Tolvera.App
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // One button of a game's action bar: its symbol over a short title, both in the tint; the title
 // shrinks a little before it is ever cut.

@@ -1,8 +1,8 @@
 import QtQuick
-import Tolvera.App
 import QtQuick.Controls.Basic
 import Tolvera.Common
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // A scrolling page: a back button in the compact layout, the title and the page's content.
 Flickable {

@@ -1,7 +1,7 @@
 import QtQuick
-import Tolvera.App
 import Tolvera.Common
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // One count of the result card: the classification's badge and number over its name, in its
 // colour. Brilliant and great tiles swing between two looks while `glow` pulses.
@@ -15,7 +15,7 @@ Item {
     // 0 to 1: how far the pulse has swung; only animated tiles follow it.
     property real glow: 0
 
-    readonly property var style: (Lang.revision, ClassificationStyles.of(classification))
+    readonly property var style: (Lang.revision, DS.ClassificationStyles.of(classification))
     readonly property color tint: style.color !== undefined ? style.color : DS.Palette.accent
     readonly property real lit: isAnimated ? glow : 0
 
@@ -57,7 +57,7 @@ Item {
                     opacity: 0.2 + 0.6 * root.lit
                     blur: 4
                 }
-                ClassificationBadge {
+                DS.ClassificationBadge {
                     objectName: "tileBadge"
                     anchors.fill: parent
                     classification: root.classification

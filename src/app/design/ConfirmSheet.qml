@@ -1,10 +1,10 @@
 import QtQuick
-import Tolvera.App
 import Tolvera.Common
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // A question before a step that cannot be undone: resigning or leaving a running game.
-ModalCard {
+DS.ModalCard {
     id: root
 
     property string title

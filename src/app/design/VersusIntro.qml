@@ -1,8 +1,8 @@
 import QtQuick
-import Tolvera.App
 import Tolvera.Board
 import Tolvera.Common
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // Before the first move against a bot or the coach: the opponent's half slides down and the
 // user's up, each on a board's colours, a line grows between them and the VS badge pops in; two
@@ -282,7 +282,8 @@ Item {
             anchors.centerIn: parent
             text: "VS"
             font.family: DS.Font.rounded
-            font.weight: Font.Black
+            // Black; inside the kit `Font` names its own font singleton, not the enumeration.
+            font.weight: 900
             font.pixelSize: 64
             font.italic: true
             color: "white"

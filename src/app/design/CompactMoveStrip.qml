@@ -1,8 +1,8 @@
 import QtQuick
-import Tolvera.App
 import Tolvera.Board
 import Tolvera.Common
-import Tolvera.Design as DS
+import Tolvera.DesignNative as DS
+import "." as DS
 
 // The compact layout's moves: one scrolling line of plies, every other one numbered, the newest
 // highlighted and brought into view.

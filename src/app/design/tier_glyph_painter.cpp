@@ -1,6 +1,6 @@
-#include "app/league/tier_glyph_painter.h"
+#include "app/design/tier_glyph_painter.h"
 
-#include "app/rules/league_tier_style.h"
+#include "app/design/league_tier_style.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "app/review/classification_style.h"
+#include "app/design/classification_style.h"
 
 #include "common/language.h"
 
