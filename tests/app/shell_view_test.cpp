@@ -836,10 +836,7 @@ TEST(ShellViewTest, AFailedFriendSearchLeavesTheNextOnlineGamePlayable)
     EXPECT_TRUE(harness.waitUntil([&] { return online.match()->game.moves().size() == before + 1; }, 10000))
         << "the move is made";
 
-    online.resign();
-    ASSERT_TRUE(harness.waitUntil([&] { return online.match() && online.match()->result; }, 10000));
-    online.closeMatch();
-    harness.settle(200);
+    test::resignOnline(harness);
     harness.checkWarnings();
 }
 
@@ -865,11 +862,7 @@ TEST(ShellViewTest, TheOpponentMenuOverAnOnlineGameCarriesTheMatchAndTheOpponent
     EXPECT_EQ(menu->property("name").toString(), name);
     EXPECT_EQ(menu->width(), 30);
     EXPECT_EQ(menu->property("controller").value<QObject*>()->property("accessibleName").toString(), qtr("{0}: amallar", name));
-    OnlineClient& online = AppServices::online();
-    online.resign();
-    ASSERT_TRUE(harness.waitUntil([&] { return online.match() && online.match()->result; }, 10000));
-    online.closeMatch();
-    harness.settle(200);
+    test::resignOnline(harness);
     harness.checkWarnings();
 }
 
@@ -895,11 +888,7 @@ TEST(ShellViewTest, ASidebarRowLeavesTheRunningOnlineGameAsItIs)
         EXPECT_EQ(harness.findItem(QStringLiteral("onlineGameScreen")), screen) << row;
         EXPECT_FALSE(intro()->isVisible()) << row;
     }
-    OnlineClient& online = AppServices::online();
-    online.resign();
-    ASSERT_TRUE(harness.waitUntil([&] { return online.match() && online.match()->result; }, 10000));
-    online.closeMatch();
-    harness.settle(200);
+    test::resignOnline(harness);
     harness.checkWarnings();
 }
 

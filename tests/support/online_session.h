@@ -91,4 +91,14 @@ inline void playOnline(AppShell& shell, ViewHarness& harness)
         << int(standIn->opponent->lobby().state) << " " << online.lastError().value_or(QString()).toStdString();
 }
 
+// The running online game resigned and closed, so the next case finds the lobby free.
+inline void resignOnline(ViewHarness& harness)
+{
+    OnlineClient& online = AppServices::online();
+    online.resign();
+    ASSERT_TRUE(harness.waitUntil([&] { return online.match() && online.match()->result; }));
+    online.closeMatch();
+    harness.settle(200);
+}
+
 } // namespace tolvera::test
