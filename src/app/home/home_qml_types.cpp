@@ -206,7 +206,7 @@ QString HomeScreenModel::dailyGoalText() const
 
 double HomeScreenModel::dailyGoalValue() const
 {
-    return std::min(1.0, double(AppServices::progress().puzzlesSolvedToday()) / dailyPuzzleGoal);
+    return dailyGoalProgress(AppServices::progress().puzzlesSolvedToday());
 }
 
 int HomeScreenModel::streak() const

@@ -1,6 +1,7 @@
 #include "puzzle_path.h"
 
 #include "common/language.h"
+#include "content/progress_store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +93,7 @@ QString ratingChangeText(int change)
 
 QString dailyCountText(int solvedToday)
 {
-    return QString::number(std::min(solvedToday, dailyGoal)) + QStringLiteral("/") + QString::number(dailyGoal);
+    return QString::number(std::min(solvedToday, ProgressStore::dailyGoal)) + QStringLiteral("/") + QString::number(ProgressStore::dailyGoal);
 }
 
 QString stageCountText(int shownSolved)

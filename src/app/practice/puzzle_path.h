@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/rules/daily_goal.h"
 #include "core/piece.h"
 
 #include <QString>
@@ -12,7 +11,6 @@ namespace tolvera::PuzzlePath {
 
 // The trainer climbs in stages of ten puzzles; the six pieces name the stages, round after round.
 inline constexpr int stageSize = 10;
-inline constexpr int dailyGoal = dailyPuzzleGoal;
 inline constexpr int tipCount = 7;
 inline constexpr double rowHeight = 92;
 inline constexpr double trophyRowHeight = rowHeight + 30;

@@ -4,12 +4,12 @@
 #include "board/board_sounds.h"
 #include "common/clock.h"
 #include "common/language.h"
+#include "app/rules/daily_goal.h"
 #include "content/progress_store.h"
 #include "content/puzzle_library.h"
 
 #include <QDateTime>
 
-#include <algorithm>
 
 namespace tolvera {
 
@@ -74,23 +74,17 @@ QString PuzzleTrainerController::ratingText() const
 
 QString PuzzleTrainerController::dailyGoalText() const
 {
-    return dailyGoalText(m_store.puzzlesSolvedToday());
-}
-
-QString PuzzleTrainerController::dailyGoalText(int solvedToday)
-{
-    return tolvera::dailyGoalText(solvedToday);
+    return tolvera::dailyGoalText(m_store.puzzlesSolvedToday());
 }
 
 bool PuzzleTrainerController::dailyGoalMet() const
 {
-    return m_store.puzzlesSolvedToday() >= PuzzlePath::dailyGoal;
+    return m_store.puzzlesSolvedToday() >= ProgressStore::dailyGoal;
 }
 
 double PuzzleTrainerController::dailyProgress() const
 {
-    // A bar cannot be fuller than full once the goal is passed.
-    return std::min(1.0, double(m_store.puzzlesSolvedToday()) / PuzzlePath::dailyGoal);
+    return dailyGoalProgress(m_store.puzzlesSolvedToday());
 }
 
 QString PuzzleTrainerController::creditText()

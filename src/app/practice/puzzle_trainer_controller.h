@@ -81,8 +81,6 @@ public:
     [[nodiscard]] double dailyProgress() const;
     // What we ship, not the catalogue's older line that names another source.
     [[nodiscard]] static QString creditText();
-    // "Bugungi maqsad: 9/10", then "Bugungi maqsad bajarildi · 12 masala".
-    [[nodiscard]] static QString dailyGoalText(int solvedToday);
 
     // The screen appeared: the path starts from the stored solved count.
     Q_INVOKABLE void screenAppeared();

@@ -4,10 +4,11 @@
 
 namespace tolvera {
 
-// The puzzles a day's goal asks for; the home screen and the puzzle trainer both show it.
-inline constexpr int dailyPuzzleGoal = 10;
+// The day's puzzle goal (ProgressStore::dailyGoal) as the home screen and the puzzle trainer show it.
 
 // "Bugungi maqsad: 3/10", or the goal met with the day's count.
 [[nodiscard]] QString dailyGoalText(int solvedToday);
+// The goal's bar, from 0 to 1: it cannot be fuller than full once the goal is passed.
+[[nodiscard]] double dailyGoalProgress(int solvedToday);
 
 } // namespace tolvera
