@@ -812,12 +812,9 @@ TEST(ShellViewTest, AFailedFriendSearchLeavesTheNextOnlineGamePlayable)
         if (item->objectName() == u"friendshipAlert")
             EXPECT_FALSE(item->isVisible()) << "the search's error stays with the search";
     }
-    if (QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro")); intro && intro->isVisible())
-        harness.clickNamed(QStringLiteral("versusIntro"));
-    ASSERT_TRUE(harness.waitUntil([&] {
-        QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
-        return !intro || !intro->isVisible();
-    }, 5000));
+    test::passIntro(harness);
+    const QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
+    ASSERT_TRUE(!intro || !intro->isVisible());
     harness.settle(200);
 
     // White's first move, on the board by the pointer when it is the player's.
@@ -875,11 +872,9 @@ TEST(ShellViewTest, ASidebarRowLeavesTheRunningOnlineGameAsItIs)
     auto* shell = test::loadShell(harness);
     ASSERT_NE(shell, nullptr);
     playOnline(*shell, harness);
-    harness.settle(300);
+    test::passIntro(harness);
     const auto intro = [&] { return harness.findItem(QStringLiteral("versusIntro")); };
-    if (intro() && intro()->isVisible())
-        harness.clickNamed(QStringLiteral("versusIntro"));
-    ASSERT_TRUE(harness.waitUntil([&] { return !intro()->isVisible(); }, 5000));
+    ASSERT_TRUE(intro() && !intro()->isVisible());
     QQuickItem* screen = harness.findItem(QStringLiteral("onlineGameScreen"));
     ASSERT_NE(screen, nullptr);
     for (const char* row : {"league", "friends", "play"}) {
@@ -1603,10 +1598,7 @@ TEST(ShellViewTest, CompactOnlineGameShowsItsOfferAndResultWithTheBoard)
     playOnline(*shell, harness);
     if (HasFatalFailure())
         return;
-    harness.settle(300);
-    if (QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro")); intro && intro->isVisible())
-        harness.clickNamed(QStringLiteral("versusIntro"));
-    harness.settle(300);
+    test::passIntro(harness);
     QObject* game = harness.findItem(QStringLiteral("onlineGameScreen"))->property("game").value<QObject*>();
     ASSERT_NE(game, nullptr);
     // In the window, and in the compact column's view where it scrolls.
