@@ -167,9 +167,10 @@ ViewHarness::ViewHarness(QSize size) : m_size(size)
         if (log().harnesses++ == 0)
             log().previous = qInstallMessageHandler(collect);
         log().messages.clear();
-        // What a headless machine lacks (a sound device, a secret service) is not a fault of a view.
+        // What a headless machine lacks (a sound device, a secret service) is not a fault of a view,
+        // nor is Qt's own note when its queued stop finds the frame clock that a pause already stopped.
         log().ignored = {QStringLiteral("PulseAudioService"), QStringLiteral("No audio device"),
-                         QStringLiteral("keychain failed")};
+                         QStringLiteral("keychain failed"), QStringLiteral("stopAnimationDriver: driver is not running")};
     }
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));

@@ -19,13 +19,13 @@ DS.Card {
     visible: shown
     implicitHeight: Math.max(96, details.implicitHeight) + 36
 
-    SequentialAnimation on pulse {
+    // A blink, not a fade: a timer, so no animation holds the frame clock.
+    Timer {
+        interval: 900
+        repeat: true
         running: root.visible && !DS.Motion.reduced
-        loops: Animation.Infinite
-        PropertyAction { value: true }
-        PauseAnimation { duration: 900 }
-        PropertyAction { value: false }
-        PauseAnimation { duration: 900 }
+        onTriggered: root.pulse = !root.pulse
+        onRunningChanged: root.pulse = false
     }
 
     Row {
