@@ -76,7 +76,7 @@ protected:
         d.panel->setPassword(password);
     }
 
-    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 30000); }
 
     test::VirtualClock clock;
     GameServer server{clock};

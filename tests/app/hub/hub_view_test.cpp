@@ -320,6 +320,8 @@ TEST_F(HubViewTest, AnInviteAskedForOfflineWaitsVisiblyThenShowsItsCode)
     EXPECT_TRUE(shown(*harness, "inviteWaitingSpinner"));
     EXPECT_EQ(waitingText(), qtr("Taklif server bilan aloqa tiklanganda yaratiladi."));
     EXPECT_FALSE(harness->findItem("createInvite")->isEnabled()) << "one press, one invitation";
+    // The server's time runs from the handshake it holds; advanced before it arrives, it never answers.
+    ASSERT_TRUE(harness->waitUntil([&] { return server.framesReceived() > framesBefore; }));
     serverClock.advance(std::chrono::milliseconds(500));
     ASSERT_TRUE(harness->waitUntil([&] { return client.isConnected() && !client.inviteQueued(); }));
     EXPECT_TRUE(shown(*harness, "inviteWaiting"));

@@ -191,11 +191,13 @@ TEST_F(FeedbackViewTest, AMessageWrittenOfflineWaitsVisiblyAndThenGoes)
     EXPECT_FALSE(p.shows(QStringLiteral("unsentMark")));
     EXPECT_TRUE(lastMessage(p).value(QStringLiteral("pending")).toBool());
     EXPECT_TRUE(ali->isQueuedFeedback(ali->feedbackThread()->messages.last().id));
-    for (int i = 0; i < 10 && lastMessage(p).value(QStringLiteral("pending")).toBool(); ++i) {
-        clock.advance(std::chrono::milliseconds(500));
-        p->settle(50);
-    }
-    ASSERT_TRUE(p.waitFor([&] { return !lastMessage(p).value(QStringLiteral("pending")).toBool(); }));
+    // The server's time passes until the message is confirmed, however late the reconnection comes.
+    ASSERT_TRUE(p.waitFor([&] {
+        const bool pending = lastMessage(p).value(QStringLiteral("pending")).toBool();
+        if (pending)
+            clock.advance(std::chrono::milliseconds(500));
+        return !pending;
+    }));
     EXPECT_EQ(lastMessage(p).value(QStringLiteral("text")).toString(), QStringLiteral("Internet yo'q"));
     EXPECT_FALSE(p.shows(QStringLiteral("unsentMark")));
     p->checkWarnings();

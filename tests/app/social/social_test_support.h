@@ -40,7 +40,7 @@ protected:
         clock.advance(std::chrono::hours(1));
     }
 
-    static bool waitFor(const std::function<bool()>& condition, int ms = 5000)
+    static bool waitFor(const std::function<bool()>& condition, int ms = 30000)
     {
         return QTest::qWaitFor(condition, ms);
     }

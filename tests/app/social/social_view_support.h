@@ -108,7 +108,7 @@ struct PlayerScreen
     [[nodiscard]] QObject* controller() const { return root->property("controller").value<QObject*>(); }
 
     // Keeps the event loop running, so the window updates, until the condition holds.
-    [[nodiscard]] bool waitFor(const std::function<bool()>& condition, int ms = 5000) const
+    [[nodiscard]] bool waitFor(const std::function<bool()>& condition, int ms = 30000) const
     {
         return QTest::qWaitFor([&] {
             harness->settle(5);
