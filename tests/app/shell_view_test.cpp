@@ -383,14 +383,18 @@ TEST(ShellViewTest, ScreensAtRestDrawNoFrames)
         // The puzzle path's next step pulses while it is seen, as designed, from a slow clock: a few
         // frames a second for its own pixels, never the display's rate; reduced motion stills it.
         if (section == AppSection::puzzles || section == AppSection::practice) {
-            // A busy machine may still be drawing the page in; the rate counts once that is done.
+            // The rate counts once the page has come in: loaded (a busy machine may take a while over
+            // it, drawing nothing) and faded in; a second that still shows the tip coming is read again.
+            QQuickItem* clock = nullptr;
+            ASSERT_TRUE(harness.waitUntil([&] {
+                clock = harness.findItem(QStringLiteral("currentStepClock"));
+                return clock && ViewHarness::fullyOpaque(clock);
+            })) << rawValue(section).toStdString();
             int frames = 0;
             EXPECT_TRUE(harness.waitUntil([&] { return (frames = harness.framesDrawnIn(1000)) <= 10; }))
                 << rawValue(section).toStdString() << ": " << frames << " frames a second";
             EXPECT_GT(frames, 0) << rawValue(section).toStdString();
             // A window that is not exposed steps nothing until it draws again.
-            QQuickItem* clock = harness.findItem(QStringLiteral("currentStepClock"));
-            ASSERT_NE(clock, nullptr);
             harness.window().hide();
             harness.settle(300);
             const int hiddenAt = clock->property("elapsed").toInt();

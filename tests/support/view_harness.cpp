@@ -4,6 +4,7 @@
 #include "board/board_theme.h"
 
 #include <QAccessible>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
@@ -284,11 +285,16 @@ void ViewHarness::settle(int millis)
         QTest::qWait(10);
 }
 
+// The bound is the clock's, however long `done` itself takes; what holds once is the answer.
 bool ViewHarness::waitUntil(const std::function<bool()>& done, int millis)
 {
-    for (int waited = 0; waited < millis && !done(); waited += 20)
+    const QDeadlineTimer deadline(millis);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
         settle(20);
-    return done();
+    }
+    return true;
 }
 
 bool ViewHarness::fullyOpaque(const QQuickItem* item)
