@@ -327,6 +327,23 @@ bool ViewHarness::comesToRest(int limitMillis, int quietMillis)
     return true;
 }
 
+bool ViewHarness::waitUntilStill(const QQuickItem* item, int millis)
+{
+    const auto place = [item] { return QRectF(item->mapToScene(QPointF(0, 0)), item->size()); };
+    return waitUntil([&] {
+        const QRectF before = place();
+        int frames = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [&frames] { ++frames; },
+                             Qt::DirectConnection);
+        const QDeadlineTimer quiet(500);
+        while (frames < 2 && !quiet.hasExpired())
+            QTest::qWait(10);
+        QObject::disconnect(counting);
+        return place() == before;
+    }, millis);
+}
+
 QPoint ViewHarness::windowPoint(QPointF point, QQuickItem* item) const
 {
     const QPointF scene = item ? item->mapToScene(point) : point;

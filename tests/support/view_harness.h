@@ -56,6 +56,9 @@ public:
     // draws after limitMillis. A loaded machine may finish a one-off transition late; an animation
     // that keeps running never comes to rest.
     [[nodiscard]] bool comesToRest(int limitMillis = 10000, int quietMillis = 1000);
+    // Runs the event loop until the item keeps its place in the window over two frames, or no frame
+    // comes for half a second: a control that slides or scrolls into place is aimed at where it stops.
+    bool waitUntilStill(const QQuickItem* item, int millis = 30000);
 
     // The mouse, in the coordinates of an item (the window's when item is null).
     void press(QPointF point, QQuickItem* item = nullptr);

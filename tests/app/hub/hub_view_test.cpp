@@ -182,8 +182,11 @@ TEST_F(HubViewTest, RatedGameFromTheHubToTheHistory)
         opponent->offerDraw();
         ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "drawOffer"); }));
         harness->waitUntil([&] { return ViewHarness::fullyOpaque(harness->findItem("declineDraw")); });
+        ASSERT_TRUE(harness->waitUntilStill(harness->findItem("declineDraw")));
         harness->clickNamed("declineDraw");
         EXPECT_TRUE(harness->waitUntil([&] { return !shown(*harness, "drawOffer"); }));
+        // The card's room goes, and the board may slide back under it: the next move waits for it.
+        ASSERT_TRUE(harness->waitUntilStill(harness->findItem("onlineBoard")));
 
         // The user asks to take the last move back; the opponent agrees; both boards go back a ply.
         if (userIsWhite())
