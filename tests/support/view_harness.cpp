@@ -307,13 +307,15 @@ bool ViewHarness::fullyOpaque(const QQuickItem* item)
     return true;
 }
 
-int ViewHarness::framesDrawnIn(int millis)
+int ViewHarness::framesDrawnIn(int millis, int enough)
 {
     int frames = 0;
     const QMetaObject::Connection counting =
         QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [&frames] { ++frames; },
                          Qt::DirectConnection);
-    QTest::qWait(millis);
+    const QDeadlineTimer deadline(millis);
+    while (frames < enough && !deadline.hasExpired())
+        QTest::qWait(int(std::min<qint64>(10, deadline.remainingTime())));
     QObject::disconnect(counting);
     return frames;
 }
@@ -332,14 +334,7 @@ bool ViewHarness::waitUntilStill(const QQuickItem* item, int millis)
     const auto place = [item] { return QRectF(item->mapToScene(QPointF(0, 0)), item->size()); };
     return waitUntil([&] {
         const QRectF before = place();
-        int frames = 0;
-        const QMetaObject::Connection counting =
-            QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [&frames] { ++frames; },
-                             Qt::DirectConnection);
-        const QDeadlineTimer quiet(500);
-        while (frames < 2 && !quiet.hasExpired())
-            QTest::qWait(10);
-        QObject::disconnect(counting);
+        (void)framesDrawnIn(500, 2);
         return place() == before;
     }, millis);
 }

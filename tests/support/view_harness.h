@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace tolvera::test {
@@ -50,8 +51,9 @@ public:
     // Whether the item is shown and neither it nor anything above it is still fading: every
     // opacity on the way up is 1. A view test waits for this after a screen or card fades in.
     [[nodiscard]] static bool fullyOpaque(const QQuickItem* item);
-    // The frames the window draws while the event loop runs for this long: a view at rest draws none.
-    [[nodiscard]] int framesDrawnIn(int millis);
+    // The frames the window draws while the event loop runs for this long (or until it has drawn
+    // `enough`): a view at rest draws none.
+    [[nodiscard]] int framesDrawnIn(int millis, int enough = std::numeric_limits<int>::max());
     // Runs the event loop until the window has drawn no frame for quietMillis; false when it still
     // draws after limitMillis. A loaded machine may finish a one-off transition late; an animation
     // that keeps running never comes to rest.
