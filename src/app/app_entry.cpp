@@ -13,6 +13,7 @@
 #include "board/brand_images.h"
 #include "common/language.h"
 #include "common/settings.h"
+#include "common/thread_handover.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -107,7 +108,7 @@ int tolvera::runApplication(int argc, char* argv[], const AfterFirstFrame& after
 
     // The font database is read and the shipped fonts added on a worker while the rest is made
     // ready; the first text of the window waits for them only if it gets there first.
-    QThreadPool::globalInstance()->start([] { tolvera::loadDesignFonts(); });
+    QThreadPool::globalInstance()->start(tolvera::handedOver([] { tolvera::loadDesignFonts(); }));
     tolvera::Settings settings;
     tolvera::loadAppLanguage(settings);
     tolvera::AppServices::install();

@@ -4,6 +4,7 @@
 #include "board/theme_settings.h"
 
 #include "common/text.h"
+#include "common/thread_handover.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -363,7 +364,7 @@ void PieceImageCache::prewarm(const PieceTheme& set, const BoardTheme& board, QT
             const QColor rim = rimColor(piece, board);
             if (isBaked(piece, set, rim))
                 continue;
-            pool->start([this, piece, set, rim] { (void)bakedImage(piece, set, rim); });
+            pool->start(handedOver([this, piece, set, rim] { (void)bakedImage(piece, set, rim); }));
         }
     }
 }
@@ -402,11 +403,11 @@ public:
             return;
         QMetaObject::invokeMethod(
             response,
-            [response, image = std::move(image), error = std::move(error)]() mutable {
+            handedOver([response, image = std::move(image), error = std::move(error)]() mutable {
                 response->m_image = std::move(image);
                 response->m_error = std::move(error);
                 emit response->finished();
-            },
+            }),
             Qt::QueuedConnection);
     }
 
@@ -466,7 +467,7 @@ QQuickImageResponse* PieceImageProvider::requestImageResponse(const QString& id,
 {
     auto* response = new PieceImageResponse;
     // The cache outlives every bake (the shared one is never destroyed); the response may not.
-    PieceImageCache::bakers().start([&cache = m_cache, id, requestedSize, mailbox = response->mailbox()] {
+    PieceImageCache::bakers().start(handedOver([&cache = m_cache, id, requestedSize, mailbox = response->mailbox()] {
         const bool sized = requestedSize.isValid() && !requestedSize.isEmpty();
         const int pixels = sized ? std::max(requestedSize.width(), requestedSize.height()) : 0;
         auto image = PieceImageProvider::imageFor(cache, id, pixels);
@@ -477,7 +478,7 @@ QQuickImageResponse* PieceImageProvider::requestImageResponse(const QString& id,
         if (sized && (requestedSize.width() < image->width() || requestedSize.height() < image->height()))
             *image = image->scaled(requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         PieceImageResponse::deliver(mailbox, std::move(*image), {});
-    });
+    }));
     return response;
 }
 

@@ -1,6 +1,7 @@
 #include "common/storage_notice.h"
 
 #include "common/language.h"
+#include "common/thread_handover.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -76,7 +77,7 @@ void StorageNotice::reset()
 
 void StorageNotice::changed()
 {
-    QMetaObject::invokeMethod(this, [this] { emit textChanged(); });
+    QMetaObject::invokeMethod(this, handedOver([this] { emit textChanged(); }));
 }
 
 QString StorageNotice::text() const

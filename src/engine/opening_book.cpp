@@ -1,6 +1,7 @@
 #include "engine/opening_book.h"
 
 #include "common/text.h"
+#include "common/thread_handover.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -61,10 +62,10 @@ QFuture<void> sharedBuild()
         auto promise = std::make_shared<QPromise<void>>();
         QFuture<void> future = promise->future();
         promise->start();
-        QThreadPool::globalInstance()->start([promise] {
+        QThreadPool::globalInstance()->start(handedOver([promise] {
             (void)OpeningBook::shared();
             promise->finish();
-        });
+        }));
         return future;
     }();
     return build;

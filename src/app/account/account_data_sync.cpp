@@ -3,6 +3,7 @@
 #include "app/account/account_snapshot.h"
 #include "app/engineservice/review_cache.h"
 #include "app/history/game_history.h"
+#include "common/thread_handover.h"
 #include "content/progress_store.h"
 #include "online/online_client.h"
 
@@ -22,10 +23,10 @@ AccountDataSync::AccountDataSync(OnlineClient& client, ProgressStore& progress, 
     QPointer<AccountSync> sync(&m_sync);
     m_reviews.setChangeHandler([sync] {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [sync] {
+            QCoreApplication::instance(), handedOver([sync] {
                 if (sync)
                     sync->localChanged();
-            },
+            }),
             Qt::QueuedConnection);
     });
     connect(&m_client, &OnlineClient::accountChanged, this, &AccountDataSync::accountChanged);

@@ -4,6 +4,7 @@
 #include "app/account/provider_settings.h"
 #include "common/form_drafts.h"
 #include "common/language.h"
+#include "common/thread_handover.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -127,7 +128,7 @@ void ProfileEditController::pickFile(const QString& localPath)
     // A camera's photo takes longer than many frames to read and decode: that is done on a pool thread.
     const int pick = ++m_filePicks;
     QPointer<ProfileEditController> self(this);
-    QThreadPool::globalInstance()->start([self, pick, localPath] {
+    QThreadPool::globalInstance()->start(handedOver([self, pick, localPath] {
         // Anything past this size is no avatar picture worth reading.
         constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
         std::optional<QImage> image;
@@ -136,12 +137,12 @@ void ProfileEditController::pickFile(const QString& localPath)
             image = AvatarImage::thumbnail(file.readAll());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, pick, image = std::move(image)] {
+            handedOver([self, pick, image = std::move(image)] {
                 if (self && pick == self->m_filePicks)
                     self->usePicture(image);
-            },
+            }),
             Qt::QueuedConnection);
-    });
+    }));
 }
 
 void ProfileEditController::cut()

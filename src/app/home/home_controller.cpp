@@ -4,6 +4,7 @@
 #include "app/history/game_history.h"
 #include "app/rules/league_goal.h"
 #include "common/language.h"
+#include "common/thread_handover.h"
 #include "content/progress_store.h"
 #include "content/puzzle_library.h"
 #include "online/online_client.h"
@@ -20,16 +21,16 @@ DailyPuzzleSource libraryDailyPuzzles()
         QPointer<QObject> receiver(context);
         // On the global pool, which the application drains before it goes; the receiver is looked
         // at only on the main thread: it may go while the puzzles are read.
-        QThreadPool::globalInstance()->start([count, date, receiver, done = std::move(done)]() mutable {
+        QThreadPool::globalInstance()->start(handedOver([count, date, receiver, done = std::move(done)]() mutable {
             QList<Puzzle> puzzles = PuzzleLibrary::shared().dailyPuzzle(count, date);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [receiver, puzzles = std::move(puzzles), done = std::move(done)] {
+                handedOver([receiver, puzzles = std::move(puzzles), done = std::move(done)] {
                     if (receiver)
                         done(puzzles);
-                },
+                }),
                 Qt::QueuedConnection);
-        });
+        }));
     };
 }
 
