@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/text.h"
+#include "common/thread_handover.h"
 #include "core/integer_text.h"
 
 #include <QCoroSignal>
@@ -40,6 +41,22 @@ EngineLine toEngineLine(const Searcher::Line& line)
 }
 
 } // namespace
+
+void NativeSearchRelay::sendLine(EngineLine line)
+{
+    QMetaObject::invokeMethod(
+        this, handedOver([this, line = std::move(line)] { emit lineFound(line); }), Qt::QueuedConnection);
+}
+
+void NativeSearchRelay::sendBestMove(std::optional<Move> move)
+{
+    QMetaObject::invokeMethod(this, handedOver([this, move] { emit bestMoveFound(move); }), Qt::QueuedConnection);
+}
+
+void NativeSearchRelay::sendRejection()
+{
+    QMetaObject::invokeMethod(this, handedOver([this] { emit positionRejected(); }), Qt::QueuedConnection);
+}
 
 NativeEngine::ActiveSearch::~ActiveSearch()
 {
@@ -180,34 +197,34 @@ QCoro::Task<EngineUpdateStreamPtr> NativeEngine::search(SearchRequest request)
     connect(relay, &NativeSearchRelay::lineFound, relay, [out](const EngineLine& line) {
         if (out)
             out->push(EngineUpdate::makeLine(line));
-    }, Qt::QueuedConnection);
+    });
     connect(relay, &NativeSearchRelay::bestMoveFound, relay, [self, out, id](const std::optional<Move>& move) {
         if (self)
             self->markEnded(id);
         if (out)
             out->push(EngineUpdate::makeBestMove(move));
-    }, Qt::QueuedConnection);
+    });
     connect(relay, &NativeSearchRelay::positionRejected, relay, [self, out, id] {
         if (self)
             self->markEnded(id);
         if (out)
             out->fail(EngineError::failedToLaunch("invalid position"));
-    }, Qt::QueuedConnection);
+    });
 
     const Searcher::Limits limits = limitsFor(request.limit);
     Searcher* searcher = m_searcher.get();
     active->worker = std::thread([searcher, relay, flag, limits, request = std::move(request)] {
         try {
             if (!searcher->load(request.startFEN, request.moves)) {
-                emit relay->positionRejected();
+                relay->sendRejection();
                 return;
             }
             const std::int32_t best = searcher->iterativeDeepening(
-                limits, request.multiPV, flag, [relay](const Searcher::Line& line) { emit relay->lineFound(toEngineLine(line)); });
-            emit relay->bestMoveFound(Searcher::toMove(best));
+                limits, request.multiPV, flag, [relay](const Searcher::Line& line) { relay->sendLine(toEngineLine(line)); });
+            relay->sendBestMove(Searcher::toMove(best));
         } catch (const std::exception&) {
             // Nothing may escape the thread; the stream still ends.
-            emit relay->positionRejected();
+            relay->sendRejection();
         }
     });
     m_current = std::move(active);

@@ -15,11 +15,17 @@ namespace tolvera {
 
 class Clock;
 
-// Carries one search's results from its worker thread to the main thread (queued connections).
+// Carries one search's results from its worker thread to the main thread. The worker sends each
+// result as a queued call, and the relay emits it on its own thread, from an event of its own.
 class NativeSearchRelay : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+
+    // From the search thread.
+    void sendLine(EngineLine line);
+    void sendBestMove(std::optional<Move> move);
+    void sendRejection();
 
 signals:
     void lineFound(const tolvera::EngineLine& line);
