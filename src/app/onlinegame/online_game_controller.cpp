@@ -299,6 +299,12 @@ QString OnlineGameController::takebackTitle() const
     return m && m->hasOwnTakebackRequest() ? qtr("Kutilmoqda…") : qtr("Qaytarish");
 }
 
+QString OnlineGameController::firstMoveHint() const
+{
+    const OnlineMatch* m = match();
+    return m && m->isMyTurn() ? qtr("Birinçi yuriş sizdan") : qtr("Raqib birinçi yuradi");
+}
+
 bool OnlineGameController::canOfferDraw() const
 {
     const OnlineMatch* m = match();
