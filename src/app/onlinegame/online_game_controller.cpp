@@ -302,7 +302,8 @@ QString OnlineGameController::takebackTitle() const
 QString OnlineGameController::firstMoveHint() const
 {
     const OnlineMatch* m = match();
-    return m && m->isMyTurn() ? qtr("Birinçi yuriş sizdan") : qtr("Raqib birinçi yuradi");
+    // By the side to move, not by the turn: an end before any move takes the turn from both.
+    return m && m->sideToMove() == m->side ? qtr("Birinçi yuriş sizdan") : qtr("Raqib birinçi yuradi");
 }
 
 bool OnlineGameController::canOfferDraw() const
