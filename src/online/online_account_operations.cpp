@@ -54,6 +54,7 @@ void OnlineClient::signOut()
     m_token.reset();
     m_pendingAccountData.reset();
     resetAccountState();
+    forgetFeedbackDrafts();
     disconnect();
 }
 
@@ -68,6 +69,7 @@ void OnlineClient::resetAccountState()
     m_openFeedbackUserID.reset();
     m_queuedFeedback.clear();
     m_failedFeedback.clear();
+    m_draftSources.clear();
     setFeedbackPeerTyping(false);
     setFriends({});
     setFoundUser(std::nullopt);

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QWebSocket>
 
@@ -16,10 +17,17 @@ OnlineClient::OnlineClient(QUrl serverUrl, QString playerName, Millis connectTim
       m_playerName(std::move(playerName)),
       m_serverUrl(std::move(serverUrl))
 {
+    m_draftSaveTimer = m_clock.createTimer(this);
+    m_draftSaveTimer->setSingleShot(true);
+    connect(m_draftSaveTimer, &ClockTimer::timeout, this, &OnlineClient::saveFeedbackDrafts);
+    // A draft typed just before quitting is still in memory.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &OnlineClient::saveFeedbackDrafts);
 }
 
 OnlineClient::~OnlineClient()
 {
+    saveFeedbackDrafts();
     cancelReconnect();
     teardown();
 }

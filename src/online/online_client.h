@@ -104,6 +104,7 @@ public:
     static constexpr Millis typingInterval{2'500};
     static constexpr Millis peerTypingShown{4'000};
     static constexpr Millis defaultConnectTimeout{6'000};
+    static constexpr Millis draftSaveDelay{1'000};
     static constexpr int closeGoingAway = 1001;
     static constexpr std::array<Millis, 8> backoff{Millis(1'000),  Millis(2'000),  Millis(3'000),  Millis(5'000),
                                                    Millis(8'000),  Millis(13'000), Millis(20'000), Millis(30'000)};
@@ -171,9 +172,11 @@ public:
     [[nodiscard]] bool isUnsentFeedback(const QString& messageId) const { return m_failedFeedback.contains(messageId); }
     // The composer's text of a conversation (keyed by the player's user id), kept on disk so that
     // neither a restart nor a given-up queue loses what was typed: the text of a message that
-    // could not be sent is put back in front of it.
-    [[nodiscard]] static QString feedbackDraft(const QString& conversation);
+    // could not be sent is put back in front of it. Typing is written draftSaveDelay later, not
+    // at every key; what is still unwritten goes to disk when the app quits.
+    [[nodiscard]] QString feedbackDraft(const QString& conversation) const;
     void setFeedbackDraft(const QString& conversation, const QString& text);
+    void saveFeedbackDrafts();
 
     // --- connection ---
     void signIn(const AuthRequest& auth, const OptionalText& name = std::nullopt);
@@ -430,6 +433,8 @@ private:
     [[nodiscard]] QString serverHostText() const;
 
     void resetAccountState();
+    // Drafts belong to the account that typed them: the next one on this computer must not find them.
+    void forgetFeedbackDrafts();
     void forgetServerAccount();
     void startSaveWatchdog(bool username);
     void showPeerTyping();
@@ -485,6 +490,11 @@ private:
     bool m_backingOff = false;
     QHash<QString, QueuedFeedback> m_queuedFeedback;
     QSet<QString> m_failedFeedback;
+    // Per conversation, the unsent messages whose text went back into its draft: only they may
+    // give way to the draft when it is sent.
+    QHash<QString, QSet<QString>> m_draftSources;
+    QHash<QString, QString> m_unsavedDrafts;
+    ClockTimer* m_draftSaveTimer = nullptr;
     quint64 m_feedbackWritten = 0;
     bool m_searchQueued = false;
     bool m_inviteQueued = false;

@@ -251,6 +251,8 @@ void OnlineClient::giveBackFeedback(const QHash<QString, QueuedFeedback>& droppe
             conversations.append(f.conversation);
         texts[f.conversation].append(f.text);
     }
+    for (auto it = dropped.cbegin(); it != dropped.cend(); ++it)
+        m_draftSources[it->conversation].insert(it.key());
     // In the order of writing: what was sent first, then what is being typed now.
     for (const QString& conversation : conversations) {
         QStringList parts = texts.value(conversation);
@@ -258,6 +260,8 @@ void OnlineClient::giveBackFeedback(const QHash<QString, QueuedFeedback>& droppe
             parts.append(typing);
         setFeedbackDraft(conversation, parts.join(QLatin1Char('\n')));
     }
+    // A message that could not be sent is on disk at once, not a moment later.
+    saveFeedbackDrafts();
 }
 
 void OnlineClient::queueChanged()

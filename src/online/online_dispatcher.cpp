@@ -229,6 +229,7 @@ public:
         c.setAccount(std::nullopt);
         c.m_pendingAccountData.reset();
         c.resetAccountState();
+        c.forgetFeedbackDrafts();
         c.disconnect();
     }
     void operator()(const ServerMessage::EngineOutput& m)

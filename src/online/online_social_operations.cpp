@@ -11,11 +11,24 @@
 namespace tolvera {
 
 namespace {
+constexpr QLatin1String draftGroup("feedback.drafts");
+
 // User ids are the server's: encoded, they cannot clash with the settings file's own syntax.
 QString draftKey(const QString& conversation)
 {
-    return QStringLiteral("feedback.drafts/")
+    return QString(draftGroup) + u'/'
         + QString::fromLatin1(conversation.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+// Given back to the draft, each message's text took whole lines of it.
+bool holdsAsLines(const QString& text, const QString& lines)
+{
+    for (qsizetype at = text.indexOf(lines); at >= 0; at = text.indexOf(lines, at + 1)) {
+        const qsizetype end = at + lines.size();
+        if ((at == 0 || text[at - 1] == u'\n') && (end == text.size() || text[end] == u'\n'))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -107,9 +120,12 @@ void OnlineClient::sendFeedback(const QString& text, const OptionalText& userID)
     message.fromAdmin = userID.has_value();
     message.text = trimmed;
     message.sentAt = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    const QString conversation = userID.value_or(m_account->userID);
     // Offline it waits in the queue and shows as waiting; it goes with the next welcome.
     if (!isConnected())
-        m_queuedFeedback.insert(message.id, {userID.value_or(m_account->userID), trimmed, ++m_feedbackWritten});
+        m_queuedFeedback.insert(message.id, {conversation, trimmed, ++m_feedbackWritten});
+    // The draft goes out now: what it held of unsent messages is in this one or was deleted.
+    const QSet<QString> givenBack = m_draftSources.take(conversation);
     if (m_feedbackThread) {
         if (!userID || *userID == m_feedbackThread->userID) {
             FeedbackThread thread = *m_feedbackThread;
@@ -117,7 +133,8 @@ void OnlineClient::sendFeedback(const QString& text, const OptionalText& userID)
             // goes out now, the old bubble would show it twice.
             for (qsizetype i = thread.messages.size() - 1; i >= 0; --i) {
                 const FeedbackMessage& old = thread.messages[i];
-                if (m_failedFeedback.contains(old.id) && trimmed.contains(old.text)) {
+                if (givenBack.contains(old.id) && m_failedFeedback.contains(old.id)
+                    && holdsAsLines(trimmed, old.text)) {
                     m_failedFeedback.remove(old.id);
                     thread.messages.removeAt(i);
                 }
@@ -140,21 +157,50 @@ void OnlineClient::sendFeedback(const QString& text, const OptionalText& userID)
         send(ClientMessage::SendFeedback{trimmed});
 }
 
-QString OnlineClient::feedbackDraft(const QString& conversation)
+QString OnlineClient::feedbackDraft(const QString& conversation) const
 {
-    return conversation.isEmpty() ? QString() : Settings().text(draftKey(conversation), QString());
+    if (conversation.isEmpty())
+        return {};
+    if (const auto unsaved = m_unsavedDrafts.constFind(conversation); unsaved != m_unsavedDrafts.constEnd())
+        return *unsaved;
+    return Settings().text(draftKey(conversation), QString());
 }
 
 void OnlineClient::setFeedbackDraft(const QString& conversation, const QString& text)
 {
     if (conversation.isEmpty() || feedbackDraft(conversation) == text)
         return;
-    Settings settings;
-    if (text.isEmpty())
-        settings.remove(draftKey(conversation));
-    else
-        settings.setText(draftKey(conversation), text);
+    // Every write of the settings file goes to disk: what is typed meanwhile goes with one write.
+    m_unsavedDrafts.insert(conversation, text);
+    if (!m_draftSaveTimer->isActive())
+        m_draftSaveTimer->start(draftSaveDelay);
     emit feedbackDraftChanged(conversation);
+}
+
+void OnlineClient::saveFeedbackDrafts()
+{
+    m_draftSaveTimer->stop();
+    if (m_unsavedDrafts.isEmpty())
+        return;
+    Settings settings;
+    for (auto it = m_unsavedDrafts.cbegin(); it != m_unsavedDrafts.cend(); ++it) {
+        if (it->isEmpty())
+            settings.remove(draftKey(it.key()));
+        else
+            settings.setText(draftKey(it.key()), *it);
+    }
+    m_unsavedDrafts.clear();
+}
+
+void OnlineClient::forgetFeedbackDrafts()
+{
+    m_draftSaveTimer->stop();
+    const QStringList typed = m_unsavedDrafts.keys();
+    m_unsavedDrafts.clear();
+    m_draftSources.clear();
+    Settings().remove(draftGroup);
+    for (const QString& conversation : typed)
+        emit feedbackDraftChanged(conversation);
 }
 
 void OnlineClient::sendTyping(const OptionalText& userID)

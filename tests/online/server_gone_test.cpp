@@ -36,6 +36,15 @@ private:
     AppLanguage m_saved;
 };
 
+// A conversation's draft as a restart finds it.
+QString draftOnDisk(const QString& conversation)
+{
+    MemoryCredentialStore store;
+    VirtualClock clock;
+    return OnlineClient(QUrl(), QStringLiteral("Ali"), OnlineClient::defaultConnectTimeout, store, clock)
+        .feedbackDraft(conversation);
+}
+
 } // namespace
 
 TEST_F(OnlineClientTest, ALostConnectionSaysWhyWhileItRetriesAndRetriesAtOnceWhenAsked)
@@ -132,7 +141,8 @@ TEST_F(OnlineClientTest, FeedbackWhoseQueueIsGivenUpKeepsItsPlaceAndGoesBackInto
     // Nothing typed is lost, also to a restart: the texts are back in the stored draft, in the
     // order they were written, before what was being typed.
     const QString restored = QStringLiteral("Yordam kerak\nIkkinchi savol\nyana bir gap");
-    EXPECT_EQ(OnlineClient::feedbackDraft(conversation), restored);
+    EXPECT_EQ(client->feedbackDraft(conversation), restored);
+    EXPECT_EQ(draftOnDisk(conversation), restored) << "on disk at once";
 
     // The server's copy of the conversation cannot hold them: they stay, marked, in their place
     // by time, before a later answer of the administrator.
@@ -166,6 +176,114 @@ TEST_F(OnlineClientTest, FeedbackWhoseQueueIsGivenUpKeepsItsPlaceAndGoesBackInto
         order.append(m.text);
     EXPECT_EQ(order, (QStringList{QStringLiteral("Salom!"), QStringLiteral("Javob"), restored}));
     client->setFeedbackDraft(conversation, {});
+}
+
+// A message given back to the draft gives way only to that draft, sent with its text; a composer
+// emptied and written anew leaves it standing, marked, even where its text happens to occur.
+TEST_F(OnlineClientTest, AnUnsentMessageGivesWayOnlyToTheDraftItWentBackInto)
+{
+    signedInSession();
+    const QString conversation = account().userID;
+    client->setFeedbackDraft(conversation, {});
+    // Written while the server is away; the attempt it asks for gets no welcome, so it is given up.
+    const auto writeUnsent = [&](const QString& text) {
+        server.drop();
+        ASSERT_TRUE(settle([&] { return client->connection().state == State::connecting; }));
+        const int attempt = server.connectionCount() + 1;
+        client->sendFeedback(text);
+        ASSERT_TRUE(server.waitForConnection(attempt));
+        ASSERT_TRUE(server.next());
+        clock.advance(OnlineClient::defaultConnectTimeout);
+        ASSERT_EQ(client->connection().state, State::failed);
+        client->ensureConnected();
+        ASSERT_TRUE(server.waitForConnection(attempt + 1));
+        ASSERT_TRUE(server.next());
+        welcome();
+    };
+    // As the composer sends: emptied first, then the text goes.
+    const auto sendDraft = [&](const QString& text) {
+        client->setFeedbackDraft(conversation, {});
+        client->sendFeedback(text);
+    };
+    const auto texts = [&] {
+        QStringList shown;
+        for (const FeedbackMessage& m : client->feedbackThread()->messages)
+            shown.append(m.text);
+        return shown;
+    };
+
+    writeUnsent(QStringLiteral("ok"));
+    if (HasFatalFailure())
+        return;
+    const QString ok = client->feedbackThread()->messages.last().id;
+    ASSERT_TRUE(client->isUnsentFeedback(ok));
+    ASSERT_EQ(client->feedbackDraft(conversation), QStringLiteral("ok"));
+    client->setFeedbackDraft(conversation, {});
+    sendDraft(QStringLiteral("Looking at the board now"));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("ok"), QStringLiteral("Looking at the board now")}));
+    EXPECT_TRUE(client->isUnsentFeedback(ok));
+
+    writeUnsent(QStringLiteral("Salom"));
+    if (HasFatalFailure())
+        return;
+    const QString salom = client->feedbackThread()->messages.last().id;
+    ASSERT_EQ(client->feedbackDraft(conversation), QStringLiteral("Salom"));
+    sendDraft(client->feedbackDraft(conversation));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("ok"), QStringLiteral("Looking at the board now"),
+                                    QStringLiteral("Salom")}));
+    EXPECT_NE(client->feedbackThread()->messages.last().id, salom);
+    EXPECT_FALSE(client->isUnsentFeedback(salom));
+    EXPECT_TRUE(client->isUnsentFeedback(ok));
+}
+
+// Typing reaches the disk after a pause, not at every key, and also when the app quits before it.
+TEST_F(OnlineClientTest, AFeedbackDraftIsWrittenAMomentLaterOrWhenTheAppQuits)
+{
+    signedInSession();
+    const QString conversation = account().userID;
+    client->setFeedbackDraft(conversation, QStringLiteral("Sal"));
+    client->setFeedbackDraft(conversation, QStringLiteral("Salom"));
+    EXPECT_EQ(client->feedbackDraft(conversation), QStringLiteral("Salom"));
+    EXPECT_EQ(draftOnDisk(conversation), QString());
+    clock.advance(OnlineClient::draftSaveDelay);
+    EXPECT_EQ(draftOnDisk(conversation), QStringLiteral("Salom"));
+
+    client->setFeedbackDraft(conversation, QStringLiteral("Salom, admin"));
+    client.reset();
+    EXPECT_EQ(draftOnDisk(conversation), QStringLiteral("Salom, admin"));
+    client = makeClient(server.url());
+    client->setFeedbackDraft(conversation, {});
+}
+
+// What an account typed does not stay for the next one on this computer: signing out and the
+// server's confirmed deletion forget every conversation's draft, written or not yet.
+TEST_F(OnlineClientTest, SigningOutAndDeletingTheAccountForgetTheFeedbackDrafts)
+{
+    signedInSession(true);
+    const QString own = account().userID;
+    const QString player = QStringLiteral("u2");
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "signed out");
+        if (deleted)
+            client->handle(ServerMessage::SignedIn{account(true)});
+        ASSERT_TRUE(client->account());
+        client->setFeedbackDraft(own, QStringLiteral("Menga yozing"));
+        clock.advance(OnlineClient::draftSaveDelay);
+        client->setFeedbackDraft(player, QStringLiteral("Javobim"));
+        ASSERT_EQ(draftOnDisk(own), QStringLiteral("Menga yozing"));
+
+        if (deleted)
+            client->handle(ServerMessage::AccountDeleted{});
+        else
+            client->signOut();
+        ASSERT_FALSE(client->account());
+        EXPECT_EQ(client->feedbackDraft(own), QString());
+        EXPECT_EQ(client->feedbackDraft(player), QString());
+        EXPECT_EQ(draftOnDisk(own), QString());
+        EXPECT_EQ(draftOnDisk(player), QString());
+        clock.advance(OnlineClient::draftSaveDelay);
+        EXPECT_EQ(draftOnDisk(player), QString()) << "nothing left to write later";
+    }
 }
 
 TEST_F(OnlineClientTest, ASearchAskedForOfflineIsShownAsWaitingOnce)

@@ -299,6 +299,13 @@ QString OnlineGameController::takebackTitle() const
     return m && m->hasOwnTakebackRequest() ? qtr("Kutilmoqda…") : qtr("Qaytarish");
 }
 
+QString OnlineGameController::firstMoveHint() const
+{
+    const OnlineMatch* m = match();
+    // By the side to move, not by the turn: an end before any move takes the turn from both.
+    return m && m->sideToMove() == m->side ? qtr("Birinçi yuriş sizdan") : qtr("Raqib birinçi yuradi");
+}
+
 bool OnlineGameController::canOfferDraw() const
 {
     const OnlineMatch* m = match();

@@ -62,6 +62,8 @@ class OnlineGameController : public QObject {
     // Action bar.
     Q_PROPERTY(bool canRequestTakeback READ canRequestTakeback NOTIFY matchStateChanged)
     Q_PROPERTY(QString takebackTitle READ takebackTitle NOTIFY matchStateChanged)
+    // The line shown before the first move: whether that move is the user's.
+    Q_PROPERTY(QString firstMoveHint READ firstMoveHint NOTIFY matchStateChanged)
     Q_PROPERTY(bool canOfferDraw READ canOfferDraw NOTIFY matchStateChanged)
     Q_PROPERTY(bool canResign READ canResign NOTIFY matchStateChanged)
 
@@ -121,6 +123,7 @@ public:
     [[nodiscard]] bool canOpenReview() const;
     [[nodiscard]] bool canRequestTakeback() const;
     [[nodiscard]] QString takebackTitle() const;
+    [[nodiscard]] QString firstMoveHint() const;
     [[nodiscard]] bool canOfferDraw() const;
     [[nodiscard]] bool canResign() const;
     [[nodiscard]] bool showOpponentDisconnected() const;

@@ -61,7 +61,12 @@ void FeedbackChatController::setDraft(const QString& text)
         emit typing();
 }
 
-FeedbackChatController::~FeedbackChatController() = default;
+FeedbackChatController::~FeedbackChatController()
+{
+    // The composer closes: what was typed is not left for a later write.
+    if (m_client)
+        m_client->saveFeedbackDrafts();
+}
 
 QString FeedbackChatController::conversation() const
 {
@@ -76,7 +81,7 @@ QString FeedbackChatController::conversation() const
 void FeedbackChatController::loadDraft()
 {
     const QString previous = std::exchange(m_draftConversation, conversation());
-    const QString stored = OnlineClient::feedbackDraft(m_draftConversation);
+    const QString stored = m_client ? m_client->feedbackDraft(m_draftConversation) : QString();
     if (previous.isEmpty() && stored.isEmpty() && !m_draft.isEmpty()) {
         // Typed before the conversation was known: it is this one's.
         if (m_client)

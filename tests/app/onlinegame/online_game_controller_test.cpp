@@ -178,6 +178,22 @@ TEST_F(OnlineGameTest, ResignationNeedsItsConfirmationAndLeavingAfterwardsCloses
     EXPECT_FALSE(white->match().has_value());
 }
 
+// The line before the first move says whose move it is by colour, and an end before any move
+// (white resigning at once) does not turn it round.
+TEST_F(OnlineGameTest, TheFirstMoveLineFollowsTheColourAlsoAfterAnEarlyEnd)
+{
+    startGame();
+    const QString mine = qtr("Birinçi yuriş sizdan");
+    const QString theirs = qtr("Raqib birinçi yuradi");
+    EXPECT_EQ(white.screen->firstMoveHint(), mine);
+    EXPECT_EQ(black.screen->firstMoveHint(), theirs);
+    white.screen->resign();
+    ASSERT_TRUE(waitUntil([&] { return white.screen->hasResult() && black.screen->hasResult(); }));
+    EXPECT_EQ(matchPlies(white), 0u);
+    EXPECT_EQ(white.screen->firstMoveHint(), mine);
+    EXPECT_EQ(black.screen->firstMoveHint(), theirs);
+}
+
 TEST_F(OnlineGameTest, OpponentDroppingOutAndOurOwnReconnectMidGame)
 {
     startGame();

@@ -198,6 +198,21 @@ TEST_F(FeedbackTest, WrittenOfflineIsNeverShownAsSent)
     EXPECT_FALSE(lastRow(*player.chat).value(QStringLiteral("unsent")).toBool());
 }
 
+// The chat closed right after typing: the draft is on disk then, not only a moment later.
+TEST_F(FeedbackTest, ADraftTypedJustBeforeTheChatClosesIsKept)
+{
+    Player& ali = guest(QStringLiteral("Ali"));
+    {
+        Screen screen = show(ali);
+        ASSERT_TRUE(waitFor([&] { return ali->feedbackThread().has_value(); }));
+        screen.chat->setDraft(QStringLiteral("Yozib turgan edim"));
+    }
+    MemoryCredentialStore store;
+    OnlineClient restarted(url(), QStringLiteral("Ali"), OnlineClient::defaultConnectTimeout, store, clock);
+    EXPECT_EQ(restarted.feedbackDraft(ali->account()->userID), QStringLiteral("Yozib turgan edim"));
+    ali->setFeedbackDraft(ali->account()->userID, {});
+}
+
 TEST_F(FeedbackTest, OpenRequestRepeatsOnlyForANewNewestMessage)
 {
     Player& ali = guest(QStringLiteral("Ali"));

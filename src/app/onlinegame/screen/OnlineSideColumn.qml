@@ -87,7 +87,7 @@ Column {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: root.screenModel.firstMoveHint
+                    text: root.game.firstMoveHint
                     font: DS.Font.bodyEmphasis
                     color: DS.Palette.textPrimary
                 }

@@ -92,12 +92,6 @@ int OnlineGameScreenModel::moveCount() const
     return int(controller()->model()->game().moves().size());
 }
 
-QString OnlineGameScreenModel::firstMoveHint() const
-{
-    const auto& m = m_client.match();
-    return m && m->isMyTurn() ? qtr("Birinçi yuriş sizdan") : qtr("Raqib birinçi yuradi");
-}
-
 QString OnlineGameScreenModel::outcomeTitle() const
 {
     const auto& m = m_client.match();

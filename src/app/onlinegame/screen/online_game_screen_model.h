@@ -33,7 +33,6 @@ class OnlineGameScreenModel : public QObject {
     Q_PROPERTY(QString matchID READ matchID NOTIFY changed)
     Q_PROPERTY(QString opponentUsername READ opponentUsername NOTIFY changed)
     Q_PROPERTY(int moveCount READ moveCount NOTIFY changed)
-    Q_PROPERTY(QString firstMoveHint READ firstMoveHint NOTIFY changed)
     // The result banner's headline by the user's outcome.
     Q_PROPERTY(QString outcomeTitle READ outcomeTitle NOTIFY changed)
     Q_PROPERTY(QVariantMap versusMe READ versusMe NOTIFY changed)
@@ -52,7 +51,6 @@ public:
     [[nodiscard]] QString matchID() const;
     [[nodiscard]] QString opponentUsername() const;
     [[nodiscard]] int moveCount() const;
-    [[nodiscard]] QString firstMoveHint() const;
     [[nodiscard]] QString outcomeTitle() const;
     [[nodiscard]] QVariantMap versusMe() const;
     [[nodiscard]] QVariantMap versusOpponent() const;
