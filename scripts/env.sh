@@ -27,10 +27,11 @@ configure_preset() {
   cmake --preset "$1" >/dev/null && preset_stamp "$tree" >"$tree/preset.stamp"
 }
 
-# The preset file and the version of the compiler the tree was configured with.
+# The preset file, and which compiler binary the tree was configured with (where the name leads,
+# its size and time: an upgrade or another alternative changes them).
 preset_stamp() {
   local compiler
   compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt" 2>/dev/null || true)
   cat CMakePresets.json
-  [ -z "$compiler" ] || "$compiler" --version 2>&1 || true
+  [ -z "$compiler" ] || stat -c '%n %s %Y' "$(readlink -f "$(command -v "$compiler")")" 2>&1 || true
 }

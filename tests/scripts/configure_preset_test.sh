@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # When scripts/run configures its build tree again: on a copy of scripts/env.sh in a scratch
-# checkout whose cmake and compiler are stand-ins that note each configure.
+# checkout whose cmake is a stand-in that notes each configure.
 set -euo pipefail
 env_sh=$1
 work=$(mktemp -d)
@@ -8,7 +8,6 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/scripts" "$work/bin"
 cp "$env_sh" "$work/scripts/env.sh"
 echo '{ "version": 6 }' >"$work/CMakePresets.json"
-echo "clang version 14" >"$work/compiler-version"
 
 # A configure writes the build files and the cache that names the compiler, or fails when asked to.
 cat >"$work/bin/cmake" <<EOF
@@ -19,10 +18,7 @@ mkdir -p "$work/build/\$2"
 touch "$work/build/\$2/build.ninja"
 echo "CMAKE_CXX_COMPILER:FILEPATH=$work/bin/compiler" >"$work/build/\$2/CMakeCache.txt"
 EOF
-cat >"$work/bin/compiler" <<EOF
-#!/usr/bin/env bash
-cat "$work/compiler-version"
-EOF
+printf '#!/bin/sh\necho clang version 14\n' >"$work/bin/compiler"
 chmod +x "$work/bin/cmake" "$work/bin/compiler"
 
 passes=0
@@ -44,8 +40,8 @@ expect "the preset file saved unchanged: no configure" 0
 echo '{ "version": 6, "configurePresets": [] }' >"$work/CMakePresets.json"
 expect "a changed preset file configures" 1
 expect "and then stands" 0
-echo "clang version 15" >"$work/compiler-version"
-expect "another compiler version configures" 1
+printf '#!/bin/sh\necho clang version 15.0\n' >"$work/bin/compiler"
+expect "another compiler configures" 1
 echo '{ "version": 6 }' >"$work/CMakePresets.json"
 touch "$work/fail"
 expect "a configure that fails" 1
