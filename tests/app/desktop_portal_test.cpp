@@ -1,5 +1,6 @@
 // The desktop's settings reach the app through a stand-in settings portal on a private session
 // bus that the test starts (dbus-daemon --session), as the real portal would deliver them.
+#include "app/shell/desktop_file_dialogs.h"
 #include "common/desktop_portal.h"
 #include "support/view_harness.h"
 
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformtheme.h>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +271,30 @@ TEST_F(DesktopPortalTest, ALateAnswerStillsTheLogoMidway)
     EXPECT_EQ(ring->opacity(), 0);
     EXPECT_EQ(ring->scale(), 0.8);
     EXPECT_EQ(intro->property("lettersIn").toInt(), 7);
+    harness.checkWarnings();
+}
+
+// Qt's portal theme, made once the portal has replied (here: that there is none), takes over the
+// file dialogs of the running application, and a dialog still opens and closes.
+TEST_F(DesktopPortalTest, ThePortalThemeTakesOverTheFileDialogsOnceThePortalReplied)
+{
+    ASSERT_TRUE(portalBus->unregisterService(portalService));
+    const auto portalDialogs = [] {
+        return QGuiApplicationPrivate::platformTheme()->usePlatformNativeDialog(QPlatformTheme::FileDialog);
+    };
+    ASSERT_FALSE(portalDialogs());
+    tolvera::useDesktopFileDialogs(DesktopPortal::shared());
+    ASSERT_TRUE(QTest::qWaitFor(portalDialogs, 30000));
+
+    ViewHarness harness;
+    QQuickItem* root = harness.load("import QtQuick\nimport QtQuick.Dialogs\n"
+                                    "Item { property alias dialog: dialog\n FileDialog { id: dialog } }\n");
+    ASSERT_NE(root, nullptr);
+    auto* dialog = root->property("dialog").value<QObject*>();
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "open"));
+    harness.settle(100);
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "close"));
+    harness.settle(100);
     harness.checkWarnings();
 }
 
