@@ -5,12 +5,14 @@
 #include "app/services/app_services.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/crash_log.h"
+#include "app/shell/desktop_file_dialogs.h"
 #include "app/shell/renderer_choice.h"
 #include "app/shell/single_instance.h"
 #include "app/shell/window_placement.h"
 #include "app/social/avatar_cache.h"
 #include "board/artwork_cache.h"
 #include "board/brand_images.h"
+#include "common/desktop_portal.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "common/thread_handover.h"
@@ -87,10 +89,6 @@ int tolvera::runApplication(int argc, char* argv[], const AfterFirstFrame& after
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     tolvera::prepareGraphics();
-    // File dialogs: the desktop's own through its portal, in the desktop's language and look; where
-    // no portal answers, Qt's own dialog, in the interface language. A theme the user chose stays.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
-        qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tolvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvera"));
@@ -105,6 +103,7 @@ int tolvera::runApplication(int argc, char* argv[], const AfterFirstFrame& after
         reportRunningWindow(instance, here);
         return 0;
     }
+    tolvera::useDesktopFileDialogs(tolvera::DesktopPortal::shared());
 
     // The font database is read and the shipped fonts added on a worker while the rest is made
     // ready; the first text of the window waits for them only if it gets there first.

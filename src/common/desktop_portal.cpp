@@ -125,6 +125,12 @@ void DesktopPortal::read(const QString& group, const QString& key)
             apply(group, key, reply.value());
         if (reducedMotionKnown() != wasKnown)
             emit reducedMotionKnownChanged();
+        // A read that timed out had no reply: the portal is stuck, or still starting.
+        if (key == colorSchemeKey && reply.error().type() != QDBusError::NoReply
+            && reply.error().type() != QDBusError::Timeout) {
+            m_replied = true;
+            emit repliedChanged();
+        }
         call->deleteLater();
     });
 }

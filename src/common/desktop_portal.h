@@ -24,6 +24,9 @@ public:
     // Whether reducedMotion() is the desktop's answer yet: false while the portal's first answers
     // are on their way, so that a motion at start-up can wait for them.
     [[nodiscard]] bool reducedMotionKnown() const;
+    // Whether the portal has replied to the colour scheme's read, with a value or an error: a
+    // portal that has is up, and answers the same read again at once.
+    [[nodiscard]] bool replied() const { return m_replied; }
     // A fixed answer in place of the desktop's, for views shown where no desktop answers (the
     // offscreen tests); nothing gives the desktop's back.
     void overrideReducedMotion(std::optional<bool> reduced);
@@ -35,6 +38,7 @@ signals:
     void prefersDarkChanged();
     void reducedMotionChanged();
     void reducedMotionKnownChanged();
+    void repliedChanged();
 
 private slots:
     void settingChanged(const QDBusMessage& message);
@@ -50,6 +54,7 @@ private:
     std::optional<bool> m_reducedMotionOverride;
     // The motion keys asked for and not yet answered.
     int m_motionReadsPending = 0;
+    bool m_replied = false;
 };
 
 // The portal's "color-scheme" value: 1 prefers dark, 2 prefers light, 0 or anything else has no

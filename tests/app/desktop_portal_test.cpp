@@ -1,5 +1,6 @@
 // The desktop's settings reach the app through a stand-in settings portal on a private session
 // bus that the test starts (dbus-daemon --session), as the real portal would deliver them.
+#include "app/shell/desktop_file_dialogs.h"
 #include "common/desktop_portal.h"
 #include "support/view_harness.h"
 
@@ -10,13 +11,18 @@
 #include <QDBusMessage>
 #include <QProcess>
 #include <QQuickItem>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformtheme.h>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 using tolvera::DesktopPortal;
 using tolvera::test::ViewHarness;
@@ -41,6 +47,17 @@ public:
     std::map<std::pair<QString, QString>, QVariant> values;
     // How long each answer takes: a portal started on demand answers late.
     int answerDelay = 0;
+    // Answers wait until release() while this holds: a portal that takes as long as the test wants.
+    bool holding = false;
+    // The reads asked for so far, as "group key".
+    QStringList reads;
+
+    void release()
+    {
+        holding = false;
+        for (const QDBusMessage& reply : std::exchange(m_held, {}))
+            m_bus.send(reply);
+    }
 
     void change(const QString& group, const QString& key, const QVariant& value)
     {
@@ -53,6 +70,7 @@ public:
 public slots:
     QDBusVariant Read(const QString& group, const QString& key)
     {
+        reads << group + QLatin1Char(' ') + key;
         const auto found = values.find({group, key});
         if (found == values.end()) {
             sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("Requested setting not found"));
@@ -60,6 +78,11 @@ public slots:
         }
         // Read wraps the value in a second variant.
         const QDBusVariant answer(QVariant::fromValue(QDBusVariant(found->second)));
+        if (holding) {
+            setDelayedReply(true);
+            m_held << message().createReply(QVariant::fromValue(answer));
+            return {};
+        }
         if (answerDelay > 0) {
             setDelayedReply(true);
             QTimer::singleShot(answerDelay, this, [bus = m_bus, reply = message().createReply(QVariant::fromValue(answer))]() mutable {
@@ -72,6 +95,7 @@ public slots:
 
 private:
     QDBusConnection m_bus;
+    QList<QDBusMessage> m_held;
 };
 
 class DesktopPortalTest : public ::testing::Test {
@@ -220,6 +244,94 @@ TEST_P(LaunchIntroTest, ShowsNoMotionWhenTheDesktopAsksForLess)
 
 INSTANTIATE_TEST_SUITE_P(Portal, LaunchIntroTest, ::testing::ValuesIn(introCases),
                          [](const ::testing::TestParamInfo<IntroCase>& info) { return std::string(info.param.name); });
+
+// An answer that comes while the logo springs in and its glow grows ends both at once, at their
+// still picture, as it ends the ring, the letters and the checkerboard.
+TEST_F(DesktopPortalTest, ALateAnswerStillsTheLogoMidway)
+{
+    portal->values[{appearance, QStringLiteral("reduced-motion")}] = 1u;
+    portal->holding = true;
+    ViewHarness harness(QSize(800, 600));
+    QQuickItem* intro = harness.load("import QtQuick\nimport Tolvera.App\nLaunchIntro { leaves: false }\n");
+    ASSERT_NE(intro, nullptr);
+    QQuickItem* glow = harness.findItem(QStringLiteral("introGlow"));
+    QQuickItem* logo = harness.findItem(QStringLiteral("introLogoImage"));
+    QQuickItem* ring = harness.findItem(QStringLiteral("introRing"));
+    ASSERT_TRUE(glow && logo && ring);
+    // Its glow takes 1 s to grow; below nine tenths of it, a good quarter of a second is left.
+    ASSERT_TRUE(harness.waitUntil([&] { return glow->opacity() > 0 && glow->opacity() < 0.9; }));
+    portal->release();
+    ASSERT_TRUE(harness.waitUntil([&] { return intro->property("reduceMotion").toBool(); }));
+    harness.settle(0);
+    EXPECT_EQ(glow->opacity(), 1);
+    EXPECT_EQ(glow->scale(), 1);
+    EXPECT_EQ(logo->opacity(), 1);
+    EXPECT_EQ(logo->scale(), 1);
+    EXPECT_EQ(logo->rotation(), 0);
+    EXPECT_EQ(ring->opacity(), 0);
+    EXPECT_EQ(ring->scale(), 0.8);
+    EXPECT_EQ(intro->property("lettersIn").toInt(), 7);
+    harness.checkWarnings();
+}
+
+// Qt's portal theme, made once the portal has replied (here: that there is none), takes over the
+// file dialogs of the running application, and a dialog still opens and closes.
+TEST_F(DesktopPortalTest, ThePortalThemeTakesOverTheFileDialogsOnceThePortalReplied)
+{
+    ASSERT_TRUE(portalBus->unregisterService(portalService));
+    const auto portalDialogs = [] {
+        return QGuiApplicationPrivate::platformTheme()->usePlatformNativeDialog(QPlatformTheme::FileDialog);
+    };
+    ASSERT_FALSE(portalDialogs());
+    tolvera::useDesktopFileDialogs(DesktopPortal::shared());
+    ASSERT_TRUE(QTest::qWaitFor(portalDialogs, 30000));
+
+    ViewHarness harness;
+    QQuickItem* root = harness.load("import QtQuick\nimport QtQuick.Dialogs\n"
+                                    "Item { property alias dialog: dialog\n FileDialog { id: dialog } }\n");
+    ASSERT_NE(root, nullptr);
+    auto* dialog = root->property("dialog").value<QObject*>();
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "open"));
+    harness.settle(100);
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "close"));
+    harness.settle(100);
+    harness.checkWarnings();
+}
+
+// The window's first frame does not wait for the portal: it holds every answer until the app has
+// drawn. File dialogs still go through the portal: Qt's portal theme, made once the portal has
+// replied, reads the colour scheme a second time.
+TEST_F(DesktopPortalTest, ASlowPortalDoesNotHoldTheFirstFrame)
+{
+    portal->values[{appearance, QStringLiteral("color-scheme")}] = 1u;
+    portal->values[{appearance, QStringLiteral("reduced-motion")}] = 0u;
+    portal->holding = true;
+    QTemporaryDir runtime; // the app's own single-instance socket
+    ASSERT_TRUE(runtime.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TOLVERA_MARK_FIRST_FRAME"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(QStringLiteral(TOLVERA_BINARY_DIR "/src/app/tolvera"), {});
+    ASSERT_TRUE(app.waitForStarted(30000));
+    QByteArray output;
+    // D-Bus gives up a blocking call after 25 s: a start that waited for the portal draws nothing
+    // before that.
+    const bool drawn = QTest::qWaitFor([&] { return (output += app.readAllStandardOutput()).contains("first-frame"); },
+                                       20000);
+    EXPECT_TRUE(drawn) << "no first frame while the portal held its answers";
+    const QString colorScheme = appearance + QStringLiteral(" color-scheme");
+    EXPECT_EQ(portal->reads.count(colorScheme), 1);
+
+    portal->release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return portal->reads.count(colorScheme) == 2; }, 30000))
+        << "the portal's file dialogs were not set up";
+    app.kill();
+    app.waitForFinished(30000);
+}
 
 } // namespace
 

@@ -149,6 +149,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
 
             Glow {
+                objectName: "introGlow"
                 anchors.centerIn: parent
                 width: 2 * root.logoSize
                 height: width
@@ -171,11 +172,12 @@ Item {
                 border.color: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0.7)
                 scale: root.ring ? 1.9 : 0.8
                 // Its pulse is motion: the still picture has none.
-                opacity: root.ring || root.reduceMotion ? 0 : (root.logoIn ? 0.9 : 0)
+                opacity: root.logoIn && !root.ring && !root.reduceMotion ? 0.9 : 0
                 Behavior on scale { enabled: !root.reduceMotion; NumberAnimation { duration: 800; easing.type: Easing.OutQuad } }
                 Behavior on opacity { enabled: !root.reduceMotion; NumberAnimation { duration: root.ring ? 800 : 300; easing.type: Easing.OutQuad } }
             }
             Image {
+                objectName: "introLogoImage"
                 anchors.fill: parent
                 // Asked for after the first frame and decoded on the loader's thread: the logo only
                 // comes in after that frame.
@@ -260,8 +262,8 @@ Item {
         onTriggered: root.start()
     }
     onMotionKnownChanged: if (motionKnown) start()
-    // An answer that comes late still stills what is left.
-    onReduceMotionChanged: if (started && reduceMotion && !leaving) plan()
+    // An answer that comes late still stills what is left; once every Behavior has read it.
+    onReduceMotionChanged: if (started && reduceMotion && !leaving) Qt.callLater(plan)
     Component.onCompleted: motionKnown ? start() : answerWait.start()
     function start() {
         answerWait.stop()
@@ -274,11 +276,14 @@ Item {
         const n = letters.length
         let list = []
         if (reduceMotion) {
-            // The checkerboard stays hidden: its ripple is the motion being spared.
+            // A Behavior that is off ends the animation it runs at the next write: the layers are
+            // set to their start and back to their still picture, so nothing begun goes on moving.
+            // The checkerboard and the ring's pulse stay hidden: they are the motion being spared.
+            logoIn = false; glow = false; taglineIn = false; lettersIn = 0
+            logoIn = true; glow = true; taglineIn = true; lettersIn = n
             wave = false
             ring = false
-            list = [[0, () => { logoIn = true; glow = true; taglineIn = true; lettersIn = n }],
-                    [700, () => leaving = true],
+            list = [[700, () => leaving = true],
                     [320, () => finish()]]
         } else {
             list = [[80, () => { wave = true; logoIn = true; glow = true }],
