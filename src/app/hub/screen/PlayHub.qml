@@ -36,6 +36,9 @@ Item {
     readonly property string route: model.route
 
     objectName: "playHub"
+    // The menu or the route's page takes the keyboard, not the free board beside it.
+    readonly property Item keyboardHome: route === "history" ? (compact ? compactHistory : wideHistory)
+                                                             : compact ? narrow : sideScroll
 
     Rectangle { anchors.fill: parent; color: DS.Palette.background }
 
@@ -96,6 +99,7 @@ Item {
         // The saved games in the same column, scrolling in their own list; the list keeps its
         // margins, so it stands a margin further out to line up with the menu.
         Loader {
+            id: wideHistory
             objectName: "historyColumn"
             x: wide.width - wide.column - 24
             y: sideScroll.y - 20
@@ -136,6 +140,7 @@ Item {
     }
 
     Loader {
+        id: compactHistory
         anchors.fill: parent
         active: root.compact && root.route === "history"
         sourceComponent: historyList
