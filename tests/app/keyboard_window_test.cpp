@@ -324,8 +324,12 @@ TEST_F(CompactKeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScre
     ASSERT_NE(board, nullptr);
     QObject* interaction = board->property("interaction").value<QObject*>();
     ASSERT_NE(interaction, nullptr);
+    QObject* boardModel = board->property("model").value<QObject*>();
+    ASSERT_NE(boardModel, nullptr);
+    // Towards the board's middle, as it is seen.
+    const bool white = boardModel->property("orientation").toInt() == 0;
     const int at = interaction->property("focusSquare").toInt();
-    type(at / 8 < 4 ? "Up" : "Down");
+    type((at / 8 < 4) == white ? "Up" : "Down");
     EXPECT_NE(interaction->property("focusSquare").toInt(), at) << "the arrows walk the puzzle's board";
     type("Escape");
     ASSERT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("puzzleSolving")) == nullptr; }, stateWait));

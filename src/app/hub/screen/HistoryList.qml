@@ -13,8 +13,6 @@ Rectangle {
 
     objectName: "historyList"
     color: DS.Palette.background
-    focus: true
-    Component.onCompleted: forceActiveFocus()
     Keys.onEscapePressed: root.back()
 
     HistoryListModel {

@@ -36,9 +36,10 @@ Item {
     readonly property string route: model.route
 
     objectName: "playHub"
-    // The menu or the route's page takes the keyboard, not the free board beside it.
+    // The menu or the route's page takes the keyboard, not the free board beside it; Escape
+    // reaches the page from its controls.
     readonly property Item keyboardHome: route === "history" ? (compact ? compactHistory : wideHistory)
-                                                             : compact ? narrow : sideScroll
+                                                             : compact ? narrowContent : wideContent
 
     Rectangle { anchors.fill: parent; color: DS.Palette.background }
 
@@ -132,6 +133,7 @@ Item {
                 subtitle: Lang.translate("Kim bilan o'ynaymiz?")
             }
             Loader {
+                id: narrowContent
                 width: parent.width
                 active: narrow.visible
                 sourceComponent: routeContent
@@ -188,6 +190,7 @@ Item {
     Component {
         id: routeContent
         Item {
+            readonly property Item keyboardHome: page.item
             implicitHeight: page.item ? page.item.implicitHeight : 0
             height: implicitHeight
             Loader {
