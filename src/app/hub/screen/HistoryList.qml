@@ -101,6 +101,7 @@ Rectangle {
                 required property string badgeText
                 required property bool badgeIsResult
                 objectName: "historyRow" + index
+                Accessible.name: row.title + ", " + row.subtitle
                 width: ListView.view.width
                 height: 62
                 onClicked: historyModel.review(row.index)
