@@ -208,6 +208,27 @@ protected:
         EXPECT_TRUE(harness.waitUntil([&] { return game->property("moveCount").toInt() == (white ? 2 : 3); }, stateWait))
             << "the move was not played, or the bot never answered";
     }
+    // A bot game from the home card: its intro holds the keyboard, then the board has it. A move,
+    // then resigning: the confirmation, then the result card with its ring; Escape gives the
+    // keyboard back to the game.
+    void botGameToItsResult()
+    {
+        ASSERT_TRUE(open(QStringLiteral("playBot"), "botPicker", "the bot picker"));
+        ASSERT_TRUE(open(QStringLiteral("startBot"), "versusIntro", "the versus intro", false));
+        ASSERT_TRUE(gone("versusIntro")) << "the intro never ended";
+        // The hidden intro still holds the keyboard a moment: the board takes it from there.
+        expectKeyboardOn(QStringLiteral("boardKeys"), "the intro's end");
+        ASSERT_NO_FATAL_FAILURE(playFirstMove());
+        ASSERT_TRUE(tabTo(QStringLiteral("resign")));
+        type("Return");
+        ASSERT_TRUE(tabTo(QStringLiteral("confirmResign-confirm")));
+        type("Return");
+        ASSERT_TRUE(resultCardUp()) << "the result card never came";
+        expectKeyboardOn(QStringLiteral("reviewButton"), "the result card");
+        type("Escape");
+        ASSERT_TRUE(gone("resultModal"));
+        expectKeyboardIn("gameScreen", "the closed result card");
+    }
     // The result card up and come in.
     bool resultCardUp()
     {
@@ -246,24 +267,7 @@ TEST_F(KeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScreen)
     // No key has been pressed yet: the screen holds the keyboard without a ring.
     EXPECT_TRUE(harness.waitUntil([&] { return holds("page-home"); }, stateWait)) << "the start: the keyboard is on " << qPrintable(focusName());
 
-    // A bot game from the home card: its intro holds the keyboard, then the board has it.
-    ASSERT_TRUE(open(QStringLiteral("playBot"), "botPicker", "the bot picker"));
-    ASSERT_TRUE(open(QStringLiteral("startBot"), "versusIntro", "the versus intro", false));
-    ASSERT_TRUE(gone("versusIntro")) << "the intro never ended";
-    // The hidden intro still holds the keyboard a moment: the board takes it from there.
-    expectKeyboardOn(QStringLiteral("boardKeys"), "the intro's end");
-    playFirstMove();
-
-    // Resigning: the confirmation, then the result card; Escape gives the keyboard back to the game.
-    ASSERT_TRUE(tabTo(QStringLiteral("resign")));
-    type("Return");
-    ASSERT_TRUE(tabTo(QStringLiteral("confirmResign-confirm")));
-    type("Return");
-    ASSERT_TRUE(resultCardUp()) << "the result card never came";
-    expectKeyboardOn(QStringLiteral("reviewButton"), "the result card");
-    type("Escape");
-    ASSERT_TRUE(gone("resultModal"));
-    expectKeyboardIn("gameScreen", "the closed result card");
+    ASSERT_NO_FATAL_FAILURE(botGameToItsResult());
 
     // The review from the game panel takes the keyboard, and keeps it once the review is done.
     ASSERT_TRUE(tabTo(QStringLiteral("cardReview")));
@@ -393,20 +397,7 @@ TEST_F(CompactKeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScre
 
     // A bot game resigned: the result card's first choice shows its ring.
     ASSERT_TRUE(open(QStringLiteral("tab-home"), "page-home", "the home tab"));
-    ASSERT_TRUE(open(QStringLiteral("playBot"), "botPicker", "the bot picker"));
-    ASSERT_TRUE(open(QStringLiteral("startBot"), "versusIntro", "the versus intro", false));
-    ASSERT_TRUE(gone("versusIntro")) << "the intro never ended";
-    expectKeyboardOn(QStringLiteral("boardKeys"), "the intro's end");
-    playFirstMove();
-    ASSERT_TRUE(tabTo(QStringLiteral("resign")));
-    type("Return");
-    ASSERT_TRUE(tabTo(QStringLiteral("confirmResign-confirm")));
-    type("Return");
-    ASSERT_TRUE(resultCardUp()) << "the result card never came";
-    expectKeyboardOn(QStringLiteral("reviewButton"), "the result card");
-    type("Escape");
-    ASSERT_TRUE(gone("resultModal"));
-    expectKeyboardIn("gameScreen", "the closed result card");
+    ASSERT_NO_FATAL_FAILURE(botGameToItsResult());
     harness.checkWarnings();
 }
 
