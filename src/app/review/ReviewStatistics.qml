@@ -69,9 +69,9 @@ Column {
         label: Lang.translate("Performans Elo")
         labelFont: DS.Font.bodyEmphasis
         labelColor: DS.Palette.textPrimary
-        Figure { side: 0; text: root.stats.whiteRating || ""; font: DS.Font.make(true, 900, 15); color: DS.Palette.textPrimary }
+        Figure { side: 0; objectName: "reviewRating-0"; text: root.stats.whiteRating || ""; font: DS.Font.make(true, 900, 15); color: DS.Palette.textPrimary }
         Spacer {}
-        Figure { side: 1; text: root.stats.blackRating || ""; font: DS.Font.make(true, 900, 15); color: DS.Palette.textPrimary }
+        Figure { side: 1; objectName: "reviewRating-1"; text: root.stats.blackRating || ""; font: DS.Font.make(true, 900, 15); color: DS.Palette.textPrimary }
     }
     Repeater {
         model: root.stats.phases !== undefined ? root.stats.phases : []
@@ -81,9 +81,9 @@ Column {
             objectName: "reviewPhase-" + index
             required property int index
             label: modelData.label
-            PhaseCell { side: 0; cell: phaseRow.modelData.white }
+            PhaseCell { side: 0; objectName: "reviewPhaseCell-" + phaseRow.index + "-0"; cell: phaseRow.modelData.white }
             Spacer {}
-            PhaseCell { side: 1; cell: phaseRow.modelData.black }
+            PhaseCell { side: 1; objectName: "reviewPhaseCell-" + phaseRow.index + "-1"; cell: phaseRow.modelData.black }
         }
     }
     Item {
