@@ -420,9 +420,9 @@ TEST(ShellViewTest, ScreensAtRestDrawNoFrames)
 TEST(ShellViewTest, ProfileMenuListsSixPagesAndCountsUnreadFeedback)
 {
     ViewHarness harness(QSize(400, 500));
-    QQuickItem* view = harness.load("import QtQuick\nimport Tolvera.App\n"
+    QQuickItem* view = harness.load("import QtQuick\nimport Tolvera.App\nimport Tolvera.DesignNative as DS\n"
                                     "Item { property alias online: state; property string picked\n"
-                                    " OnlineState { id: state }\n"
+                                    " OnlineState { id: state }\n DS.ReadableTexts {}\n"
                                     " ProfileMenuButton { x: 20; y: 20; online: state; onPick: item => parent.picked = item } }\n");
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(harness.findItem(QStringLiteral("unreadDot"))->isVisible());
@@ -433,6 +433,10 @@ TEST(ShellViewTest, ProfileMenuListsSixPagesAndCountsUnreadFeedback)
     harness.settle(300);
     const QList<QQuickItem*> entries = profileMenuEntries(harness.window());
     ASSERT_EQ(objectNames(entries), profileMenuOrder);
+    // The open menu is named for a screen reader, as its button is.
+    EXPECT_FALSE(harness.accessibleTree()
+                     .filter(QStringLiteral("role %1 \"%2\"").arg(int(QAccessible::PopupMenu)).arg(qtr("Menyu")))
+                     .isEmpty());
     QQuickItem* feedback = entries.at(4);
     EXPECT_TRUE(feedback->property("text").toString().endsWith(QStringLiteral(" (3)")));
     harness.click(QPointF(feedback->width() / 2, feedback->height() / 2), feedback);

@@ -83,6 +83,8 @@ Column {
         width: parent.width
         padding: 0
         ScrollView {
+            objectName: "pgnScroll"
+            Accessible.name: Lang.translate("PGN biriktirish")
             ScrollBar.vertical: DS.ScrollBar {}
             ScrollBar.horizontal: DS.ScrollBar { policy: ScrollBar.AlwaysOff }
             width: parent.width

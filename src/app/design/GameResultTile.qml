@@ -20,6 +20,9 @@ Item {
     readonly property real lit: isAnimated ? glow : 0
 
     objectName: "resultTile-" + classification
+    // Read as one: the class and its count, or that the count is still being worked out.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: tileTitle.text + ": " + (isReviewing ? Lang.translate("Yuklanmoqda") : String(count))
     implicitWidth: titleFloor.advanceWidth + 8 + 4
     implicitHeight: 56
 
@@ -66,12 +69,14 @@ Item {
             }
             DS.ChessLoader {
                 visible: root.isReviewing
+                Accessible.ignored: true
                 size: 14
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
                 objectName: "tileCount"
                 visible: !root.isReviewing
+                Accessible.ignored: true
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.count
                 font: DS.Font.make(true, 900, 16)
@@ -85,6 +90,7 @@ Item {
         Text {
             id: tileTitle
             objectName: "tileTitle"
+            Accessible.ignored: true
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: root.style.title !== undefined ? root.style.title : ""

@@ -15,6 +15,14 @@ Flickable {
     default property alias content: body.data
     signal close()
 
+    // Escape goes back as the back button does, where there is one.
+    Keys.onEscapePressed: event => {
+        if (root.showsBack)
+            root.close()
+        else
+            event.accepted = false
+    }
+
     contentWidth: width
     contentHeight: column.implicitHeight + 2 * column.inset
     clip: true

@@ -1,6 +1,7 @@
 #include "app/design/focus_trap.h"
 
 #include "app/design/assistive_concealment.h"
+#include "app/design/keyboard_keeper.h"
 
 #include <QKeyEvent>
 #include <QQuickWindow>
@@ -77,7 +78,9 @@ void FocusTrap::enter()
     m_returnTo = m_window->activeFocusItem();
     if (holds(m_returnTo))
         m_returnTo = nullptr;
-    m_keyboardLed = m_returnTo && m_returnTo->property("visualFocus").toBool();
+    // A card that rises after a key (a move on the board, a confirmation) shows its ring too.
+    m_keyboardLed = (m_returnTo && m_returnTo->property("visualFocus").toBool())
+        || KeyboardKeeper::keyboardLedIn(m_window);
     entered().push_back(this);
     m_window->installEventFilter(this);
     // Once the cover's content is built and shown.

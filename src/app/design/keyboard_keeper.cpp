@@ -4,8 +4,12 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace tolvera {
 
@@ -16,9 +20,36 @@ bool isLoader(const QQuickItem* item)
     return item && item->inherits("QQuickLoader");
 }
 
+// The inner screen an item shows in its place, if it names one.
+QQuickItem* innerHome(const QQuickItem* item)
+{
+    return item ? item->property("keyboardHome").value<QQuickItem*>() : nullptr;
+}
+
+std::vector<KeyboardKeeper*>& keepers()
+{
+    static std::vector<KeyboardKeeper*> all;
+    return all;
+}
+
 } // namespace
 
-KeyboardKeeper::KeyboardKeeper(QObject* parent) : QObject(parent) {}
+KeyboardKeeper::KeyboardKeeper(QObject* parent) : QObject(parent)
+{
+    keepers().push_back(this);
+}
+
+KeyboardKeeper::~KeyboardKeeper()
+{
+    auto& all = keepers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+bool KeyboardKeeper::keyboardLedIn(const QQuickWindow* window)
+{
+    return std::any_of(keepers().begin(), keepers().end(),
+                       [window](const KeyboardKeeper* keeper) { return keeper->m_window == window && keeper->m_keyboardLed; });
+}
 
 void KeyboardKeeper::setArea(QQuickItem* area)
 {
@@ -62,7 +93,22 @@ bool KeyboardKeeper::isLost() const
     if (focused == m_window->contentItem() || focused->isAncestorOf(m_area) || focused == m_area
         || !focused->isVisible() || !focused->isEnabled())
         return true;
-    return isLoader(focused) && m_area->isAncestorOf(focused);
+    if (!m_area->isAncestorOf(focused))
+        return false;
+    const QQuickItem* inner = innerHome(focused);
+    return isLoader(focused) || (inner && inner != focused && inner->isVisible());
+}
+
+QQuickItem* KeyboardKeeper::lastPlace() const
+{
+    // A control merely hidden or disabled leaves the choice to the owner.
+    if (m_lastControl)
+        return nullptr;
+    for (const QPointer<QQuickItem>& place : m_lastPlaces) {
+        if (place && place->isVisible() && place->window() == m_window)
+            return place;
+    }
+    return nullptr;
 }
 
 void KeyboardKeeper::focusMoved()
@@ -76,6 +122,18 @@ void KeyboardKeeper::focusMoved()
         if (m_watched) {
             connect(m_watched, &QQuickItem::visibleChanged, this, &KeyboardKeeper::focusMoved);
             connect(m_watched, &QQuickItem::enabledChanged, this, &KeyboardKeeper::focusMoved);
+            // A screen holding the keyboard may open an inner one without the focus moving.
+            const QMetaObject* meta = m_watched->metaObject();
+            const QMetaProperty home = meta->property(meta->indexOfProperty("keyboardHome"));
+            if (home.hasNotifySignal())
+                connect(m_watched, home.notifySignal(), this,
+                        metaObject()->method(metaObject()->indexOfSlot("focusMoved()")));
+            if (m_area && m_area->isAncestorOf(m_watched) && m_watched->activeFocusOnTab()) {
+                m_lastControl = m_watched;
+                m_lastPlaces.clear();
+                for (QQuickItem* item = m_watched->parentItem(); item && item != m_area; item = item->parentItem())
+                    m_lastPlaces.push_back(item);
+            }
         }
     }
     if (!m_window || m_checkPending)

@@ -147,10 +147,25 @@ bool actsAlone(QQuickItem* item)
     }
 }
 
+// A popup's own element reads its title (a menu's name), which Qt 6.4 drops when the title is set
+// before a screen reader listens.
+void namePopup(QQuickItem* item)
+{
+    QObject* popup = item->parent();
+    const QString title = popup ? popup->property("title").toString() : QString();
+    if (title.isEmpty())
+        return;
+    QObject* a = attached(item);
+    if (a && a->property("name").toString().isEmpty())
+        a->setProperty("name", title);
+}
+
 void expose(QQuickItem* item)
 {
     if (!item->isVisible() || ignored(item))
         return;
+    if (item->inherits("QQuickPopupItem"))
+        namePopup(item);
     if (actsAlone(item)) {
         // What a button holds is not read on its own: it joins the button's description.
         describeControl(item);

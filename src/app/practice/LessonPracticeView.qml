@@ -194,6 +194,7 @@ Item {
     Component {
         id: widePractice
         Item {
+            readonly property string firstControl: "boardKeys"
             PuzzleBoardColumn {
                 x: 24
                 y: 24
@@ -220,6 +221,7 @@ Item {
     Component {
         id: compactPractice
         Item {
+            readonly property string firstControl: "boardKeys"
             Flickable {
                 id: compactScroll
                 anchors.fill: parent

@@ -16,6 +16,8 @@ Item {
     readonly property PuzzleSession session: trainer.session
 
     objectName: "puzzleSolving"
+    // The board takes the keyboard as the puzzle opens.
+    readonly property string firstControl: "boardKeys"
     // Escape is the way back to the path, as the back button is.
     Keys.onEscapePressed: trainer.backToPath()
     // Held by the view itself (as it opens), Tab goes to its first control, not round the window.

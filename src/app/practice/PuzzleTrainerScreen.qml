@@ -42,15 +42,6 @@ Item {
         anchors.fill: parent
         anchors.topMargin: header.implicitHeight
         sourceComponent: root.trainer.solving ? solvingComponent : pathComponent
-        // The new view takes the keyboard the screen held, so Tab and Escape go on from there.
-        onLoaded: Qt.callLater(() => {
-            const focused = root.Window.activeFocusItem
-            const within = (item, outer) => { for (let i = item; i; i = i.parent) { if (i === outer) return true } return false }
-            // Nothing, the screen or what holds it, or a leftover of the view just gone.
-            const lost = !focused || within(root, focused) || (within(focused, root) && !within(focused, content.item))
-            if (lost && content.item)
-                content.item.forceActiveFocus()
-        })
     }
 
     Component {

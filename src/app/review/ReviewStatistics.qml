@@ -12,6 +12,10 @@ Column {
     required property GameReviewController controller
     readonly property var stats: controller.statistics
     readonly property real gap: 30
+    // The columns are the players' pictures: a reader hears whose figure it is.
+    function whose(side, what) {
+        return (controller.player(side).name || "") + ": " + what
+    }
 
     objectName: "reviewStatistics"
     spacing: 7
@@ -43,6 +47,9 @@ Column {
     component Spacer: Item { width: root.gap; height: 1 }
     component Figure: Text {
         property real cellWidth: 64
+        property int side: 0
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.whose(side, text)
         width: cellWidth
         height: 26
         horizontalAlignment: Text.AlignHCenter
@@ -62,9 +69,9 @@ Column {
         label: Lang.translate("Performans Elo")
         labelFont: DS.Font.bodyEmphasis
         labelColor: DS.Palette.textPrimary
-        Figure { text: root.stats.whiteRating || ""; font: DS.Font.make(true, 900, 15); color: DS.Palette.textPrimary }
+        Figure { side: 0; objectName: "reviewRating-0"; text: root.stats.whiteRating || ""; font: DS.Font.make(true, 900, 15); color: DS.Palette.textPrimary }
         Spacer {}
-        Figure { text: root.stats.blackRating || ""; font: DS.Font.make(true, 900, 15); color: DS.Palette.textPrimary }
+        Figure { side: 1; objectName: "reviewRating-1"; text: root.stats.blackRating || ""; font: DS.Font.make(true, 900, 15); color: DS.Palette.textPrimary }
     }
     Repeater {
         model: root.stats.phases !== undefined ? root.stats.phases : []
@@ -74,9 +81,9 @@ Column {
             objectName: "reviewPhase-" + index
             required property int index
             label: modelData.label
-            PhaseCell { cell: phaseRow.modelData.white }
+            PhaseCell { side: 0; objectName: "reviewPhaseCell-" + phaseRow.index + "-0"; cell: phaseRow.modelData.white }
             Spacer {}
-            PhaseCell { cell: phaseRow.modelData.black }
+            PhaseCell { side: 1; objectName: "reviewPhaseCell-" + phaseRow.index + "-1"; cell: phaseRow.modelData.black }
         }
     }
     Item {
@@ -106,6 +113,7 @@ Column {
     component PhaseCell: Item {
         id: phase
         property var cell: ({})
+        property int side: 0
         readonly property bool reached: (cell.grade || "").length > 0
         width: 64
         height: 26
@@ -117,15 +125,15 @@ Column {
             font: DS.Font.caption
             color: DS.Palette.textSecondary
         }
-        Accessible.name: phase.cell.help || ""
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.whose(side, phase.cell.help || "—")
     }
     component CountCell: Text {
         property int count: 0
         property int side: 0
         property color tint
-        // The columns are the players' pictures: a reader hears whose count it is.
         Accessible.role: Accessible.StaticText
-        Accessible.name: (root.controller.player(side).name || "") + ": " + text
+        Accessible.name: root.whose(side, text)
         width: 40
         height: 26
         horizontalAlignment: Text.AlignHCenter

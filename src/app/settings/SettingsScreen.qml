@@ -19,6 +19,13 @@ Flickable {
     readonly property real inset: compact ? 16 : 28
 
     objectName: "settingsScreen"
+    // Escape goes back as the back button does, where there is one.
+    Keys.onEscapePressed: event => {
+        if (root.compact)
+            root.close()
+        else
+            event.accepted = false
+    }
     contentWidth: width
     contentHeight: page.implicitHeight + 2 * inset
     clip: true

@@ -18,6 +18,8 @@ Item {
     // A closed review leaves its screen gone: the keyboard goes to where one is (the section's
     // row or tab), which the shell finds.
     signal keyboardToSection(bool keyboardLed)
+    // The keyboard fell out while the main area is covered (the welcome gate): the cover takes it.
+    signal keyboardToCover()
 
     Loader {
         id: loader
@@ -46,8 +48,16 @@ Item {
             if (regain !== true)
                 loader.focusPending = false
             const screen = loader.item
-            if (!screen || !root.visible || !root.enabled || !screen.Window.window)
+            if (!screen || !screen.Window.window)
                 return
+            if (!root.visible || !root.enabled) {
+                // What covers the main area holds the keyboard instead.
+                if (regain === true)
+                    root.keyboardToCover()
+                return
+            }
+            const homes = homesOf(screen)
+            const change = followHomes(homes)
             if (contains(screen, screen.Window.activeFocusItem) && !keeper.isLost())
                 return
             if (loader.leftReview) {
@@ -55,7 +65,7 @@ Item {
                 root.keyboardToSection(loader.keyboardLed)
                 return
             }
-            const home = homeOf(screen)
+            const home = homes[homes.length - 1]
             if (!home || isLoader(home))
                 return
             // A section built again (another language) or its twin (the practice switch) keeps
@@ -70,11 +80,48 @@ Item {
             // Otherwise the screen itself holds it, so no ring or board cursor shows under the
             // pointer, and Tab goes on from there to the first control.
             const led = regain === true ? keeper.keyboardLed : loader.keyboardLed
-            const first = led ? firstControlOf(home) : null
+            const first = !led ? null
+                : regain === true ? (change.opener.length > 0 ? usable(findNamed(home, change.opener)) : null)
+                                    || (change.same ? firstControlIn(keeper.lastPlace(), home) : null)
+                                    || firstControlOf(home)
+                : firstControlOf(home)
             if (first)
                 first.forceActiveFocus(Qt.TabFocusReason)
             else
                 home.forceActiveFocus(Qt.OtherFocusReason)
+        }
+        // The screens shown inside each other, outermost first: a screen names the one it shows
+        // in its place (a lesson in the list's), a loader gives its item.
+        function homesOf(item) {
+            const homes = []
+            for (let depth = 0; depth < 10 && item; ++depth) {
+                homes.push(item)
+                const inner = item.keyboardHome !== undefined ? item.keyboardHome : isLoader(item) ? item.item : null
+                if (!inner || !inner.visible)
+                    break
+                item = inner
+            }
+            return homes
+        }
+        // Notes which control opened each inner screen, so that closing it gives the keyboard
+        // back there (to the lesson's card, not the first control of the list).
+        function followHomes(homes) {
+            const before = loader.homes
+            let common = 0
+            while (common < before.length && common < homes.length && before[common] === homes[common])
+                ++common
+            const opened = before.length === common && homes.length > common
+            const closed = homes.length === common && before.length > common
+            const opener = closed ? loader.openers[common] || "" : ""
+            const openers = loader.openers.slice(0, common)
+            for (let i = common; i < homes.length; ++i)
+                openers.push(opened && i === common ? loader.lastControl : "")
+            loader.homes = homes
+            loader.openers = openers
+            return { opener: opener, same: common === homes.length && common === before.length }
+        }
+        function usable(item) {
+            return item && item.visible && item.enabled ? item : null
         }
         function contains(screen, item) {
             for (let i = item; i; i = i.parent) {
@@ -86,17 +133,6 @@ Item {
         function isLoader(item) {
             return "sourceComponent" in item && "asynchronous" in item
         }
-        // The innermost screen shown: a screen names the one it shows in its place (a lesson in
-        // the list's), a loader gives its item.
-        function homeOf(item) {
-            for (let depth = 0; depth < 10 && item; ++depth) {
-                const inner = item.keyboardHome !== undefined ? item.keyboardHome : isLoader(item) ? item.item : null
-                if (!inner || !inner.visible)
-                    break
-                item = inner
-            }
-            return item
-        }
         // The control a screen names as its first (the board of a game), else its first stop.
         function firstControlOf(home) {
             if (home.firstControl !== undefined) {
@@ -104,8 +140,14 @@ Item {
                 if (named && named.visible && named.enabled)
                     return named
             }
-            const first = home.nextItemInFocusChain(true)
-            return first && first !== home && contains(home, first) && first.enabled ? first : null
+            return firstControlIn(home, home)
+        }
+        // The first stop inside `place`, which lies inside `home`.
+        function firstControlIn(place, home) {
+            if (!place || !contains(home, place) || (place !== home && isLoader(place)))
+                return null
+            const first = place.nextItemInFocusChain(true)
+            return first && first !== place && contains(place, first) && first.enabled ? first : null
         }
         function findNamed(item, name) {
             if (item.objectName === name)
@@ -122,6 +164,10 @@ Item {
         property bool leftReview: false
         property string keptFocus: ""
         property bool focusPending: false
+        property var homes: []
+        property var openers: []
+        // The last control inside the screen that held the keyboard, by name.
+        property string lastControl: ""
         function reload() {
             focusPending = true
             const focused = root.Window.activeFocusItem
@@ -129,6 +175,8 @@ Item {
             keptFocus = shownContent === "section" && root.shell.mainContent === "section" && loader.item
                 && contains(loader.item, focused) ? focused.objectName : ""
             leftReview = shownContent === "review" && root.shell.mainContent !== "review"
+            homes = []
+            openers = []
             // The new screen fades in: a game or review over 0.2 s, a section over 0.15 s.
             const first = shownContent.length === 0
             fadeIn.duration = shownContent !== root.shell.mainContent ? 200 : 150
@@ -158,6 +206,14 @@ Item {
         id: keeper
         area: root
         onLost: loader.focusScreen(true)
+    }
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const focused = root.Window.activeFocusItem
+            if (focused && focused.activeFocusOnTab && focused.objectName.length > 0 && loader.contains(loader.item, focused))
+                loader.lastControl = focused.objectName
+        }
     }
     // Once the screens settle, what the closed one built is given back: the window drops the
     // pictures no item shows any more, then the shell the rest.

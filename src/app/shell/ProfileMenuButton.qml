@@ -33,6 +33,8 @@ DS.IconButton {
 
     Menu {
         id: menu
+        // Its name for a screen reader; a menu of its own shows no title.
+        title: Lang.translate("Menyu")
         y: root.height + 6
         padding: 6
         background: Rectangle {

@@ -57,7 +57,10 @@ Rectangle {
     // on it, and all it holds, stays.
     // Gives the keyboard to the screen on show, as a new screen takes it.
     function takeKeyboard() {
-        mainContent.takeKeyboard()
+        if (gateUp)
+            focusGate()
+        else
+            mainContent.takeKeyboard()
     }
 
     MainContentView {
@@ -72,6 +75,17 @@ Rectangle {
         compact: root.compact
         bottomInset: root.compact && root.shell.showsTabBar ? 62 + 4 : 0
         onKeyboardToSection: keyboardLed => root.focusSection(keyboardLed)
+        onKeyboardToCover: if (root.gateUp) root.focusGate()
+    }
+    // The gate takes the keyboard at its first control.
+    function focusGate() {
+        const first = gate.item ? gate.item.nextItemInFocusChain(true) : null
+        for (let i = first; i; i = i.parent) {
+            if (i === gate.item) {
+                first.forceActiveFocus(Qt.OtherFocusReason)
+                return
+            }
+        }
     }
     // Gives the keyboard to where one is: the shown section's row, or its tab in the compact layout.
     function focusSection(keyboardLed) {
@@ -155,16 +169,7 @@ Rectangle {
             if (held)
                 Qt.callLater(() => root.focusSection(!!focused && focused.visualFocus === true))
         }
-        // The gate takes the keyboard at its first control.
-        onLoaded: Qt.callLater(() => {
-            const first = gate.item ? gate.item.nextItemInFocusChain(true) : null
-            for (let i = first; i; i = i.parent) {
-                if (i === gate.item) {
-                    first.forceActiveFocus(Qt.OtherFocusReason)
-                    return
-                }
-            }
-        })
+        onLoaded: Qt.callLater(root.focusGate)
         sourceComponent: WelcomeGate {
             mode: gate.mode.length > 0 ? gate.mode : "welcome"
             onGuest: root.shell.chooseGuest()

@@ -191,6 +191,11 @@ TEST(AnalysisViewTest, ALayoutOrLanguageSwitchMovesNothing)
     v.click("segment-review");
     EXPECT_EQ(v.text("pgnEditor"), QString::fromUtf8(clubGame));
     EXPECT_TRUE(v.shows("loadedGameCard"));
+    // The box's scroll panel is named as its field is.
+    (void)v.harness.accessibleTree();
+    QAccessibleInterface* scroll = QAccessible::queryAccessibleInterface(v.harness.findItem("pgnScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->text(QAccessible::Name), qtr("PGN biriktirish"));
     v.harness.checkWarnings();
 }
 

@@ -936,6 +936,32 @@ TEST(PlayViewTest, ResultCardShowsNothingOfTheLeagueResult)
     }
 }
 
+// While the quick review works, a count reads as loading, never as a "0" it does not show; once
+// the review is done, the class and its count are heard together.
+TEST(PlayViewTest, ResultCardCountsReadAsLoadingUntilTheReviewEnds)
+{
+    ViewHarness harness(QSize(600, 600));
+    const QVariantList stats{QVariantMap{{QStringLiteral("classification"), QStringLiteral("best")}, {QStringLiteral("count"), 0}}};
+    QQuickItem* modal = harness.loadType(QStringLiteral("Tolvera.Design"), QStringLiteral("GameResultModal"),
+                                         {{QStringLiteral("open"), true}, {QStringLiteral("title"), qtr("Durang")},
+                                          {QStringLiteral("statItems"), stats}, {QStringLiteral("isReviewing"), true}});
+    ASSERT_NE(modal, nullptr);
+    ASSERT_TRUE(harness.waitUntil([&] { return resultCardIn(harness); }));
+    QQuickItem* title = harness.findItem(QStringLiteral("tileTitle"));
+    ASSERT_NE(title, nullptr);
+    const auto heard = [&] {
+        (void)harness.accessibleTree();
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(harness.findItem(QStringLiteral("resultTile-best")));
+        return element ? element->text(QAccessible::Name) : QString();
+    };
+    const QString classTitle = title->property("text").toString();
+    EXPECT_EQ(heard(), classTitle + QStringLiteral(": ") + qtr("Yuklanmoqda"));
+    EXPECT_TRUE(harness.accessibleTree().filter(QStringLiteral("\"0\"")).isEmpty()) << "no count is heard before it is known";
+    modal->setProperty("isReviewing", false);
+    EXPECT_TRUE(harness.waitUntil([&] { return heard() == classTitle + QStringLiteral(": 0"); })) << heard().toStdString();
+    harness.checkWarnings();
+}
+
 // The card leaves as it came, scaling down while it fades, unless motion is reduced: then it goes
 // at once.
 TEST(PlayViewTest, ResultCardLeavesWithItsTransitionUnlessMotionIsReduced)

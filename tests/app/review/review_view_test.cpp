@@ -129,6 +129,13 @@ TEST(ReviewViewTest, ScriptedReviewWideAndCompactInLightAndDark)
             ASSERT_TRUE(controller.isReviewed());
             EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewGraphArea")));
             EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewStatistics")));
+            // The rating and a phase's grade say whose they are.
+            (void)harness.accessibleTree();
+            for (const char* cell : {"reviewRating-0", "reviewPhaseCell-0-0"}) {
+                QAccessibleInterface* element = QAccessible::queryAccessibleInterface(harness.findItem(QString::fromLatin1(cell)));
+                ASSERT_NE(element, nullptr) << cell;
+                EXPECT_TRUE(element->text(QAccessible::Name).startsWith(QStringLiteral("Aziz: "))) << cell;
+            }
             EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewBoardBadge")));
             EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewAccuracy-0")));
             EXPECT_TRUE(visibleItem(harness, QStringLiteral("reviewAccuracy-1")));

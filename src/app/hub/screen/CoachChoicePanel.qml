@@ -19,9 +19,7 @@ Column {
 
     objectName: "coachChoicePanel"
     spacing: 14
-    focus: true
     Keys.onEscapePressed: root.back()
-    Component.onCompleted: forceActiveFocus()
 
     DS.PanelHeader {
         id: header

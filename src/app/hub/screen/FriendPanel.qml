@@ -11,9 +11,7 @@ Column {
 
     objectName: "friendPanel"
     spacing: 16
-    focus: true
     Keys.onEscapePressed: root.panel.leave()
-    Component.onCompleted: forceActiveFocus()
 
     DS.PanelHeader {
         title: Lang.translate("Do'st bilan")

@@ -13,8 +13,6 @@ Rectangle {
 
     objectName: "historyList"
     color: DS.Palette.background
-    focus: true
-    Component.onCompleted: forceActiveFocus()
     Keys.onEscapePressed: root.back()
 
     HistoryListModel {
@@ -103,6 +101,7 @@ Rectangle {
                 required property string badgeText
                 required property bool badgeIsResult
                 objectName: "historyRow" + index
+                Accessible.name: row.title + ", " + row.subtitle
                 width: ListView.view.width
                 height: 62
                 onClicked: historyModel.review(row.index)

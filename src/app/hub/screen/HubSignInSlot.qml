@@ -18,7 +18,6 @@ Column {
 
     objectName: "hubSignIn"
     spacing: 16
-    focus: true
     Keys.onEscapePressed: if (signIn.item) signIn.item.panel.back()
 
     Loader {

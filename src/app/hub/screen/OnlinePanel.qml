@@ -15,7 +15,6 @@ Column {
 
     objectName: "onlinePanel"
     spacing: 16
-    focus: true
     Keys.onEscapePressed: root.panel.leave()
     Keys.onReturnPressed: if (!root.panel.isSearching) root.panel.startSearch()
     Keys.onEnterPressed: if (!root.panel.isSearching) root.panel.startSearch()
@@ -29,7 +28,7 @@ Column {
         }
     }
     onPanelChanged: prepare()
-    Component.onCompleted: { prepare(); forceActiveFocus() }
+    Component.onCompleted: prepare()
 
     DS.PanelHeader {
         title: Lang.translate("Onlayn o'ynash")

@@ -36,6 +36,10 @@ Item {
     readonly property string route: model.route
 
     objectName: "playHub"
+    // The menu or the route's page takes the keyboard, not the free board beside it; Escape
+    // reaches the page from its controls.
+    readonly property Item keyboardHome: route === "history" ? (compact ? compactHistory : wideHistory)
+                                                             : compact ? narrowContent : wideContent
 
     Rectangle { anchors.fill: parent; color: DS.Palette.background }
 
@@ -96,6 +100,7 @@ Item {
         // The saved games in the same column, scrolling in their own list; the list keeps its
         // margins, so it stands a margin further out to line up with the menu.
         Loader {
+            id: wideHistory
             objectName: "historyColumn"
             x: wide.width - wide.column - 24
             y: sideScroll.y - 20
@@ -128,6 +133,7 @@ Item {
                 subtitle: Lang.translate("Kim bilan o'ynaymiz?")
             }
             Loader {
+                id: narrowContent
                 width: parent.width
                 active: narrow.visible
                 sourceComponent: routeContent
@@ -136,6 +142,7 @@ Item {
     }
 
     Loader {
+        id: compactHistory
         anchors.fill: parent
         active: root.compact && root.route === "history"
         sourceComponent: historyList
@@ -183,6 +190,7 @@ Item {
     Component {
         id: routeContent
         Item {
+            readonly property Item keyboardHome: page.item
             implicitHeight: page.item ? page.item.implicitHeight : 0
             height: implicitHeight
             Loader {
