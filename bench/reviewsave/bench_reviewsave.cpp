@@ -8,6 +8,7 @@
 #include "app/engineservice/review_cache.h"
 #include "core/game.h"
 #include "engine/opening_book.h"
+#include "random_game.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <vector>
 
 using namespace tolvera;
+using tolvera::bench::randomGame;
 
 namespace {
 
@@ -28,18 +30,6 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-Game randomGame(std::mt19937& random, int plies)
-{
-    Game game;
-    for (int i = 0; i < plies && !game.isOver(); ++i) {
-        const auto moves = game.position().legalMoves();
-        if (moves.size() == 0)
-            break;
-        game.play(moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random)]);
-    }
-    return game;
 }
 
 // What an engine leaves for every position: a score, a best move and a second score.
