@@ -16,7 +16,14 @@ constexpr std::uint8_t code(PieceColor c, PieceKind k)
 }
 
 constexpr PieceColor colorOf(std::uint8_t code) { return static_cast<PieceColor>((code - 1) / 6); }
-constexpr PieceKind kindOf(std::uint8_t code) { return static_cast<PieceKind>((code - 1) % 6); }
+// Read for every piece of every generated position: a table, not a division.
+constexpr std::array<PieceKind, 13> kindOfCode = [] {
+    std::array<PieceKind, 13> kinds{};
+    for (std::size_t c = 1; c < kinds.size(); ++c)
+        kinds[c] = static_cast<PieceKind>((c - 1) % 6);
+    return kinds;
+}();
+constexpr PieceKind kindOf(std::uint8_t code) { return kindOfCode[code]; }
 
 inline void addPawnMove(MoveList& out, int from, int to, bool promotes)
 {
@@ -117,10 +124,9 @@ void Position::generatePseudo(MoveList& out, Bitboard origins) const
         case PieceKind::bishop:
         case PieceKind::rook:
         case PieceKind::queen: {
-            const std::size_t first = kind == PieceKind::bishop ? tables::firstBishopRay : tables::firstRookRay;
-            const std::size_t last = kind == PieceKind::rook ? tables::firstBishopRay : 8;
-            for (std::size_t d = first; d < last; ++d) {
-                // The ray up to its first piece, that piece included unless it is ours, nearest first.
+            // The ray up to its first piece, that piece included unless it is ours, nearest first.
+            // Each direction is its own copy of the walk, so which end is nearest is known in it.
+            const auto walk = [&]<std::size_t d>() {
                 Bitboard reach = tables::rays[d][static_cast<std::size_t>(from)];
                 const int blocker = tables::firstBlocker(d, from, occ);
                 if (blocker >= 0)
@@ -131,6 +137,18 @@ void Position::generatePseudo(MoveList& out, Bitboard origins) const
                     reach &= ~bit(to);
                     out.push_back(Move{Square(from), Square(to), std::nullopt});
                 }
+            };
+            if (kind != PieceKind::bishop) {
+                walk.template operator()<0>();
+                walk.template operator()<1>();
+                walk.template operator()<2>();
+                walk.template operator()<3>();
+            }
+            if (kind != PieceKind::rook) {
+                walk.template operator()<4>();
+                walk.template operator()<5>();
+                walk.template operator()<6>();
+                walk.template operator()<7>();
             }
             break;
         }
