@@ -6,6 +6,7 @@
 #include "app/history/game_history.h"
 #include "app/history/history_file.h"
 #include "core/game.h"
+#include "random_game.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,22 +21,11 @@
 #include <vector>
 
 using namespace tolvera;
+using tolvera::bench::randomGame;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-Game randomGame(std::mt19937& random, int plies)
-{
-    Game game;
-    for (int i = 0; i < plies && !game.isOver(); ++i) {
-        const auto moves = game.position().legalMoves();
-        if (moves.size() == 0)
-            break;
-        game.play(moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random)]);
-    }
-    return game;
-}
 
 std::vector<SavedGame> fullHistory()
 {

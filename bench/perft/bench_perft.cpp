@@ -1,10 +1,13 @@
 // Bulk-counting perft of the start position (depth 6) and Kiwipete (depth 5), timed beside the
-// stockfish binary's own "go perft" on the same positions in the same run.
+// stockfish binary's own "go perft" on the same positions in the same run: the two take turns, three
+// times each, and the best time of each is kept, so that a moment of load on a shared machine
+// weighs on neither side alone.
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int turns = 3;
 
 struct Case {
     const char* name;
@@ -108,22 +113,27 @@ int main()
                 "sf (s)", "ratio");
     for (const Case& c : cases) {
         const tolvera::Position position = tolvera::Position::fromFen(c.fen);
-        const auto t0 = Clock::now();
-        const std::uint64_t nodes = position.perft(c.depth);
-        const double ours = std::chrono::duration<double>(Clock::now() - t0).count();
-        allCorrect &= nodes == c.expected;
-
+        std::uint64_t nodes = 0;
+        double ours = 0;
         double theirs = 0;
-        if (engine && engine->ok()) {
-            engine->send(std::string("position fen ") + c.fen);
-            engine->send("isready");
-            engine->waitFor("readyok");
-            const auto t1 = Clock::now();
-            engine->send("go perft " + std::to_string(c.depth));
-            const auto reply = engine->waitFor("Nodes searched");
-            theirs = std::chrono::duration<double>(Clock::now() - t1).count();
-            if (!reply)
-                theirs = 0;
+        for (int turn = 0; turn < turns; ++turn) {
+            const auto t0 = Clock::now();
+            nodes = position.perft(c.depth);
+            const double time = std::chrono::duration<double>(Clock::now() - t0).count();
+            ours = turn == 0 ? time : std::min(ours, time);
+            allCorrect &= nodes == c.expected;
+
+            if (engine && engine->ok()) {
+                engine->send(std::string("position fen ") + c.fen);
+                engine->send("isready");
+                engine->waitFor("readyok");
+                const auto t1 = Clock::now();
+                engine->send("go perft " + std::to_string(c.depth));
+                const auto reply = engine->waitFor("Nodes searched");
+                const double time = std::chrono::duration<double>(Clock::now() - t1).count();
+                if (reply)
+                    theirs = theirs == 0 ? time : std::min(theirs, time);
+            }
         }
         if (theirs > 0)
             std::printf("%-10s %5d %12llu %10.3f %12.1f %10.3f %7.2fx\n", c.name, c.depth,
@@ -134,6 +144,6 @@ int main()
         if (nodes != c.expected)
             std::printf("  WRONG COUNT: expected %llu\n", static_cast<unsigned long long>(c.expected));
     }
-    std::printf("target: ratio <= 8x stockfish's time\n");
+    std::printf("best of %d turns each; target: ratio <= 8x stockfish's time\n", turns);
     return allCorrect ? 0 : 1;
 }

@@ -45,4 +45,52 @@ DataFileLock::DataFileLock(const QString& path, int waitMs) : m_lock(path + QStr
     m_locked = m_lock.tryLock(waitMs);
 }
 
+DataFileSaver::DataFileSaver(std::function<void()> save) : m_save(std::move(save)) { }
+
+DataFileSaver::~DataFileSaver()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void DataFileSaver::request()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_requested;
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+    }
+    m_changed.notify_all();
+}
+
+void DataFileSaver::wait()
+{
+    std::unique_lock lock(m_mutex);
+    const std::uint64_t asked = m_requested;
+    m_changed.wait(lock, [&] { return m_done >= asked; });
+}
+
+void DataFileSaver::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [&] { return m_requested > m_done || m_stopping; });
+        if (m_requested == m_done)
+            return;
+        // Every request up to here is served by this save, which starts after all of them.
+        const std::uint64_t serving = m_requested;
+        lock.unlock();
+        m_save();
+        lock.lock();
+        m_done = serving;
+        m_changed.notify_all();
+    }
+}
+
 } // namespace tolvera

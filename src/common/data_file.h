@@ -4,6 +4,12 @@
 #include <QLockFile>
 #include <QString>
 
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 namespace tolvera {
 
 // Replaces the file at path with bytes in one step: the old file stays until the new one is
@@ -32,6 +38,36 @@ public:
 private:
     QLockFile m_lock;
     bool m_locked = false;
+};
+
+// Runs a store's save on a thread of its own, so that the lock, the disk flush and the rename never
+// hold up the caller. Saves run one at a time, in the order asked; requests that come while one runs
+// are served by one more save after it, which reads the store's newest state, so the last state
+// always reaches the disk. The thread starts at the first request; going away finishes what was
+// asked first.
+class DataFileSaver {
+public:
+    explicit DataFileSaver(std::function<void()> save);
+    ~DataFileSaver();
+    DataFileSaver(const DataFileSaver&) = delete;
+    DataFileSaver& operator=(const DataFileSaver&) = delete;
+
+    // From any thread.
+    void request();
+    // Returns once every save requested before the call has finished (at quitting, in tests).
+    void wait();
+
+private:
+    void run();
+
+    std::function<void()> m_save;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // Requests counted so far, and the count the last finished save began after.
+    std::uint64_t m_requested = 0;
+    std::uint64_t m_done = 0;
+    bool m_stopping = false;
+    std::thread m_thread;
 };
 
 } // namespace tolvera

@@ -33,6 +33,12 @@ public:
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     void clear() { m_size = 0; }
+    // Keeps the first count values; never grows the list.
+    void truncate(std::size_t count)
+    {
+        if (count < m_size)
+            m_size = count;
+    }
 
     // Capacity is an upper bound of what any caller can produce; an extra value is dropped, never written past the end.
     void push_back(const T& value)

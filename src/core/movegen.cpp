@@ -16,7 +16,14 @@ constexpr std::uint8_t code(PieceColor c, PieceKind k)
 }
 
 constexpr PieceColor colorOf(std::uint8_t code) { return static_cast<PieceColor>((code - 1) / 6); }
-constexpr PieceKind kindOf(std::uint8_t code) { return static_cast<PieceKind>((code - 1) % 6); }
+// Read for every piece of every generated position: a table, not a division.
+constexpr std::array<PieceKind, 13> kindOfCode = [] {
+    std::array<PieceKind, 13> kinds{};
+    for (std::size_t c = 1; c < kinds.size(); ++c)
+        kinds[c] = static_cast<PieceKind>((c - 1) % 6);
+    return kinds;
+}();
+constexpr PieceKind kindOf(std::uint8_t code) { return kindOfCode[code]; }
 
 inline void addPawnMove(MoveList& out, int from, int to, bool promotes)
 {
@@ -117,25 +124,31 @@ void Position::generatePseudo(MoveList& out, Bitboard origins) const
         case PieceKind::bishop:
         case PieceKind::rook:
         case PieceKind::queen: {
-            const std::size_t first = kind == PieceKind::bishop ? tables::firstBishopRay : tables::firstRookRay;
-            const std::size_t last = kind == PieceKind::rook ? tables::firstBishopRay : 8;
-            for (std::size_t d = first; d < last; ++d) {
-                const auto delta = tables::rayDirections[d];
-                const int step = delta.file + 8 * delta.rank;
-                int f = file + delta.file;
-                int r = rank + delta.rank;
-                int to = from + step;
-                while (tables::onBoard(f, r)) {
-                    if (occ & bit(to)) {
-                        if (enemy & bit(to))
-                            out.push_back(Move{Square(from), Square(to), std::nullopt});
-                        break;
-                    }
+            // The ray up to its first piece, that piece included unless it is ours, nearest first.
+            // Each direction is its own copy of the walk, so which end is nearest is known in it.
+            const auto walk = [&]<std::size_t d>() {
+                Bitboard reach = tables::rays[d][static_cast<std::size_t>(from)];
+                const int blocker = tables::firstBlocker(d, from, occ);
+                if (blocker >= 0)
+                    reach &= ~tables::rays[d][static_cast<std::size_t>(blocker)] & ~(own & bit(blocker));
+                while (reach) {
+                    const int to = tables::isPositiveDirection(d) ? std::countr_zero(reach)
+                                                                  : 63 - std::countl_zero(reach);
+                    reach &= ~bit(to);
                     out.push_back(Move{Square(from), Square(to), std::nullopt});
-                    f += delta.file;
-                    r += delta.rank;
-                    to += step;
                 }
+            };
+            if (kind != PieceKind::bishop) {
+                walk.template operator()<0>();
+                walk.template operator()<1>();
+                walk.template operator()<2>();
+                walk.template operator()<3>();
+            }
+            if (kind != PieceKind::rook) {
+                walk.template operator()<4>();
+                walk.template operator()<5>();
+                walk.template operator()<6>();
+                walk.template operator()<7>();
             }
             break;
         }
@@ -166,12 +179,13 @@ void Position::generatePseudo(MoveList& out, Bitboard origins) const
 }
 
 // Keeps the pseudo-legal moves after which the mover's king is not attacked. Only the moves that can
-// change that answer in ways a pin test does not see are played out on a copy.
+// change that answer in ways a pin test does not see are played out on a copy; the moves of a piece
+// that is neither the king, pinned nor a pawn that may take en passant stand without a look.
 void Position::generateLegal(MoveList& out, Bitboard origins, bool firstOnly) const
 {
-    MoveList pseudo;
-    generatePseudo(pseudo, origins);
-    if (pseudo.empty())
+    const std::size_t start = out.size();
+    generatePseudo(out, origins);
+    if (out.size() == start)
         return;
 
     const PieceColor us = m_sideToMove;
@@ -197,40 +211,47 @@ void Position::generateLegal(MoveList& out, Bitboard origins, bool firstOnly) co
                 pinned |= bit(first);
         }
     }
+    const Bitboard examined = !kingPresent || inCheck
+        ? ~Bitboard{0}
+        : pinned | bit(king) | (m_enPassantSquare ? pieces(us, PieceKind::pawn) : 0);
 
     const auto survives = [&](const Move& m) {
         Position copy = *this;
         copy.makeMove(m);
         return !copy.isAttacked(copy.kingSquare(us), them);
     };
-
-    for (const Move& m : pseudo) {
+    const auto isLegal = [&](const Move& m) {
         const int from = m.from.index();
         const int to = m.to.index();
+        if (!(examined & bit(from)))
+            return true;
         const PieceKind kind = kindOf(m_board[static_cast<std::size_t>(from)]);
-        bool legal;
-        if (!kingPresent) {
-            legal = survives(m);
-        } else if (kind == PieceKind::king) {
+        if (!kingPresent)
+            return survives(m);
+        if (kind == PieceKind::king) {
             const int fileDelta = (to & 7) - (from & 7);
             if (fileDelta == 2 || fileDelta == -2 || from != king)
-                legal = survives(m);
-            else
-                legal = !isAttackedWith(to, them, occ & ~bit(from));
-        } else if (inCheck
-                   || (kind == PieceKind::pawn && (from & 7) != (to & 7) && !(occ & bit(to)))) {
-            legal = survives(m);
-        } else if (pinned & bit(from)) {
-            legal = (tables::lines[static_cast<std::size_t>(king)][static_cast<std::size_t>(from)] & bit(to)) != 0;
-        } else {
-            legal = true;
+                return survives(m);
+            return !isAttackedWith(to, them, occ & ~bit(from));
         }
-        if (legal) {
-            out.push_back(m);
-            if (firstOnly)
-                return;
-        }
+        if (inCheck || (kind == PieceKind::pawn && (from & 7) != (to & 7) && !(occ & bit(to))))
+            return survives(m);
+        if (pinned & bit(from))
+            return (tables::lines[static_cast<std::size_t>(king)][static_cast<std::size_t>(from)] & bit(to)) != 0;
+        return true;
+    };
+
+    // Filtered in place: the kept moves close up in generation order.
+    std::size_t kept = start;
+    for (std::size_t i = start; i < out.size(); ++i) {
+        const Move m = out[i];
+        if (!isLegal(m))
+            continue;
+        out[kept++] = m;
+        if (firstOnly)
+            break;
     }
+    out.truncate(kept);
 }
 
 bool Position::hasLegalMove() const

@@ -176,9 +176,9 @@ void ReviewCache::store(const std::vector<PositionEvaluation>& evaluations, cons
         std::lock_guard lock(m_lock);
         m_entries[k] = Entry{now(), std::move(texts), meta};
         dropOldest();
-        save();
         handler = m_changeHandler;
     }
+    requestSave();
     if (handler)
         handler();
 }
@@ -191,16 +191,16 @@ void ReviewCache::remove(const Game& game)
         std::lock_guard lock(m_lock);
         if (m_entries.erase(k) == 0)
             return;
-        save();
         handler = m_changeHandler;
     }
+    requestSave();
     if (handler)
         handler();
 }
 
 void ReviewCache::merge(const QHash<QString, QStringList>& remote)
 {
-    std::lock_guard lock(m_lock);
+    std::unique_lock lock(m_lock);
     int added = 0;
     for (auto it = remote.cbegin(); it != remote.cend() && added < limit; ++it) {
         if (!isKey(it.key()) || m_entries.count(it.key()) > 0)
@@ -218,7 +218,8 @@ void ReviewCache::merge(const QHash<QString, QStringList>& remote)
     if (added == 0)
         return;
     dropOldest();
-    save();
+    lock.unlock();
+    requestSave();
 }
 
 QHash<QString, QStringList> ReviewCache::snapshot() const
@@ -240,6 +241,8 @@ void ReviewCache::setChangeHandler(std::function<void()> handler)
     std::lock_guard lock(m_lock);
     m_changeHandler = std::move(handler);
 }
+
+void ReviewCache::waitForWrites() { m_saver.wait(); }
 
 int ReviewCache::count() const
 {
@@ -327,35 +330,45 @@ void ReviewCache::load()
         m_fileKeys.insert(entry.first);
 }
 
-bool ReviewCache::mergeFromDisk()
+void ReviewCache::mergeFromDisk(std::map<QString, Entry> disk)
 {
-    const FileContents file = readWholeFile(m_path);
-    if (file.state == FileContents::State::unreadable)
-        return false;
-    auto disk = parseEntries<Entry>(file.bytes);
-    if (!disk)
-        return true;
     for (auto it = m_entries.begin(); it != m_entries.end();)
-        it = m_fileKeys.contains(it->first) && !disk->contains(it->first) ? m_entries.erase(it) : std::next(it);
-    for (auto& [k, entry] : *disk)
+        it = m_fileKeys.contains(it->first) && !disk.contains(it->first) ? m_entries.erase(it) : std::next(it);
+    for (auto& [k, entry] : disk)
         if (!m_fileKeys.contains(k) && !m_entries.contains(k))
             m_entries.emplace(k, std::move(entry));
     dropOldest();
-    return true;
+}
+
+void ReviewCache::requestSave()
+{
+    if (!m_path.isEmpty())
+        m_saver.request();
 }
 
 void ReviewCache::save()
 {
-    if (m_path.isEmpty())
-        return;
-    // Two copies of the program share this file: merge theirs under the lock, then write.
+    // Two copies of the program share this file: theirs is read and merged under the file's lock.
+    // The cache's own lock is held only to merge and to take a copy, never across the disk's work.
     const DataFileLock fileLock(m_path);
-    if (fileLock.locked() && !mergeFromDisk()) {
-        StorageNotice::shared().unreadable(StorageNotice::Store::reviews);
-        return;
+    std::optional<std::map<QString, Entry>> disk;
+    if (fileLock.locked()) {
+        const FileContents file = readWholeFile(m_path);
+        if (file.state == FileContents::State::unreadable) {
+            StorageNotice::shared().unreadable(StorageNotice::Store::reviews);
+            return;
+        }
+        disk = parseEntries<Entry>(file.bytes);
+    }
+    std::map<QString, Entry> entries;
+    {
+        std::lock_guard lock(m_lock);
+        if (disk)
+            mergeFromDisk(std::move(*disk));
+        entries = m_entries;
     }
     QJsonObject root;
-    for (const auto& [k, entry] : m_entries) {
+    for (const auto& [k, entry] : entries) {
         QJsonObject value{{QStringLiteral("date"), entry.date.toUTC().toString(Qt::ISODate)},
                           {QStringLiteral("evals"), QJsonArray::fromStringList(entry.evals)}};
         if (entry.meta)
@@ -365,8 +378,9 @@ void ReviewCache::save()
     // Whole file or nothing: a failed or cut write leaves the previous file in place.
     const bool ok = fileLock.locked() && writeWholeFile(m_path, QJsonDocument(root).toJson(QJsonDocument::Compact));
     if (ok) {
+        std::lock_guard lock(m_lock);
         m_fileKeys.clear();
-        for (const auto& entry : m_entries)
+        for (const auto& entry : entries)
             m_fileKeys.insert(entry.first);
     } else {
         qCWarning(lcEngine) << "review cache not written:" << m_path;

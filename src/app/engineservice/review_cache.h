@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data_file.h"
 #include "core/game.h"
 #include "engine/move_classifier.h"
 
@@ -25,7 +26,8 @@ public:
     // Caps on account data from the server: a game longer than this is not a real game.
     static constexpr int maxEvaluationsPerGame = 2048;
 
-    // Memory only when path is empty; otherwise the file is read now and rewritten after each change.
+    // Memory only when path is empty; otherwise the file is read now and rewritten after each change,
+    // on a thread of the cache's own; going away waits for the last write.
     explicit ReviewCache(QString path);
 
     // The program's cache, "reviews.json" in the application data folder.
@@ -59,6 +61,9 @@ public:
     // Called (outside the cache's lock, on the changing thread) after store and a removal.
     void setChangeHandler(std::function<void()> handler);
 
+    // Returns once every change made before the call is on disk (or its write has failed).
+    void waitForWrites();
+
     [[nodiscard]] int count() const;
     [[nodiscard]] QString filePath() const { return m_path; }
     // Time for the entries' dates; tests age entries with it.
@@ -73,10 +78,11 @@ private:
 
     void load();
     void dropOldest();
+    void requestSave();
+    // The writer thread's part: merges the file under its lock, then writes the whole cache.
     void save();
-    // Takes in what another copy of the program wrote since this cache last read or wrote the file;
-    // false when the file is there but cannot be read, so it must not be replaced.
-    bool mergeFromDisk();
+    // Takes in what another copy of the program wrote since this cache last read or wrote the file.
+    void mergeFromDisk(std::map<QString, Entry> disk);
     [[nodiscard]] QDateTime now() const;
 
     QString m_path;
@@ -86,6 +92,8 @@ private:
     std::map<QString, Entry> m_entries;
     // The keys in the file as this cache last read or wrote it.
     std::set<QString> m_fileKeys;
+    // Last, so that it finishes its writes while everything they read is still there.
+    DataFileSaver m_saver{[this] { save(); }};
 };
 
 } // namespace tolvera

@@ -64,6 +64,13 @@ public:
 void ShellServicesBuilder::install(std::unique_ptr<Settings> settings, std::optional<QString> historyFile,
                                    std::unique_ptr<CredentialStoring> credentials)
 {
+    // A review finished just before quitting still reaches the disk: quitting waits for its write.
+    static const bool writesFinishAtQuit = [] {
+        if (auto* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { ReviewCache::shared().waitForWrites(); });
+        return true;
+    }();
+    (void)writesFinishAtQuit;
     auto made = std::make_unique<Objects>();
     made->settings = std::move(settings);
     made->progress = std::make_unique<ProgressStore>(*made->settings, [] { return QDate::currentDate(); });

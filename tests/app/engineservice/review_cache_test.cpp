@@ -108,6 +108,7 @@ TEST_F(CacheTest, StoresOnlyCompleteListsAndReadsThemBack)
     cache.store(evals, game, QStringLiteral("meta"));
     ASSERT_TRUE(cache.evals(game));
     EXPECT_EQ(cache.meta(game), "meta");
+    cache.waitForWrites();
     ReviewCache reloaded(path);
     const auto back = reloaded.evals(game);
     ASSERT_TRUE(back);
@@ -124,6 +125,7 @@ TEST_F(CacheTest, StalemateEndStoredAsEmptyText)
     auto evals = evalsFor(game);
     evals.back() = ReviewCache::emptyEvaluation();
     cache.store(evals, game);
+    cache.waitForWrites();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto stored = QJsonDocument::fromJson(file.readAll()).object().value(ReviewCache::key(game)).toObject();
@@ -147,6 +149,7 @@ TEST_F(CacheTest, KeepsTheNewest150AndRefreshingKeepsAGame)
     EXPECT_TRUE(cache.evals(gameNumber(0)));
     EXPECT_FALSE(cache.evals(gameNumber(1)));
     EXPECT_EQ(cache.snapshot().size(), 150);
+    cache.waitForWrites();
     EXPECT_EQ(ReviewCache(path).count(), 150);
 }
 
@@ -174,10 +177,12 @@ TEST_F(CacheTest, MergeTakesOnlyWellFormedNewGamesAndNeverReplaces)
     EXPECT_EQ(cache.meta(local), "mine");
     EXPECT_EQ(cache.evals(local)->size(), 3u);
     EXPECT_EQ(changes, 0);
+    cache.waitForWrites();
     EXPECT_TRUE(ReviewCache(path).snapshot().contains("1.0123456789abcdef01234567"));
 
     const qint64 size = QFileInfo(path).size();
     cache.merge({{ReviewCache::key(local), {"1,,"}}});
+    cache.waitForWrites();
     EXPECT_EQ(QFileInfo(path).size(), size);
     Q_UNUSED(before);
 }
@@ -291,6 +296,7 @@ TEST_F(CacheTest, AFileThatCannotBeReadIsToldAndLeftAlone)
         qtr("Tahlillar faylini o'qib bo'lmadi: u o'zgartirilmaydi, yangi tahlillar ilova yopilguncha saqlanadi.");
     EXPECT_EQ(StorageNotice::shared().text(), told);
     cache.store(evalsFor(second), second);
+    cache.waitForWrites();
     EXPECT_TRUE(cache.evals(second)) << "held for the session";
     EXPECT_EQ(StorageNotice::shared().text(), told);
     EXPECT_TRUE(QDir(dir.path()).entryList({"reviews.json.unreadable*"}, QDir::Files).isEmpty());
@@ -299,6 +305,7 @@ TEST_F(CacheTest, AFileThatCannotBeReadIsToldAndLeftAlone)
 
     // Readable again: the next write takes in what the file held, and the note goes.
     cache.store(evalsFor(third), third);
+    cache.waitForWrites();
     EXPECT_TRUE(StorageNotice::shared().text().isEmpty());
     const ReviewCache reread(path);
     for (const Game* game : {&first, &second, &third})
@@ -309,15 +316,66 @@ TEST_F(CacheTest, TwoCachesOnOneFileKeepEachOthersReviews)
 {
     ReviewCache a(path);
     ReviewCache b(path);
+    // Each step on disk before the other program's next one.
+    const auto then = [](ReviewCache& cache) { cache.waitForWrites(); };
     a.store(evalsFor(gameNumber(1)), gameNumber(1));
+    then(a);
     b.store(evalsFor(gameNumber(2)), gameNumber(2));
+    then(b);
     a.remove(gameNumber(1));
+    then(a);
     b.store(evalsFor(gameNumber(3)), gameNumber(3));
+    then(b);
     const ReviewCache reread(path);
     EXPECT_FALSE(reread.evals(gameNumber(1)));
     EXPECT_TRUE(reread.evals(gameNumber(2)));
     EXPECT_TRUE(reread.evals(gameNumber(3)));
     EXPECT_EQ(b.count(), 2);
+}
+
+// The file is written off the caller's thread: the newest state reaches it whole, in the same bytes
+// as ever, also when the cache goes away with writes still to do.
+TEST_F(CacheTest, WritesOffTheCallerEndWithTheNewestStateInTheSameBytes)
+{
+    QJsonObject expected;
+    {
+        ReviewCache cache(path);
+        for (int i = 0; i < 40; ++i) {
+            tick(cache);
+            const Game game = gameNumber(i % 5);
+            const auto evals = evalsFor(game, i);
+            cache.store(evals, game, i % 2 ? std::optional(QStringLiteral("meta %1").arg(i)) : std::nullopt);
+            QJsonArray texts;
+            for (const auto& evaluation : evals)
+                texts.append(ReviewCache::encodeEvaluation(evaluation));
+            QJsonObject value{{"date", now.toString(Qt::ISODate)}, {"evals", texts}};
+            if (i % 2)
+                value.insert("meta", QStringLiteral("meta %1").arg(i));
+            expected.insert(ReviewCache::key(game), value);
+        }
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QJsonDocument(expected).toJson(QJsonDocument::Compact));
+    const ReviewCache reread(path);
+    EXPECT_EQ(reread.count(), 5);
+    EXPECT_EQ((*reread.evals(gameNumber(4)))[0].best, cp(39));
+}
+
+// A write that fails is told as before, now from the writer's thread, and a later good one clears it.
+TEST_F(CacheTest, AFailedWriteIsToldUntilALaterOneSucceeds)
+{
+    const QString folder = dir.filePath("later");
+    ReviewCache cache(QDir(folder).filePath("reviews.json"));
+    StorageNotice::shared().reset();
+    cache.store(evalsFor(gameNumber(1)), gameNumber(1));
+    cache.waitForWrites();
+    EXPECT_FALSE(StorageNotice::shared().text().isEmpty());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    cache.store(evalsFor(gameNumber(2)), gameNumber(2));
+    cache.waitForWrites();
+    EXPECT_TRUE(StorageNotice::shared().text().isEmpty());
+    EXPECT_EQ(ReviewCache(QDir(folder).filePath("reviews.json")).count(), 2);
 }
 
 // Not a test on its own: the child that the kill test starts and kills while it writes.
