@@ -811,3 +811,25 @@ TEST(SheetAcrossLayoutsTest, AnOpenSheetStaysOpenAcrossTheCompactWidthBothWays)
     harness.checkWarnings();
     DesktopPortal::shared().overrideReducedMotion(std::nullopt);
 }
+
+// At first start the welcome gate covers the window: in a window of any size the guest choice is
+// whole in view where the gate opens, not cut by the window's foot.
+TEST(WelcomeGateLayoutTest, TheGuestChoiceIsInViewWhereTheGateOpens)
+{
+    AppServices::install();
+    Settings settings;
+    settings.setBoolean(QStringLiteral("tolvera.guestChosen"), false);
+    for (const QSize size : windowSizes) {
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(test::shellQml());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(harness.waitUntil([&] {
+            QQuickItem* guest = harness.findInWindow(QStringLiteral("gateGuest"));
+            return guest && guest->isVisible() && test::layoutComesToRest(harness, 2000, 100);
+        })) << size.width() << " x " << size.height() << ": the gate never came";
+        const QStringList faults = test::layoutFaults(harness.window(), {QStringLiteral("welcomeGate")}, {QStringLiteral("gateGuest")});
+        EXPECT_TRUE(faults.isEmpty()) << size.width() << " x " << size.height() << ":\n" << qPrintable(faults.join(u'\n'));
+        harness.checkWarnings();
+    }
+    settings.setBoolean(QStringLiteral("tolvera.guestChosen"), true);
+}
