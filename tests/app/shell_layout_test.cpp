@@ -295,8 +295,9 @@ void leaveScreen(AppShell& shell, ViewHarness& harness, QQuickItem* view, bool k
         view->setSize(QSize(1366, 768));
     }
     EXPECT_TRUE(harness.waitUntil([&] {
-        return shell.mainContentRaw() == u"section" && !harness.findItem(QStringLiteral("gameScreen"))
-            && !harness.findItem(QStringLiteral("reviewScreen"));
+        // An online game stays up until its match is closed.
+        return shell.mainContentRaw() != u"localGame" && shell.mainContentRaw() != u"review"
+            && !harness.findItem(QStringLiteral("gameScreen")) && !harness.findItem(QStringLiteral("reviewScreen"));
     })) << "the screen never went";
 }
 
