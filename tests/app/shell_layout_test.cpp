@@ -696,7 +696,8 @@ TEST(LayoutCheckTest, AScreenComesToRestOnlyWhenNothingMoves)
     }
 }
 
-// The players' names stand whole beside their clocks: a bot's where the window is too narrow for
+// The players' names stand whole beside their clocks (a rating goes below a name it would cut): a
+// bot's where the window is too narrow for
 // the wide layout, two people's on one board and online in the narrowest wide window.
 TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
 {
@@ -704,7 +705,7 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
     const struct {
         QSize size;
         bool bot;
-    } cases[] = {{QSize(900, 700), true}, {QSize(1000, 700), false}};
+    } cases[] = {{QSize(900, 700), true}, {QSize(1000, 700), true}, {QSize(1000, 700), false}};
     for (const auto& c : cases) {
         ViewHarness harness(c.size);
         QQuickItem* view = harness.load(test::shellQml());

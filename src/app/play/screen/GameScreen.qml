@@ -112,9 +112,10 @@ Item {
         id: wideLayout
         Item {
             id: wide
-            // The board gives way first, down to 280; then the side panel narrows from 360 to 300.
-            // Neither ever covers the other.
-            readonly property real panelWidth: Math.max(300, Math.min(360, width - 3 * 24 - 280))
+            // The side panel narrows from 360 to 300 before the board column is narrower than 380,
+            // which the players' names and clocks need; then the board gives way. Neither ever
+            // covers the other.
+            readonly property real panelWidth: Math.max(300, Math.min(360, width - 3 * 24 - 380))
             readonly property real offeredWidth: Math.max(0, width - 3 * 24 - panelWidth)
             readonly property real offeredHeight: height - 2 * 24
             // Two bars of 56 and two gaps of 10 around the board.
