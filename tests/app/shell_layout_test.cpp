@@ -697,8 +697,8 @@ TEST(LayoutCheckTest, AScreenComesToRestOnlyWhenNothingMoves)
 }
 
 // The players' names stand whole beside their clocks (a rating goes below a name it would cut): a
-// bot's where the window is too narrow for
-// the wide layout, two people's on one board and online in the narrowest wide window.
+// bot's where the window is too narrow for the wide layout and in the narrowest wide window, two
+// people's on one board and online there too.
 TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
 {
     AppServices::install();
