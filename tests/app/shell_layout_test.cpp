@@ -167,6 +167,10 @@ std::vector<LayoutCase> layoutCases()
                          panel->setProperty("text", QStringLiteral("1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 "
                                                                    "7. Bb3 d6 8. c3 O-O 9. h3 Nb8 10. d4 Nbd7 *"));
                          ASSERT_TRUE(harness.waitUntil([&] { return panel->property("canAnalyze").toBool(); }));
+                         // A review closed just before has let the engine go.
+                         ASSERT_TRUE(harness.waitUntil([] {
+                             return !AppServices::engine().reviewProgressValue().isValid() && !AppServices::engine().isAnalyzing();
+                         }));
                          QMetaObject::invokeMethod(panel, "analyze");
                      }, {}, QStringLiteral("reviewScreen"), {QStringLiteral("reviewProgress|reviewForward")}});
     cases.push_back({"explorer", test::openExplorer, {}, QStringLiteral("analysisExplorerMode")});
