@@ -78,9 +78,14 @@ Item {
                 Text {
                     objectName: "playerName-" + root.side
                     width: Math.min(implicitWidth, root.nameRoom)
+                    height: parent.height
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.summary.name
                     textFormat: Text.PlainText
+                    // A long name shrinks a little before it is cut.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 12
+                    verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
                     font: DS.Font.bodyEmphasis
                     color: DS.Palette.textPrimary
