@@ -11,6 +11,7 @@
 #include "support/shell_screens.h"
 #include "support/view_harness.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -167,10 +168,6 @@ std::vector<LayoutCase> layoutCases()
                          panel->setProperty("text", QStringLiteral("1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 "
                                                                    "7. Bb3 d6 8. c3 O-O 9. h3 Nb8 10. d4 Nbd7 *"));
                          ASSERT_TRUE(harness.waitUntil([&] { return panel->property("canAnalyze").toBool(); }));
-                         // A review closed just before has let the engine go.
-                         ASSERT_TRUE(harness.waitUntil([] {
-                             return !AppServices::engine().reviewProgressValue().isValid() && !AppServices::engine().isAnalyzing();
-                         }));
                          QMetaObject::invokeMethod(panel, "analyze");
                      }, {}, QStringLiteral("reviewScreen"), {QStringLiteral("reviewProgress|reviewForward")}});
     cases.push_back({"explorer", test::openExplorer, {}, QStringLiteral("analysisExplorerMode")});
@@ -284,6 +281,10 @@ const char* languageCode(AppLanguage language)
 // keeps its size, the first window size.
 void leaveScreen(AppShell& shell, ViewHarness& harness, QQuickItem* view, bool keepSize = false)
 {
+    // The screens left are gone for good before the next one opens: a review screen going away
+    // lets its review go, and must not take the next one with it.
+    const QPointer<QQuickItem> game = harness.findItem(QStringLiteral("gameScreen"));
+    const QPointer<QQuickItem> review = harness.findItem(QStringLiteral("reviewScreen"));
     shell.exitGame();
     shell.closeReview();
     if (QQuickItem* home = harness.findItem(QStringLiteral("page-home")))
@@ -300,8 +301,7 @@ void leaveScreen(AppShell& shell, ViewHarness& harness, QQuickItem* view, bool k
     }
     EXPECT_TRUE(harness.waitUntil([&] {
         // An online game stays up until its match is closed.
-        return shell.mainContentRaw() != u"localGame" && shell.mainContentRaw() != u"review"
-            && !harness.findItem(QStringLiteral("gameScreen")) && !harness.findItem(QStringLiteral("reviewScreen"));
+        return shell.mainContentRaw() != u"localGame" && shell.mainContentRaw() != u"review" && !game && !review;
     })) << "the screen never went";
 }
 
