@@ -577,7 +577,7 @@ TEST(LayoutCheckTest, TheCheckFindsOverlapsControlsOutOfReachAndCoveredBoards)
                                     "  Button { x: 300; width: 90; height: 40; text: 'ok' } } }\n",
                                     {{QStringLiteral("position"), QVariant::fromValue(&position)}});
     ASSERT_NE(view, nullptr);
-    harness.settle();
+    ASSERT_TRUE(test::layoutComesToRest(harness, 2000, 100));
     QStringList faults = test::layoutFaults(harness.window());
     ASSERT_EQ(faults.size(), 3) << qPrintable(faults.join(u'\n'));
     EXPECT_TRUE(faults.filter(QStringLiteral("outside: Button \"far\"")).size() == 1) << qPrintable(faults.join(u'\n'));
@@ -586,7 +586,7 @@ TEST(LayoutCheckTest, TheCheckFindsOverlapsControlsOutOfReachAndCoveredBoards)
 
     // A panel over the board's right half.
     view->setProperty("panelX", 80);
-    harness.settle();
+    ASSERT_TRUE(test::layoutComesToRest(harness, 2000, 100));
     faults = test::layoutFaults(harness.window());
     const QStringList covered = faults.filter(QStringLiteral("board covered: 32 squares"));
     EXPECT_EQ(covered.size(), 1) << qPrintable(faults.join(u'\n'));
@@ -594,7 +594,7 @@ TEST(LayoutCheckTest, TheCheckFindsOverlapsControlsOutOfReachAndCoveredBoards)
     // A sheet over the top: what lies under it is out of play.
     view->setProperty("panelX", 300);
     view->setProperty("coverShown", true);
-    harness.settle();
+    ASSERT_TRUE(test::layoutComesToRest(harness, 2000, 100));
     faults = test::layoutFaults(harness.window(), {QStringLiteral("cover")});
     EXPECT_EQ(faults.size(), 1) << qPrintable(faults.join(u'\n'));
     EXPECT_EQ(faults.filter(QStringLiteral("\"lost\"")).size(), 1) << qPrintable(faults.join(u'\n'));
@@ -658,7 +658,7 @@ TEST(LayoutCheckTest, EachRuleFindsWhatItNamesAndPassesTheSoundWay)
                                             + c.body + "\n}\n",
                                         {{QStringLiteral("position"), QVariant::fromValue(&position)}});
         ASSERT_NE(view, nullptr);
-        harness.settle();
+        ASSERT_TRUE(test::layoutComesToRest(harness, 2000, 100));
         const QStringList faults = test::layoutFaults(harness.window(), c.covers, c.inView);
         if (!c.fault)
             EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
@@ -720,8 +720,10 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
             test::passIntro(harness);
         } else {
             shell->startLocalGame(3, 2);
-            harness.settle(300);
         }
+        ASSERT_TRUE(harness.waitUntil([&] {
+            return test::waitForShown(harness, QStringLiteral("playerName-1")) && test::layoutComesToRest(harness, 2000, 100);
+        }));
         for (const char* side : {"playerName-0", "playerName-1"}) {
             QQuickItem* name = harness.findItem(QString::fromLatin1(side));
             ASSERT_NE(name, nullptr) << side;
@@ -729,7 +731,7 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
                 << qPrintable(name->property("text").toString()) << " at " << c.size.width();
         }
         shell->exitGame();
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntil([&] { return !harness.findItem(QStringLiteral("gameScreen")); }));
     }
     // Online, in the narrowest wide window.
     ViewHarness harness(QSize(1000, 700));
@@ -747,7 +749,7 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
     AppServices::online().resign();
     EXPECT_TRUE(harness.waitUntil([] { return AppServices::online().match() && AppServices::online().match()->isFinished(); }, 10000));
     AppServices::online().closeMatch();
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntil([&] { return !harness.findItem(QStringLiteral("onlineBoard")); }));
 }
 
 // A sheet, card or menu the player opened stays open while the window crosses the width where the
