@@ -11,6 +11,7 @@
 #include "support/shell_screens.h"
 #include "support/view_harness.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -19,6 +20,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,20 +44,21 @@ const QSize windowSizes[] = {QSize(400, 520), QSize(560, 800), QSize(719, 900), 
 void hubRoute(AppShell& shell, ViewHarness& harness, const QString& route)
 {
     shell.select(QStringLiteral("play"));
-    harness.settle(100);
+    ASSERT_TRUE(test::waitForShown(harness, QStringLiteral("playHub")));
     QQuickItem* hub = harness.findItem(QStringLiteral("playHub"));
-    ASSERT_NE(hub, nullptr);
     QMetaObject::invokeMethod(hub->property("hub").value<QObject*>(), "go", Q_ARG(QString, route));
 }
 
 // One screen as the player reaches it, the covers drawn over it on purpose, an item shown only while
 // it is up (nothing is measured before), and the next action a player looks for there, whole in
-// the window without scrolling (in windows at least inViewFrom tall).
+// the window without scrolling (in windows at least inViewFrom tall). On a game's screen, the board
+// the game is played on: in a window at least 600 tall it is seen whole beside that action, at a
+// side a player can play on.
 struct LayoutCase {
     LayoutCase(std::string name, std::function<void(AppShell&, ViewHarness&)> open, QStringList covers, QString shows,
-               QStringList inView = {}, int inViewFrom = 0)
+               QStringList inView = {}, int inViewFrom = 0, QString board = {})
         : name(std::move(name)), open(std::move(open)), covers(std::move(covers)), shows(std::move(shows)), inView(std::move(inView)),
-          inViewFrom(inViewFrom)
+          inViewFrom(inViewFrom), board(std::move(board))
     {
     }
     std::string name;
@@ -64,7 +67,11 @@ struct LayoutCase {
     QString shows;
     QStringList inView;
     int inViewFrom;
+    QString board;
 };
+
+// The least side of a board one plays on.
+constexpr double playableSide = 200;
 
 // A bot game resigned at once, its result card up.
 QObject* resignedBotGame(AppShell& shell, ViewHarness& harness)
@@ -101,7 +108,7 @@ std::vector<LayoutCase> layoutCases()
         cases.push_back({raw, section(raw), {}, QString::fromLatin1(page)});
     cases.push_back({"home bot picker", [](AppShell& shell, ViewHarness& harness) {
                          shell.select(QStringLiteral("home"));
-                         harness.settle(100);
+                         ASSERT_TRUE(test::waitForShown(harness, QStringLiteral("page-home")));
                          harness.findItem(QStringLiteral("page-home"))->setProperty("showBotPicker", true);
                      }, {QStringLiteral("botPickerSheet")}, QStringLiteral("botPickerSheet")});
     // Signed out, online play and a friend's game ask for an account first.
@@ -112,7 +119,7 @@ std::vector<LayoutCase> layoutCases()
     // The coach's ten levels open above the start button.
     cases.push_back({"hub coach levels", [](AppShell& shell, ViewHarness& harness) {
                          hubRoute(shell, harness, QStringLiteral("coach"));
-                         harness.settle(100);
+                         ASSERT_TRUE(test::waitForShown(harness, QStringLiteral("coachChoicePanel")));
                          QObject* panel = harness.findItem(QStringLiteral("playHub"))->property("model").value<QObject*>()
                                               ->property("coachPanel").value<QObject*>();
                          if (!panel->property("showLevels").toBool())
@@ -123,48 +130,52 @@ std::vector<LayoutCase> layoutCases()
                          harness.findItem(QStringLiteral("playHub"))->property("hub").value<QObject*>()->setProperty("showBotPicker", true);
                      }, {QStringLiteral("botPickerSheet")}, QStringLiteral("botPickerSheet")});
     cases.push_back({"history", [](AppShell& shell, ViewHarness&) { shell.openHistory(); }, {}, QStringLiteral("historyList")});
-    cases.push_back({"one board game", [](AppShell& shell, ViewHarness&) { shell.startLocalGame(3, 2); }, {}, QStringLiteral("gameBoard")});
+    cases.push_back({"one board game", [](AppShell& shell, ViewHarness&) { shell.startLocalGame(3, 2); }, {}, QStringLiteral("gameBoard"), {}, 0,
+                     QStringLiteral("gameBoard")});
     cases.push_back({"bot game", [](AppShell& shell, ViewHarness& harness) {
                          shell.startBotGame(QStringLiteral("club"), 0, 5, 0);
                          test::passIntro(harness);
-                     }, {}, QStringLiteral("gameBoard")});
+                     }, {}, QStringLiteral("gameBoard"), {}, 0, QStringLiteral("gameBoard")});
     cases.push_back({"bot game over", [](AppShell& shell, ViewHarness& harness) {
                          QMetaObject::invokeMethod(resignedBotGame(shell, harness), "dismissGameOverModal");
-                     }, {}, QStringLiteral("gameOverCard"), {QStringLiteral("cardReview"), QStringLiteral("cardRematch")}});
+                     }, {}, QStringLiteral("gameOverCard"), {QStringLiteral("cardReview"), QStringLiteral("cardRematch")}, 0,
+                     QStringLiteral("gameBoard")});
     cases.push_back({"coach game", [](AppShell& shell, ViewHarness& harness) {
                          shell.startGame({{QStringLiteral("mode"), QStringLiteral("coach")}, {QStringLiteral("color"), 0}});
                          test::passIntro(harness);
                          // The coach's greeting is what the player reads first.
                          EXPECT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("coachBubble")) != nullptr; }, 10000));
-                     }, {}, QStringLiteral("coachPanel"), {QStringLiteral("coachBubble")}, 600});
+                     }, {}, QStringLiteral("coachPanel"), {QStringLiteral("coachBubble")}, 600, QStringLiteral("gameBoard")});
     cases.push_back({"coach game result card", [](AppShell& shell, ViewHarness& harness) { resignedCoachGame(shell, harness); },
                      {QStringLiteral("resultModal"), QStringLiteral("resultCard")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
     cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
                          shell.startLocalGame(3, 2);
-                         harness.settle(200);
+                         ASSERT_TRUE(harness.waitUntil([&] { return test::localGameOf(harness) != nullptr; }));
                          test::localGameOf(harness)->setProperty("showSettings", true);
                      }, {QStringLiteral("settingsSheet")}, QStringLiteral("settingsSheet")});
     cases.push_back({"result card", [](AppShell& shell, ViewHarness& harness) { test::resignedLocalGame(shell, harness); },
                      {QStringLiteral("resultModal"), QStringLiteral("resultCard")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
     cases.push_back({"game over", [](AppShell& shell, ViewHarness& harness) {
                          QMetaObject::invokeMethod(test::resignedLocalGame(shell, harness), "dismissGameOverModal");
-                     }, {}, QStringLiteral("gameOverCard"), {QStringLiteral("cardReview"), QStringLiteral("cardRematch")}});
+                     }, {}, QStringLiteral("gameOverCard"), {QStringLiteral("cardReview"), QStringLiteral("cardRematch")}, 0,
+                     QStringLiteral("gameBoard")});
     cases.push_back({"review", [](AppShell& shell, ViewHarness&) { test::openImportedReview(shell); }, {}, QStringLiteral("reviewScreen")});
     // A game pasted into the analysis page and sent to the engine: the review runs.
     cases.push_back({"analysis running", [](AppShell& shell, ViewHarness& harness) {
                          shell.select(QStringLiteral("analysis"));
-                         harness.settle(200);
+                         ASSERT_TRUE(test::waitForShown(harness, QStringLiteral("importPanel")));
                          QObject* panel = harness.findItem(QStringLiteral("importPanel"))->property("panel").value<QObject*>();
                          panel->setProperty("text", QStringLiteral("1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 "
                                                                    "7. Bb3 d6 8. c3 O-O 9. h3 Nb8 10. d4 Nbd7 *"));
-                         harness.settle(200);
+                         ASSERT_TRUE(harness.waitUntil([&] { return panel->property("canAnalyze").toBool(); }));
                          QMetaObject::invokeMethod(panel, "analyze");
                      }, {}, QStringLiteral("reviewScreen"), {QStringLiteral("reviewProgress|reviewForward")}});
     cases.push_back({"explorer", test::openExplorer, {}, QStringLiteral("analysisExplorerMode")});
     cases.push_back({"explorer after two moves", [](AppShell& shell, ViewHarness& harness) {
                          test::openExplorer(shell, harness);
-                         harness.settle(200);
+                         ASSERT_TRUE(test::waitForShown(harness, QStringLiteral("explorerBoardView")));
                          QQuickItem* board = harness.findItem(QStringLiteral("explorerBoardView"));
+                         ASSERT_TRUE(harness.waitUntilStill(board));
                          for (const char* square : {"e2", "e4", "e7", "e5"})
                              harness.tapSquare(board, Square::fromName(square)->index());
                      }, {}, QStringLiteral("analysisExplorerMode"), {QStringLiteral("analyzeLine")}});
@@ -184,12 +195,13 @@ std::vector<LayoutCase> layoutCases()
     cases.push_back({"online game", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
                          test::passIntro(harness);
-                     }, {}, QStringLiteral("onlineBoard")});
+                     }, {}, QStringLiteral("onlineBoard"), {}, 0, QStringLiteral("onlineBoard")});
     cases.push_back({"online draw offer", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
                          test::passIntro(harness);
                          test::standIn->opponent->offerDraw();
-                     }, {}, QStringLiteral("acceptDraw"), {QStringLiteral("acceptDraw"), QStringLiteral("declineDraw")}});
+                     }, {}, QStringLiteral("acceptDraw"), {QStringLiteral("acceptDraw"), QStringLiteral("declineDraw")}, 0,
+                     QStringLiteral("onlineBoard")});
     cases.push_back({"online opponent away", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
                          test::passIntro(harness);
@@ -217,7 +229,7 @@ std::vector<LayoutCase> layoutCases()
                          onlineResult(shell, harness);
                          QQuickItem* screen = harness.findInWindow(QStringLiteral("onlineGameScreen"));
                          QMetaObject::invokeMethod(screen->property("game").value<QObject*>(), "dismissGameOverModal");
-                     }, {}, QStringLiteral("resultBanner"), {QStringLiteral("resultNewGame")}});
+                     }, {}, QStringLiteral("resultBanner"), {QStringLiteral("resultNewGame")}, 0, QStringLiteral("onlineBoard")});
     return cases;
 }
 
@@ -265,9 +277,14 @@ const char* languageCode(AppLanguage language)
     return language == AppLanguage::uz ? "uz" : language == AppLanguage::ru ? "ru" : "en";
 }
 
-// Back to where a screen is reached from: no game or review, no sheet up, the first window size.
-void leaveScreen(AppShell& shell, ViewHarness& harness, QQuickItem* view)
+// Back to where a screen is reached from: no game or review, no sheet up, and, unless the window
+// keeps its size, the first window size.
+void leaveScreen(AppShell& shell, ViewHarness& harness, QQuickItem* view, bool keepSize = false)
 {
+    // The screens left are gone for good before the next one opens: a review screen going away
+    // lets its review go, and must not take the next one with it.
+    const QPointer<QQuickItem> game = harness.findItem(QStringLiteral("gameScreen"));
+    const QPointer<QQuickItem> review = harness.findItem(QStringLiteral("reviewScreen"));
     shell.exitGame();
     shell.closeReview();
     if (QQuickItem* home = harness.findItem(QStringLiteral("page-home")))
@@ -278,9 +295,68 @@ void leaveScreen(AppShell& shell, ViewHarness& harness, QQuickItem* view)
             QMetaObject::invokeMethod(model, "go", Q_ARG(QString, QStringLiteral("menu")));
         }
     }
-    harness.window().resize(QSize(1366, 768));
-    view->setSize(QSize(1366, 768));
-    harness.settle(100);
+    if (!keepSize) {
+        harness.window().resize(QSize(1366, 768));
+        view->setSize(QSize(1366, 768));
+    }
+    EXPECT_TRUE(harness.waitUntil([&] {
+        // An online game stays up until its match is closed.
+        return shell.mainContentRaw() != u"localGame" && shell.mainContentRaw() != u"review" && !game && !review;
+    })) << "the screen never went";
+}
+
+// The shell up in the harness's window, its first section shown.
+AppShell* shellUp(ViewHarness& harness, QQuickItem* view)
+{
+    if (!view)
+        return nullptr;
+    auto* shell = view->property("appShell").value<AppShell*>();
+    EXPECT_TRUE(harness.waitUntil([&] {
+        QQuickItem* content = harness.findItem(QStringLiteral("mainContent"));
+        return content && content->isVisible() && test::layoutComesToRest(harness, 2000, 100);
+    })) << "the shell never came to rest";
+    return shell;
+}
+
+// The screen as it comes to rest in a window of this size: no fault of the layout check, and its
+// next action whole in the window. `how` says how the window got its size, for the message and
+// the picture saved where TOLVERA_LAYOUT_SHOTS names a folder.
+void checkScreen(ViewHarness& harness, const LayoutCase& screen, const char* languageName, QSize size, const char* how)
+{
+    const std::string where = screen.name + ", " + languageName + ", " + std::to_string(size.width()) + " x "
+        + std::to_string(size.height()) + " " + how;
+    // A screen still moving after a generous while is a fault of its own.
+    EXPECT_TRUE(test::layoutComesToRest(harness, 10000, 300)) << where << ": the screen still moves after 10 s";
+    QStringList faults = test::layoutFaults(harness.window(), screen.covers,
+                                            size.height() >= screen.inViewFrom ? screen.inView : QStringList());
+    if (QQuickItem* board = screen.board.isEmpty() ? nullptr : harness.findInWindow(screen.board); board && size.height() >= 600) {
+        QRectF seen = board->mapRectToScene(QRectF(0, 0, board->width(), board->height()));
+        const QRectF whole = seen;
+        for (const QQuickItem* up = board->parentItem(); up; up = up->parentItem())
+            if (up->clip())
+                seen &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+        seen &= QRectF(0, 0, size.width(), size.height());
+        if (seen.height() < whole.height() - 1 || seen.width() < whole.width() - 1)
+            faults.push_back(QStringLiteral("board not in view: %1 of its %2 px high side seen").arg(qRound(seen.height())).arg(qRound(whole.height())));
+        if (whole.width() < playableSide)
+            faults.push_back(QStringLiteral("board small: %1 px a side").arg(qRound(whole.width())));
+    }
+    if (const QString shots = qEnvironmentVariable("TOLVERA_LAYOUT_SHOTS"); !shots.isEmpty())
+        harness.grab().save(QStringLiteral("%1/%2-%3-%4x%5-%6.png")
+                                .arg(shots, QString::fromStdString(testName(screen.name)), QString::fromLatin1(languageName))
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(QString::fromLatin1(how)));
+    EXPECT_TRUE(faults.isEmpty()) << where << ":\n" << qPrintable(faults.join(u'\n'));
+}
+
+// Waits until the named item of the window is shown; false when it never is.
+bool screenUp(ViewHarness& harness, const LayoutCase& screen)
+{
+    return harness.waitUntil([&] {
+        QQuickItem* item = harness.findInWindow(screen.shows);
+        return item && item->isVisible();
+    });
 }
 
 } // namespace
@@ -330,8 +406,7 @@ protected:
             loaded.reset();
             return nullptr;
         }
-        loaded->shell = loaded->view->property("appShell").value<AppShell*>();
-        loaded->harness.settle(100);
+        loaded->shell = shellUp(loaded->harness, loaded->view);
         return loaded.get();
     }
 
@@ -350,31 +425,14 @@ TEST_P(ShellLayoutTest, EveryControlAndBoardStaysWholeAtEveryWindowSize)
     AppShell& shell = *loadedShell->shell;
     screen.open(shell, harness);
     // Measured only once the screen meant is up.
-    const bool up = harness.waitUntil([&] {
-        QQuickItem* item = harness.findInWindow(screen.shows);
-        return item && item->isVisible();
-    }, 15000);
+    const bool up = screenUp(harness, screen);
     EXPECT_TRUE(up) << screen.name << ", " << languageName << ": " << qPrintable(screen.shows) << " never showed";
     for (const QSize size : windowSizes) {
         if (!up)
             break;
         harness.window().resize(size);
         view->setSize(size);
-        // A screen still moving after a generous while is a fault of its own.
-        EXPECT_TRUE(test::layoutComesToRest(harness, 10000, 300))
-            << screen.name << ", " << languageName << ", " << size.width() << " x " << size.height()
-            << ": the screen still moves after 10 s";
-        const QStringList faults = test::layoutFaults(harness.window(), screen.covers,
-                                                      size.height() >= screen.inViewFrom ? screen.inView : QStringList());
-        // To look at the rows: every window is saved into the folder this names.
-        if (const QString shots = qEnvironmentVariable("TOLVERA_LAYOUT_SHOTS"); !shots.isEmpty())
-            harness.grab().save(QStringLiteral("%1/%2-%3-%4x%5.png")
-                                    .arg(shots, QString::fromStdString(testName(screen.name)), QString::fromLatin1(languageName))
-                                    .arg(size.width())
-                                    .arg(size.height()));
-        EXPECT_TRUE(faults.isEmpty()) << screen.name << ", " << languageName << ", " << size.width() << " x " << size.height()
-                                      << ":\n"
-                                      << qPrintable(faults.join(u'\n'));
+        checkScreen(harness, screen, languageName, size, "resized");
     }
     leaveScreen(shell, harness, view);
     harness.checkWarnings();
@@ -411,6 +469,93 @@ std::string walkName(const ::testing::TestParamInfo<std::size_t>& info)
 INSTANTIATE_TEST_SUITE_P(Shell, ShellLayoutTest, ::testing::ValuesIn(walksWhere(false)), walkName);
 INSTANTIATE_TEST_SUITE_P(ShellAlone, ShellLayoutTest, ::testing::ValuesIn(walksWhere(true)), walkName);
 
+namespace {
+
+// The running or finished online game gone, so that the next case starts one of its own.
+void endOnlineGame(AppShell& shell, ViewHarness& harness)
+{
+    OnlineClient& online = AppServices::online();
+    if (!online.match())
+        return;
+    if (!online.match()->isFinished()) {
+        online.resign();
+        EXPECT_TRUE(harness.waitUntil([&] { return online.match() && online.match()->isFinished(); }));
+    }
+    online.closeMatch();
+    EXPECT_TRUE(harness.waitUntil([&] { return shell.mainContentRaw() != u"onlineGame"; }));
+}
+
+struct OpenedAtSize {
+    AppLanguage language;
+    QSize size;
+};
+
+[[maybe_unused]] void PrintTo(const OpenedAtSize& opening, std::ostream* out)
+{
+    *out << languageCode(opening.language) << " " << opening.size.width() << " x " << opening.size.height();
+}
+
+std::vector<OpenedAtSize> openingsAtSize()
+{
+    std::vector<OpenedAtSize> out;
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru})
+        for (const QSize size : windowSizes)
+            out.push_back({language, size});
+    return out;
+}
+
+} // namespace
+
+// A player opens a screen at the window's size rather than resizing into it: a window of each
+// size gets a shell of its own, and every screen that names its next action is reached there,
+// its game played to its end there. Each window is a process of its own.
+class ShellOpenedAtSizeTest : public ::testing::TestWithParam<OpenedAtSize> {
+protected:
+    static void SetUpTestSuite()
+    {
+        AppServices::install();
+        DesktopPortal::shared().overrideReducedMotion(true);
+    }
+    static void TearDownTestSuite()
+    {
+        Settings settings;
+        setCurrentAppLanguage(settings, AppLanguage::uz);
+        DesktopPortal::shared().overrideReducedMotion(std::nullopt);
+    }
+};
+
+TEST_P(ShellOpenedAtSizeTest, TheNextActionIsInViewWhereTheScreenOpens)
+{
+    const OpenedAtSize opening = GetParam();
+    const char* languageName = languageCode(opening.language);
+    Settings settings;
+    setCurrentAppLanguage(settings, opening.language);
+    ViewHarness harness(opening.size);
+    QQuickItem* view = harness.load(test::shellQml());
+    AppShell* shell = shellUp(harness, view);
+    ASSERT_NE(shell, nullptr);
+    for (const LayoutCase& screen : layoutCases()) {
+        if (screen.inView.isEmpty() && screen.board.isEmpty())
+            continue;
+        SCOPED_TRACE(screen.name);
+        screen.open(*shell, harness);
+        if (screenUp(harness, screen))
+            checkScreen(harness, screen, languageName, opening.size, "opened");
+        else
+            ADD_FAILURE() << screen.name << ", " << languageName << ": " << qPrintable(screen.shows) << " never showed";
+        if (screen.name.starts_with("online "))
+            endOnlineGame(*shell, harness);
+        leaveScreen(*shell, harness, view, true);
+    }
+    harness.checkWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(AtSize, ShellOpenedAtSizeTest, ::testing::ValuesIn(openingsAtSize()),
+                         [](const ::testing::TestParamInfo<OpenedAtSize>& info) {
+                             return std::string(languageCode(info.param.language)) + "_" + std::to_string(info.param.size.width())
+                                 + "x" + std::to_string(info.param.size.height());
+                         });
+
 // The check itself: it finds controls over each other, one out of reach, and a board under a
 // panel; and it lets pass a control a scrolling area holds, and one under a shown cover.
 TEST(LayoutCheckTest, TheCheckFindsOverlapsControlsOutOfReachAndCoveredBoards)
@@ -432,7 +577,7 @@ TEST(LayoutCheckTest, TheCheckFindsOverlapsControlsOutOfReachAndCoveredBoards)
                                     "  Button { x: 300; width: 90; height: 40; text: 'ok' } } }\n",
                                     {{QStringLiteral("position"), QVariant::fromValue(&position)}});
     ASSERT_NE(view, nullptr);
-    harness.settle();
+    ASSERT_TRUE(test::layoutComesToRest(harness, 2000, 100));
     QStringList faults = test::layoutFaults(harness.window());
     ASSERT_EQ(faults.size(), 3) << qPrintable(faults.join(u'\n'));
     EXPECT_TRUE(faults.filter(QStringLiteral("outside: Button \"far\"")).size() == 1) << qPrintable(faults.join(u'\n'));
@@ -441,7 +586,7 @@ TEST(LayoutCheckTest, TheCheckFindsOverlapsControlsOutOfReachAndCoveredBoards)
 
     // A panel over the board's right half.
     view->setProperty("panelX", 80);
-    harness.settle();
+    ASSERT_TRUE(test::layoutComesToRest(harness, 2000, 100));
     faults = test::layoutFaults(harness.window());
     const QStringList covered = faults.filter(QStringLiteral("board covered: 32 squares"));
     EXPECT_EQ(covered.size(), 1) << qPrintable(faults.join(u'\n'));
@@ -449,7 +594,7 @@ TEST(LayoutCheckTest, TheCheckFindsOverlapsControlsOutOfReachAndCoveredBoards)
     // A sheet over the top: what lies under it is out of play.
     view->setProperty("panelX", 300);
     view->setProperty("coverShown", true);
-    harness.settle();
+    ASSERT_TRUE(test::layoutComesToRest(harness, 2000, 100));
     faults = test::layoutFaults(harness.window(), {QStringLiteral("cover")});
     EXPECT_EQ(faults.size(), 1) << qPrintable(faults.join(u'\n'));
     EXPECT_EQ(faults.filter(QStringLiteral("\"lost\"")).size(), 1) << qPrintable(faults.join(u'\n'));
@@ -513,7 +658,7 @@ TEST(LayoutCheckTest, EachRuleFindsWhatItNamesAndPassesTheSoundWay)
                                             + c.body + "\n}\n",
                                         {{QStringLiteral("position"), QVariant::fromValue(&position)}});
         ASSERT_NE(view, nullptr);
-        harness.settle();
+        ASSERT_TRUE(test::layoutComesToRest(harness, 2000, 100));
         const QStringList faults = test::layoutFaults(harness.window(), c.covers, c.inView);
         if (!c.fault)
             EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
@@ -555,15 +700,16 @@ TEST(LayoutCheckTest, AScreenComesToRestOnlyWhenNothingMoves)
     }
 }
 
-// The players' names stand whole beside their clocks: a bot's where the window is too narrow for
-// the wide layout, two people's on one board and online in the narrowest wide window.
+// The players' names stand whole beside their clocks (a rating goes below a name it would cut): a
+// bot's where the window is too narrow for the wide layout and in the narrowest wide window, two
+// people's on one board and online there too.
 TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
 {
     AppServices::install();
     const struct {
         QSize size;
         bool bot;
-    } cases[] = {{QSize(900, 700), true}, {QSize(1000, 700), false}};
+    } cases[] = {{QSize(900, 700), true}, {QSize(1000, 700), true}, {QSize(1000, 700), false}};
     for (const auto& c : cases) {
         ViewHarness harness(c.size);
         QQuickItem* view = harness.load(test::shellQml());
@@ -574,8 +720,10 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
             test::passIntro(harness);
         } else {
             shell->startLocalGame(3, 2);
-            harness.settle(300);
         }
+        ASSERT_TRUE(harness.waitUntil([&] {
+            return test::waitForShown(harness, QStringLiteral("playerName-1")) && test::layoutComesToRest(harness, 2000, 100);
+        }));
         for (const char* side : {"playerName-0", "playerName-1"}) {
             QQuickItem* name = harness.findItem(QString::fromLatin1(side));
             ASSERT_NE(name, nullptr) << side;
@@ -583,7 +731,7 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
                 << qPrintable(name->property("text").toString()) << " at " << c.size.width();
         }
         shell->exitGame();
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntil([&] { return !harness.findItem(QStringLiteral("gameScreen")); }));
     }
     // Online, in the narrowest wide window.
     ViewHarness harness(QSize(1000, 700));
@@ -601,5 +749,95 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
     AppServices::online().resign();
     EXPECT_TRUE(harness.waitUntil([] { return AppServices::online().match() && AppServices::online().match()->isFinished(); }, 10000));
     AppServices::online().closeMatch();
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntil([&] { return !harness.findItem(QStringLiteral("onlineBoard")); }));
+}
+
+// A sheet, card or menu the player opened stays open while the window crosses the width where the
+// layouts change, both ways: the layout is rebuilt, what the player was doing is not.
+TEST(SheetAcrossLayoutsTest, AnOpenSheetStaysOpenAcrossTheCompactWidthBothWays)
+{
+    AppServices::install();
+    DesktopPortal::shared().overrideReducedMotion(true);
+    const struct {
+        const char* name;
+        std::function<void(AppShell&, ViewHarness&)> open;
+        const char* shows;
+        // The player's own way out of it, where leaving its screen is not one.
+        const char* closeWith = nullptr;
+    } cases[] = {
+        {"profile sheet", [](AppShell& shell, ViewHarness& harness) {
+             shell.select(QStringLiteral("settings"));
+             ASSERT_TRUE(test::waitForShown(harness, QStringLiteral("identityRow")));
+             harness.findItem(QStringLiteral("settingsAccountCard"))->setProperty("editingProfile", true);
+         }, "profileSheetCard", "profileClose"},
+        {"bot picker", [](AppShell& shell, ViewHarness& harness) {
+             shell.select(QStringLiteral("home"));
+             ASSERT_TRUE(test::waitForShown(harness, QStringLiteral("page-home")));
+             harness.findItem(QStringLiteral("page-home"))->setProperty("showBotPicker", true);
+         }, "botPickerSheet"},
+        {"game settings", [](AppShell& shell, ViewHarness& harness) {
+             shell.startLocalGame(3, 2);
+             ASSERT_TRUE(harness.waitUntil([&] { return test::localGameOf(harness) != nullptr; }));
+             test::localGameOf(harness)->setProperty("showSettings", true);
+         }, "settingsSheet"},
+        {"country sheet", [](AppShell& shell, ViewHarness& harness) {
+             shell.select(QStringLiteral("settings"));
+             ASSERT_TRUE(test::waitForShown(harness, QStringLiteral("countryRow")));
+             harness.findItem(QStringLiteral("settingsAccountCard"))->property("card").value<QObject*>()->setProperty("pickingCountry", true);
+         }, "cardCountrySheetCard", "countryCancel"},
+    };
+    ViewHarness harness(QSize(1366, 768));
+    QQuickItem* view = harness.load(test::shellQml());
+    AppShell* shell = shellUp(harness, view);
+    ASSERT_NE(shell, nullptr);
+    test::signInPlayer(harness);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open(*shell, harness);
+        const auto shown = [&] {
+            QQuickItem* sheet = harness.findInWindow(QString::fromLatin1(c.shows));
+            return sheet && sheet->isVisible() && test::layoutComesToRest(harness, 2000, 100);
+        };
+        ASSERT_TRUE(harness.waitUntil(shown)) << c.name << " never opened";
+        for (const QSize size : {QSize(990, 700), QSize(1366, 768), QSize(700, 700), QSize(1366, 768)}) {
+            harness.window().resize(size);
+            view->setSize(size);
+            EXPECT_TRUE(harness.waitUntil(shown, 5000)) << c.name << " gone at " << size.width() << " x " << size.height();
+        }
+        if (c.closeWith) {
+            // In the window's overlay, where sheets are.
+            QQuickItem* button = harness.findInWindow(QString::fromLatin1(c.closeWith));
+            ASSERT_NE(button, nullptr) << c.closeWith;
+            harness.click(QPointF(button->width() / 2, button->height() / 2), button);
+        }
+        leaveScreen(*shell, harness, view);
+        EXPECT_TRUE(harness.waitUntil([&] {
+            QQuickItem* sheet = harness.findInWindow(QString::fromLatin1(c.shows));
+            return !sheet || !sheet->isVisible();
+        })) << c.name << " never closed";
+    }
+    harness.checkWarnings();
+    DesktopPortal::shared().overrideReducedMotion(std::nullopt);
+}
+
+// At first start the welcome gate covers the window: in a window of any size the guest choice is
+// whole in view where the gate opens, not cut by the window's foot.
+TEST(WelcomeGateLayoutTest, TheGuestChoiceIsInViewWhereTheGateOpens)
+{
+    AppServices::install();
+    Settings settings;
+    settings.setBoolean(QStringLiteral("tolvera.guestChosen"), false);
+    for (const QSize size : windowSizes) {
+        ViewHarness harness(size);
+        QQuickItem* view = harness.load(test::shellQml());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(harness.waitUntil([&] {
+            QQuickItem* guest = harness.findInWindow(QStringLiteral("gateGuest"));
+            return guest && guest->isVisible() && test::layoutComesToRest(harness, 2000, 100);
+        })) << size.width() << " x " << size.height() << ": the gate never came";
+        const QStringList faults = test::layoutFaults(harness.window(), {QStringLiteral("welcomeGate")}, {QStringLiteral("gateGuest")});
+        EXPECT_TRUE(faults.isEmpty()) << size.width() << " x " << size.height() << ":\n" << qPrintable(faults.join(u'\n'));
+        harness.checkWarnings();
+    }
+    settings.setBoolean(QStringLiteral("tolvera.guestChosen"), true);
 }

@@ -34,6 +34,8 @@ Item {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 10
             horizontalAlignment: Text.AlignHCenter
+            // A title shrunk to fit keeps its line's full height: drawn in the middle of it.
+            verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             maximumLineCount: 1
         }

@@ -65,6 +65,11 @@ Item {
         font: DS.Font.make(true, 800, 18)
         text: root.title.split(/\s+/).reduce((a, b) => b.length > a.length ? b : a, "")
     }
+    TextMetrics {
+        id: titleWordFull
+        font: DS.Font.make(true, 800, 26)
+        text: titleWord.text
+    }
 
     objectName: "resultModal"
     // It comes in scaling up from 0.94 as it fades in and leaves the same way; while it leaves it
@@ -179,15 +184,15 @@ Item {
                         leftPadding: 30
                         rightPadding: 30
                         horizontalAlignment: Text.AlignHCenter
-                        // A long word shrinks the title rather than break.
+                        // A long word shrinks the title rather than break; the size is worked out
+                        // here, as a fitted text keeps the height of its unfitted lines.
                         wrapMode: Text.WordWrap
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: 18
                         text: root.title
                         textFormat: Text.PlainText
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
-                        font: DS.Font.make(true, 800, 26)
+                        font: DS.Font.make(true, 800, Math.max(18, Math.min(26, Math.floor(26 * (width - leftPadding - rightPadding)
+                                                                                      / Math.max(1, titleWordFull.advanceWidth)))))
                         color: DS.Palette.textPrimary
                     }
                     Text {

@@ -133,27 +133,50 @@ DS.Card {
             tint: root.page.hasLeague && root.page.tier > 0 ? DS.LeagueStyle.color(root.page.tier) : DS.Palette.accent
             onClicked: root.page.primaryAction()
         }
-        Flickable {
+        // The time chips on one row where they fit; otherwise in rows of equal chips, so that no
+        // chip, the chosen one least, is ever cut at the card's edge.
+        Grid {
+            id: chips
             objectName: "leagueChips"
             visible: root.page.hasLeague
-            width: parent.width
-            height: 36
-            contentWidth: chips.implicitWidth + 4
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            Row {
-                id: chips
-                x: Math.max(2, (root.width - 2 * root.padding - implicitWidth) / 2)
-                spacing: 8
-                Repeater {
-                    model: root.page.chipLabels
-                    DS.TimeChip {
-                        required property string modelData
-                        label: modelData
-                        selected: modelData === root.page.timeLabel
-                        onClicked: root.page.chooseTime(modelData)
-                    }
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            readonly property real room: parent.width
+            readonly property int count: root.page.chipLabels.length
+            readonly property real widest: {
+                let widest = 0
+                for (let i = 0; i < chipRepeater.count; ++i) {
+                    const chip = chipRepeater.itemAt(i)
+                    if (chip)
+                        widest = Math.max(widest, chip.implicitWidth)
+                }
+                return widest
+            }
+            readonly property real rowWidth: {
+                let total = 0
+                for (let i = 0; i < chipRepeater.count; ++i) {
+                    const chip = chipRepeater.itemAt(i)
+                    if (chip)
+                        total += chip.implicitWidth
+                }
+                return total + Math.max(0, count - 1) * spacing
+            }
+            readonly property bool oneRow: rowWidth <= room
+            // As many to a row as fit, then spread evenly over the rows.
+            readonly property int perRow: {
+                const fit = Math.max(1, Math.floor((room + spacing) / (widest + spacing)))
+                return Math.ceil(count / Math.ceil(count / fit))
+            }
+            columns: oneRow ? Math.max(1, count) : perRow
+            Repeater {
+                id: chipRepeater
+                model: root.page.chipLabels
+                DS.TimeChip {
+                    required property string modelData
+                    width: chips.oneRow ? implicitWidth : (chips.room - (chips.perRow - 1) * chips.spacing) / chips.perRow
+                    label: modelData
+                    selected: modelData === root.page.timeLabel
+                    onClicked: root.page.chooseTime(modelData)
                 }
             }
         }

@@ -112,7 +112,12 @@ Flickable {
                 width: parent.leftWidth
                 spacing: root.compact ? 16 : 20
 
-                Loader { width: parent.width; active: root.compact; visible: active; sourceComponent: root.accountCard }
+                Item {
+                    id: compactAccountSlot
+                    width: parent.width
+                    visible: root.compact
+                    height: accountCard.parent === this ? accountCard.height : 0
+                }
 
                 DS.Card {
                     width: parent.width
@@ -212,8 +217,21 @@ Flickable {
                 visible: !root.compact
                 spacing: 20
                 Loader { width: parent.width; active: !root.compact; sourceComponent: previewCard }
-                Loader { width: parent.width; active: !root.compact; sourceComponent: root.accountCard }
+                Item {
+                    id: wideAccountSlot
+                    width: parent.width
+                    height: accountCard.parent === this ? accountCard.height : 0
+                }
             }
+        }
+
+        // One account card for both layouts, moved between them: a sheet it has open stays open
+        // when the window crosses the compact width.
+        Loader {
+            id: accountCard
+            parent: root.compact ? compactAccountSlot : wideAccountSlot
+            width: parent ? parent.width : 0
+            sourceComponent: root.accountCard
         }
 
         Column {

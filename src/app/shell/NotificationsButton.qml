@@ -6,9 +6,17 @@ import Tolvera.Design as DS
 
 // The round bell that opens the notifications page.
 DS.IconButton {
+    id: bell
+
     glass: true
     iconName: "bell.fill"
     Accessible.name: Lang.translate("Bildirishnomalar")
-    ToolTip.visible: hovered
-    ToolTip.text: Lang.translate("Bildirishnomalar")
+
+    // Its own tip, kept inside the window: the bell may stand at the window's right edge.
+    ToolTip {
+        parent: bell
+        visible: bell.hovered
+        text: Lang.translate("Bildirishnomalar")
+        margins: 8
+    }
 }

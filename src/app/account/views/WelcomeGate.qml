@@ -20,9 +20,17 @@ Rectangle {
     // The gate covers everything: no click or wheel reaches the window behind it.
     MouseArea { anchors.fill: parent; hoverEnabled: true; onWheel: wheel => wheel.accepted = true }
 
+    // Where the window is too low for the whole gate, the guest choice stays at its foot, in view
+    // with the sign-in choices, and the rest scrolls above it.
+    readonly property real guestHeight: root.mode === "welcome" ? guest.height + column.spacing : 0
+    readonly property bool guestPinned: guestHeight > 0
+        && 24 + panel.y + panel.height + guestHeight + 24 > height
+
     Flickable {
         id: scroller
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.bottom: footer.top
+        width: parent.width
         contentWidth: width
         contentHeight: column.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds
@@ -107,14 +115,25 @@ Rectangle {
             }
 
             SignInPanel {
+                id: panel
                 objectName: "gatePanel"
                 width: parent.width
                 showsGuest: false
             }
 
-            Column {
-                visible: root.mode === "welcome"
+            Item {
+                id: guestSlot
                 width: parent.width
+                height: guest.height
+                visible: root.mode === "welcome" && !root.guestPinned
+            }
+            Column {
+                id: guest
+                parent: root.guestPinned ? footer : guestSlot
+                visible: root.mode === "welcome"
+                width: column.width
+                x: root.guestPinned ? column.x : 0
+                y: root.guestPinned ? 12 : 0
                 spacing: 8
                 DS.SecondaryButton {
                     objectName: "gateGuest"
@@ -135,5 +154,14 @@ Rectangle {
                 }
             }
         }
+    }
+
+    Rectangle {
+        id: footer
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: root.guestPinned ? guest.height + 12 + 16 : 0
+        color: DS.Palette.background
+        Rectangle { width: parent.width; height: 1; color: DS.Palette.hairline; visible: root.guestPinned }
     }
 }

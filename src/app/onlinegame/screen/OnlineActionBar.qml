@@ -55,6 +55,20 @@ Row {
             }
         }
     }
+    // Wide, each button takes what its title needs and an equal share of what is left, so that a
+    // long title ("Вернуть ход") is not shrunk beside two short ones.
+    readonly property font wideFont: DS.Font.make(true, 600, 15)
+    TextMetrics { id: takebackLabel; font: root.wideFont; text: root.game.takebackTitle }
+    TextMetrics { id: drawLabel; font: root.wideFont; text: Lang.translate("Durang") }
+    TextMetrics { id: resignLabel; font: root.wideFont; text: Lang.translate("Taslim") }
+    // A button's room around its title: the symbol, its gap and the padding.
+    readonly property real chrome: 15 + 6 + 2 * 10 + 2
+    readonly property var needs: [takebackLabel.advanceWidth + chrome, drawLabel.advanceWidth + chrome, resignLabel.advanceWidth + chrome]
+    readonly property real room: width - 2 * spacing
+    function wideWidth(index) {
+        const total = needs[0] + needs[1] + needs[2]
+        return total >= room ? needs[index] * room / total : needs[index] + (room - total) / 3
+    }
     Loader {
         active: !root.showsFlip
         visible: active
@@ -62,7 +76,7 @@ Row {
             spacing: root.spacing
             DS.SecondaryButton {
                 objectName: "onlineTakeback"
-                width: root.buttonWidth
+                width: root.wideWidth(0)
                 enabled: root.game.canRequestTakeback
                 text: root.game.takebackTitle
                 iconName: "arrow.uturn.backward"
@@ -70,7 +84,7 @@ Row {
             }
             DS.SecondaryButton {
                 objectName: "onlineDraw"
-                width: root.buttonWidth
+                width: root.wideWidth(1)
                 enabled: root.game.canOfferDraw
                 text: Lang.translate("Durang")
                 iconName: "equal.circle"
@@ -78,7 +92,7 @@ Row {
             }
             DS.SecondaryButton {
                 objectName: "onlineResign"
-                width: root.buttonWidth
+                width: root.wideWidth(2)
                 enabled: root.game.canResign
                 text: Lang.translate("Taslim")
                 iconName: "flag.fill"

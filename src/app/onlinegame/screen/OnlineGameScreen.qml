@@ -172,8 +172,14 @@ Item {
             anchors.bottom: actionBar.top
             width: parent.width
             contentWidth: width
-            contentHeight: Math.max(height, column.height + 12)
-            interactive: column.height + 12 > height + 1
+            // Where the column is wide and low, the banners stand beside the board, which then
+            // loses nothing to them; otherwise below it. Set with the board's side.
+            property real besideWidth: 0
+            readonly property real bodyHeight: besideWidth > 0
+                ? Math.max(column.height, opponentBar.y + compactBanners.height)
+                : column.height + (compactBanners.height > 0 ? column.spacing + compactBanners.height : 0)
+            contentHeight: Math.max(height, bodyHeight + 12)
+            interactive: bodyHeight + 12 > height + 1
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             // While the result card is up, the board under it is what is seen.
@@ -195,16 +201,19 @@ Item {
             Column {
                 id: column
                 // Centred as it will stand once the banners have come in.
-                y: Math.max(0, (scroll.height - 12 - (height - compactBanners.height + compactBanners.settledHeight)) / 2)
-                width: scroll.width
+                y: Math.max(0, (scroll.height - 12 - height
+                                - (scroll.besideWidth > 0 || compactBanners.settledHeight <= 0 ? 0 : compactBanners.settledHeight + spacing)) / 2)
+                width: scroll.width - (scroll.besideWidth > 0 ? scroll.besideWidth + 12 : 0)
                 spacing: 10
                 // The board's side is set, not bound: Qt 6.4 crashed now and then notifying a size
                 // binding fed by these positioners while they laid out (a banner sliding in).
                 function fitBoard() {
-                    const playSide = Math.max(120, Math.min(column.width - 8, scroll.height - 12 - opponentBar.height - userBar.height
-                        - compactMoves.height - 3 * column.spacing
-                        - (compactBanners.settledHeight > 0 ? compactBanners.settledHeight + column.spacing : 0)
-                        - (friendBanner.visible ? friendBanner.height + column.spacing : 0)))
+                    const room = scroll.height - 12 - opponentBar.height - userBar.height - compactMoves.height - 3 * column.spacing
+                        - (friendBanner.visible ? friendBanner.height + column.spacing : 0)
+                    const sideWidth = Math.max(300, Math.min(360, scroll.width - 12 - room - 8))
+                    scroll.besideWidth = scroll.width - 12 - sideWidth - 8 >= room ? sideWidth : 0
+                    const playSide = Math.max(120, Math.min(column.width - 8, room
+                        - (scroll.besideWidth > 0 || compactBanners.settledHeight <= 0 ? 0 : compactBanners.settledHeight + column.spacing)))
                     // The result card lies on the board: the board then takes what the column
                     // shows, so that the card need not shrink.
                     const side = scroll.resultUp ? Math.max(playSide, Math.min(column.width - 8, scroll.height - 12)) : playSide
@@ -293,15 +302,16 @@ Item {
                     width: parent.width - 24
                     board: root.game.model
                 }
-                OnlineBanners {
-                    id: compactBanners
-                    x: 12
-                    width: parent.width - 24
-                    screenModel: root.screenModel
-                    // Where the board can shrink no further, a new banner is scrolled into view.
-                    onSettledHeightChanged: column.refit()
-                    onHeightChanged: Qt.callLater(scroll.showBanners)
-                }
+            }
+            OnlineBanners {
+                id: compactBanners
+                x: scroll.besideWidth > 0 ? column.width : 12
+                y: scroll.besideWidth > 0 ? column.y + opponentBar.y : column.y + column.height + column.spacing
+                width: scroll.besideWidth > 0 ? scroll.besideWidth : scroll.width - 24
+                screenModel: root.screenModel
+                // Where the board can shrink no further, a new banner is scrolled into view.
+                onSettledHeightChanged: column.refit()
+                onHeightChanged: Qt.callLater(scroll.showBanners)
             }
         }
         Rectangle {

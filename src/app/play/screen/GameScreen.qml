@@ -112,9 +112,10 @@ Item {
         id: wideLayout
         Item {
             id: wide
-            // The board gives way first, down to 280; then the side panel narrows from 360 to 300.
-            // Neither ever covers the other.
-            readonly property real panelWidth: Math.max(300, Math.min(360, width - 3 * 24 - 280))
+            // The side panel narrows from 360 to 300 before the board column is narrower than 380,
+            // which the players' names and clocks need; then the board gives way. Neither ever
+            // covers the other.
+            readonly property real panelWidth: Math.max(300, Math.min(360, width - 3 * 24 - 380))
             readonly property real offeredWidth: Math.max(0, width - 3 * 24 - panelWidth)
             readonly property real offeredHeight: height - 2 * 24
             // Two bars of 56 and two gaps of 10 around the board.
@@ -205,35 +206,42 @@ Item {
                 }
                 onContentHeightChanged: toEnd()
                 onHeightChanged: toEnd()
-                onMovementStarted: keepEnd = false
+                // Only the player's own scrolling lets go of the end; the column settling into its
+                // new bounds as the cards come and go does not.
+                onDraggingChanged: if (dragging) keepEnd = false
+                onFlickStarted: keepEnd = false
                 readonly property bool over: root.game.isGameOver
                 onOverChanged: {
                     keepEnd = over
                     toEnd()
                 }
 
-                // Where the column is wide and low, the coach sits beside the board, which then
-                // takes the column's height; otherwise below it. Whichever gives the larger board.
+                // Where the column is wide and low, the coach and the game-over card sit beside the
+                // board, which then takes the column's height; otherwise below it. Whichever gives
+                // the larger board, so that the board and the game's choices are seen together.
                 readonly property real fullRoom: height - 12 - 2 * 56 - 2 * 10
                 readonly property real besideRoom: fullRoom - 10 - strip.height
                 readonly property real coachWidth: Math.max(300, Math.min(360, width - 12 - besideRoom - 8))
-                readonly property bool coachBeside: root.game.isCoachGame
-                    && Math.min(width - 12 - coachWidth - 8, besideRoom) > Math.max(200, Math.min(width - 8, besideRoom - 10 - 160))
+                // What the cards take below the board: the coach's header and first words, the
+                // game-over card's sentence and choices on one line each.
+                readonly property real cardsBelow: (root.game.isCoachGame ? 10 + 160 : 0) + (overCard.visible ? 10 + 130 : 0)
+                readonly property bool cardsBeside: (root.game.isCoachGame || overCard.visible)
+                    && Math.min(width - 12 - coachWidth - 8, besideRoom) > Math.max(200, Math.min(width - 8, besideRoom - cardsBelow))
                 // Once the game is over its card goes above the coach, as in the wide side panel.
                 readonly property real overHeight: overCard.visible ? overCard.height + 10 : 0
-                readonly property real bodyHeight: coachBeside ? Math.max(stack.height, overHeight + coach.height)
+                readonly property real bodyHeight: cardsBeside ? Math.max(stack.height, overHeight + coach.height)
                     : stack.height + overHeight + (coach.visible ? 10 + coach.height : 0)
 
                 Column {
                     id: stack
                     y: Math.max(0, (column.height - 12 - column.bodyHeight) / 2)
-                    width: column.width - (column.coachBeside ? column.coachWidth + 12 : 0)
+                    width: column.width - (column.cardsBeside ? column.coachWidth + 12 : 0)
                     spacing: 10
                     readonly property bool resultUp: root.game.isGameOver && root.game.showGameOverModal
                     onResultUpChanged: Qt.callLater(column.toEnd)
                     // Both bars and the move strip stay in sight with the board; in a coach game below
                     // it the coach's header with its first words too. What follows scrolls into view.
-                    readonly property real below: root.game.isCoachGame && !column.coachBeside
+                    readonly property real below: root.game.isCoachGame && !column.cardsBeside
                         ? 2 * 10 + strip.height + coach.minimumHeight : 10 + strip.height
                     readonly property real room: column.fullRoom - below
                     readonly property real playSide: Math.max(200, Math.min(width - 8, room))
@@ -243,7 +251,7 @@ Item {
                     // column scrolls to its end.
                     readonly property real side: resultUp
                         ? Math.max(playSide, Math.min(width - 8, column.height - 12))
-                        : overCard.visible && !column.coachBeside
+                        : overCard.visible && !column.cardsBeside
                         ? Math.max(Math.min(playSide, 280), Math.min(width - 8, room - 10 - overCard.implicitHeight))
                         : playSide
 
@@ -269,21 +277,21 @@ Item {
                 GameOverCard {
                     id: overCard
                     visible: root.game.isGameOver && !stack.resultUp
-                    x: column.coachBeside ? stack.width : 12
-                    y: column.coachBeside ? stack.y : stack.y + stack.height + 10
-                    width: column.coachBeside ? column.coachWidth : column.width - 24
+                    x: column.cardsBeside ? stack.width : 12
+                    y: column.cardsBeside ? stack.y : stack.y + stack.height + 10
+                    width: column.cardsBeside ? column.coachWidth : column.width - 24
                     game: root.game
                 }
                 CoachPanel {
                     id: coach
                     visible: root.game.isCoachGame
-                    x: column.coachBeside ? stack.width : 12
-                    y: column.coachBeside ? stack.y + column.overHeight : stack.y + stack.height + column.overHeight + 10
-                    width: column.coachBeside ? column.coachWidth : column.width - 24
+                    x: column.cardsBeside ? stack.width : 12
+                    y: column.cardsBeside ? stack.y + column.overHeight : stack.y + stack.height + column.overHeight + 10
+                    width: column.cardsBeside ? column.coachWidth : column.width - 24
                     game: root.game
                     // Beside the board the messages take the board column's height; below it, what
                     // the board leaves, between the first message and their usual height.
-                    messagesHeight: column.coachBeside ? Math.max(minimumMessagesHeight, stack.height - column.overHeight - headerHeight - 1)
+                    messagesHeight: column.cardsBeside ? Math.max(minimumMessagesHeight, stack.height - column.overHeight - headerHeight - 1)
                         : Math.max(minimumMessagesHeight, Math.min(170, column.height - 12 - 2 * 56 - stack.side
                                    - 4 * 10 - strip.height - (overCard.visible ? overCard.height + 10 : 0) - headerHeight - 1))
                 }

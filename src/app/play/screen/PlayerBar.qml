@@ -33,11 +33,13 @@ Item {
     readonly property int lead: { controller.moveCount; return controller.materialAdvantage(side) }
     // What the name may take before it is cut: the bar less the avatar, what stands beside the
     // name (the rating, the flag, the engine's loader, as far as they show) and the clock.
-    readonly property real nameRoom: Math.max(40, width - 42 - 12
-                                              - (ratingText.visible ? ratingText.implicitWidth + 6 : 0)
-                                              - (flagText.visible ? flagText.implicitWidth + 6 : 0)
-                                              - (thinking.visible ? 18 + 6 : 0) - 6
-                                              - (controller.hasTimeControl ? clock.width + 12 : 0))
+    readonly property real lineRoom: width - 42 - 12 - (flagText.visible ? flagText.implicitWidth + 6 : 0)
+                                     - (thinking.visible ? 18 + 6 : 0) - (controller.hasTimeControl ? clock.width + 12 : 0)
+    // Where the name would be cut beside its rating, the rating goes to the line below it, before
+    // the taken pieces.
+    readonly property bool ratingBelow: root.summary.rating > 0 && nameMetrics.advanceWidth + ratingText.implicitWidth + 6 > lineRoom
+    readonly property real nameRoom: Math.max(40, lineRoom - (ratingText.visible ? ratingText.implicitWidth + 6 : 0))
+    TextMetrics { id: nameMetrics; font: DS.Font.bodyEmphasis; text: root.summary.name }
     readonly property bool clockRunning: controller.clock.running === side
     readonly property bool lowTime: { controller.clock.white; controller.clock.black; return controller.clock.remaining(side) < 20 }
 
@@ -76,9 +78,14 @@ Item {
                 Text {
                     objectName: "playerName-" + root.side
                     width: Math.min(implicitWidth, root.nameRoom)
+                    height: parent.height
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.summary.name
                     textFormat: Text.PlainText
+                    // A long name shrinks a little before it is cut.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 12
+                    verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
                     font: DS.Font.bodyEmphasis
                     color: DS.Palette.textPrimary
@@ -86,7 +93,7 @@ Item {
                 Text {
                     id: ratingText
                     objectName: "playerRating-" + root.side
-                    visible: root.summary.rating > 0
+                    visible: root.summary.rating > 0 && !root.ratingBelow
                     anchors.verticalCenter: parent.verticalCenter
                     text: "(" + root.summary.rating + ")"
                     font: DS.Font.caption
@@ -119,46 +126,58 @@ Item {
             }
             // The pieces taken, one overlapping group per kind, then the material lead; what does
             // not fit is cut.
-            Item {
-                width: Math.max(0, root.width - 42 - 12 - (root.controller.hasTimeControl ? clock.width + 12 : 0))
+            Row {
+                spacing: 6
                 height: 18
-                clip: true
-                Row {
-                    objectName: "captured-" + root.side
+                Text {
+                    visible: root.ratingBelow
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: ratingText.text
+                    font: DS.Font.caption
+                    color: DS.Palette.textSecondary
+                }
+                Item {
+                    width: Math.max(0, root.width - 42 - 12 - (root.controller.hasTimeControl ? clock.width + 12 : 0)
+                                    - (root.ratingBelow ? ratingText.implicitWidth + 6 : 0))
                     height: 18
-                    spacing: 4
-                    Repeater {
-                        model: root.groups
-                        Item {
-                            objectName: "capturedGroup"
-                            required property var modelData
-                            width: (modelData.count - 1) * 7 + 18
-                            height: 18
-                            Repeater {
-                                model: parent.modelData.count
-                                PieceView {
-                                    required property int index
-                                    x: index * 7
-                                    width: 18; height: 18
-                                    pieceColor: parent.modelData.color
-                                    pieceKind: parent.modelData.kind
-                                    // On a dark bar black pieces take the light rim of the dark board.
-                                    theme: DS.Palette.dark ? BoardThemes.board("midnight") : root.theme
-                                    pieceTheme: root.pieceTheme
+                    clip: true
+                    Row {
+                        objectName: "captured-" + root.side
+                        height: 18
+                        spacing: 4
+                        Repeater {
+                            model: root.groups
+                            Item {
+                                objectName: "capturedGroup"
+                                required property var modelData
+                                width: (modelData.count - 1) * 7 + 18
+                                height: 18
+                                Repeater {
+                                    model: parent.modelData.count
+                                    PieceView {
+                                        required property int index
+                                        x: index * 7
+                                        width: 18; height: 18
+                                        pieceColor: parent.modelData.color
+                                        pieceKind: parent.modelData.kind
+                                        // On a dark bar black pieces take the light rim of the dark board.
+                                        theme: DS.Palette.dark ? BoardThemes.board("midnight") : root.theme
+                                        pieceTheme: root.pieceTheme
+                                    }
                                 }
                             }
                         }
-                    }
-                    Text {
-                        objectName: "materialLead-" + root.side
-                        visible: root.lead > 0
-                        leftPadding: 4
-                        text: "+" + root.lead
-                        font.family: DS.Font.caption.family
-                        font.pixelSize: DS.Font.caption.pixelSize
-                        font.weight: Font.Bold
-                        color: DS.Palette.textSecondary
-                        anchors.verticalCenter: parent.verticalCenter
+                        Text {
+                            objectName: "materialLead-" + root.side
+                            visible: root.lead > 0
+                            leftPadding: 4
+                            text: "+" + root.lead
+                            font.family: DS.Font.caption.family
+                            font.pixelSize: DS.Font.caption.pixelSize
+                            font.weight: Font.Bold
+                            color: DS.Palette.textSecondary
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
                     }
                 }
             }
