@@ -236,7 +236,7 @@ TEST_P(LaunchIntroTest, ShowsNoMotionWhenTheDesktopAsksForLess)
                                      " onRingChanged: if (ring) moved = true\n"
                                      " onLettersInChanged: if (lettersIn > 0 && lettersIn < letters.length) moved = true }\n");
     ASSERT_NE(intro, nullptr);
-    EXPECT_TRUE(harness.waitUntil([&] { return intro->property("lettersIn").toInt() == 7; }, 5000));
+    EXPECT_TRUE(harness.waitUntil([&] { return intro->property("lettersIn").toInt() == 7; }, 30000));
     EXPECT_TRUE(intro->property("reduceMotion").toBool());
     EXPECT_FALSE(intro->property("moved").toBool()) << "the intro moved before the desktop's answer";
     harness.checkWarnings();

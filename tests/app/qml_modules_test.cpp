@@ -126,7 +126,7 @@ TEST(QmlModulesTest, TheFileDialogSpeaksTheInterfaceLanguage)
                                            std::pair{AppLanguage::ru, QStringLiteral("Отмена")},
                                            std::pair{AppLanguage::uz, QStringLiteral("Cancel")}}) {
         setCurrentAppLanguage(settings, language);
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         // The panel may be built again for the new language: its dialog is taken afresh.
         QPointer<QObject> dialog = harness.root()->findChild<QObject*>(QStringLiteral("pgnFileDialog"));
         ASSERT_NE(dialog, nullptr);

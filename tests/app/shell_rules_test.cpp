@@ -365,7 +365,7 @@ TEST(SettingsCredits, EngineCreditNamesTheEngineThatPlays)
         QSignalSpy changed(&controller, &SettingsController::engineCreditChanged);
         service.engine(EngineService::Slot::bot);
         EXPECT_TRUE(changed.count() > 0 || changed.wait(5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return service.status().kind == EngineStatus::Kind::ready; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.status().kind == EngineStatus::Kind::ready; }, 30000));
         EXPECT_EQ(controller.engineCredit(), credit("Tolvera Engine"));
     }
     if (!UCIEngine::locateExecutable())

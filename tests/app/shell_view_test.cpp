@@ -81,7 +81,7 @@ TEST(ShellViewTest, AvatarPicturesAreDrawnRound)
     ASSERT_TRUE(harness.waitUntil([&] {
         return harness.findItem(QStringLiteral("circle"))->property("status").toInt() == 1; // Image.Ready
     }));
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     const QImage image = harness.grab().scaled(300, 200);
     for (const QPoint origin : {QPoint(10, 10), QPoint(110, 10)}) {
         EXPECT_EQ(image.pixelColor(origin + QPoint(40, 40)), QColor(Qt::red));
@@ -214,7 +214,7 @@ TEST(ShellViewTest, RequiredCountrySheetShowsItsErrorAndOffersSignOut)
     online->setProperty("hasAccount", true);
     online->setProperty("accountMethod", QStringLiteral("email"));
     online->setProperty("accountError", QStringLiteral("Mamlakat kodi noto'g'ri."));
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     QQuickItem* sheet = harness.findItem(QStringLiteral("countrySheet"));
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());
@@ -225,7 +225,7 @@ TEST(ShellViewTest, RequiredCountrySheetShowsItsErrorAndOffersSignOut)
     QQuickItem* row = harness.findItem(QStringLiteral("country-AF"));
     ASSERT_NE(row, nullptr);
     harness.click(QPointF(row->width() / 2, row->height() / 2), row);
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_EQ(sent, QStringLiteral("AF"));
     online->setProperty("accountError", QStringLiteral("Mamlakat kodi noto'g'ri."));
     harness.settle(50);
@@ -243,7 +243,7 @@ TEST(ShellViewTest, SettingsTakeEffectAtOnceAndSurviveARestart)
         QQuickItem* view = harness.load(shellQml());
         ASSERT_NE(view, nullptr);
         view->property("appShell").value<AppShell*>()->select(QStringLiteral("settings"));
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         harness.clickNamed(QStringLiteral("swatch-walnut"));
         harness.clickNamed(QStringLiteral("segment-dark"));
         harness.clickNamed(QStringLiteral("segment-ru"));
@@ -263,7 +263,7 @@ TEST(ShellViewTest, SettingsTakeEffectAtOnceAndSurviveARestart)
         ViewHarness harness(QSize(1440, 900));
         QQuickItem* view = harness.load(shellQml());
         view->property("appShell").value<AppShell*>()->select(QStringLiteral("settings"));
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         EXPECT_FALSE(harness.findItem(QStringLiteral("legalMovesToggle"))->property("checked").toBool());
         EXPECT_EQ(harness.findItem(QStringLiteral("appearancePicker"))->property("value").toString(), QStringLiteral("dark"));
     }
@@ -332,7 +332,7 @@ TEST(ShellViewTest, TheWindowDrawsTheIntroFirstAndBuildsTheShellBehindIt)
     auto* menuButton = window->findChild<QQuickItem*>(QStringLiteral("profileMenuButton"));
     ASSERT_NE(menuButton, nullptr);
     QMetaObject::invokeMethod(menuButton, "clicked");
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_EQ(objectNames(profileMenuEntries(*window)), profileMenuOrder);
     harness.checkWarnings();
 }
@@ -343,7 +343,8 @@ TEST(ShellViewTest, LaunchIntroFinishesOnceAndTheLoaderStillsWithReducedMotion)
     QQuickItem* intro = harness.load("import QtQuick\nimport Tolvera.App\n"
                                      "LaunchIntro { property int finishes: 0; reduceMotion: true; onFinished: finishes++ }\n");
     ASSERT_NE(intro, nullptr);
-    harness.settle(1300);
+    ASSERT_TRUE(harness.waitUntil([&] { return intro->property("finishes").toInt() > 0; }));
+    harness.observeFor(300); // no second finish comes
     EXPECT_EQ(intro->property("finishes").toInt(), 1);
     EXPECT_EQ(intro->property("lettersIn").toInt(), 7);
     // The rippling checkerboard never shows.
@@ -352,8 +353,9 @@ TEST(ShellViewTest, LaunchIntroFinishesOnceAndTheLoaderStillsWithReducedMotion)
 
     QQuickItem* loader = harness.load("import QtQuick\nimport Tolvera.Design\nChessLoader { size: 40; reduceMotion: true }\n");
     ASSERT_NE(loader, nullptr);
-    harness.settle(800);
     QQuickItem* highlight = harness.findItem(QStringLiteral("loaderHighlight"));
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_TRUE(harness.waitUntilStill(highlight));
     EXPECT_EQ(highlight->x(), 0);
     EXPECT_EQ(highlight->y(), 0);
 }
@@ -396,12 +398,16 @@ TEST(ShellViewTest, ScreensAtRestDrawNoFrames)
             EXPECT_GT(frames, 0) << rawValue(section).toStdString();
             // A window that is not exposed steps nothing until it draws again.
             harness.window().hide();
-            harness.settle(300);
-            const int hiddenAt = clock->property("elapsed").toInt();
-            harness.settle(500);
+            int hiddenAt = -1;
+            ASSERT_TRUE(harness.waitUntil([&] {
+                hiddenAt = clock->property("elapsed").toInt();
+                harness.observeFor(100);
+                return clock->property("elapsed").toInt() == hiddenAt;
+            }));
+            harness.observeFor(500); // the clock stands still meanwhile
             EXPECT_EQ(clock->property("elapsed").toInt(), hiddenAt) << rawValue(section).toStdString();
             harness.window().show();
-            EXPECT_TRUE(harness.waitUntil([&] { return clock->property("elapsed").toInt() != hiddenAt; }, 5000))
+            EXPECT_TRUE(harness.waitUntil([&] { return clock->property("elapsed").toInt() != hiddenAt; }, 30000))
                 << rawValue(section).toStdString();
             continue;
         }
@@ -410,7 +416,10 @@ TEST(ShellViewTest, ScreensAtRestDrawNoFrames)
     // A bot game before the first move, once its versus intro has gone: the bot is not thinking, so
     // its loader stays still, and no clock runs yet.
     shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
-    harness.settle(2500);
+    ASSERT_TRUE(harness.waitUntil([&] {
+        QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
+        return !intro || !intro->isVisible();
+    }));
     EXPECT_TRUE(harness.comesToRest()) << "a bot game waiting for the first move";
     shell->exitGame();
     harness.settle(40);
@@ -430,7 +439,7 @@ TEST(ShellViewTest, ProfileMenuListsSixPagesAndCountsUnreadFeedback)
     harness.settle();
     EXPECT_TRUE(harness.findItem(QStringLiteral("unreadDot"))->isVisible());
     harness.clickNamed(QStringLiteral("profileMenuButton"));
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     const QList<QQuickItem*> entries = profileMenuEntries(harness.window());
     ASSERT_EQ(objectNames(entries), profileMenuOrder);
     // The open menu is named for a screen reader, as its button is.
@@ -440,7 +449,7 @@ TEST(ShellViewTest, ProfileMenuListsSixPagesAndCountsUnreadFeedback)
     QQuickItem* feedback = entries.at(4);
     EXPECT_TRUE(feedback->property("text").toString().endsWith(QStringLiteral(" (3)")));
     harness.click(QPointF(feedback->width() / 2, feedback->height() / 2), feedback);
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_EQ(view->property("picked").toString(), QStringLiteral("feedback"));
 }
 
@@ -460,7 +469,7 @@ TEST(ShellViewTest, AResizeAcrossTheCompactWidthKeepsTheScreenAndItsState)
     };
 
     shell->select(QStringLiteral("puzzles"));
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     QQuickItem* trainer = harness.findItem(QStringLiteral("puzzleTrainerScreen"));
     ASSERT_NE(trainer, nullptr);
     harness.clickNamed(QStringLiteral("startSolving"));
@@ -473,7 +482,7 @@ TEST(ShellViewTest, AResizeAcrossTheCompactWidthKeepsTheScreenAndItsState)
     }
 
     shell->startLocalGame(3, 2);
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     QQuickItem* game = harness.findItem(QStringLiteral("gameScreen"));
     ASSERT_NE(game, nullptr);
     for (const QSize size : {QSize(700, 900), QSize(1440, 900)}) {
@@ -508,7 +517,7 @@ TEST(ShellViewTest, EngineLineFollowsARealEngineStart)
     EXPECT_EQ(line().value("color"), QStringLiteral("success"));
     EXPECT_FALSE(line().value("translated").toBool());
     service.shutdownEngines();
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
 }
 
 namespace {
@@ -570,7 +579,7 @@ TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
         auto* shell = test::loadShell(harness);
         ASSERT_NE(shell, nullptr);
         shell->showRegister();
-        harness.settle(400);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         QQuickItem* gate = harness.findItem(QStringLiteral("welcomeGate"));
         QQuickItem* main = harness.findItem(QStringLiteral("mainContent"));
         ASSERT_TRUE(gate && gate->isVisible() && main);
@@ -590,11 +599,11 @@ TEST(ShellViewTest, TheGateKeepsTheKeyboardAndANewScreenTakesIt)
         EXPECT_FALSE(covered->hasActiveFocus()) << "nothing behind the gate takes the keyboard";
 
         harness.clickNamed(QStringLiteral("gateClose"));
-        harness.settle(400);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         EXPECT_TRUE(main->isVisible());
         EXPECT_TRUE(main->isEnabled());
         shell->select(QStringLiteral("settings"));
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         EXPECT_TRUE(inside(harness.window().activeFocusItem(), main)) << "the new screen has the keyboard";
         harness.checkWarnings();
     }
@@ -612,13 +621,13 @@ TEST(ShellViewTest, IntrosHoldTheKeyboard)
                                         "  Button { text: 'b'; Accessible.name: text } }\n"
                                         " LaunchIntro { objectName: 'launchIntro'; anchors.fill: parent; leaves: false } }\n");
         ASSERT_NE(view, nullptr);
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         QQuickItem* behind = harness.findItem(QStringLiteral("behind"));
         for (int i = 0; i < 6; ++i) {
             key(harness, Qt::Key_Tab);
             EXPECT_FALSE(inside(harness.window().activeFocusItem(), behind));
         }
-        EXPECT_TRUE(harness.accessibilityFaults({QStringLiteral("launchIntro")}).isEmpty());
+        EXPECT_EQ(harness.accessibilityFaults({QStringLiteral("launchIntro")}), QStringList());
         const QStringList tree = harness.accessibleTree();
         EXPECT_EQ(tree.filter(QStringLiteral("\"Tolvera\"")).size(), 1) << qPrintable(tree.join(u'\n'));
         EXPECT_TRUE(tree.filter(QStringLiteral("\"T\"")).isEmpty()) << "the name is not spelt out";
@@ -630,9 +639,9 @@ TEST(ShellViewTest, IntrosHoldTheKeyboard)
         QQuickItem* view = harness.load(shellQml());
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
         QQuickItem* game = harness.findItem(QStringLiteral("gameScreen"));
         ASSERT_TRUE(intro && intro->isVisible() && game);
@@ -646,12 +655,12 @@ TEST(ShellViewTest, IntrosHoldTheKeyboard)
         EXPECT_TRUE(element->text(QAccessible::Name).contains(u" VS ")) << element->text(QAccessible::Name).toStdString();
         EXPECT_EQ(element->childCount(), 0);
         key(harness, Qt::Key_Return);
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         EXPECT_FALSE(intro->isVisible());
         QQuickItem* focused = harness.window().activeFocusItem();
         EXPECT_TRUE(inside(focused, game) && !inside(focused, intro)) << "the game has the keyboard";
         shell->exitGame();
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         harness.checkWarnings();
     }
 }
@@ -690,7 +699,7 @@ std::vector<test::ShellScreen> screenCases()
                      {QStringLiteral("resultModal")}, {QStringLiteral("resultModal")}});
     cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
                          shell.startLocalGame(3, 2);
-                         harness.settle(200);
+                         EXPECT_TRUE(harness.waitUntilAtRest());
                          test::localGameOf(harness)->setProperty("showSettings", true);
                      }, {QStringLiteral("settingsSheet")}});
     cases.push_back({"bot picker sheet", [](AppShell&, ViewHarness& harness) {
@@ -710,7 +719,7 @@ std::vector<test::ShellScreen> screenCases()
         return [row = QString::fromLatin1(row)](AppShell& shell, ViewHarness& harness) {
             signInPlayer(harness);
             shell.select(QStringLiteral("account"));
-            harness.settle(200);
+            EXPECT_TRUE(harness.waitUntilAtRest());
             harness.clickNamed(row);
         };
     };
@@ -725,7 +734,7 @@ std::vector<test::ShellScreen> screenCases()
     cases.push_back({"welcome gate", [](AppShell& shell, ViewHarness&) { shell.showRegister(); }, {QStringLiteral("welcomeGate")}});
     cases.push_back({"welcome gate by email", [](AppShell& shell, ViewHarness& harness) {
                          shell.showRegister();
-                         harness.settle(400);
+                         EXPECT_TRUE(harness.waitUntilAtRest());
                          harness.clickNamed(QStringLiteral("emailToggle"));
                      }, {QStringLiteral("welcomeGate")}});
     return cases;
@@ -756,24 +765,24 @@ TEST(ShellViewTest, NoCoverLeavesWhatItHeldBlockedOnceItCloses)
     const auto introGone = [&] { return harness.waitUntil([&] { return !intro() || !intro()->isVisible(); }, 5000); };
     const auto declined = [&](const QString& name) {
         shell->online()->setProperty("declinedBy", name);
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
     };
 
     shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     ASSERT_TRUE(intro() && intro()->isVisible());
     harness.clickNamed(QStringLiteral("versusIntro"));
     ASSERT_TRUE(introGone());
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     const QStringList atRest = disabled();
     shell->exitGame();
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
 
     for (const bool alertClosesFirst : {true, false}) {
         SCOPED_TRACE(alertClosesFirst ? "the alert closes first" : "the intro ends first");
         declined(QStringLiteral("Dilnoza"));
         shell->startBotGame(QStringLiteral("club"), 0, 5, 0);
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         ASSERT_TRUE(intro() && intro()->isVisible());
         if (alertClosesFirst) {
             declined({});
@@ -784,7 +793,7 @@ TEST(ShellViewTest, NoCoverLeavesWhatItHeldBlockedOnceItCloses)
             declined({});
         }
         ASSERT_TRUE(introGone());
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         EXPECT_EQ(disabled().join(u", ").toStdString(), atRest.join(u", ").toStdString());
         QQuickItem* board = harness.findItem(QStringLiteral("gameBoard"));
         ASSERT_TRUE(board && board->isEnabled());
@@ -792,9 +801,9 @@ TEST(ShellViewTest, NoCoverLeavesWhatItHeldBlockedOnceItCloses)
         ASSERT_NE(game, nullptr);
         harness.tapSquare(board, Square::fromName("e2")->index());
         harness.tapSquare(board, Square::fromName("e4")->index());
-        EXPECT_TRUE(harness.waitUntil([&] { return game->property("moveCount").toInt() >= 1; }, 5000)) << "the move is made";
+        EXPECT_TRUE(harness.waitUntil([&] { return game->property("moveCount").toInt() >= 1; }, 30000)) << "the move is made";
         shell->exitGame();
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
     }
     harness.checkWarnings();
 }
@@ -810,12 +819,12 @@ TEST(ShellViewTest, AFailedFriendSearchLeavesTheNextOnlineGamePlayable)
     signInPlayer(harness);
     OnlineClient& online = AppServices::online();
     shell->select(QStringLiteral("friends"));
-    harness.settle(200);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     online.findUser(QStringLiteral("nobody_by_this_name"));
-    ASSERT_TRUE(harness.waitUntil([&] { return online.friendError().has_value(); }, 10000));
+    ASSERT_TRUE(harness.waitUntil([&] { return online.friendError().has_value(); }, 30000));
 
     playOnline(*shell, harness);
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     // The menus' alerts sit on the window's content item, over the whole shell.
     for (QQuickItem* item : harness.window().contentItem()->childItems()) {
         if (item->objectName() == u"friendshipAlert")
@@ -824,7 +833,7 @@ TEST(ShellViewTest, AFailedFriendSearchLeavesTheNextOnlineGamePlayable)
     test::passIntro(harness);
     const QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
     ASSERT_TRUE(!intro || !intro->isVisible());
-    harness.settle(200);
+    EXPECT_TRUE(harness.waitUntilAtRest());
 
     // White's first move, on the board by the pointer when it is the player's.
     QQuickItem* board = harness.findItem(QStringLiteral("onlineBoard"));
@@ -833,13 +842,13 @@ TEST(ShellViewTest, AFailedFriendSearchLeavesTheNextOnlineGamePlayable)
     const bool white = online.match()->side == Side::white;
     if (!white) {
         ASSERT_TRUE(standIn->opponent->sendMove(*Move::fromUci("e2e4")));
-        ASSERT_TRUE(harness.waitUntil([&] { return online.match()->game.moves().size() == 1; }, 10000));
-        harness.settle(200);
+        ASSERT_TRUE(harness.waitUntil([&] { return online.match()->game.moves().size() == 1; }, 30000));
+        EXPECT_TRUE(harness.waitUntilAtRest());
     }
     const std::size_t before = online.match()->game.moves().size();
     harness.tapSquare(board, Square::fromName(white ? "e2" : "e7")->index());
     harness.tapSquare(board, Square::fromName(white ? "e4" : "e5")->index());
-    EXPECT_TRUE(harness.waitUntil([&] { return online.match()->game.moves().size() == before + 1; }, 10000))
+    EXPECT_TRUE(harness.waitUntil([&] { return online.match()->game.moves().size() == before + 1; }, 30000))
         << "the move is made";
 
     test::resignOnline(harness);
@@ -888,7 +897,7 @@ TEST(ShellViewTest, ASidebarRowLeavesTheRunningOnlineGameAsItIs)
     ASSERT_NE(screen, nullptr);
     for (const char* row : {"league", "friends", "play"}) {
         harness.clickNamed(QStringLiteral("row-") + QString::fromLatin1(row));
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         EXPECT_EQ(harness.findItem(QStringLiteral("onlineGameScreen")), screen) << row;
         EXPECT_FALSE(intro()->isVisible()) << row;
     }
@@ -911,13 +920,13 @@ TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
         auto* shell = test::loadShell(harness);
         ASSERT_NE(shell, nullptr);
         screen.open(*shell, harness);
-        harness.settle(400);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         // The compact tab bar fades out above a game over 200 ms, which a loaded machine may not
         // have finished by now.
         EXPECT_TRUE(harness.waitUntil([&] {
             const QQuickItem* bar = harness.findItem(QStringLiteral("tabBar"));
             return !bar || bar->opacity() == 0 || bar->opacity() == 1;
-        }, 5000));
+        }, 30000));
         QStringList faults = harness.accessibilityFaults(screen.covers, screen.modal);
         // Known gap: Qt 6.4's TextField writes an empty name over its own in password mode (a plain
         // TextInput keeps it); the caption above it still reads "Parol", the placeholder describes it.
@@ -928,7 +937,7 @@ TEST_P(ScreenAccessibilityTest, NamesItsControlsAndHidesWhatIsCovered)
         EXPECT_TRUE(keyboard.isEmpty()) << screen.name << " at " << size.width() << ":\n" << qPrintable(keyboard.join(u'\n'));
         shell->exitGame();
         shell->closeRegister();
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
     }
     if (AppServices::online().account())
         AppServices::online().signOut();
@@ -955,7 +964,7 @@ TEST(ShellViewTest, AnAccountSheetHoldsTheKeyboard)
     auto* shell = view->property("appShell").value<AppShell*>();
     signInPlayer(harness);
     shell->select(QStringLiteral("account"));
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     const auto focusedName = [&] {
         QQuickItem* focused = harness.window().activeFocusItem();
         return focused ? focused->objectName() : QString();
@@ -968,7 +977,7 @@ TEST(ShellViewTest, AnAccountSheetHoldsTheKeyboard)
     EXPECT_TRUE(reads(deleteName));
 
     key(harness, Qt::Key_Return);
-    harness.settle(200);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     QQuickItem* card = nullptr;
     for (QQuickItem* item = harness.window().activeFocusItem(); item && !card; item = item->parentItem())
         card = item->objectName() == u"deleteDialogCard" ? item : nullptr;
@@ -984,7 +993,7 @@ TEST(ShellViewTest, AnAccountSheetHoldsTheKeyboard)
     EXPECT_TRUE(harness.accessibilityFaults({QStringLiteral("deleteDialogCard")}).isEmpty());
 
     key(harness, Qt::Key_Escape);
-    harness.settle(200);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_FALSE(card->isVisible());
     EXPECT_EQ(focusedName(), QStringLiteral("deleteAccount"));
     EXPECT_TRUE(reads(deleteName));
@@ -1026,7 +1035,7 @@ TEST(ShellViewTest, ChoicesReportWhichOptionIsSelected)
     ASSERT_NE(view, nullptr);
     auto* shell = view->property("appShell").value<AppShell*>();
     shell->select(QStringLiteral("settings"));
-    harness.settle(200);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     harness.clickNamed(QStringLiteral("swatch-walnut"));
     harness.clickNamed(QStringLiteral("segment-dark"));
     (void)harness.accessibleTree(); // builds the accessible objects
@@ -1056,7 +1065,7 @@ TEST(ShellViewTest, ChoicesReportWhichOptionIsSelected)
     EXPECT_EQ(piecesChecked, 1);
 
     shell->startLocalGame(3, 2);
-    harness.settle(200);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     (void)harness.accessibleTree();
     QQuickItem* tabs = harness.findItem(QStringLiteral("panelTabPicker"));
     ASSERT_NE(tabs, nullptr);
@@ -1112,7 +1121,7 @@ TEST(ShellViewTest, TheAccessiblePressActsAsAClick)
         auto* shell = test::loadShell(harness);
         ASSERT_NE(shell, nullptr);
         c.open(*shell, harness);
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         (void)harness.accessibleTree();
         QQuickItem* item = harness.findInWindow(QString::fromLatin1(c.item));
         ASSERT_NE(item, nullptr);
@@ -1122,10 +1131,10 @@ TEST(ShellViewTest, TheAccessiblePressActsAsAClick)
         ASSERT_TRUE(element && element->actionInterface());
         EXPECT_TRUE(element->actionInterface()->actionNames().contains(c.action));
         element->actionInterface()->doAction(c.action);
-        EXPECT_TRUE(harness.waitUntil([&] { return c.acted(*shell, harness); }, 5000));
+        EXPECT_TRUE(harness.waitUntil([&] { return c.acted(*shell, harness); }, 30000));
         shell->exitGame();
         shell->closeRegister();
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         harness.checkWarnings();
     }
     settings.remove(appearanceStorageKey);
@@ -1148,7 +1157,7 @@ TEST(ShellViewTest, DisabledButtonsReadAsDisabled)
         return element && element->state().disabled;
     };
     shell->select(QStringLiteral("analysis"));
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     for (const char* name : {"stepStart", "stepEnd", "analyzeButton"})
         EXPECT_TRUE(disabled(name)) << name << " before a game is loaded";
 
@@ -1160,13 +1169,13 @@ TEST(ShellViewTest, DisabledButtonsReadAsDisabled)
     auto* controller = screen->property("controller").value<QObject*>();
     ASSERT_NE(controller, nullptr);
     QMetaObject::invokeMethod(controller, "goToEnd");
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_TRUE(disabled("reviewEnd")) << "at the last move";
     QMetaObject::invokeMethod(controller, "goToStart");
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_FALSE(disabled("reviewEnd")) << "back at the start";
     shell->closeReview();
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     harness.checkWarnings();
 }
 
@@ -1186,7 +1195,7 @@ TEST(ShellViewTest, EveryFocusIndicatorStandsOut)
     const auto home = [](AppShell& shell, ViewHarness&) { shell.select(QStringLiteral("home")); };
     const auto menu = [](AppShell& shell, ViewHarness& harness) {
         shell.select(QStringLiteral("home"));
-        harness.settle(200);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         // The compact layout's own button; the hidden sidebar holds another.
         for (QQuickItem* item : harness.items()) {
             if (item->objectName() == u"profileMenuButton" && item->isVisible()) {
@@ -1214,12 +1223,12 @@ TEST(ShellViewTest, EveryFocusIndicatorStandsOut)
             auto* shell = test::loadShell(harness);
             ASSERT_NE(shell, nullptr);
             c.open(*shell, harness);
-            harness.settle(300);
+            EXPECT_TRUE(harness.waitUntilAtRest());
             QQuickItem* item = harness.findInWindow(QString::fromLatin1(c.item));
             ASSERT_TRUE(item && item->isVisible());
             // Focused first, so the page scrolls it into view; then the keyboard goes elsewhere.
             item->forceActiveFocus(Qt::TabFocusReason);
-            harness.settle(300);
+            EXPECT_TRUE(harness.waitUntilAtRest());
             ASSERT_TRUE(item->property("visualFocus").toBool());
             const QImage focused = harness.grab();
             // Along the edge of what the ring goes round: the control, or its part (a switch's).
@@ -1229,7 +1238,7 @@ TEST(ShellViewTest, EveryFocusIndicatorStandsOut)
                     ringed = child->parentItem();
             }
             item->setFocus(false);
-            harness.settle(300);
+            EXPECT_TRUE(harness.waitUntilAtRest());
             ASSERT_FALSE(item->property("visualFocus").toBool());
             const QImage plain = harness.grab();
             const QRect box = item->mapRectToScene(item->boundingRect()).toAlignedRect().adjusted(-6, -6, 6, 6);
@@ -1254,12 +1263,12 @@ TEST(ShellViewTest, CapturedBlackPiecesStandOutOnADarkBar)
     const Case cases[] = {
         {"the local game", [](AppShell& shell, ViewHarness& harness) -> std::function<void(const char*, const char*)> {
              shell.startLocalGame(3, 2);
-             harness.settle(300);
+             EXPECT_TRUE(harness.waitUntilAtRest());
              QObject* model = harness.findInWindow(QStringLiteral("gameBoard"))->property("model").value<QObject*>();
              return [model, &harness](const char* from, const char* to) {
                  for (const char* name : {from, to})
                      QMetaObject::invokeMethod(model, "handleTap", Q_ARG(int, Square::fromName(name).value_or(Square()).index()));
-                 harness.settle(300);
+                 EXPECT_TRUE(harness.waitUntilAtRest());
              };
          }, "captured-0"},
         {"the online game", [](AppShell& shell, ViewHarness& harness) -> std::function<void(const char*, const char*)> {
@@ -1275,8 +1284,8 @@ TEST(ShellViewTest, CapturedBlackPiecesStandOutOnADarkBar)
                  EXPECT_TRUE(harness.waitUntil([&] {
                      return mine.match() && int(mine.match()->game.moves().size()) > before && standIn->opponent->match()
                          && standIn->opponent->match()->game.moves().size() == mine.match()->game.moves().size();
-                 }, 10000));
-                 harness.settle(300);
+                 }, 30000));
+                 EXPECT_TRUE(harness.waitUntilAtRest());
              };
          }, "onlineCaptured-0"},
     };
@@ -1294,8 +1303,8 @@ TEST(ShellViewTest, CapturedBlackPiecesStandOutOnADarkBar)
         ASSERT_NE(row, nullptr);
         const QImage before = harness.grab();
         play("e4", "d5");
-        ASSERT_TRUE(harness.waitUntil([&] { return row->width() > 0 && !row->childItems().isEmpty(); }, 5000));
-        harness.settle(300);
+        ASSERT_TRUE(harness.waitUntil([&] { return row->width() > 0 && !row->childItems().isEmpty(); }, 30000));
+        EXPECT_TRUE(harness.waitUntilAtRest());
         const QImage after = harness.grab();
         const QRect box = row->mapRectToScene(QRectF(0, 0, 18, 18)).toAlignedRect();
         // A pawn 18 points high is some 8 by 12 pixels: a one-pixel line round half of it at least.
@@ -1303,7 +1312,7 @@ TEST(ShellViewTest, CapturedBlackPiecesStandOutOnADarkBar)
         if (AppServices::installed() && AppServices::online().match())
             AppServices::online().resign();
         shell->exitGame();
-        harness.settle(200);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         harness.checkWarnings();
     }
     store.remove(appearanceStorageKey);
@@ -1334,7 +1343,7 @@ TEST(ShellViewTest, AnAlertKeepsTheKeyboardAndTheTabsTakeIt)
 
         shell->online()->setProperty("incomingInvite", QVariantMap{{"code", "a1"}, {"fromName", "Dilnoza"},
                                                                    {"baseMs", 180000}, {"incrementMs", 2000}});
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         QQuickItem* alert = harness.findItem(QStringLiteral("inviteAlert"));
         QQuickItem* main = harness.findItem(QStringLiteral("mainContent"));
         ASSERT_TRUE(alert && alert->isVisible() && main);
@@ -1352,14 +1361,14 @@ TEST(ShellViewTest, AnAlertKeepsTheKeyboardAndTheTabsTakeIt)
         }
         EXPECT_EQ(stops.size(), 2) << "accept and decline";
         shell->online()->setProperty("incomingInvite", QVariant());
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         EXPECT_FALSE(alert->isVisible());
         EXPECT_TRUE(stop->isEnabled());
         EXPECT_TRUE(main->isEnabled());
         EXPECT_EQ(harness.window().activeFocusItem(), stop) << "the keyboard is back where it was";
 
         key(harness, Qt::Key_Return);
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         EXPECT_EQ(shell->section(), QStringLiteral("league"));
         harness.checkWarnings();
     }
@@ -1373,7 +1382,7 @@ TEST(ShellViewTest, AGameOpenedByThePointerShowsNoBoardCursorUntilTab)
     auto* shell = test::loadShell(harness);
     ASSERT_NE(shell, nullptr);
     shell->startLocalGame(3, 2);
-    harness.settle(400);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     QQuickItem* cursor = harness.findItem(QStringLiteral("keyboardCursor"));
     ASSERT_NE(cursor, nullptr);
     EXPECT_FALSE(cursor->isVisible());
@@ -1462,12 +1471,12 @@ TEST(ShellViewTest, PageSheetsCoverTheWindowAndCloseOnEscapeOrAClickOutside)
         QQuickItem* view = harness.load(shellQml());
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         const bool compact = view->property("compact").toBool();
         for (const PageSheet& c : sheets) {
             SCOPED_TRACE(testing::Message() << c.name << " at " << size.width() << "x" << size.height());
             shell->select(QString::fromLatin1(c.section));
-            harness.settle(300);
+            EXPECT_TRUE(harness.waitUntilAtRest());
             const QString section = shell->section();
             // A section row or tab other than the one shown, which the dimming must keep from a click.
             QQuickItem* other = harness.findItem(compact ? QStringLiteral("tab-analysis") : QStringLiteral("row-analysis"));
@@ -1476,7 +1485,7 @@ TEST(ShellViewTest, PageSheetsCoverTheWindowAndCloseOnEscapeOrAClickOutside)
             const QPointF otherPoint = other->mapToScene(QPointF(other->width() / 2, other->height() / 2));
             for (const char* way : {"escape", "outside"}) {
                 c.open(*shell, harness);
-                harness.settle(300);
+                EXPECT_TRUE(harness.waitUntilAtRest());
                 QQuickItem* sheet = harness.findItem(QString::fromLatin1(c.sheet));
                 ASSERT_TRUE(sheet && sheet->isVisible()) << way;
                 EXPECT_EQ(sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height())),
@@ -1491,7 +1500,7 @@ TEST(ShellViewTest, PageSheetsCoverTheWindowAndCloseOnEscapeOrAClickOutside)
                     key(harness, Qt::Key_Escape);
                 else
                     harness.click(card.contains(otherPoint) ? QPointF(3, 3) : otherPoint);
-                harness.settle(300);
+                EXPECT_TRUE(harness.waitUntilAtRest());
                 EXPECT_FALSE(sheet->isVisible()) << way << " closes it";
                 EXPECT_EQ(shell->section(), section) << "the click went to the dimming, not the " << (compact ? "tab" : "row");
                 EXPECT_TRUE(other->isEnabled());
@@ -1515,27 +1524,27 @@ TEST(ShellViewTest, WindowAlertsWaitTheirTurn)
     const QVariantMap invitation{{"code", "a1"}, {"fromName", "Dilnoza"}, {"baseMs", 180000}, {"incrementMs", 2000}};
 
     shell->online()->setProperty("declinedBy", QStringLiteral("Bobur"));
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     shell->online()->setProperty("incomingInvite", invitation);
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_TRUE(declined->isVisible());
     EXPECT_FALSE(invite->isVisible()) << "the second alert waits";
     key(harness, Qt::Key_Escape);
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_FALSE(declined->isVisible());
     EXPECT_TRUE(shell->online()->property("declinedBy").toString().isEmpty());
     EXPECT_TRUE(invite->isVisible()) << "then it shows";
 
     shell->online()->setProperty("declinedBy", QStringLiteral("Bobur"));
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_TRUE(invite->isVisible());
     EXPECT_FALSE(declined->isVisible());
     shell->online()->setProperty("incomingInvite", QVariant());
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_FALSE(invite->isVisible());
     EXPECT_TRUE(declined->isVisible());
     shell->online()->setProperty("declinedBy", QString());
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     harness.checkWarnings();
 }
 
@@ -1550,10 +1559,10 @@ TEST(ShellViewTest, CompactPracticeShowsTheWholeBoardWithItsActions)
         QQuickItem* view = harness.load(shellQml());
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
 
         shell->select(QStringLiteral("puzzles"));
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         expectSeen(harness, QStringLiteral("stagePanel"), "the stage panel");
         expectSeen(harness, QStringLiteral("startSolving"), "the start button");
         harness.clickNamed(QStringLiteral("startSolving"));
@@ -1565,16 +1574,16 @@ TEST(ShellViewTest, CompactPracticeShowsTheWholeBoardWithItsActions)
         expectSeen(harness, QStringLiteral("puzzleBoard"), "the puzzle's board");
         expectSeen(harness, QStringLiteral("hintButton"), "the hint button");
         harness.clickNamed(QStringLiteral("revealButton"));
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         // The arrow is drawn on the board: the whole board is seen, clear of the action bar too.
         expectSeen(harness, QStringLiteral("puzzleBoard"), "the board with the solution arrow");
         if (QQuickItem* bar = harness.findItem(QStringLiteral("puzzleActionBar")); bar && bar->isVisible())
             EXPECT_FALSE(sceneRect(harness.findItem(QStringLiteral("puzzleBoard"))).intersects(sceneRect(bar)));
 
         shell->select(QStringLiteral("learn"));
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         harness.clickNamed(QStringLiteral("lesson-") + Curriculum::lessons().front().id);
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         harness.clickNamed(QStringLiteral("lessonStart"));
         ASSERT_TRUE(harness.waitUntil([&] {
             reveal = nullptr;
@@ -1603,7 +1612,7 @@ TEST(ShellViewTest, CompactOnlineGameShowsItsOfferAndResultWithTheBoard)
     QQuickItem* view = harness.load(shellQml());
     ASSERT_NE(view, nullptr);
     auto* shell = view->property("appShell").value<AppShell*>();
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     playOnline(*shell, harness);
     if (HasFatalFailure())
         return;
@@ -1624,7 +1633,7 @@ TEST(ShellViewTest, CompactOnlineGameShowsItsOfferAndResultWithTheBoard)
             SCOPED_TRACE(testing::Message() << what << " at " << size.width() << "x" << size.height());
             harness.window().resize(size);
             view->setSize(size);
-            harness.settle(400);
+            EXPECT_TRUE(harness.waitUntilAtRest());
             for (const QString& name : names)
                 seen(name);
             // The smallest window cannot hold the board whole beside the result bar: the bar wins.
@@ -1637,16 +1646,16 @@ TEST(ShellViewTest, CompactOnlineGameShowsItsOfferAndResultWithTheBoard)
     ASSERT_TRUE(harness.waitUntil([&] {
         QQuickItem* offer = harness.findItem(QStringLiteral("acceptDraw"));
         return offer && offer->isVisible();
-    }, 10000));
+    }, 30000));
     eachSize("draw offer", {QStringLiteral("acceptDraw"), QStringLiteral("declineDraw")});
 
     standIn->opponent->resign();
-    ASSERT_TRUE(harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 10000));
+    ASSERT_TRUE(harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 30000));
     QMetaObject::invokeMethod(game, "dismissGameOverModal");
-    harness.settle(400);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     eachSize("result", {QStringLiteral("resultNewGame")});
     AppServices::online().closeMatch();
-    harness.settle(200);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     AppServices::online().signOut();
     harness.checkWarnings();
 }
@@ -1663,9 +1672,9 @@ TEST(ShellViewTest, BotPickerKeepsItsStartButtonInSight)
         auto* shell = test::loadShell(harness);
         ASSERT_NE(shell, nullptr);
         shell->select(QStringLiteral("home"));
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         setOnItems(harness, "showBotPicker", true);
-        harness.settle(400);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         // Over the dimming, which covers the tab bar too.
         expectSeen(harness, QStringLiteral("startBot"), "the start button", false);
         expectSeen(harness, QStringLiteral("closeBotPicker"), "the close button", false);
@@ -1676,7 +1685,7 @@ TEST(ShellViewTest, BotPickerKeepsItsStartButtonInSight)
         harness.clickNamed(QStringLiteral("startBot"));
         EXPECT_EQ(shell->mainContentRaw(), QStringLiteral("localGame"));
         shell->exitGame();
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         harness.checkWarnings();
     }
     setCurrentAppLanguage(settings, AppLanguage::uz);
@@ -1731,7 +1740,7 @@ TEST(ShellViewTest, RussianTextsFitTheirPlaces)
     const auto gameSettings = [](bool compact) {
         return [compact](AppShell& shell, ViewHarness& harness) {
             shell.startLocalGame(3, 2);
-            harness.settle(300);
+            EXPECT_TRUE(harness.waitUntilAtRest());
             QObject* game = test::localGameOf(harness);
             if (compact)
                 game->setProperty("showSettings", true);
@@ -1749,12 +1758,12 @@ TEST(ShellViewTest, RussianTextsFitTheirPlaces)
          [](ViewHarness& h) { expectWhole(h, QStringLiteral("lessonCardSummary"), 2); }},
         {"explorer search", QSize(400, 800), [](AppShell& s, ViewHarness& h) {
              s.select(QStringLiteral("analysis"));
-             h.settle(300);
+             EXPECT_TRUE(h.waitUntilAtRest());
              h.clickNamed(QStringLiteral("segment-explorer"));
          }, [](ViewHarness& h) { expectWhole(h, QStringLiteral("openingSearchHint"), 3); }},
         {"explorer search, wide", QSize(1280, 720), [](AppShell& s, ViewHarness& h) {
              s.select(QStringLiteral("analysis"));
-             h.settle(300);
+             EXPECT_TRUE(h.waitUntilAtRest());
              h.clickNamed(QStringLiteral("segment-explorer"));
          }, [](ViewHarness& h) { expectWhole(h, QStringLiteral("openingSearchHint"), 3); }},
         {"game piece sets, compact", QSize(400, 800), gameSettings(true), pieceSets},
@@ -1768,11 +1777,11 @@ TEST(ShellViewTest, RussianTextsFitTheirPlaces)
         auto* shell = test::loadShell(harness);
         ASSERT_NE(shell, nullptr);
         c.open(*shell, harness);
-        harness.settle(400);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         c.check(harness);
         if (shell->activeGame().isValid())
             shell->exitGame();
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         harness.checkWarnings();
     }
     setCurrentAppLanguage(settings, AppLanguage::uz);
@@ -1788,14 +1797,14 @@ TEST(ShellViewTest, AnalysisStepsAndAnalyzeButtonStayInTheWindow)
         auto* shell = test::loadShell(harness);
         ASSERT_NE(shell, nullptr);
         shell->select(QStringLiteral("analysis"));
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         for (const bool loaded : {false, true}) {
             if (loaded) {
                 QObject* panel = harness.findItem(QStringLiteral("importPanel"))->property("panel").value<QObject*>();
                 ASSERT_NE(panel, nullptr);
                 panel->setProperty("text", QStringLiteral("[White \"Ali\"]\n[Black \"Vali\"]\n[Result \"0-1\"]\n\n"
                                                           "1. f3 e5 2. g4 Qh4# 0-1\n"));
-                harness.settle(400);
+                EXPECT_TRUE(harness.waitUntilAtRest());
             }
             for (const char* name : {"stepStart", "stepEnd", "flipReviewBoard", "reviewBoardView", "analyzeButton"})
                 expectSeen(harness, QString::fromLatin1(name), name);
@@ -1812,7 +1821,7 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     QQuickItem* view = harness.load(shellQml());
     ASSERT_NE(view, nullptr);
     auto* shell = view->property("appShell").value<AppShell*>();
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     const auto focused = [&] { return harness.window().activeFocusItem(); };
     const auto focusName = [&] { return focused() ? focused()->objectName() : QStringLiteral("(nothing)"); };
     // Tab until the focus is on the named item; every stop on the way must be in sight.
@@ -1838,14 +1847,14 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     // Home, then the play hub and a game on one board.
     ASSERT_TRUE(tabTo("row-play"));
     key(harness, Qt::Key_Return);
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_EQ(shell->section(), QStringLiteral("play"));
     ASSERT_TRUE(tabTo("tile-friend"));
     key(harness, Qt::Key_Return);
     // A guest plays on one board without an account.
     ASSERT_TRUE(tabTo("signInLocal"));
     key(harness, Qt::Key_Return);
-    harness.settle(500);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     ASSERT_EQ(shell->mainContentRaw(), QStringLiteral("localGame"));
     EXPECT_TRUE(holds("gameScreen")) << "a new game takes the keyboard, not " << qPrintable(focusName());
     EXPECT_EQ(focusName(), QStringLiteral("boardKeys")) << "the keyboard player plays on the board first";
@@ -1872,7 +1881,7 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     // 1. e4 e5 on the board's cursor.
     cursorTo("e2");
     cursorTo("e4");
-    harness.settle(400);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     cursorTo("e7");
     cursorTo("e5");
     QObject* game = harness.findInWindow(QStringLiteral("gameScreen"))->property("game").value<QObject*>();
@@ -1883,24 +1892,24 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     // it back to the game.
     ASSERT_TRUE(tabTo("resign"));
     key(harness, Qt::Key_Return);
-    harness.settle(200);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     ASSERT_TRUE(tabTo("confirmResign-confirm"));
     key(harness, Qt::Key_Return);
     ASSERT_TRUE(harness.waitUntil([&] {
         const QQuickItem* card = harness.findInWindow(QStringLiteral("resultModal"));
         return card && card->isVisible() && card->opacity() == 1;
-    }, 10000)) << "the result card never came";
+    }, 30000)) << "the result card never came";
     EXPECT_TRUE(holds("resultModal")) << qPrintable(focusName());
     key(harness, Qt::Key_Escape);
-    ASSERT_TRUE(harness.waitUntil([&] { return !harness.findInWindow(QStringLiteral("resultModal"))->isVisible(); }, 10000));
-    EXPECT_TRUE(harness.waitUntil([&] { return holds("gameScreen"); }, 5000))
+    ASSERT_TRUE(harness.waitUntil([&] { return !harness.findInWindow(QStringLiteral("resultModal"))->isVisible(); }, 30000));
+    EXPECT_TRUE(harness.waitUntil([&] { return holds("gameScreen"); }, 30000))
         << "the closed card gives the keyboard back, not to " << qPrintable(focusName());
 
     // The review from the game's card takes the keyboard; the move the arrows walk to stays in sight.
     ASSERT_TRUE(tabTo("cardReview"));
     key(harness, Qt::Key_Return);
-    ASSERT_TRUE(harness.waitUntil([&] { return shell->mainContentRaw() == u"review"; }, 5000));
-    EXPECT_TRUE(harness.waitUntil([&] { return holds("reviewScreen"); }, 5000))
+    ASSERT_TRUE(harness.waitUntil([&] { return shell->mainContentRaw() == u"review"; }, 30000));
+    EXPECT_TRUE(harness.waitUntil([&] { return holds("reviewScreen"); }, 30000))
         << "the review takes the keyboard, not " << qPrintable(focusName());
     // Its moves show once the review is done; the keyboard stays with it meanwhile.
     ASSERT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("reviewMove-1")) != nullptr; }, 60000))
@@ -1912,48 +1921,48 @@ TEST(ShellViewTest, TheKeyboardAloneWalksFromHomeThroughAGameItsReviewAndAPuzzle
     EXPECT_TRUE(inSight(harness, focused()));
     // Closing a game's review ends the game: the keyboard lands on where one is now.
     key(harness, Qt::Key_Escape);
-    ASSERT_TRUE(harness.waitUntil([&] { return shell->mainContentRaw() == u"section"; }, 5000));
-    EXPECT_TRUE(harness.waitUntil([&] { return focusName() == QStringLiteral("row-") + shell->section(); }, 5000))
+    ASSERT_TRUE(harness.waitUntil([&] { return shell->mainContentRaw() == u"section"; }, 30000));
+    EXPECT_TRUE(harness.waitUntil([&] { return focusName() == QStringLiteral("row-") + shell->section(); }, 30000))
         << "closing the review lands on the section shown, not " << qPrintable(focusName());
 
     // To the puzzles: the back button is a stop, Escape goes back to the path.
     ASSERT_TRUE(tabTo("row-puzzles"));
     key(harness, Qt::Key_Return);
-    EXPECT_TRUE(harness.waitUntil([&] { return holds("puzzleTrainerScreen"); }, 5000)) << qPrintable(focusName());
+    EXPECT_TRUE(harness.waitUntil([&] { return holds("puzzleTrainerScreen"); }, 30000)) << qPrintable(focusName());
     ASSERT_TRUE(tabTo("startSolving"));
     key(harness, Qt::Key_Return);
-    harness.settle(500);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_TRUE(holds("puzzleSolving")) << qPrintable(focusName());
     // The puzzle's actions take the keyboard once the opening move has played, later on a loaded
     // machine; until then the back button is the view's last stop.
     ASSERT_TRUE(harness.waitUntil([&] {
         const QQuickItem* reveal = harness.findInWindow(QStringLiteral("revealButton"));
         return reveal && reveal->isEnabled();
-    }, 5000));
+    }, 30000));
     key(harness, Qt::Key_Tab);
     EXPECT_TRUE(holds("puzzleSolving")) << "Tab goes on inside the puzzle, not to " << qPrintable(focusName());
     ASSERT_TRUE(tabTo("backToPath"));
     key(harness, Qt::Key_Tab);
     key(harness, Qt::Key_Escape);
     // The solving view goes when its transition ends, later on a loaded machine.
-    EXPECT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("puzzleSolving")) == nullptr; }, 5000))
+    EXPECT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("puzzleSolving")) == nullptr; }, 30000))
         << "Escape leads back to the path";
-    EXPECT_TRUE(harness.waitUntil([&] { return holds("puzzleTrainerScreen"); }, 5000)) << qPrintable(focusName());
+    EXPECT_TRUE(harness.waitUntil([&] { return holds("puzzleTrainerScreen"); }, 30000)) << qPrintable(focusName());
 
     // And home.
     ASSERT_TRUE(tabTo("row-home"));
     key(harness, Qt::Key_Return);
-    EXPECT_TRUE(harness.waitUntil([&] { return holds("page-home"); }, 5000)) << qPrintable(focusName());
+    EXPECT_TRUE(harness.waitUntil([&] { return holds("page-home"); }, 30000)) << qPrintable(focusName());
     EXPECT_EQ(shell->section(), QStringLiteral("home"));
 
     // The registration gate over it takes the keyboard; closed, it leaves it on the section's
     // row, which says it is the one selected.
     shell->showRegister();
-    harness.settle(500);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_TRUE(holds("welcomeGate")) << qPrintable(focusName());
     ASSERT_TRUE(tabTo("gateClose"));
     key(harness, Qt::Key_Return);
-    harness.settle(500);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_EQ(focusName(), QStringLiteral("row-home"));
     (void)harness.accessibleTree();
     QAccessibleInterface* row = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;

@@ -55,7 +55,7 @@ TEST(StorageNoticesViewTest, TheResultCardAndTheSettingsSayWhenASaveFails)
 
     const QString unsavedChoice = qtr("Sozlamalar va o'quv natijalari diskka yozilmadi: disk to'lgan yoki papkaga yozib bo'lmaydi. Ular ilova yopilguncha amal qiladi.");
     shell->select(QStringLiteral("settings"));
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_EQ(shownText(harness, "settingsStorageNotice"), QString());
     {
         test::DiskFiller full;

@@ -118,7 +118,7 @@ TEST_F(BoardViewMovesUnderDragTest, ACaptureOfTheHeldPieceEndsTheDragAtOnce)
     EXPECT_EQ(model.game().moves().size(), 4u);
     EXPECT_FALSE(interaction->property("returning").toBool());
     EXPECT_FALSE(lifted->isVisible());
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     expectDrawnAsTheModelHoldsIt();
     EXPECT_EQ(pieceTopLeft(view, blackPawn), squareRect(view, "d4").topLeft());
 
@@ -163,7 +163,7 @@ TEST_F(BoardViewMovesUnderDragTest, ANewGameEndsADragWhosePieceItDoesNotHave)
     harness.releaseSquare(view, idx("d3"));
     EXPECT_TRUE(model.game().moves().empty());
     EXPECT_FALSE(lifted->isVisible());
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     expectDrawnAsTheModelHoldsIt();
 }
 
@@ -209,7 +209,7 @@ TEST_F(BoardViewMovesUnderDragTest, ASelectionFollowsThePositionToo)
     model.applyExternalMove(mv("f8c5"));
     EXPECT_FALSE(model.selectedSquare());
     EXPECT_FALSE(dotOn("c6"));
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     expectDrawnAsTheModelHoldsIt();
 
     // A new game ends a selection whose piece it does not have, and keeps one whose piece it has.

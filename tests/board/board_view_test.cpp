@@ -112,8 +112,8 @@ TEST_F(BoardViewTest, AnAnimatedFlipEndsExactlyTurned)
     harness.release(centreSeenByBlack("e4"));
     EXPECT_EQ(model.lastMove(), mv("e2e4"));
 
-    ASSERT_TRUE(harness.waitUntil([&] { return board->property("turn").toDouble() == 0; }, 2000));
-    harness.settle(250);
+    ASSERT_TRUE(harness.waitUntil([&] { return board->property("turn").toDouble() == 0; }));
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_EQ(pieceTopLeft(view, 12), blackSees("e4"));
     allAtRest(PieceColor::black);
     EXPECT_EQ(harness.framesDrawnIn(300), 0) << "a board at rest draws nothing";
@@ -123,10 +123,10 @@ TEST_F(BoardViewTest, AnAnimatedFlipEndsExactlyTurned)
     EXPECT_EQ(model.lastMove(), mv("d7d5"));
 
     model.flip(true);
-    harness.settle(100);
+    harness.settle(100); // turned back while still on the way
     model.flip(true);
-    ASSERT_TRUE(harness.waitUntil([&] { return board->property("turn").toDouble() == 0; }, 2000));
-    harness.settle(250);
+    ASSERT_TRUE(harness.waitUntil([&] { return board->property("turn").toDouble() == 0; }));
+    EXPECT_TRUE(harness.waitUntilAtRest());
     allAtRest(PieceColor::black);
 
     model.flip();
@@ -470,7 +470,7 @@ TEST_F(BoardViewTest, EveryComponentLoadsWithoutWarnings)
     ASSERT_TRUE(harness.loadType(QStringLiteral("Tolvera.Board"), QStringLiteral("MoveListView"),
                                  {{QStringLiteral("board"), QVariant::fromValue(&model)}}));
     model.applyExternalMove(mv("e2e4"));
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_EQ(harness.root()->property("count").toInt(), 1);
 }
 
@@ -494,9 +494,8 @@ TEST_F(BoardViewTest, APieceWithoutABakedPictureIsDrawnLiveAndHiddenFromAccessib
     QQuickItem* piece = harness.load("import QtQuick\nimport Tolvera.Board\n"
                                      "PieceView { width: 80; height: 80; pieceColor: 1; pieceKind: 5 }\n");
     ASSERT_TRUE(piece);
-    harness.settle(200);
+    ASSERT_TRUE(harness.waitUntil([&] { return piece->property("ready").toBool(); }));
     EXPECT_TRUE(piece->property("live").toBool());
-    EXPECT_TRUE(piece->property("ready").toBool());
     const QImage image = harness.grab();
     ASSERT_FALSE(image.isNull());
     const QPoint centre = QPoint(40, 40) * image.devicePixelRatio();

@@ -212,9 +212,10 @@ TEST_F(GameServerTest, RefusalsUseTheMessagesOfTheirRequests)
     ASSERT_TRUE(self);
     EXPECT_EQ(self->reason, QStringLiteral("Bu sizning o'z username'ingiz: o'zingizga taklif yubora olmaysiz."));
 
+    // The hello timeout starts when the server takes the socket: the clock moves after that.
+    const int connectionsBefore = server.connectionCount();
     auto silent = connect();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return silent->isConnected(); }, 3000));
-    silent->settle(); // the server has taken the socket
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connectionCount() > connectionsBefore; }, 30000));
     clock.advance(ClientConnection::helloTimeout);
     EXPECT_TRUE(silent->waitDisconnected());
     EXPECT_TRUE(ann->isConnected()) << "a greeted socket stays";

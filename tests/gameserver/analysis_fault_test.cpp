@@ -41,7 +41,7 @@ TEST_F(GameServerTest, StoppedAnalysisSendsNothingMore)
     ann->send(ClientMessage::Ping{});
     ASSERT_TRUE(ann->take<ServerMessage::Pong>());
     const int frames = ann->frames();
-    ann->settle(500);
+    ann->listenQuietly(500);
     EXPECT_EQ(ann->frames(), frames);
 
     // A player who leaves mid-search takes the search along.
@@ -105,27 +105,25 @@ TEST_F(GameServerTest, FaultModesMisbehaveOnRequest)
 
     only([](ServerFaults& f) { f.silent = true; });
     auto silent = connect();
-    const auto serverRead = [this](int frames) {
-        return QTest::qWaitFor([&] { return server.framesReceived() >= frames; }, 5000);
-    };
-    int read = server.framesReceived();
+    const int pingsBefore = server.received<ClientMessage::Ping>();
     silent->send(hello);
     silent->send(ClientMessage::Ping{});
-    ASSERT_TRUE(serverRead(read + 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received<ClientMessage::Ping>() > pingsBefore; }, 30000));
     server.setFaults({});
     silent->send(ClientMessage::Ping{});
     EXPECT_TRUE(silent->take<ServerMessage::Pong>());
     EXPECT_EQ(silent->frames(), 1); // the welcome and the first pong were never sent
 
+    // The answer is held from the moment the server reads the hello, so the clock moves after that.
     only([](ServerFaults& f) { f.delay = Millis(800); });
     auto slow = connect();
-    read = server.framesReceived();
+    const int hellosBefore = server.received<ClientMessage::Hello>();
     slow->send(hello);
-    ASSERT_TRUE(serverRead(read + 1));
-    slow->settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received<ClientMessage::Hello>() > hellosBefore; }, 30000));
+    slow->listenQuietly();
     EXPECT_EQ(slow->frames(), 0);
     clock.advance(Millis(799));
-    slow->settle();
+    slow->listenQuietly();
     EXPECT_EQ(slow->frames(), 0);
     clock.advance(Millis(1));
     EXPECT_TRUE(slow->take<ServerMessage::Welcome>());

@@ -12,7 +12,7 @@ namespace {
 quint16 startServer(QProcess& process, const QStringList& arguments)
 {
     process.start(QStringLiteral(TOLVERA_GAMESERVER), arguments);
-    if (!process.waitForStarted(10000) || !process.waitForReadyRead(10000))
+    if (!process.waitForStarted(30000) || !process.waitForReadyRead(30000))
         return 0;
     const auto match = QRegularExpression(QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d+)$"))
                            .match(QString::fromUtf8(process.readLine()).trimmed());

@@ -28,7 +28,7 @@ protected:
     std::optional<AccountInfo> signIn(WireClient& client, const AuthRequest& auth, const QString& name = QStringLiteral("Player"))
     {
         client.send(ClientMessage::SignIn{auth, name, std::nullopt});
-        auto signedIn = client.take<ServerMessage::SignedIn>(3000);
+        auto signedIn = client.take<ServerMessage::SignedIn>();
         if (!signedIn)
             return std::nullopt;
         EXPECT_TRUE(client.take<ServerMessage::Welcome>());

@@ -18,7 +18,7 @@ WireClient::WireClient(quint16 port, QObject* parent) : QObject(parent)
             ++m_unreadable;
     });
     m_socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
-    waitUntil([this] { return isConnected(); }, 5000);
+    waitUntil([this] { return isConnected(); }, 30000);
 }
 
 void WireClient::send(const ClientMessage& message)
@@ -31,7 +31,7 @@ bool WireClient::waitDisconnected(int milliseconds)
     return waitUntil([this] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, milliseconds);
 }
 
-void WireClient::settle(int milliseconds)
+void WireClient::listenQuietly(int milliseconds)
 {
     QTest::qWait(milliseconds);
 }

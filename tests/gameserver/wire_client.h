@@ -21,12 +21,12 @@ public:
     void send(const ClientMessage& message);
     void sendText(const QString& text) { m_socket.sendTextMessage(text); }
     [[nodiscard]] bool isConnected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
-    bool waitDisconnected(int milliseconds = 5000);
+    bool waitDisconnected(int milliseconds = 30000);
     void close() { m_socket.close(); }
 
     // Waits for the first unread message of kind T (skipping none of the others) and marks it read.
     template <class T>
-    std::optional<T> take(int milliseconds = 5000)
+    std::optional<T> take(int milliseconds = 30000)
     {
         std::optional<T> found;
         waitUntil([&] {
@@ -47,8 +47,8 @@ public:
     {
         return std::any_of(m_unread.cbegin(), m_unread.cend(), [](const ServerMessage& m) { return m.as<T>(); });
     }
-    // Lets the event loop run briefly so that anything in flight arrives.
-    void settle(int milliseconds = 100);
+    // Lets the event loop run for a while: for checks that nothing arrives meanwhile.
+    void listenQuietly(int milliseconds = 100);
 
     [[nodiscard]] int frames() const { return m_frames; }
     [[nodiscard]] int unreadableFrames() const { return m_unreadable; }

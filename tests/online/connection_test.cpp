@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <atomic>
+
 using namespace tolvera;
 using namespace tolvera::test;
 using namespace std::chrono_literals;
@@ -15,6 +17,17 @@ namespace {
 TimeSetting blitz()
 {
     return TimeSetting{180000, 2000};
+}
+
+// The client says in its log when it has read a frame that does not decode.
+std::atomic_bool undecodableRead = false;
+QtMessageHandler passOn = nullptr;
+void noteUndecodable(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("does not decode")))
+        undecodableRead = true;
+    if (passOn)
+        passOn(type, context, message);
 }
 
 } // namespace
@@ -119,9 +132,13 @@ TEST_F(OnlineClientTest, SilenceBeyondFortySecondsIsALostConnection)
     server.skipPending();
     clock.advance(30s);
     EXPECT_TRUE(client->isConnected());
-    EXPECT_EQ(server.pending().size(), 2) << "a ping every 15 s";
+    EXPECT_EQ(server.pending(2).size(), 2) << "a ping every 15 s";
+    undecodableRead = false;
+    passOn = qInstallMessageHandler(noteUndecodable);
     server.sendText("{\"notAMessage\":{}}"); // undecodable, yet a sign of life
-    QTest::qWait(100);
+    const bool read = settle([] { return undecodableRead.load(); });
+    qInstallMessageHandler(passOn);
+    ASSERT_TRUE(read) << "the client never read the frame";
     clock.advance(30s);
     EXPECT_TRUE(client->isConnected());
     clock.advance(15s);
@@ -197,7 +214,7 @@ TEST_F(OnlineClientTest, ResumingProbesAStaleConnection)
     signedInSession();
     server.skipPending();
     client->resumeConnection();
-    const auto ping = server.pending();
+    const auto ping = server.pending(1);
     ASSERT_EQ(ping.size(), 1);
     EXPECT_TRUE(ping.front().as<ClientMessage::Ping>());
     clock.advance(15s);

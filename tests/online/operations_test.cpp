@@ -96,7 +96,7 @@ TEST_F(OnlineClientTest, CancellingTakesBackOnlyLobbyRequests)
 
     ASSERT_TRUE(as<ClientMessage::SignIn>(server.next()));
     welcome();
-    EXPECT_EQ(names(server.pending()), (QStringList{"cancelSearch", "setUsername", "sendFriendRequest"}));
+    EXPECT_EQ(names(server.pending(3)), (QStringList{"cancelSearch", "setUsername", "sendFriendRequest"}));
 }
 
 TEST_F(OnlineClientTest, EachSaveHasItsOwnWatchdog)
@@ -197,13 +197,13 @@ TEST_F(OnlineClientTest, TypingNoticesAreSpacedOut)
     client->sendTyping();
     clock.advance(1s);
     client->sendTyping();
-    EXPECT_EQ(names(server.pending()), QStringList{"feedbackTyping"});
+    EXPECT_EQ(names(server.pending(1)), QStringList{"feedbackTyping"});
     clock.advance(1500ms);
     client->sendTyping(); // exactly 2.5 s later
     EXPECT_TRUE(server.pending().isEmpty());
     client->sendFeedback(QStringLiteral("x"));
     client->sendTyping();
-    EXPECT_EQ(names(server.pending()), (QStringList{"sendFeedback", "feedbackTyping"}));
+    EXPECT_EQ(names(server.pending(2)), (QStringList{"sendFeedback", "feedbackTyping"}));
 }
 
 TEST_F(OnlineClientTest, ServerAnalysisStreamsEndOnceEachWay)
@@ -219,7 +219,7 @@ TEST_F(OnlineClientTest, ServerAnalysisStreamsEndOnceEachWay)
     auto second = client->analyze(QStringLiteral("startpos-fen"), {}, depth, 1);
     ASSERT_TRUE(first && second);
     EXPECT_NE(first->id(), second->id());
-    EXPECT_EQ(names(server.pending()), (QStringList{"analyze", "analyze"}));
+    EXPECT_EQ(names(server.pending(2)), (QStringList{"analyze", "analyze"}));
 
     client->handle(ServerMessage::EngineOutput{first->id(), "info depth 1 score cp 20"});
     client->handle(ServerMessage::EngineOutput{first->id(), "bestmove e7e5"});
@@ -237,7 +237,7 @@ TEST_F(OnlineClientTest, ServerAnalysisStreamsEndOnceEachWay)
 
     first.reset(); // ended: nothing to stop
     second.reset(); // still running: stop it on the server
-    const auto stops = server.pending();
+    const auto stops = server.pending(1);
     ASSERT_EQ(names(stops), QStringList{"stopAnalysis"});
 
     auto refused = client->analyze(QStringLiteral("f"), {}, depth, 1);
@@ -281,7 +281,7 @@ TEST_F(OnlineClientTest, GameOperationsFollowTheirPreconditions)
     client->closeMatch();
     EXPECT_TRUE(client->match()) << "a running game cannot be closed";
     client->resign();
-    EXPECT_EQ(names(server.pending()), (QStringList{"respondTakeback", "respondDraw", "respondDraw", "resign"}));
+    EXPECT_EQ(names(server.pending(4)), (QStringList{"respondTakeback", "respondDraw", "respondDraw", "resign"}));
 
     client->handle(ServerMessage::GameOver{"g1", "0-1", EndReason::resignation, ClockState{}});
     client->offerDraw();
@@ -295,7 +295,7 @@ TEST_F(OnlineClientTest, GameOperationsFollowTheirPreconditions)
     ASSERT_TRUE(settle([&] { return client->leaderboard().has_value(); }));
     server.skipPending();
     client->handle(ServerMessage::LeagueResult{"g1", league, true, std::nullopt, false});
-    EXPECT_EQ(names(server.pending()), QStringList{"leagueLeaderboard"}) << "a counted game refreshes the board";
+    EXPECT_EQ(names(server.pending(1)), QStringList{"leagueLeaderboard"}) << "a counted game refreshes the board";
 }
 
 TEST_F(OnlineClientTest, RelationsAndBlocksCompareCanonicalNames)
@@ -317,5 +317,5 @@ TEST_F(OnlineClientTest, RelationsAndBlocksCompareCanonicalNames)
     client->refreshFriends();
     ASSERT_TRUE(server.next());
     welcome();
-    EXPECT_EQ(names(server.pending()), QStringList{"friendsList"});
+    EXPECT_EQ(names(server.pending(1)), QStringList{"friendsList"});
 }

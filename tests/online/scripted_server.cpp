@@ -55,9 +55,11 @@ std::optional<ClientMessage> ScriptedServer::next(int timeoutMs)
     return message;
 }
 
-QList<ClientMessage> ScriptedServer::pending(int settleMs)
+QList<ClientMessage> ScriptedServer::pending(int expected)
 {
-    QTest::qWait(settleMs);
+    if (expected > 0 && !settle([&] { return !m_sockets.empty() && int(m_sockets.back()->frames.size()) >= expected; }))
+        ADD_FAILURE() << "fewer than " << expected << " messages came";
+    QTest::qWait(100);
     QList<ClientMessage> messages;
     if (m_sockets.empty())
         return messages;
@@ -67,9 +69,9 @@ QList<ClientMessage> ScriptedServer::pending(int settleMs)
     return messages;
 }
 
-void ScriptedServer::skipPending(int settleMs)
+void ScriptedServer::skipPending()
 {
-    (void)pending(settleMs);
+    (void)pending();
 }
 
 void ScriptedServer::send(const ServerMessage& message)

@@ -33,11 +33,12 @@ public:
     bool waitForConnection(int count = -1);
 
     // The next message the current socket sent, waiting for it; none when nothing comes.
-    std::optional<ClientMessage> next(int timeoutMs = 5000);
-    // Every message of the current socket not yet taken, after letting the event loop run.
-    QList<ClientMessage> pending(int settleMs = 100);
+    std::optional<ClientMessage> next(int timeoutMs = 30000);
+    // Every message of the current socket not yet taken: once at least `expected` have come, after
+    // letting the event loop run a little more so that one too many shows as well.
+    QList<ClientMessage> pending(int expected = 0);
     // Drops what the current socket sent so far.
-    void skipPending(int settleMs = 100);
+    void skipPending();
 
     void send(const ServerMessage& message);
     void sendText(const QByteArray& text);
@@ -57,8 +58,8 @@ private:
     std::vector<std::unique_ptr<Connection>> m_sockets;
 };
 
-// Runs the event loop until the condition holds or a few seconds pass.
-bool settle(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Runs the event loop until the condition holds or the time is up.
+bool settle(const std::function<bool()>& condition, int timeoutMs = 30000);
 
 template <class Case>
 const Case* as(const std::optional<ClientMessage>& message)

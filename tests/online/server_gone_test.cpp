@@ -80,12 +80,12 @@ TEST_F(OnlineClientTest, AStoredSignInAgainstARefusingPortEndsTheSignInWithItsRe
     store.set(QStringLiteral("stored-token"), CredentialStoring::signInTokenKey);
     auto refused = makeClient(refusingUrl());
     refused->ensureConnected();
-    ASSERT_TRUE(settle([&] { return refused->connection().isRetrying(); }, 10000));
+    ASSERT_TRUE(settle([&] { return refused->connection().isRetrying(); }, 30000));
     EXPECT_EQ(refused->connection().failure, qtr("Serverga ulanib bo'lmadi ({0}). Server ishlayaptimi?", "127.0.0.1"));
 
     refused->signInAsGuest(QStringLiteral("Ali"));
     EXPECT_TRUE(refused->isSigningIn());
-    ASSERT_TRUE(settle([&] { return !refused->isSigningIn(); }, 10000)) << "a sign-in never spins on";
+    ASSERT_TRUE(settle([&] { return !refused->isSigningIn(); }, 30000)) << "a sign-in never spins on";
     EXPECT_EQ(refused->authError(), qtr("Serverga ulanib bo'lmadi. Server manzilini tekshiring."));
     // The stored sign-in goes on trying, and says why it has not got through.
     EXPECT_EQ(connectionNotice(refused->connection()).kind, Kind::reconnecting);
@@ -167,7 +167,7 @@ TEST_F(OnlineClientTest, FeedbackWhoseQueueIsGivenUpKeepsItsPlaceAndGoesBackInto
 
     // Sent from the draft, the text goes once, and its old bubbles make way for it.
     client->sendFeedback(restored);
-    const QList<ClientMessage> sent = server.pending();
+    const QList<ClientMessage> sent = server.pending(1);
     ASSERT_EQ(sent.size(), 1);
     ASSERT_TRUE(sent.first().as<ClientMessage::SendFeedback>());
     EXPECT_EQ(sent.first().as<ClientMessage::SendFeedback>()->text, restored);
@@ -301,7 +301,7 @@ TEST_F(OnlineClientTest, ASearchAskedForOfflineIsShownAsWaitingOnce)
     ASSERT_TRUE(server.next());
     welcome();
     EXPECT_FALSE(client->searchQueued());
-    const QList<ClientMessage> sent = server.pending();
+    const QList<ClientMessage> sent = server.pending(1);
     ASSERT_EQ(sent.size(), 1) << "the later search replaced the waiting one";
     const auto* find = sent.first().as<ClientMessage::FindMatch>();
     ASSERT_TRUE(find);

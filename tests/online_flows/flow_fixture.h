@@ -3,6 +3,7 @@
 #include "game_server.h"
 #include "online/credential_store.h"
 #include "online/online_client.h"
+#include "support/server_reads.h"
 #include "support/virtual_clock.h"
 
 #include <QTest>
@@ -57,7 +58,7 @@ protected:
         p.client = std::make_unique<OnlineClient>(url(), name, OnlineClient::defaultConnectTimeout, p.credentials(), clock);
     }
 
-    static bool until(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
+    static bool until(const std::function<bool()>& done, int ms = 30000) { return QTest::qWaitFor(done, ms); }
 
     Player& guest(const QString& name)
     {

@@ -137,9 +137,9 @@ TEST_F(FlowTest, ReconnectInTheMiddleOfAGameLosesAndDoublesNoMove)
     ASSERT_TRUE((*black)->sendMove(*Move::fromUci("b8c6")));
     ASSERT_TRUE(until([&] { return (*white)->isConnected(); }));
     ASSERT_TRUE(until([&] { return (*white)->match()->game.moves().size() == 4; }));
-    const int framesBefore = server.framesReceived();
     play(*white, *black, {"f1b5"});
-    EXPECT_GT(server.framesReceived(), framesBefore);
+    ASSERT_TRUE(serverHasReadAll(server, **white) && serverHasReadAll(server, **black));
+    EXPECT_EQ(server.received<ClientMessage::Move>(), 5) << "each move reached the server once";
     EXPECT_FALSE((*white)->lastError());
     EXPECT_FALSE((*black)->lastError());
     expectAgreement(*white, *black);
@@ -165,7 +165,7 @@ TEST_F(FlowTest, MoveQueuedWhileTheSocketIsDownIsSentOnceAfterWelcome)
     clock.advance(OnlineClient::lostSocketDelay);
     ASSERT_TRUE(until([&] { return (*black)->isConnected(); }));
     ASSERT_TRUE(until([&] { return (*white)->match()->game.moves().size() == 2; }));
-    QTest::qWait(100);
+    ASSERT_TRUE(serverHasReadAll(server, **black));
     expectAgreement(*white, *black);
     EXPECT_EQ(server.gameRecord((*white)->match()->id)->moves, (QList<QString>{"d2d4", "d7d5"}));
     EXPECT_TRUE((*white)->match()->isMyTurn());

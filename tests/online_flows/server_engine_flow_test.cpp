@@ -85,9 +85,9 @@ TEST_F(ServerEngineFlowTest, DroppingTheStreamStopsTheServersAnalysis)
     auto stream = source.analyze(QString::fromStdString(Position::start().fen()), {},
                                  EngineRequestLimit::Movetime{3000}, 1);
     ASSERT_TRUE(stream);
-    const int framesBefore = server.framesReceived();
+    const int stopsBefore = server.received<ClientMessage::StopAnalysis>();
     stream.reset();
-    ASSERT_TRUE(until([&] { return server.framesReceived() > framesBefore; }));
+    ASSERT_TRUE(until([&] { return server.received<ClientMessage::StopAnalysis>() > stopsBefore; }));
     // A new request right after is served: the stopped one no longer counts against the cap.
     auto again = source.analyze(QString::fromStdString(Position::start().fen()), {}, EngineRequestLimit::Depth{4}, 1);
     ASSERT_TRUE(again);

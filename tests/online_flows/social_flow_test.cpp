@@ -83,7 +83,8 @@ TEST_F(FlowTest, BlockedPlayerIsNeitherPairedNorBefriended)
         return ali->lobby().state == OnlineLobby::State::searching
             && vali->lobby().state == OnlineLobby::State::searching;
     }));
-    QTest::qWait(100);
+    // Both searches are answered, so the server has paired them or not.
+    EXPECT_EQ(server.runningGameCount(), 0);
     EXPECT_FALSE(ali->match() || vali->match());
 
     ali->cancelSearch();

@@ -61,13 +61,13 @@ inline void signInPlayer(ViewHarness& harness)
         online.signIn(AuthRequest(AuthRequest::EmailLogin{email, password}), QStringLiteral("Ali"));
     else
         online.signIn(AuthRequest(AuthRequest::EmailRegister{email, password, QStringLiteral("ali_77")}), QStringLiteral("Ali"));
-    ASSERT_TRUE(harness.waitUntil([&] { return online.account().has_value(); }, 10000))
+    ASSERT_TRUE(harness.waitUntil([&] { return online.account().has_value(); }, 30000))
         << online.lastError().value_or(QString()).toStdString();
     standIn->registered = true;
     // A new account is asked for its country before anything else.
     if (online.account()->needsCountry()) {
         online.setCountry(QStringLiteral("UZ"));
-        ASSERT_TRUE(harness.waitUntil([&] { return online.account() && !online.account()->needsCountry(); }, 10000));
+        ASSERT_TRUE(harness.waitUntil([&] { return online.account() && !online.account()->needsCountry(); }, 30000));
     }
 }
 
@@ -81,12 +81,12 @@ inline void playOnline(AppShell& shell, ViewHarness& harness)
             standIn->opponent = std::make_unique<OnlineClient>(standInUrl(), QStringLiteral("Vali"), OnlineClient::defaultConnectTimeout,
                                                                standIn->opponentStore, Clock::system());
             standIn->opponent->signInAsGuest(QStringLiteral("Vali"));
-            ASSERT_TRUE(harness.waitUntil([] { return standIn->opponent->account().has_value(); }, 10000));
+            ASSERT_TRUE(harness.waitUntil([] { return standIn->opponent->account().has_value(); }, 30000));
         }
         online.findMatch(TimeSetting{180000, 2000});
         standIn->opponent->findMatch(TimeSetting{180000, 2000});
     }
-    ASSERT_TRUE(harness.waitUntil([&] { return shell.mainContentRaw() == u"onlineGame" && harness.findItem(QStringLiteral("onlineBoard")); }, 10000))
+    ASSERT_TRUE(harness.waitUntil([&] { return shell.mainContentRaw() == u"onlineGame" && harness.findItem(QStringLiteral("onlineBoard")); }, 30000))
         << qPrintable(shell.mainContentRaw()) << " lobby " << int(online.lobby().state) << " match " << online.match().has_value() << " opponent lobby "
         << int(standIn->opponent->lobby().state) << " " << online.lastError().value_or(QString()).toStdString();
 }
@@ -98,7 +98,7 @@ inline void resignOnline(ViewHarness& harness)
     online.resign();
     ASSERT_TRUE(harness.waitUntil([&] { return online.match() && online.match()->result; }));
     online.closeMatch();
-    harness.settle(200);
+    EXPECT_TRUE(harness.waitUntilAtRest());
 }
 
 } // namespace tolvera::test

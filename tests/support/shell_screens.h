@@ -27,7 +27,7 @@ inline AppShell* loadShell(ViewHarness& harness)
     QQuickItem* view = harness.load(shellQml());
     if (!view)
         return nullptr;
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     return view->property("appShell").value<AppShell*>();
 }
 
@@ -52,13 +52,13 @@ inline bool waitForShown(ViewHarness& harness, const QString& objectName)
 // A game's versus intro, when it is up, clicked away.
 inline void passIntro(ViewHarness& harness)
 {
-    harness.settle(300);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     QQuickItem* intro = harness.findItem(QStringLiteral("versusIntro"));
     if (intro && intro->isVisible()) {
         harness.clickNamed(QStringLiteral("versusIntro"));
         EXPECT_TRUE(harness.waitUntil([&] { return !intro->isVisible(); })) << "the intro never went";
     }
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
 }
 
 // The local game on screen, or none.

@@ -17,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Tolvera_CommonPlugin)
 Q_IMPORT_QML_PLUGIN(Tolvera_BoardPlugin)
@@ -336,6 +339,73 @@ bool ViewHarness::waitUntilStill(const QQuickItem* item, int millis)
         const QRectF before = place();
         (void)framesDrawnIn(500, 2);
         return place() == before;
+    }, millis);
+}
+
+bool ViewHarness::waitUntilAtRest(int millis)
+{
+    struct Place
+    {
+        const QQuickItem* item;
+        QRectF geometry;
+        double opacity;
+        bool visible;
+        bool operator==(const Place&) const = default;
+    };
+    const auto places = [this] {
+        std::vector<Place> out;
+        for (const QQuickItem* item : allItems(m_window->contentItem()))
+            out.push_back({item, QRectF(item->x(), item->y(), item->width(), item->height()), item->opacity(),
+                           item->isVisible()});
+        return out;
+    };
+    // A page that loads or a stack that changes pages is on its way, however still its items stand.
+    const auto busy = [this] {
+        for (const QQuickItem* item : allItems(m_window->contentItem())) {
+            if (item->inherits("QQuickLoader") && item->property("status").toInt() == 2 /* Loading */)
+                return true;
+            if (item->inherits("QQuickStackView") && item->property("busy").toBool())
+                return true;
+        }
+        return false;
+    };
+    // A decoration that moves for as long as it is shown (a bobbing marker, a pulse) would keep the
+    // window from ever resting: an item that has changed at every look for two seconds is one.
+    constexpr qint64 loopAfterMillis = 2000;
+    std::map<const QQuickItem*, qint64> changingSince;
+    std::set<const QQuickItem*> loops;
+    QElapsedTimer clock;
+    clock.start();
+    return waitUntil([&] {
+        const auto before = places();
+        (void)framesDrawnIn(500, 2);
+        const auto after = places();
+        if (busy())
+            return false;
+        if (after.size() != before.size()) {
+            changingSince.clear();
+            return false;
+        }
+        bool still = true;
+        std::map<const QQuickItem*, qint64> changing;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (after[i].item != before[i].item) {
+                changingSince.clear();
+                return false;
+            }
+            if (after[i] == before[i] || loops.contains(after[i].item))
+                continue;
+            const auto known = changingSince.find(after[i].item);
+            const qint64 since = known == changingSince.end() ? clock.elapsed() : known->second;
+            if (clock.elapsed() - since >= loopAfterMillis) {
+                loops.insert(after[i].item);
+                continue;
+            }
+            changing.emplace(after[i].item, since);
+            still = false;
+        }
+        changingSince = std::move(changing);
+        return still;
     }, millis);
 }
 

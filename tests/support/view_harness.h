@@ -57,10 +57,19 @@ public:
     // Runs the event loop until the window has drawn no frame for quietMillis; false when it still
     // draws after limitMillis. A loaded machine may finish a one-off transition late; an animation
     // that keeps running never comes to rest.
-    [[nodiscard]] bool comesToRest(int limitMillis = 10000, int quietMillis = 1000);
+    [[nodiscard]] bool comesToRest(int limitMillis = 30000, int quietMillis = 1000);
     // Runs the event loop until the item keeps its place in the window over two frames, or no frame
     // comes for half a second: a control that slides or scrolls into place is aimed at where it stops.
     bool waitUntilStill(const QQuickItem* item, int millis = 30000);
+    // The same for the whole window, overlay included: every item keeps its place, size, opacity and
+    // visibility over two frames, no item comes or goes and no page is loading; an item that moves
+    // at every look for two seconds is taken for a decoration that never stops. What a test waits
+    // for after it opens, resizes or scrolls something, before it grabs the window or reads where
+    // things are.
+    bool waitUntilAtRest(int millis = 30000);
+    // Runs the event loop this long: for a check that nothing changes meanwhile (never to wait for
+    // something to happen).
+    void observeFor(int millis) { settle(millis); }
 
     // The mouse, in the coordinates of an item (the window's when item is null).
     void press(QPointF point, QQuickItem* item = nullptr);

@@ -75,8 +75,7 @@ void GameServer::onNewConnection()
         m_connections.append(connection);
         connect(connection, &ClientConnection::received, this,
                 [this, connection](const ClientMessage& message) { onMessage(connection, message); });
-        connect(connection, &ClientConnection::unreadable, this, [this, connection] {
-            ++m_framesReceived;
+        connect(connection, &ClientConnection::unreadable, this, [connection] {
             connection->send(ServerMessage::Error{ServerTexts::unreadable});
         });
         connect(connection, &ClientConnection::closed, this, [this, connection] { onClosed(connection); });
@@ -107,7 +106,7 @@ void GameServer::onClosed(ClientConnection* connection)
 
 void GameServer::onMessage(ClientConnection* connection, const ClientMessage& message)
 {
-    ++m_framesReceived;
+    ++m_received[std::visit([](const auto& m) { return std::decay_t<decltype(m)>::wireName; }, message.value)];
     ClientConnection& c = *connection;
     if (!c.isGreeted()) {
         if (const auto* hello = message.as<ClientMessage::Hello>())

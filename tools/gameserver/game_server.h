@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <string_view>
 
 class QTcpServer;
 class QWebSocketServer;
@@ -49,8 +50,14 @@ public:
     void sendOversizedFrame();
 
     [[nodiscard]] int connectionCount() const { return int(m_connections.size()); }
-    // Frames read so far, readable or not: lets a test know the server has seen what it sent.
-    [[nodiscard]] int framesReceived() const { return m_framesReceived; }
+    // How many messages of one kind the server has read, from any connection: a test that moves the
+    // clock knows the request it means has arrived.
+    template <class Message>
+    [[nodiscard]] int received() const
+    {
+        const auto it = m_received.find(Message::wireName);
+        return it == m_received.end() ? 0 : it->second;
+    }
     [[nodiscard]] int runningGameCount() const { return int(m_games.size()); }
     // The moves of a running or finished game with its ending ("1-0 checkmate"), so tests can hold
     // the clients' record against ours; none for an unknown id.
@@ -170,7 +177,7 @@ private:
     std::map<QString, QList<ServerMessage>> m_missedEndings;
     std::map<QString, GameRecord> m_finishedGames;
     quint64 m_nextGameID = 1;
-    int m_framesReceived = 0;
+    std::map<std::string_view, int> m_received;
     quint64 m_nextMessageID = 1;
 };
 

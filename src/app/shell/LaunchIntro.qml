@@ -37,6 +37,9 @@ Item {
     Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? 300 : 420; easing.type: root.reduceMotion ? Easing.OutQuad : Easing.InOutQuad } }
     Accessible.role: Accessible.Graphic
     Accessible.name: Lang.translate("Tolvera")
+    // The tagline comes in later; a screen reader hears it with the name.
+    Accessible.description: tagline
+    readonly property string tagline: Lang.translate("O'ynang · O'rganing · G'alaba qiling")
     // The shell is built behind it: until it leaves, that takes no keys and is not read.
     DS.CoverGuard {
         cover: root
@@ -225,7 +228,7 @@ Item {
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: Lang.translate("O'ynang · O'rganing · G'alaba qiling")
+                    text: root.tagline
                     font: DS.Font.make(true, 500, 15)
                     color: Qt.rgba(root.mint.r, root.mint.g, root.mint.b, 0.85)
                     opacity: root.taglineIn ? 1 : 0

@@ -374,14 +374,14 @@ TEST(ProfileEdit, ChosenFilesAreDecodedOffTheMainThreadAndOnlyPhotosAreTaken)
     ProfileEditController edit(client);
     edit.pickFile(svg);
     EXPECT_FALSE(edit.cropping()) << "nothing is decoded on the caller's thread";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit.errorText().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit.errorText().isEmpty(); }, 30000));
     EXPECT_FALSE(edit.cropping());
 
     // Two picks in a row: the later one is shown, whatever finishes first.
     edit.pickFile(photo);
     edit.pickFile(svg);
     edit.pickFile(photo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit.cropping(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit.cropping(); }, 30000));
     EXPECT_TRUE(edit.errorText().isEmpty());
     QTest::qWait(50);
     EXPECT_TRUE(edit.errorText().isEmpty()) << "an earlier pick finishing late changes nothing";

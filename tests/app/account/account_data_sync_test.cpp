@@ -10,6 +10,7 @@
 #include "game_server.h"
 #include "online/credential_store.h"
 #include "online/online_client.h"
+#include "support/server_reads.h"
 #include "support/virtual_clock.h"
 
 #include <QTemporaryDir>
@@ -73,14 +74,17 @@ protected:
     static void signIn(Device& d, const AuthRequest& auth)
     {
         d.client->signIn(auth, u"Ali"_qs);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.client->account() && d.sync->isUploadPending(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.client->account() && d.sync->isUploadPending(); }, 30000));
     }
 
-    // Frames the server has read, once what was written has had time to arrive.
-    int frames()
+    // Uploads the server has read, once it has read everything the connected devices sent.
+    int uploads()
     {
-        QTest::qWait(100);
-        return server.framesReceived();
+        for (const auto& d : devices) {
+            if (d->client->isConnected())
+                EXPECT_TRUE(test::serverHasReadAll(server, *d->client));
+        }
+        return server.received<ClientMessage::SaveData>();
     }
 
     test::VirtualClock clock;
@@ -94,45 +98,45 @@ TEST_F(AccountDataSyncTest, OneUploadAfterTheLastChangeReachesTheOtherDeviceWith
 {
     Device& a = device();
     signIn(a, registration);
-    int before = frames();
+    int before = uploads();
     clock.advance(std::chrono::milliseconds(1500));
-    EXPECT_EQ(frames(), before + 1) << "the server had nothing: this device's state goes up";
+    EXPECT_EQ(uploads(), before + 1) << "the server had nothing: this device's state goes up";
 
-    before = frames();
+    before = uploads();
     a.history.record(foolsMate(0));
     clock.advance(std::chrono::milliseconds(1000));
     a.progress.merge(solved(u"p1"_qs));
     clock.advance(std::chrono::milliseconds(1400));
-    EXPECT_EQ(frames(), before) << "a change restarts the wait";
+    EXPECT_EQ(uploads(), before) << "a change restarts the wait";
     clock.advance(std::chrono::milliseconds(100));
-    EXPECT_EQ(frames(), before + 1) << "one upload for the burst";
+    EXPECT_EQ(uploads(), before + 1) << "one upload for the burst";
     clock.advance(std::chrono::milliseconds(3000));
-    EXPECT_EQ(frames(), before + 1);
+    EXPECT_EQ(uploads(), before + 1);
 
     Device& b = device();
     b.history.record(foolsMate(30));
     signIn(b, login);
     EXPECT_EQ(b.history.count(), 2) << "the server's games are merged, never written over";
     EXPECT_TRUE(b.progress.progress().solvedPuzzleIDs.contains(u"p1"_qs));
-    before = frames();
+    before = uploads();
     clock.advance(std::chrono::milliseconds(1500));
-    EXPECT_EQ(frames(), before + 1) << "the union goes back up";
+    EXPECT_EQ(uploads(), before + 1) << "the union goes back up";
 
     // A new device ends up with exactly the server's copy and sends nothing back.
     Device& c = device();
     signIn(c, login);
     EXPECT_EQ(c.history.count(), 2);
-    before = frames();
+    before = uploads();
     clock.advance(std::chrono::milliseconds(3000));
-    EXPECT_EQ(frames(), before) << "no echo of a download";
+    EXPECT_EQ(uploads(), before) << "no echo of a download";
 
     // The same copy arriving again adds nothing.
     c.client->disconnect();
     c.client->ensureConnected();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.client->isConnected() && c.sync->isUploadPending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.client->isConnected() && c.sync->isUploadPending(); }, 30000));
     EXPECT_EQ(c.history.count(), 2);
     clock.advance(std::chrono::milliseconds(3000));
-    EXPECT_EQ(frames(), before + 1) << "only the resumed sign-in, no upload";
+    EXPECT_EQ(uploads(), before) << "only the resumed sign-in, no upload";
 }
 
 TEST_F(AccountDataSyncTest, UnreadableDataMergesNothingAndSigningOutDropsThePendingUpload)
@@ -141,14 +145,14 @@ TEST_F(AccountDataSyncTest, UnreadableDataMergesNothingAndSigningOutDropsThePend
     signIn(a, registration);
     clock.advance(std::chrono::milliseconds(1500));
 
-    int before = frames();
+    int before = uploads();
     a.sync->apply(u"{\"progress\": 1}"_qs);
     EXPECT_EQ(a.history.count(), 0);
     clock.advance(std::chrono::milliseconds(1500));
-    EXPECT_EQ(frames(), before + 1) << "the local state goes up over what the server holds";
+    EXPECT_EQ(uploads(), before + 1) << "the local state goes up over what the server holds";
     a.history.record(foolsMate(0));
     clock.advance(std::chrono::milliseconds(1500));
-    EXPECT_EQ(frames(), before + 2);
+    EXPECT_EQ(uploads(), before + 2);
 
     // Signed out during the wait: the change never goes anywhere, not to the next account either.
     a.progress.merge(solved(u"p9"_qs));

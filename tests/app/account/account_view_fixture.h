@@ -70,7 +70,7 @@ public:
     static bool waitFor(ViewHarness& harness, const std::function<bool()>& condition)
     {
         const bool met = harness.waitUntil(condition);
-        harness.settle(300);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         return met;
     }
     static void signInAsGuest(const QString& name)

@@ -48,7 +48,7 @@ TEST_F(AccountViewTest, RegisterFormClosesBackToTheContentAndSigningInRemovesIt)
     QQuickItem* view = harness.load(shellQml);
     ASSERT_NE(view, nullptr);
     AppShell* shell = shellOf(view);
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_FALSE(visible(harness, "welcomeGate"));
     shell->showRegister();
     harness.waitUntil([&] { return ViewHarness::fullyOpaque(find(harness, u"welcomeGate"_qs)); });
@@ -89,7 +89,7 @@ TEST_F(AccountViewTest, RegisterFormClosesBackToTheContentAndSigningInRemovesIt)
     harness.clickNamed(u"countrySearch"_qs);
     for (const char key : {'u', 'z'})
         QTest::keyClick(&harness.window(), key);
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     harness.clickNamed(u"country-UZ"_qs);
     ASSERT_TRUE(waitFor(harness, [] { return AppServices::online().account()->country == u"UZ"_qs; }));
     harness.waitUntil([&] { return !visible(harness, "countrySheet"); });

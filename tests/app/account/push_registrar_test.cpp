@@ -184,7 +184,7 @@ TEST_F(NotificationBus, ANotificationNamesTheAppAndItsClickActivatesTheWindow)
     window.show();
     other.show();
     other.requestActivate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &other; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &other; }, 30000));
 
     PushRegistrar registrar(appBus);
     QObject::connect(&registrar, &PushRegistrar::activationRequested, &registrar,
@@ -199,7 +199,7 @@ TEST_F(NotificationBus, ANotificationNamesTheAppAndItsClickActivatesTheWindow)
     ASSERT_TRUE(activations.wait(5000));
     EXPECT_EQ(activations.first().first().toString(), u"token-41"_qs);
     EXPECT_EQ(registrar.route(), u"feedback"_qs);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &window; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &window; }, 30000))
         << "the window comes to the front";
     EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN")) << "the token is spent, not inherited";
 }

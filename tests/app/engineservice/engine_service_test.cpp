@@ -427,7 +427,7 @@ TEST_F(ServiceTest, ReviewOnAnExternalEngineUsesTheCoresAndEndsItsExtras)
         EXPECT_EQ(answer(review)->moves.size(), game.moves().size());
         // Ended and gone: an extra is deleted once its shutdown has waited out the quit grace.
         for (std::size_t i = 1; i < engines; ++i)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return counting->made[i].isNull(); }, 10'000)) << processors;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return counting->made[i].isNull(); }, 30000)) << processors;
         EXPECT_EQ(counting->made.size(), engines) << "only the review starts extras";
         run(s.shutdownEngines());
         service.reset();

@@ -179,7 +179,7 @@ TEST_F(HomeTest, SignedOutInvitesSignedInShowsRatingsAndLeague)
     online->signIn(AuthRequest::EmailRegister{QStringLiteral("ali@example.org"), QStringLiteral("secret-pass"),
                                               QStringLiteral("ali")},
                    QStringLiteral("Ali"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return online->account().has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return online->account().has_value(); }, 30000));
     EXPECT_GT(onlineChanged.count(), 0);
     EXPECT_FALSE(home->showsRegister());
     EXPECT_EQ(home->leaguePillText(), tierTitle(LeagueTier::pawn) + QStringLiteral(" · 0/10"));

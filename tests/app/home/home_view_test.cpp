@@ -92,7 +92,7 @@ TEST_F(HomeViewTest, SignedOutWithoutGamesInvitesToRegisterAndToAFirstGame)
         QQuickItem* view = harness.load(test::shellQml());
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         const bool compact = isCompactWidth(size.width());
         EXPECT_TRUE(shown(harness, "recentGamesEmpty"));
         EXPECT_EQ(textOf(harness, "leaguePillText"), qtr("Liga"));
@@ -131,7 +131,7 @@ TEST_F(HomeViewTest, ADamagedHistoryIsSaidOnHomeAndInTheList)
     ViewHarness harness(QSize(1440, 900));
     QQuickItem* view = harness.load(test::shellQml());
     ASSERT_NE(view, nullptr);
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     const QString aside = dir.filePath(QStringLiteral("history.json.unreadable"));
     EXPECT_TRUE(QFile::exists(aside));
     EXPECT_TRUE(shown(harness, "recentGamesNotice"));
@@ -152,7 +152,7 @@ TEST_F(HomeViewTest, TheKeyboardStartsABotGameAndPlaysE4)
     QQuickItem* view = harness.load(test::shellQml());
     ASSERT_NE(view, nullptr);
     auto* shell = view->property("appShell").value<AppShell*>();
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     const auto key = [&](Qt::Key k) {
         QTest::keyClick(&harness.window(), k);
         harness.settle(20);
@@ -196,7 +196,7 @@ TEST_F(HomeViewTest, AnOpenSheetKeepsTheKeyboard)
         ViewHarness harness(size);
         QQuickItem* view = harness.load(test::shellQml());
         ASSERT_NE(view, nullptr);
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         const auto key = [&](Qt::Key k) {
             QTest::keyClick(&harness.window(), k);
             harness.settle(20);
@@ -247,7 +247,7 @@ TEST_F(HomeViewTest, EveryCardOpensItsActivity)
     QQuickItem* view = harness.load(test::shellQml());
     ASSERT_NE(view, nullptr);
     auto* shell = view->property("appShell").value<AppShell*>();
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     EXPECT_EQ(textOf(harness, "ratingValue-blitz"), QStringLiteral("1200?"));
     EXPECT_EQ(textOf(harness, "leaguePillText"), qtr("Piyoda") + QStringLiteral(" · 0/10"));
     EXPECT_FALSE(shown(harness, "homeRegister"));
@@ -259,7 +259,7 @@ TEST_F(HomeViewTest, EveryCardOpensItsActivity)
     const auto home = [&] {
         shell->exitGame();
         shell->select(QStringLiteral("home"));
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
     };
     struct Case {
         const char* name;
@@ -333,7 +333,7 @@ TEST_F(HomeViewTest, LiveGameElsewhereIsShownAndFollowedHere)
         QQuickItem* view = harness.load(test::shellQml());
         ASSERT_NE(view, nullptr);
         auto* shell = view->property("appShell").value<AppShell*>();
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         ASSERT_TRUE(shown(harness, "liveGameCard"));
         EXPECT_EQ(textOf(harness, "liveGameTitle"), qtr("{0} bilan · {1}", QStringLiteral("Jasur"), QStringLiteral("5+3")));
         EXPECT_EQ(textOf(harness, "liveGameSubtitle"),
@@ -361,7 +361,7 @@ TEST_F(HomeViewTest, StatisticsPageSumsUpTheSavedGames)
     QQuickItem* view = harness.load(test::shellQml());
     ASSERT_NE(view, nullptr);
     view->property("appShell").value<AppShell*>()->select(QStringLiteral("stats"));
-    harness.settle(100);
+    EXPECT_TRUE(harness.waitUntilAtRest());
     ASSERT_TRUE(shown(harness, "playerStatsCard"));
     EXPECT_EQ(textOf(harness, "scoreText"), QStringLiteral("100%"));
     QQuickItem* games = harness.findItem(QStringLiteral("statGames"));

@@ -317,20 +317,22 @@ TEST_F(HubViewTest, AnInviteAskedForOfflineWaitsVisiblyThenShowsItsCode)
     ServerFaults slow;
     slow.delay = std::chrono::milliseconds(500);
     server.setFaults(slow);
-    const int framesBefore = server.framesReceived();
+    const auto handshakes = [&] { return server.received<ClientMessage::Hello>() + server.received<ClientMessage::SignIn>(); };
+    const int handshakesBefore = handshakes();
+    const int invitesBefore = server.received<ClientMessage::CreateInvite>();
     harness->clickNamed("createInvite");
     ASSERT_TRUE(shown(*harness, "inviteWaiting"));
     EXPECT_TRUE(shown(*harness, "inviteWaitingSpinner"));
     EXPECT_EQ(waitingText(), qtr("Taklif server bilan aloqa tiklanganda yaratiladi."));
     EXPECT_FALSE(harness->findItem("createInvite")->isEnabled()) << "one press, one invitation";
     // The server's time runs from the handshake it holds; advanced before it arrives, it never answers.
-    ASSERT_TRUE(harness->waitUntil([&] { return server.framesReceived() > framesBefore; }));
+    ASSERT_TRUE(harness->waitUntil([&] { return handshakes() > handshakesBefore; }));
     serverClock.advance(std::chrono::milliseconds(500));
     ASSERT_TRUE(harness->waitUntil([&] { return client.isConnected() && !client.inviteQueued(); }));
     EXPECT_TRUE(shown(*harness, "inviteWaiting"));
     EXPECT_EQ(waitingText(), qtr("Taklif yaratilmoqda…"));
-    // The handshake and the request have reached the server; its answer comes with its time.
-    ASSERT_TRUE(harness->waitUntil([&] { return server.framesReceived() >= framesBefore + 2; }));
+    // The request has reached the server; its answer comes with its time.
+    ASSERT_TRUE(harness->waitUntil([&] { return server.received<ClientMessage::CreateInvite>() > invitesBefore; }));
     serverClock.advance(std::chrono::milliseconds(500));
     ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "hostingCard"); }));
     EXPECT_EQ(harness->findItem("hostCode")->property("text").toString(), client.lobby().code);

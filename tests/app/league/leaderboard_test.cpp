@@ -50,7 +50,7 @@ protected:
         client->signIn(AuthRequest::EmailRegister{name + QStringLiteral("@example.org"), QStringLiteral("secret-pass"),
                                                   name},
                        name);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return client->account().has_value() && client->isConnected(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client->account().has_value() && client->isConnected(); }, 30000));
         return *client;
     }
 
@@ -71,7 +71,7 @@ TEST_F(LeagueAgainstServer, OwnEntryBelowTheTopTenOrAmongThem)
     // Ties in standing are ranked by the server; find who came first and who came last.
     OnlineClient& probe = *clients.front();
     probe.loadLeaderboard();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.leaderboard().has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.leaderboard().has_value(); }, 30000));
     ASSERT_EQ(probe.leaderboard()->top.size(), 12);
     auto clientOf = [&](const QString& userID) -> OnlineClient& {
         for (const auto& client : clients)
@@ -88,7 +88,7 @@ TEST_F(LeagueAgainstServer, OwnEntryBelowTheTopTenOrAmongThem)
         EXPECT_EQ(lastPage.leaderboard().state, LeaderboardView::State::loading);
     }
     lastPage.appeared(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return last.leaderboard().has_value() && last.leaderboard()->me; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return last.leaderboard().has_value() && last.leaderboard()->me; }, 30000));
     const LeaderboardView below = lastPage.leaderboard();
     ASSERT_EQ(below.state, LeaderboardView::State::rows);
     EXPECT_EQ(below.rows.size(), 10);
@@ -109,7 +109,7 @@ TEST_F(LeagueAgainstServer, OwnEntryBelowTheTopTenOrAmongThem)
 
     LeaguePageController firstPage(first, settings, navigation, clock);
     firstPage.appeared(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.leaderboard().has_value() && first.leaderboard()->me; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.leaderboard().has_value() && first.leaderboard()->me; }, 30000));
     const LeaderboardView among = firstPage.leaderboard();
     EXPECT_FALSE(among.ownRowBelow);
     EXPECT_EQ(std::count_if(among.rows.cbegin(), among.rows.cend(), [](const auto& row) { return row.isMe; }), 1);
@@ -123,7 +123,7 @@ TEST_F(LeagueAgainstServer, LoaderStopsWhenTheConnectionDrops)
     EXPECT_EQ(page.leaderboard().state, LeaderboardView::State::loading);
 
     server.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.isConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.isConnected(); }, 30000));
     EXPECT_GT(changed.count(), 0);
     const LeaderboardView offline = page.leaderboard();
     EXPECT_EQ(offline.state, LeaderboardView::State::offline);

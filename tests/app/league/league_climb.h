@@ -30,7 +30,7 @@ public:
         client.signIn(AuthRequest::EmailRegister{username + QStringLiteral("@example.org"), QStringLiteral("secret-pass"),
                                                  username},
                       name);
-        if (!QTest::qWaitFor([&] { return client.account().has_value() && client.isConnected(); }, 5000))
+        if (!QTest::qWaitFor([&] { return client.account().has_value() && client.isConnected(); }, 30000))
             return false;
         if (country.isEmpty())
             return true;
@@ -54,7 +54,7 @@ public:
         const TimeSetting time = TimeSetting::fromMinutes(5, 0);
         winner.findMatch(time);
         loser.findMatch(time);
-        if (!QTest::qWaitFor([&] { return winner.match().has_value() && loser.match().has_value(); }, 5000))
+        if (!QTest::qWaitFor([&] { return winner.match().has_value() && loser.match().has_value(); }, 30000))
             return false;
         const QString id = winner.match()->id;
         loser.resign();

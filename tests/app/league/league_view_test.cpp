@@ -76,7 +76,7 @@ TEST_F(LeagueViewTest, SignedOutInvitesToRegisterAndEveryTierIsLocked)
         QQuickItem* root = harness.load(screenQml);
         ASSERT_NE(root, nullptr);
         AppShell* shell = shellOf(root);
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         EXPECT_FALSE(shown(harness, QStringLiteral("beatenCard")));
         EXPECT_TRUE(shown(harness, QStringLiteral("lockBadge")));
         EXPECT_FALSE(shown(harness, QStringLiteral("progressFigure")));

@@ -370,7 +370,7 @@ TEST(PlayViewTest, ALayoutChangeMovesNothing)
     const auto resize = [&](QSize size) {
         f.harness.window().resize(size);
         f.view->setSize(size);
-        f.harness.settle(100);
+        EXPECT_TRUE(f.harness.waitUntilAtRest());
     };
     ASSERT_NE(f.shell, nullptr);
     f.shell->startLocalGame(5, 0);

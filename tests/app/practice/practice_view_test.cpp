@@ -138,7 +138,7 @@ TEST(PracticeViewTest, TrainerPathSolvedAndRevealedWideAndCompactInLightAndDark)
 
                 harness.clickNamed(QStringLiteral("backToPath"));
                 EXPECT_FALSE(trainer->isSolving());
-                harness.settle(100);
+                EXPECT_TRUE(harness.waitUntilAtRest());
                 harness.checkWarnings();
             }
         }
@@ -241,7 +241,7 @@ TEST(PracticeViewTest, StageBannerShowsTheNewStageAndCloses)
         QQuickItem* screen = harness.load(trainerQml(), {{QStringLiteral("compact"), size.width() < 720}});
         ASSERT_NE(screen, nullptr);
         PuzzleTrainerController* trainer = trainerOf(screen);
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         harness.clickNamed(QStringLiteral("startSolving"));
         solveByTaps(harness, *trainer->session());
         ASSERT_TRUE(harness.waitUntil([&] { return trainer->session()->isFinished(); }));
@@ -281,7 +281,7 @@ TEST(PracticeViewTest, TheLastPuzzleEndsTheLessonWithItsCompletionCard)
                                           {{QStringLiteral("compact"), size.width() < 720}});
         ASSERT_NE(screen, nullptr);
         auto* list = screen->property("list").value<LessonListController*>();
-        harness.settle(100);
+        EXPECT_TRUE(harness.waitUntilAtRest());
         harness.clickNamed(QStringLiteral("lesson-") + lesson.id);
         harness.settle(60);
         harness.clickNamed(QStringLiteral("lessonStart"));
@@ -321,7 +321,7 @@ TEST(PracticeViewTest, LessonListOpensALessonThatPractisesWithTheCoach)
             ASSERT_NE(screen, nullptr);
             auto* list = screen->property("list").value<LessonListController*>();
             ASSERT_NE(list, nullptr);
-            harness.settle(100);
+            EXPECT_TRUE(harness.waitUntilAtRest());
             const QList<Lesson> lessons = Curriculum::lessons();
             ASSERT_FALSE(lessons.isEmpty());
             EXPECT_NE(harness.findItem(QStringLiteral("lessonList")), nullptr);

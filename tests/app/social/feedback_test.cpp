@@ -37,14 +37,16 @@ protected:
         return s;
     }
 
-    // Frames the server reads from now on, once it has read everything sent so far.
-    int framesAfter(const std::function<void()>& action)
+    // How many requests of one kind the client sends for the action: counted from when the server
+    // has read everything sent before it to when it has read everything sent after.
+    template <class Message>
+    int sentFor(OnlineClient& client, const std::function<void()>& action)
     {
-        QTest::qWait(50);
-        const int before = server.framesReceived();
+        EXPECT_TRUE(serverHasReadAll(server, client));
+        const int before = server.received<Message>();
         action();
-        QTest::qWait(100);
-        return server.framesReceived() - before;
+        EXPECT_TRUE(serverHasReadAll(server, client));
+        return server.received<Message>() - before;
     }
 
     static QVariantMap lastRow(const FeedbackChatController& chat) { return chat.messages().last().toMap(); }
@@ -100,13 +102,15 @@ TEST_F(FeedbackTest, ConversationBothWaysWithInboxUnreadTypingAndDeletion)
     EXPECT_EQ(row.value(QStringLiteral("senderLine")).toString(), qtr("Mehmon"));
     EXPECT_TRUE(row.value(QStringLiteral("isGuest")).toBool());
 
-    // Nobody's typing shows on the inbox.
+    // Nobody's typing shows on the inbox: nothing changes while the notice would come.
     player.chat->setDraft(QStringLiteral("yana"));
     QTest::qWait(100);
     EXPECT_FALSE(desk.page->peerTypingShown());
 
     // One open request, though the inbox copy shown at once is still unread.
-    EXPECT_EQ(framesAfter([&] { desk.page->openConversation(row.value(QStringLiteral("userID")).toString()); }), 1);
+    EXPECT_EQ(sentFor<ClientMessage::FeedbackOpenThread>(
+                  *admin, [&] { desk.page->openConversation(row.value(QStringLiteral("userID")).toString()); }),
+              1);
     ASSERT_EQ(desk.page->content(), Content::chat);
     EXPECT_EQ(desk.page->title(), QStringLiteral("Ali"));
     EXPECT_EQ(desk.page->subtitle(), qtr("Mehmon"));
@@ -120,7 +124,7 @@ TEST_F(FeedbackTest, ConversationBothWaysWithInboxUnreadTypingAndDeletion)
     ASSERT_TRUE(waitFor([&] { return desk.page->peerTypingShown(); }));
     EXPECT_EQ(desk.page->typingText(), qtr("yozmoqda…"));
     // Typing again at once sends nothing: one signal per 2.5 s.
-    EXPECT_EQ(framesAfter([&] { player.chat->setDraft(QStringLiteral("yana bir narsa")); }), 0);
+    EXPECT_EQ(sentFor<ClientMessage::FeedbackTyping>(*ali, [&] { player.chat->setDraft(QStringLiteral("yana bir narsa")); }), 0);
     clock.advance(std::chrono::seconds(4));
     EXPECT_FALSE(desk.page->peerTypingShown());
 
@@ -161,10 +165,9 @@ TEST_F(FeedbackTest, ConversationBothWaysWithInboxUnreadTypingAndDeletion)
     desk.page->confirmDelete();
     EXPECT_FALSE(desk.page->isConfirmingDelete());
     EXPECT_EQ(desk.page->content(), Content::inbox);
-    QTest::qWait(100);
+    ASSERT_TRUE(serverHasReadAll(server, *admin));
     desk.page->open();
-    QTest::qWait(100);
-    EXPECT_TRUE(desk.page->inboxRows().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return desk.page->inboxRows().isEmpty(); }));
 }
 
 TEST_F(FeedbackTest, PlayersCannotUseTheAdministratorsOperations)
@@ -221,22 +224,25 @@ TEST_F(FeedbackTest, OpenRequestRepeatsOnlyForANewNewestMessage)
 
     // A server that keeps the count up must not start a loop of open requests.
     FeedbackThread thread = *ali->feedbackThread();
+    const auto opensFor = [&](const FeedbackThread& shown) {
+        return sentFor<ClientMessage::FeedbackOpen>(*ali, [&] { ali->handle(ServerMessage::FeedbackThread{shown}); });
+    };
     thread.messages = {FeedbackMessage{QStringLiteral("m1"), true, QStringLiteral("Salom"), 1.0}};
     thread.unreadByUser = 1;
-    EXPECT_EQ(framesAfter([&] { ali->handle(ServerMessage::FeedbackThread{thread}); }), 1);
+    EXPECT_EQ(opensFor(thread), 1);
     thread.updatedAt = 2.0;
-    EXPECT_EQ(framesAfter([&] { ali->handle(ServerMessage::FeedbackThread{thread}); }), 0);
+    EXPECT_EQ(opensFor(thread), 0);
     thread.messages.append(FeedbackMessage{QStringLiteral("m2"), true, QStringLiteral("Yana"), 3.0});
-    EXPECT_EQ(framesAfter([&] { ali->handle(ServerMessage::FeedbackThread{thread}); }), 1);
+    EXPECT_EQ(opensFor(thread), 1);
     thread.unreadByUser = 0;
     thread.messages.append(FeedbackMessage{QStringLiteral("m3"), true, QStringLiteral("Va"), 4.0});
-    EXPECT_EQ(framesAfter([&] { ali->handle(ServerMessage::FeedbackThread{thread}); }), 0);
+    EXPECT_EQ(opensFor(thread), 0);
 
     // Off screen nothing is asked.
     player.page->didDisappear();
     thread.unreadByUser = 1;
     thread.messages.append(FeedbackMessage{QStringLiteral("m4"), true, QStringLiteral("Oxiri"), 5.0});
-    EXPECT_EQ(framesAfter([&] { ali->handle(ServerMessage::FeedbackThread{thread}); }), 0);
+    EXPECT_EQ(opensFor(thread), 0);
 }
 
 TEST_F(FeedbackTest, MessageDatesFollowALiveLanguageSwitch)

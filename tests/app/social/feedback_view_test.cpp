@@ -85,9 +85,9 @@ TEST_F(FeedbackViewTest, AfterASendTheChatEndsAtTheNewestMessageAlsoBehindLongOn
                    return r.toMap().value(QStringLiteral("pending")).toBool();
                })
             && endsAtNewest(p);
-    }, 15000));
+    }));
     // A period on purpose: the view must stay at the newest through the layout passes that follow.
-    p->settle(400);
+    p->observeFor(400);
     EXPECT_TRUE(endsAtNewest(p)) << "at rest there";
     EXPECT_EQ(lastMessage(p).value(QStringLiteral("text")).toString(), QStringLiteral("Navbatdagi xabar 3"));
     p->checkWarnings();

@@ -178,7 +178,7 @@ TEST_F(FriendsPageTest, RemovalAsksFirstAndActsOnTheUserName)
     page->cancelRemove();
     EXPECT_TRUE(page->removingUsername().isEmpty());
     page->refresh();
-    QTest::qWait(100);
+    QTest::qWait(100); // the list stays as it is meanwhile
     EXPECT_EQ(page->friends().size(), 1);
 
     // A display name is not a user name: nothing to remove.

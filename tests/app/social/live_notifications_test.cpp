@@ -5,6 +5,9 @@
 #include "notification_service_fake.h"
 #include "social_test_support.h"
 
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+
 namespace tolvera::test {
 namespace {
 
@@ -38,7 +41,7 @@ TEST_F(LiveNotificationsTest, EventsOfTheLiveConnectionBecomeDesktopNotification
     ASSERT_TRUE(waitFor([&] { return alice->friends().friends.size() == 1; }));
     bob->sendFeedback(QStringLiteral("Salom"));
     ASSERT_TRUE(waitFor([&] { return admin->feedbackUnread() > 0; }));
-    QTest::qWait(100);
+    QTest::qWait(100); // nothing is shown meanwhile
     EXPECT_TRUE(service.shown.isEmpty());
 
     active = false;
@@ -55,7 +58,13 @@ TEST_F(LiveNotificationsTest, EventsOfTheLiveConnectionBecomeDesktopNotification
     ASSERT_TRUE(waitFor([&] { return service.shown.size() == 3; }));
     EXPECT_EQ(service.shown[2], qtr("Admin fikringizga javob berdi"));
 
-    QTest::qWait(50); // the ids come back asynchronously
+    // The ids come back asynchronously: a round trip to the service after them comes back behind them.
+    QDBusPendingCallWatcher roundTrip(QDBusConnection(QStringLiteral("app")).asyncCall(QDBusMessage::createMethodCall(
+        PushRegistrar::service.toString(), PushRegistrar::path.toString(), QStringLiteral("org.freedesktop.DBus.Peer"),
+        QStringLiteral("Ping"))));
+    bool answered = false;
+    QObject::connect(&roundTrip, &QDBusPendingCallWatcher::finished, [&] { answered = true; });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
     emit service.ActionInvoked(3, QStringLiteral("default"));
     ASSERT_TRUE(waitFor([&] { return !registrar.route().isEmpty(); }));
     EXPECT_EQ(registrar.consumeRoute(), QStringLiteral("feedback"));
@@ -77,7 +86,7 @@ TEST_F(LiveNotificationsTest, ActivationAndTheNetworkReturningReconnect)
     ASSERT_TRUE(dropped());
     wakeups.applicationStateChanged(Qt::ApplicationInactive);
     wakeups.networkChanged(false);
-    QTest::qWait(100);
+    QTest::qWait(100); // no attempt starts meanwhile
     EXPECT_FALSE(bob->isConnected()) << "going away, or losing the network, starts nothing";
     wakeups.applicationStateChanged(Qt::ApplicationActive);
     ASSERT_TRUE(waitFor([&] { return bob->isConnected() && bob->account(); }));

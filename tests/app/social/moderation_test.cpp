@@ -144,7 +144,7 @@ TEST_F(ModerationTest, ReportBlockAndUnblockWithOneTimeNotices)
     // Lifting the block changes the list and raises no notice.
     blocked.unblock(blocked.rows().first().toMap().value(QStringLiteral("id")).toString());
     ASSERT_TRUE(waitFor([&] { return blocked.rows().isEmpty(); }));
-    QTest::qWait(50);
+    QTest::qWait(50); // no notice comes meanwhile
     EXPECT_FALSE(notice.shown());
 
     // A failure is shown with the server's reason, translated by the client.

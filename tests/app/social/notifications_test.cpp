@@ -15,7 +15,7 @@ TEST_F(NotificationsTest, SignedOutShowsNothingAndConnectsNowhere)
     IncomingRequestsController requests;
     requests.setClient(nobody);
     page.refresh();
-    QTest::qWait(50);
+    QTest::qWait(50); // no attempt starts meanwhile
     EXPECT_TRUE(requests.isEmpty());
     EXPECT_EQ(nobody->connection().state, OnlineConnection::State::disconnected);
 }

@@ -135,12 +135,10 @@ TEST_F(ServerGoneTest, MatchmakingFeedbackFriendsAndNotificationsSayItWithinSeco
     EXPECT_EQ(written.value(QStringLiteral("text")).toString(), QStringLiteral("Server ishlamayapti"));
     EXPECT_TRUE(written.value(QStringLiteral("pending")).toBool());
 
-    // Refused attempts go on saying so, now with the reason of the attempt; the message stays.
-    for (int i = 0; i < 4; ++i) {
-        clock.advance(10s);
-        QTest::qWait(20);
-    }
+    // Refused attempts go on saying so, now with the reason of the attempt; the message stays. The
+    // client's time passes while the test waits for that.
     ASSERT_TRUE(waitFor([&] {
+        clock.advance(1s);
         return offersRetry(friends.connectionNotice())
             && friends.connectionFailure().contains(QStringLiteral("127.0.0.1"));
     }));

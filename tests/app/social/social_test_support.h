@@ -3,6 +3,7 @@
 #include "game_server.h"
 #include "online/credential_store.h"
 #include "online/online_client.h"
+#include "support/server_reads.h"
 #include "support/virtual_clock.h"
 
 #include <QTest>

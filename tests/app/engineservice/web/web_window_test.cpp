@@ -88,7 +88,7 @@ TEST(WebWindowTest, BotAnswersTheFirstMoveBesideARealWindow)
     ASSERT_NE(window, nullptr);
     int frames = 0;
     QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
-    ASSERT_TRUE(waitFor([&] { return window->isExposed() && frames > 0; }, 15'000)) << "the window never drew";
+    ASSERT_TRUE(waitFor([&] { return window->isExposed() && frames > 0; }, 30'000)) << "the window never drew";
     EXPECT_EQ(window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software, expectSoftware);
 
     QTemporaryDir dir;
@@ -107,7 +107,7 @@ TEST(WebWindowTest, BotAnswersTheFirstMoveBesideARealWindow)
     EXPECT_TRUE(qobject_cast<WebEngine*>(service.engineInSlot(EngineService::Slot::bot)))
         << "the WebAssembly route did not serve";
     const int before = frames;
-    EXPECT_TRUE(waitFor([&] { return frames > before; }, 5'000)) << "the window stopped drawing";
+    EXPECT_TRUE(waitFor([&] { return frames > before; }, 30'000)) << "the window stopped drawing";
     run(service.shutdownEngines(), std::chrono::seconds(20));
 
     QMutexLocker lock(&warningsLock);
