@@ -9,6 +9,7 @@
 #include "engine/review_test_support.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -98,7 +99,8 @@ TEST(OpeningExplorer, TheProgramsBookIsBuiltOnceForTheExplorerReviewsAndCachedRe
     const auto fresh = run(service.review(game, 4), std::chrono::seconds(60));
     ASSERT_TRUE(fresh.finished() && *fresh.value && **fresh.value);
     ASSERT_TRUE(cache.evals(game));
-    EXPECT_TRUE(first->isBookReady());
+    // The explorer hears of the book by a queued call of its own, which may come after the review's answer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first->isBookReady(); }, 30'000));
     EXPECT_EQ(first->numberedLine(), "1. e4 c5");
     EXPECT_TRUE(first->openingName().startsWith("Sicilian"));
     EXPECT_FALSE(first->isOutOfBook());

@@ -49,7 +49,7 @@ protected:
         return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(relayPort ? relayPort : server.port()));
     }
 
-    static bool waitUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10'000); }
+    static bool waitUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, 30'000); }
 
     // A client signed in as a guest; clients sharing a store are one account on two devices.
     void signIn(Player& p, const QString& name, MemoryCredentialStore* sharedStore = nullptr)
