@@ -1309,8 +1309,9 @@ TEST(ShellViewTest, CapturedBlackPiecesStandOutOnADarkBar)
         const QRect box = row->mapRectToScene(QRectF(0, 0, 18, 18)).toAlignedRect();
         // A pawn 18 points high is some 8 by 12 pixels: a one-pixel line round half of it at least.
         EXPECT_GE(contrastingPixels(before, after, box), 20);
+        // A match left on the process's client, finished or not, would open every later shell on it.
         if (AppServices::installed() && AppServices::online().match())
-            AppServices::online().resign();
+            test::resignOnline(harness);
         shell->exitGame();
         EXPECT_TRUE(harness.waitUntilAtRest());
         harness.checkWarnings();
@@ -1742,6 +1743,7 @@ TEST(ShellViewTest, RussianTextsFitTheirPlaces)
             shell.startLocalGame(3, 2);
             EXPECT_TRUE(harness.waitUntilAtRest());
             QObject* game = test::localGameOf(harness);
+            ASSERT_NE(game, nullptr) << "no local game came up";
             if (compact)
                 game->setProperty("showSettings", true);
             else

@@ -89,15 +89,27 @@ inline void playOnline(AppShell& shell, ViewHarness& harness)
     ASSERT_TRUE(harness.waitUntil([&] { return shell.mainContentRaw() == u"onlineGame" && harness.findItem(QStringLiteral("onlineBoard")); }, 30000))
         << qPrintable(shell.mainContentRaw()) << " lobby " << int(online.lobby().state) << " match " << online.match().has_value() << " opponent lobby "
         << int(standIn->opponent->lobby().state) << " " << online.lastError().value_or(QString()).toStdString();
+    // The opponent hears of the match later than the player: until then its moves and offers would
+    // go to the game an earlier case left it with.
+    ASSERT_TRUE(harness.waitUntil([&] {
+        const OptionalMatch& theirs = standIn->opponent->match();
+        return online.match() && theirs && theirs->id == online.match()->id && !theirs->result;
+    })) << "the opponent never joined the match";
 }
 
-// The running online game resigned and closed, so the next case finds the lobby free.
+// The running online game resigned and closed on both sides, so the next case finds the lobby free
+// and the shell on its sections.
 inline void resignOnline(ViewHarness& harness)
 {
     OnlineClient& online = AppServices::online();
     online.resign();
     ASSERT_TRUE(harness.waitUntil([&] { return online.match() && online.match()->result; }));
     online.closeMatch();
+    if (standIn && standIn->opponent) {
+        OnlineClient& opponent = *standIn->opponent;
+        EXPECT_TRUE(harness.waitUntil([&] { return !opponent.match() || opponent.match()->result; }));
+        opponent.closeMatch();
+    }
     EXPECT_TRUE(harness.waitUntilAtRest());
 }
 
