@@ -4,6 +4,7 @@
 #include "engine/game_reviewer.h"
 #include "engine/review_summary.h"
 
+#include <QList>
 #include <QObject>
 
 #include <memory>
@@ -20,6 +21,8 @@ public:
     const QString key;
     bool done = false;
     std::optional<GameReview> result;
+    // Who waits for the answer, one entry per request; null for those that never give up.
+    QList<const QObject*> askers;
     std::shared_ptr<ReviewCancellation> positions = std::make_shared<ReviewCancellation>();
     std::shared_ptr<WebReviewCancellation> web = std::make_shared<WebReviewCancellation>();
 

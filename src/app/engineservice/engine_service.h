@@ -106,9 +106,13 @@ public:
     [[nodiscard]] std::optional<AnalysisLine> currentLine(const Position& position) const;
 
     // The game's review: from the cache, joined to a running review of the same game, or fresh.
-    // force drops the cached and running review first. Nothing on any failure.
+    // force drops the cached and running review first. Nothing on any failure. An asker may give
+    // its reviews up with leaveReviews; a null one never does.
     QCoro::Task<std::optional<GameReview>> review(Game game, int depth, std::optional<QString> mode = std::nullopt,
-                                                  bool force = false);
+                                                  bool force = false, const QObject* asker = nullptr);
+    // The asker no longer waits for its running reviews: each one stops once nobody else waits for it.
+    void leaveReviews(const QObject* asker);
+    // Stops every running review, whoever waits for it.
     Q_INVOKABLE void cancelReviews();
     [[nodiscard]] int reviewsInFlight() const { return int(m_inFlight.size()); }
 

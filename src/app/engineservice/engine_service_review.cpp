@@ -27,7 +27,7 @@ QCoro::Task<std::optional<GameReview>> awaitRun(std::shared_ptr<EngineReviewRun>
 } // namespace
 
 QCoro::Task<std::optional<GameReview>> EngineService::review(Game game, int depth, std::optional<QString> mode,
-                                                             bool force)
+                                                             bool force, const QObject* asker)
 {
     QPointer<EngineService> self(this);
     const QString key = ReviewCache::key(game);
@@ -54,10 +54,12 @@ QCoro::Task<std::optional<GameReview>> EngineService::review(Game game, int dept
             co_return std::nullopt;
         co_return MoveClassifier::classify(game, *cached, MoveClassifier::Thresholds::standard());
     } else if (auto running = m_inFlight.value(key)) {
+        running->askers.append(asker);
         co_return co_await awaitRun(running);
     }
 
     auto run = std::make_shared<EngineReviewRun>(key);
+    run->askers.append(asker);
     m_inFlight.insert(key, run);
     runReview(run, std::move(game), depth, std::move(mode));
     co_return co_await awaitRun(run);
@@ -245,6 +247,26 @@ QCoro::Task<bool> EngineService::startExtra(ChessEngine* engine, bool oneThread)
     } catch (const EngineError&) {
         co_return false;
     }
+}
+
+void EngineService::leaveReviews(const QObject* asker)
+{
+    if (!asker)
+        return;
+    // Cancelling wakes the askers at once: the runs leave the table first.
+    std::vector<std::shared_ptr<EngineReviewRun>> unwanted;
+    for (auto it = m_inFlight.begin(); it != m_inFlight.end();) {
+        if ((*it)->askers.removeAll(asker) > 0 && (*it)->askers.isEmpty()) {
+            unwanted.push_back(*it);
+            it = m_inFlight.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& run : unwanted)
+        run->cancel();
+    if (!unwanted.empty() && m_inFlight.isEmpty())
+        setReviewProgress(std::nullopt);
 }
 
 void EngineService::cancelReviews()

@@ -12,11 +12,16 @@ EngineReviewSource::EngineReviewSource(EngineService& engine, QObject* parent)
     connect(&engine, &EngineService::statusChanged, this, &ReviewSource::unavailableReasonChanged);
 }
 
+EngineReviewSource::~EngineReviewSource()
+{
+    cancelReviews();
+}
+
 QCoro::Task<std::optional<GameReview>> EngineReviewSource::review(Game game, int depth, bool force)
 {
     if (!m_engine)
         co_return std::nullopt;
-    co_return co_await m_engine->review(std::move(game), depth, std::nullopt, force);
+    co_return co_await m_engine->review(std::move(game), depth, std::nullopt, force, this);
 }
 
 QCoro::Task<std::optional<PositionEvaluation>> EngineReviewSource::evaluate(Game game, int depth)
@@ -29,7 +34,7 @@ QCoro::Task<std::optional<PositionEvaluation>> EngineReviewSource::evaluate(Game
 void EngineReviewSource::cancelReviews()
 {
     if (m_engine)
-        m_engine->cancelReviews();
+        m_engine->leaveReviews(this);
 }
 
 std::optional<double> EngineReviewSource::reviewProgress() const

@@ -9,11 +9,13 @@ namespace tolvera {
 class EngineService;
 
 // The engine service as the review screen's source: reviews in the user's review mode, with the
-// service's progress and the reason when no engine can work.
+// service's progress and the reason when no engine can work. Each screen has its own: it gives up
+// only the reviews it asked for.
 class EngineReviewSource final : public ReviewSource {
     Q_OBJECT
 public:
     explicit EngineReviewSource(EngineService& engine, QObject* parent = nullptr);
+    ~EngineReviewSource() override;
 
     QCoro::Task<std::optional<GameReview>> review(Game game, int depth, bool force) override;
     QCoro::Task<std::optional<PositionEvaluation>> evaluate(Game game, int depth) override;

@@ -13,7 +13,7 @@
 namespace tolvera {
 
 // What the review screen needs of an engine: the review of a whole game with its progress, the
-// evaluation of one position, and the cancelling of running reviews. The engine service provides it;
+// evaluation of one position, and the giving up of its running reviews. The engine service provides it;
 // tests use a scripted one. Main thread only; answers may come after the asker is gone.
 class ReviewSource : public QObject {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     virtual QCoro::Task<std::optional<GameReview>> review(Game game, int depth, bool force) = 0;
     // The game's current position from the side to move, or nothing when no engine could evaluate it.
     virtual QCoro::Task<std::optional<PositionEvaluation>> evaluate(Game game, int depth) = 0;
-    // Cancels every running review (not only the caller's) and clears the progress.
+    // Gives up this source's running reviews: one that another asker still waits for goes on.
     virtual void cancelReviews() = 0;
 
     // 0 ... 1 while a review runs and reports; nothing otherwise.

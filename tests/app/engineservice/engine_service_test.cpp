@@ -365,6 +365,42 @@ TEST_F(ServiceTest, CancelReviewsAnswersEveryoneWithNothing)
     EXPECT_EQ(idlePolls, 3) << "the cancelled searches never ended";
 }
 
+// A review runs while anyone waits for it: an asker that leaves gives up only its own requests,
+// and one that never leaves (null) keeps its review running.
+TEST_F(ServiceTest, ReviewStopsWhenItsLastAskerLeaves)
+{
+    auto& s = make();
+    QObject first, second;
+    const Game otherGame = gameOf("d4 d5 c4 e6 Nc3 Nf6");
+    const Game unnamedGame = gameOf("c4 e5 Nc3 Nf6 g3 d5");
+    auto shared = follow(s.review(shortGame, 13, std::nullopt, false, &first));
+    auto joined = follow(s.review(shortGame, 13, std::nullopt, false, &second));
+    auto alone = follow(s.review(otherGame, 30, std::nullopt, false, &first));
+    auto unnamed = follow(s.review(unnamedGame, 13));
+    auto unnamedJoined = follow(s.review(unnamedGame, 13, std::nullopt, false, &first));
+    ASSERT_EQ(s.reviewsInFlight(), 3);
+
+    s.leaveReviews(&first);
+    ASSERT_TRUE(settle(alone));
+    EXPECT_FALSE(answer(alone));
+    EXPECT_EQ(s.reviewsInFlight(), 2);
+    ASSERT_TRUE(settle(joined, std::chrono::seconds(60)) && settle(unnamed, std::chrono::seconds(60)));
+    EXPECT_TRUE(answer(joined));
+    EXPECT_TRUE(answer(unnamed));
+    // The leaver's own requests still end, with the answer the others kept going.
+    ASSERT_TRUE(settle(shared) && settle(unnamedJoined));
+    EXPECT_EQ(answer(shared), answer(joined));
+    EXPECT_FALSE(cache.evals(otherGame));
+
+    // The last asker of a review leaving stops it and its progress.
+    auto last = follow(s.review(otherGame, 30, std::nullopt, false, &second));
+    s.leaveReviews(&second);
+    ASSERT_TRUE(settle(last));
+    EXPECT_FALSE(answer(last));
+    EXPECT_EQ(s.reviewsInFlight(), 0);
+    EXPECT_FALSE(s.reviewProgress());
+}
+
 TEST_F(ServiceTest, PageWithoutBatchReviewerReviewsPositionByPosition)
 {
     candidates->processors = 4;

@@ -1,4 +1,8 @@
+#include "app/engineservice/engine_service_fakes.h"
+#include "app/engineservice/review_cache.h"
+#include "app/review/engine_review_source.h"
 #include "app/review/game_review_controller.h"
+#include "engine/engine_test_support.h"
 #include "board/board_model.h"
 #include "engine/game_reviewer.h"
 #include "engine/native/native_engine.h"
@@ -6,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +51,12 @@ private:
     NativeEngine m_engine;
     std::optional<double> m_progress;
 };
+
+ReviewRequest requestFor(const Game& game)
+{
+    return ReviewRequest::make(game, PlayerSummary(QStringLiteral("Oq"), 0), PlayerSummary(QStringLiteral("Qora"), 0),
+                               PieceColor::white, ReviewRequest::Origin::played);
+}
 
 bool waitFor(const std::function<bool()>& done, int limitMs = 60000)
 {
@@ -92,4 +103,57 @@ TEST(ReviewWithEngineTest, ReviewsAShortGameAndPractisesItsMistake)
     EXPECT_EQ(controller.board()->orientation(), PieceColor::black);
     ASSERT_TRUE(controller.board()->tryMove(knight.bestMove->from, knight.bestMove->to));
     EXPECT_EQ(controller.practiceStatus(), GameReviewController::PracticeStatus::right);
+}
+
+// Screens over the app's engine service, each with its own source as in the app: a screen that goes
+// away (deleted, or told to stop) gives up only its own review. Another screen's review of the same
+// game or of another one still gets its answer; a review nobody waits for any more stops.
+TEST(ReviewWithEngineTest, ScreenGoingAwayStopsOnlyItsOwnReview)
+{
+    const Game first = test::gameOf("e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O Be7");
+    const Game second = test::gameOf("d4 d5 c4 e6 Nc3 Nf6 Bg5 Be7");
+    struct Leaving {
+        const char* name;
+        std::function<void(std::unique_ptr<GameReviewController>&)> leave;
+    };
+    const Leaving ways[] = {
+        {"deleted", [](auto& controller) { controller.reset(); }},
+        {"stopped", [](auto& controller) { controller->stop(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        QTemporaryDir dir;
+        ReviewCache cache(dir.filePath("reviews.json"));
+        test::VirtualClock clock;
+        EngineService service(std::make_shared<test::TestCandidates>(), cache, Clock::system());
+        service.setReviewModeReader([] { return QStringLiteral("fast"); });
+        const auto screen = [&](const Game& game, EngineReviewSource& source) {
+            return std::make_unique<GameReviewController>(requestFor(game), std::nullopt, &source, clock,
+                                                          [](SoundEffect, double) {});
+        };
+        EngineReviewSource oldSource(service), sameSource(service), otherSource(service);
+        auto old = screen(first, oldSource);
+        auto same = screen(first, sameSource);
+        auto other = screen(second, otherSource);
+        old->start();
+        same->start();
+        other->start();
+        ASSERT_EQ(service.reviewsInFlight(), 2);
+
+        way.leave(old);
+        ASSERT_TRUE(waitFor([&] { return (same->isReviewed() || same->failed()) && (other->isReviewed() || other->failed()); }));
+        EXPECT_TRUE(same->isReviewed());
+        EXPECT_TRUE(other->isReviewed());
+        waitFor([&] { return service.reviewsInFlight() == 0; });
+        EXPECT_EQ(service.reviewsInFlight(), 0);
+
+        // Alone on its review, a screen that goes stops it.
+        EngineReviewSource loneSource(service);
+        auto lone = screen(test::gameOf("c4 e5 Nc3 Nf6 g3 d5"), loneSource);
+        lone->start();
+        ASSERT_EQ(service.reviewsInFlight(), 1);
+        way.leave(lone);
+        EXPECT_TRUE(waitFor([&] { return service.reviewsInFlight() == 0 && !service.reviewProgress(); }));
+        test::run(service.shutdownEngines());
+    }
 }
