@@ -95,6 +95,12 @@ QObject* resignedCoachGame(AppShell& shell, ViewHarness& harness)
     return game;
 }
 
+// The next action of a signed-in section where it opens: the league's game.
+QStringList nextAction(const char* section)
+{
+    return QByteArrayView(section) == "league" ? QStringList{QStringLiteral("leaguePrimary")} : QStringList();
+}
+
 std::vector<LayoutCase> layoutCases()
 {
     std::vector<LayoutCase> cases;
@@ -180,14 +186,14 @@ std::vector<LayoutCase> layoutCases()
                              harness.tapSquare(board, Square::fromName(square)->index());
                      }, {}, QStringLiteral("analysisExplorerMode"), {QStringLiteral("analyzeLine")}});
     cases.push_back({"puzzle solving", test::startPuzzle, {}, QStringLiteral("puzzleSolving")});
-    cases.push_back({"lesson", test::openFirstLesson, {}, QStringLiteral("lessonPractice")});
+    cases.push_back({"lesson", test::openFirstLesson, {}, QStringLiteral("lessonPractice"), {QStringLiteral("lessonStart")}});
     // Signed in, against the stand-in server.
     for (const auto& [raw, page] : {std::pair{"home", "page-home"}, {"play", "playHub"}, {"league", "page-league"},
                                     {"friends", "friendsPage"}, {"feedback", "feedbackPage"}, {"account", "page-account"}})
         cases.push_back({std::string("signed in ") + raw, [raw = QString::fromLatin1(raw)](AppShell& shell, ViewHarness& harness) {
                              test::signInPlayer(harness);
                              shell.select(raw);
-                         }, {}, QString::fromLatin1(page)});
+                         }, {}, QString::fromLatin1(page), nextAction(raw)});
     cases.push_back({"signed in hub friend", [](AppShell& shell, ViewHarness& harness) {
                          test::signInPlayer(harness);
                          hubRoute(shell, harness, QStringLiteral("friend"));

@@ -394,11 +394,24 @@ QStringList layoutFaults(QQuickWindow& window, const QStringList& covers, const 
         }
         const QRectF whole = sceneRect(*named);
         const QRectF seen = seenRect(*named) & windowRect;
-        if (seen.width() < whole.width() - slack || seen.height() < whole.height() - slack)
+        if (seen.width() < whole.width() - slack || seen.height() < whole.height() - slack) {
             faults.push_back(QStringLiteral("not in view: %1 shows %2x%3 of itself without scrolling")
                                  .arg(describe(*named))
                                  .arg(qRound(seen.width()))
                                  .arg(qRound(seen.height())));
+            continue;
+        }
+        // Nor under a bar that floats above the page, such as the tab bar.
+        const qsizetype drawn = order.indexOf(*named);
+        for (QQuickItem* control : controls) {
+            if (order.indexOf(control) <= drawn || within(control, *named) || within(*named, control))
+                continue;
+            const QRectF both = seen & seenRect(control);
+            if (both.width() > slack && both.height() > slack) {
+                faults.push_back(QStringLiteral("not in view: %1 under %2").arg(describe(*named), describe(control)));
+                break;
+            }
+        }
     }
 
     for (QQuickItem* board : controls) {

@@ -23,7 +23,8 @@ class ViewHarness;
 // - "card narrow": a cover (a card or a sheet) holding a text it cuts short or breaks inside a word:
 //   the cover is narrower than its content's minimum;
 // - "not in view": an item named in inView (the next action a player looks for; "a|b" names the
-//   first of two that shows) not shown, or not whole in the window without scrolling;
+//   first of two that shows) not shown, not whole in the window without scrolling, or under a
+//   control drawn above it (a bar floating over the page);
 // - "board covered": a chessboard square whose middle lies under a control, a click-taking or an
 //   opaque item drawn above the board;
 // - "board cut": a board bigger than the scrolling area that holds it (or the window), so that no
