@@ -654,6 +654,16 @@ TEST(LayoutCheckTest, EachRuleFindsWhatItNamesAndPassesTheSoundWay)
          "Flickable { width: 400; height: 300; contentHeight: 600\n Button { objectName: 'next'; y: 500; width: 80; height: 30; text: 'next' } }",
          {}, {QStringLiteral("next")}, "not in view: Button \"next\""},
         {"the next action not there", QSize(400, 300), "Item {}", {}, {QStringLiteral("next")}, "not in view: nothing named next"},
+        {"the next action under a bar drawn above the page", QSize(400, 300),
+         "Button { objectName: 'next'; y: 250; width: 80; height: 30; text: 'next' }\n"
+         " Button { y: 240; width: 400; height: 60; text: 'tabs' }",
+         {}, {QStringLiteral("next")}, "under Button \"tabs\""},
+        {"a summary cut on its first of two lines", QSize(400, 300),
+         "Text { width: 120; height: 20; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: 14;"
+         " text: 'Sherning ikki figurasiga birdan hujum' }", {}, {}, "text cut: QQuickText \"Sherning"},
+        {"a summary on both its lines", QSize(400, 300),
+         "Text { width: 200; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: 14;"
+         " text: 'Sherning ikki figurasiga birdan hujum' }", {}, {}, nullptr},
     };
     BoardModel position{Game(), true, true};
     for (const auto& c : cases) {

@@ -373,7 +373,14 @@ QStringList layoutFaults(QQuickWindow& window, const QStringList& covers, const 
                 known->second = {lacking, item};
             continue;
         }
-        if (const auto [word, width] = widestWord(item); width > lineRoom(item) + 1)
+        const int lines = item->property("lineCount").toInt();
+        if (const int most = item->property("maximumLineCount").toInt();
+            item->property("wrapMode").toInt() != 0 && item->property("truncated").toBool() && lines < most)
+            faults.push_back(QStringLiteral("text cut: %1 is cut on its line %2 though it may take %3")
+                                 .arg(describe(item))
+                                 .arg(lines)
+                                 .arg(most));
+        else if (const auto [word, width] = widestWord(item); width > lineRoom(item) + 1)
             faults.push_back(QStringLiteral("text broken: %1 breaks \"%2\" (%3 px) on lines of %4 px")
                                  .arg(describe(item), word)
                                  .arg(qRound(width))
