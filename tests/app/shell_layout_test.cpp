@@ -22,6 +22,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,9 +57,9 @@ void hubRoute(AppShell& shell, ViewHarness& harness, const QString& route)
 // side a player can play on.
 struct LayoutCase {
     LayoutCase(std::string name, std::function<void(AppShell&, ViewHarness&)> open, QStringList covers, QString shows,
-               QStringList inView = {}, int inViewFrom = 0, QString board = {})
+               QStringList inView = {}, int inViewFrom = 0, QString board = {}, bool inViewWhereOpened = false)
         : name(std::move(name)), open(std::move(open)), covers(std::move(covers)), shows(std::move(shows)), inView(std::move(inView)),
-          inViewFrom(inViewFrom), board(std::move(board))
+          inViewFrom(inViewFrom), board(std::move(board)), inViewWhereOpened(inViewWhereOpened)
     {
     }
     std::string name;
@@ -68,6 +69,9 @@ struct LayoutCase {
     QStringList inView;
     int inViewFrom;
     QString board;
+    // The next action is brought into view as the screen opens, and a later resize keeps the
+    // player's scroll instead.
+    bool inViewWhereOpened;
 };
 
 // The least side of a board one plays on.
@@ -193,7 +197,7 @@ std::vector<LayoutCase> layoutCases()
         cases.push_back({std::string("signed in ") + raw, [raw = QString::fromLatin1(raw)](AppShell& shell, ViewHarness& harness) {
                              test::signInPlayer(harness);
                              shell.select(raw);
-                         }, {}, QString::fromLatin1(page), nextAction(raw)});
+                         }, {}, QString::fromLatin1(page), nextAction(raw), 0, {}, true});
     cases.push_back({"signed in hub friend", [](AppShell& shell, ViewHarness& harness) {
                          test::signInPlayer(harness);
                          hubRoute(shell, harness, QStringLiteral("friend"));
@@ -334,7 +338,9 @@ void checkScreen(ViewHarness& harness, const LayoutCase& screen, const char* lan
     // A screen still moving after a generous while is a fault of its own.
     EXPECT_TRUE(test::layoutComesToRest(harness, 10000, 300)) << where << ": the screen still moves after 10 s";
     QStringList faults = test::layoutFaults(harness.window(), screen.covers,
-                                            size.height() >= screen.inViewFrom ? screen.inView : QStringList());
+                                            size.height() >= screen.inViewFrom && (!screen.inViewWhereOpened || how == std::string_view("opened"))
+                                                ? screen.inView
+                                                : QStringList());
     if (QQuickItem* board = screen.board.isEmpty() ? nullptr : harness.findInWindow(screen.board); board && size.height() >= 600) {
         QRectF seen = board->mapRectToScene(QRectF(0, 0, board->width(), board->height()));
         const QRectF whole = seen;
