@@ -22,6 +22,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,9 +57,9 @@ void hubRoute(AppShell& shell, ViewHarness& harness, const QString& route)
 // side a player can play on.
 struct LayoutCase {
     LayoutCase(std::string name, std::function<void(AppShell&, ViewHarness&)> open, QStringList covers, QString shows,
-               QStringList inView = {}, int inViewFrom = 0, QString board = {})
+               QStringList inView = {}, int inViewFrom = 0, QString board = {}, bool inViewWhereOpened = false)
         : name(std::move(name)), open(std::move(open)), covers(std::move(covers)), shows(std::move(shows)), inView(std::move(inView)),
-          inViewFrom(inViewFrom), board(std::move(board))
+          inViewFrom(inViewFrom), board(std::move(board)), inViewWhereOpened(inViewWhereOpened)
     {
     }
     std::string name;
@@ -68,6 +69,9 @@ struct LayoutCase {
     QStringList inView;
     int inViewFrom;
     QString board;
+    // The next action is brought into view as the screen opens, and a later resize keeps the
+    // player's scroll instead.
+    bool inViewWhereOpened;
 };
 
 // The least side of a board one plays on.
@@ -93,6 +97,12 @@ QObject* resignedCoachGame(AppShell& shell, ViewHarness& harness)
     QMetaObject::invokeMethod(game, "resign");
     EXPECT_TRUE(harness.waitUntil([&] { return game->property("showGameOverModal").toBool(); }, 5000));
     return game;
+}
+
+// The next action of a signed-in section where it opens: the league's game.
+QStringList nextAction(const char* section)
+{
+    return QByteArrayView(section) == "league" ? QStringList{QStringLiteral("leaguePrimary")} : QStringList();
 }
 
 std::vector<LayoutCase> layoutCases()
@@ -180,14 +190,14 @@ std::vector<LayoutCase> layoutCases()
                              harness.tapSquare(board, Square::fromName(square)->index());
                      }, {}, QStringLiteral("analysisExplorerMode"), {QStringLiteral("analyzeLine")}});
     cases.push_back({"puzzle solving", test::startPuzzle, {}, QStringLiteral("puzzleSolving")});
-    cases.push_back({"lesson", test::openFirstLesson, {}, QStringLiteral("lessonPractice")});
+    cases.push_back({"lesson", test::openFirstLesson, {}, QStringLiteral("lessonPractice"), {QStringLiteral("lessonStart")}});
     // Signed in, against the stand-in server.
     for (const auto& [raw, page] : {std::pair{"home", "page-home"}, {"play", "playHub"}, {"league", "page-league"},
                                     {"friends", "friendsPage"}, {"feedback", "feedbackPage"}, {"account", "page-account"}})
         cases.push_back({std::string("signed in ") + raw, [raw = QString::fromLatin1(raw)](AppShell& shell, ViewHarness& harness) {
                              test::signInPlayer(harness);
                              shell.select(raw);
-                         }, {}, QString::fromLatin1(page)});
+                         }, {}, QString::fromLatin1(page), nextAction(raw), 0, {}, true});
     cases.push_back({"signed in hub friend", [](AppShell& shell, ViewHarness& harness) {
                          test::signInPlayer(harness);
                          hubRoute(shell, harness, QStringLiteral("friend"));
@@ -328,7 +338,9 @@ void checkScreen(ViewHarness& harness, const LayoutCase& screen, const char* lan
     // A screen still moving after a generous while is a fault of its own.
     EXPECT_TRUE(test::layoutComesToRest(harness, 10000, 300)) << where << ": the screen still moves after 10 s";
     QStringList faults = test::layoutFaults(harness.window(), screen.covers,
-                                            size.height() >= screen.inViewFrom ? screen.inView : QStringList());
+                                            size.height() >= screen.inViewFrom && (!screen.inViewWhereOpened || how == std::string_view("opened"))
+                                                ? screen.inView
+                                                : QStringList());
     if (QQuickItem* board = screen.board.isEmpty() ? nullptr : harness.findInWindow(screen.board); board && size.height() >= 600) {
         QRectF seen = board->mapRectToScene(QRectF(0, 0, board->width(), board->height()));
         const QRectF whole = seen;
@@ -648,6 +660,16 @@ TEST(LayoutCheckTest, EachRuleFindsWhatItNamesAndPassesTheSoundWay)
          "Flickable { width: 400; height: 300; contentHeight: 600\n Button { objectName: 'next'; y: 500; width: 80; height: 30; text: 'next' } }",
          {}, {QStringLiteral("next")}, "not in view: Button \"next\""},
         {"the next action not there", QSize(400, 300), "Item {}", {}, {QStringLiteral("next")}, "not in view: nothing named next"},
+        {"the next action under a bar drawn above the page", QSize(400, 300),
+         "Button { objectName: 'next'; y: 250; width: 80; height: 30; text: 'next' }\n"
+         " Button { y: 240; width: 400; height: 60; text: 'tabs' }",
+         {}, {QStringLiteral("next")}, "under Button \"tabs\""},
+        {"a summary cut on its first of two lines", QSize(400, 300),
+         "Text { width: 120; height: 20; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: 14;"
+         " text: 'Sherning ikki figurasiga birdan hujum' }", {}, {}, "text cut: QQuickText \"Sherning"},
+        {"a summary on both its lines", QSize(400, 300),
+         "Text { width: 200; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: 14;"
+         " text: 'Sherning ikki figurasiga birdan hujum' }", {}, {}, nullptr},
     };
     BoardModel position{Game(), true, true};
     for (const auto& c : cases) {

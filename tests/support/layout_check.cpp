@@ -373,7 +373,14 @@ QStringList layoutFaults(QQuickWindow& window, const QStringList& covers, const 
                 known->second = {lacking, item};
             continue;
         }
-        if (const auto [word, width] = widestWord(item); width > lineRoom(item) + 1)
+        const int lines = item->property("lineCount").toInt();
+        if (const int most = item->property("maximumLineCount").toInt();
+            item->property("wrapMode").toInt() != 0 && item->property("truncated").toBool() && lines < most)
+            faults.push_back(QStringLiteral("text cut: %1 is cut on its line %2 though it may take %3")
+                                 .arg(describe(item))
+                                 .arg(lines)
+                                 .arg(most));
+        else if (const auto [word, width] = widestWord(item); width > lineRoom(item) + 1)
             faults.push_back(QStringLiteral("text broken: %1 breaks \"%2\" (%3 px) on lines of %4 px")
                                  .arg(describe(item), word)
                                  .arg(qRound(width))
@@ -394,11 +401,24 @@ QStringList layoutFaults(QQuickWindow& window, const QStringList& covers, const 
         }
         const QRectF whole = sceneRect(*named);
         const QRectF seen = seenRect(*named) & windowRect;
-        if (seen.width() < whole.width() - slack || seen.height() < whole.height() - slack)
+        if (seen.width() < whole.width() - slack || seen.height() < whole.height() - slack) {
             faults.push_back(QStringLiteral("not in view: %1 shows %2x%3 of itself without scrolling")
                                  .arg(describe(*named))
                                  .arg(qRound(seen.width()))
                                  .arg(qRound(seen.height())));
+            continue;
+        }
+        // Nor under a bar that floats above the page, such as the tab bar.
+        const qsizetype drawn = order.indexOf(*named);
+        for (QQuickItem* control : controls) {
+            if (order.indexOf(control) <= drawn || within(control, *named) || within(*named, control))
+                continue;
+            const QRectF both = seen & seenRect(control);
+            if (both.width() > slack && both.height() > slack) {
+                faults.push_back(QStringLiteral("not in view: %1 under %2").arg(describe(*named), describe(control)));
+                break;
+            }
+        }
     }
 
     for (QQuickItem* board : controls) {

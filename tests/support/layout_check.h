@@ -19,11 +19,12 @@ class ViewHarness;
 // - "text broken": a text that takes several lines with a word too wide for a line, so that the word
 //   breaks inside itself (or runs past its text);
 // - "text cut": a text cut short (elided, or lines left out) while the row it stands in has the room
-//   it lacks;
+//   it lacks, or while it takes fewer lines than it may (a height too low for its next line);
 // - "card narrow": a cover (a card or a sheet) holding a text it cuts short or breaks inside a word:
 //   the cover is narrower than its content's minimum;
 // - "not in view": an item named in inView (the next action a player looks for; "a|b" names the
-//   first of two that shows) not shown, or not whole in the window without scrolling;
+//   first of two that shows) not shown, not whole in the window without scrolling, or under a
+//   control drawn above it (a bar floating over the page);
 // - "board covered": a chessboard square whose middle lies under a control, a click-taking or an
 //   opaque item drawn above the board;
 // - "board cut": a board bigger than the scrolling area that holds it (or the window), so that no

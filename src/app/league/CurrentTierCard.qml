@@ -10,6 +10,9 @@ DS.Card {
     required property LeagueScreenModel model
     readonly property LeaguePageController page: model.page
 
+    // The play or register button, which the page keeps in view when it scrolls by itself.
+    readonly property Item primaryButton: primary
+
     objectName: "currentTierCard"
     padding: 22
     implicitHeight: column.implicitHeight + 2 * padding
@@ -124,6 +127,7 @@ DS.Card {
         }
 
         DS.PrimaryButton {
+            id: primary
             objectName: "leaguePrimary"
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(380, parent.width)

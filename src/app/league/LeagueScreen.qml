@@ -34,7 +34,12 @@ Item {
             if (!row)
                 return
             const centre = row.mapToItem(flick.contentItem, 0, row.height / 2).y
-            const target = Math.max(0, Math.min(flick.contentHeight - flick.height, centre - flick.height / 2))
+            // As near the tier's row as the play button lets: the button stays in view.
+            const button = tierCard.primaryButton
+            const top = button.mapToItem(flick.contentItem, 0, 0).y - root.inset
+            const bottom = top + button.height + 2 * root.inset
+            const near = Math.max(bottom - flick.height, Math.min(top, centre - flick.height / 2))
+            const target = Math.max(0, Math.min(flick.contentHeight - flick.height, near))
             scroll.to = target
             scroll.restart()
         }
@@ -118,7 +123,7 @@ Item {
                 Column {
                     width: body.mainWidth
                     spacing: 20
-                    CurrentTierCard { width: parent.width; model: root.model }
+                    CurrentTierCard { id: tierCard; width: parent.width; model: root.model }
                     BeatenOpponentsCard { width: parent.width; model: root.model; visible: root.page.hasLeague }
                 }
                 Column {

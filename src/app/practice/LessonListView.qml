@@ -153,7 +153,8 @@ Flickable {
                                         objectName: "lessonCardSummary"
                                         width: parent.width
                                         wrapMode: Text.Wrap
-                                        maximumLineCount: 2
+                                        // A longer translation takes a third line before it is cut.
+                                        maximumLineCount: 3
                                         elide: Text.ElideRight
                                         text: card.modelData.summary
                                         textFormat: Text.PlainText
@@ -220,7 +221,7 @@ Flickable {
                                 Text {
                                     width: parent.width
                                     wrapMode: Text.Wrap
-                                    maximumLineCount: 2
+                                    maximumLineCount: 3
                                     elide: Text.ElideRight
                                     text: card.modelData.summary
                                     textFormat: Text.PlainText

@@ -58,135 +58,169 @@ Item {
 
     Component {
         id: introduction
-        Flickable {
-            objectName: "lessonIntro"
-            contentWidth: width
-            contentHeight: introColumn.implicitHeight + 2 * root.inset
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: DS.ScrollBar {}
+        Item {
+            id: introPage
+            // Where the screen is too low for the whole introduction, the start row stays at its foot,
+            // in view, and the rest scrolls above it.
+            // Measured down to the tips, which stand above the start row wherever it is.
+            readonly property real restHeight: root.inset + introFrame.y + introFrame.padding + tipsBlock.y + tipsBlock.height
+                                               + introFrame.padding + root.inset
+            readonly property bool startPinned: restHeight + introCard.spacing + startRow.height > height
 
-            Column {
-                id: introColumn
-                x: root.inset
-                y: root.inset
-                width: parent.width - 2 * root.inset
-                spacing: 20
+            Flickable {
+                objectName: "lessonIntro"
+                anchors.top: parent.top
+                anchors.bottom: startFoot.top
+                width: parent.width
+                contentWidth: width
+                contentHeight: introColumn.implicitHeight + 2 * root.inset
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: DS.ScrollBar {}
 
-                BackLink { objectName: "lessonBack" }
+                Column {
+                    id: introColumn
+                    x: root.inset
+                    y: root.inset
+                    width: parent.width - 2 * root.inset
+                    spacing: 20
 
-                DS.Card {
-                    padding: root.compact ? 18 : 28
-                    width: Math.min(760, parent.width)
-                    height: introCard.implicitHeight + 2 * padding
-                    Column {
-                        id: introCard
-                        width: parent.width
-                        spacing: 18
+                    BackLink { objectName: "lessonBack" }
 
-                        Row {
-                            width: parent.width
-                            spacing: 16
-                            LessonTile {
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 64
-                                height: 64
-                                radius: 18
-                                symbolSize: 28
-                                systemImage: root.lesson.systemImage
-                            }
-                            Column {
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: parent.width - 80
-                                spacing: 4
-                                Text {
-                                    objectName: "lessonTitle"
-                                    width: parent.width
-                                    wrapMode: Text.Wrap
-                                    text: root.lesson.title
-                                    textFormat: Text.PlainText
-                                    font: root.compact ? DS.Font.title : DS.Font.display
-                                    color: DS.Palette.textPrimary
-                                }
-                                Text {
-                                    width: parent.width
-                                    wrapMode: Text.Wrap
-                                    text: root.lesson.summary
-                                    textFormat: Text.PlainText
-                                    font: DS.Font.body
-                                    color: DS.Palette.textSecondary
-                                }
-                            }
-                        }
-                        Text {
-                            width: parent.width
-                            wrapMode: Text.Wrap
-                            lineHeightMode: Text.FixedHeight
-                            lineHeight: 16 * 1.25 + 4
-                            text: root.lesson.explanation
-                            textFormat: Text.PlainText
-                            font: DS.Font.make(false, 400, 16)
-                            color: DS.Palette.textPrimary
-                        }
+                    DS.Card {
+                        id: introFrame
+                        padding: root.compact ? 18 : 28
+                        width: Math.min(760, parent.width)
+                        height: introCard.implicitHeight + 2 * padding
                         Column {
+                            id: introCard
                             width: parent.width
-                            spacing: 10
-                            Text {
-                                text: Lang.translate("Eslab qoling")
-                                font: DS.Font.make(false, 700, 12)
-                                color: DS.Palette.textSecondary
-                            }
-                            Repeater {
-                                model: root.lesson.tips
-                                delegate: Row {
-                                    required property string modelData
-                                    width: introCard.width
-                                    spacing: 10
-                                    DS.Icon {
-                                        name: "lightbulb.fill"
-                                        size: 15
-                                        color: DS.Palette.gold
-                                    }
+                            spacing: 18
+
+                            Row {
+                                width: parent.width
+                                spacing: 16
+                                LessonTile {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 64
+                                    height: 64
+                                    radius: 18
+                                    symbolSize: 28
+                                    systemImage: root.lesson.systemImage
+                                }
+                                Column {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: parent.width - 80
+                                    spacing: 4
                                     Text {
-                                        width: parent.width - 25
+                                        objectName: "lessonTitle"
+                                        width: parent.width
                                         wrapMode: Text.Wrap
-                                        text: modelData
+                                        text: root.lesson.title
                                         textFormat: Text.PlainText
-                                        font: DS.Font.make(false, 400, 15)
+                                        font: root.compact ? DS.Font.title : DS.Font.display
                                         color: DS.Palette.textPrimary
                                     }
+                                    Text {
+                                        width: parent.width
+                                        wrapMode: Text.Wrap
+                                        text: root.lesson.summary
+                                        textFormat: Text.PlainText
+                                        font: DS.Font.body
+                                        color: DS.Palette.textSecondary
+                                    }
                                 }
                             }
-                        }
-                        Flow {
-                            width: parent.width
-                            topPadding: 6
-                            spacing: root.compact ? 10 : 14
-                            flow: Flow.LeftToRight
-                            DS.PrimaryButton {
-                                objectName: "lessonStart"
-                                width: root.compact ? parent.width : 280
-                                large: true
-                                iconName: "play.fill"
-                                text: root.lesson.startTitle
-                                onClicked: root.lesson.startPractice()
+                            Text {
+                                width: parent.width
+                                wrapMode: Text.Wrap
+                                lineHeightMode: Text.FixedHeight
+                                lineHeight: 16 * 1.25 + 4
+                                text: root.lesson.explanation
+                                textFormat: Text.PlainText
+                                font: DS.Font.make(false, 400, 16)
+                                color: DS.Palette.textPrimary
                             }
-                            // Level with the button beside it; a text's own height bound to its
-                            // implicit one loops while the flow lays out again.
-                            Item {
-                                width: solvedCount.implicitWidth
-                                height: root.compact ? solvedCount.implicitHeight : 54
+                            Column {
+                                id: tipsBlock
+                                width: parent.width
+                                spacing: 10
                                 Text {
-                                    id: solvedCount
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: root.lesson.solvedCountText
-                                    font: DS.Font.caption
+                                    text: Lang.translate("Eslab qoling")
+                                    font: DS.Font.make(false, 700, 12)
                                     color: DS.Palette.textSecondary
+                                }
+                                Repeater {
+                                    model: root.lesson.tips
+                                    delegate: Row {
+                                        required property string modelData
+                                        width: introCard.width
+                                        spacing: 10
+                                        DS.Icon {
+                                            name: "lightbulb.fill"
+                                            size: 15
+                                            color: DS.Palette.gold
+                                        }
+                                        Text {
+                                            width: parent.width - 25
+                                            wrapMode: Text.Wrap
+                                            text: modelData
+                                            textFormat: Text.PlainText
+                                            font: DS.Font.make(false, 400, 15)
+                                            color: DS.Palette.textPrimary
+                                        }
+                                    }
+                                }
+                            }
+                            Item {
+                                id: startSlot
+                                width: parent.width
+                                height: startRow.height
+                                visible: !introPage.startPinned
+                            }
+                            Flow {
+                                id: startRow
+                                parent: introPage.startPinned ? startFoot : startSlot
+                                x: introPage.startPinned ? root.inset + (root.compact ? 18 : 28) : 0
+                                y: introPage.startPinned ? 6 : 0
+                                width: introCard.width
+                                topPadding: 6
+                                spacing: root.compact ? 10 : 14
+                                flow: Flow.LeftToRight
+                                DS.PrimaryButton {
+                                    objectName: "lessonStart"
+                                    width: root.compact ? parent.width : 280
+                                    large: true
+                                    iconName: "play.fill"
+                                    text: root.lesson.startTitle
+                                    onClicked: root.lesson.startPractice()
+                                }
+                                // Level with the button beside it; a text's own height bound to its
+                                // implicit one loops while the flow lays out again.
+                                Item {
+                                    width: solvedCount.implicitWidth
+                                    height: root.compact ? solvedCount.implicitHeight : 54
+                                    Text {
+                                        id: solvedCount
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: root.lesson.solvedCountText
+                                        font: DS.Font.caption
+                                        color: DS.Palette.textSecondary
+                                    }
                                 }
                             }
                         }
                     }
                 }
+            }
+
+            Rectangle {
+                id: startFoot
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: introPage.startPinned ? startRow.height + 6 + 12 : 0
+                color: DS.Palette.background
+                Rectangle { width: parent.width; height: 1; color: DS.Palette.hairline; visible: introPage.startPinned }
             }
         }
     }

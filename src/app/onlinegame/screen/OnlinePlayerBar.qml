@@ -51,31 +51,17 @@ Item {
                 parts.push(Lang.translate("yurish navbati"))
             return parts.filter(part => part.length > 0).join(", ")
         }
-        Row {
-            width: parent.width
-            spacing: 6
-            Text {
-                id: nameText
-                objectName: "onlineName-" + root.side
-                // The name takes what its row leaves beside the marks that show.
-                width: Math.min(implicitWidth, Math.max(40, parent.width
-                    - (tierBadge.visible ? tierBadge.width + 6 : 0) - (flagText.visible ? flagText.implicitWidth + 6 : 0)
-                    - (ratingText.visible ? ratingText.implicitWidth + 6 : 0) - (userText.visible ? userText.implicitWidth + 6 : 0)
-                    - (offlineMark.visible ? offlineMark.implicitWidth + 6 : 0)))
-                elide: Text.ElideRight
-                text: root.row.name || ""
-                // A name shrinks a little before it is cut short.
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 11
-                textFormat: Text.PlainText
-                font: DS.Font.bodyEmphasis
-                color: DS.Palette.textPrimary
-            }
+        DS.PlayerNameLine {
+            id: nameLine
+            room: parent.width
+            name: root.row.name || ""
+            nameObjectName: "onlineName-" + root.side
+            ratingMark: ratingText
             DS.LeagueBadge {
                 id: tierBadge
                 objectName: "onlineTier-" + root.side
                 visible: root.row.tier !== undefined && root.row.tier >= 0
-                anchors.verticalCenter: nameText.verticalCenter
+                anchors.verticalCenter: parent.verticalCenter
                 tier: Math.max(0, root.row.tier || 0)
                 size: 18
             }
@@ -92,8 +78,8 @@ Item {
             Text {
                 id: ratingText
                 objectName: "onlineRating-" + root.side
-                visible: text.length > 0
-                anchors.verticalCenter: nameText.verticalCenter
+                visible: text.length > 0 && !nameLine.ratingBelow
+                anchors.verticalCenter: parent.verticalCenter
                 text: root.row.rating || ""
                 font: DS.Font.make(false, 600, 12)
                 color: DS.Palette.textSecondary
@@ -101,7 +87,7 @@ Item {
             Text {
                 id: userText
                 visible: root.row.isUser === true
-                anchors.verticalCenter: nameText.verticalCenter
+                anchors.verticalCenter: parent.verticalCenter
                 text: Lang.translate("siz")
                 font: DS.Font.caption
                 color: DS.Palette.textSecondary
@@ -110,35 +96,47 @@ Item {
                 id: offlineMark
                 objectName: "offlineMark-" + root.side
                 visible: root.row.disconnected === true
-                anchors.verticalCenter: nameText.verticalCenter
+                anchors.verticalCenter: parent.verticalCenter
                 spacing: 3
                 DS.Icon { name: "wifi.slash"; size: 12; color: DS.Palette.danger; anchors.verticalCenter: parent.verticalCenter }
                 Text { text: Lang.translate("uzildi"); font: DS.Font.make(false, 700, 12); color: DS.Palette.danger }
             }
         }
+        // A rating that would cut the name stands here, before the taken pieces.
         Row {
-            objectName: "onlineCaptured-" + root.side
-            spacing: -6
+            spacing: 6
             height: 18
-            Repeater {
-                model: root.captured
-                PieceView {
-                    required property var modelData
-                    width: 18; height: 18
-                    pieceColor: modelData.color
-                    pieceKind: modelData.kind
-                    // On a dark bar black pieces take the light rim of the dark board.
-                    theme: DS.Palette.dark ? BoardThemes.board("midnight") : root.theme
-                    pieceTheme: root.pieceTheme
-                }
-            }
             Text {
-                visible: root.lead > 0
-                leftPadding: 10
-                text: "+" + root.lead
-                font: DS.Font.caption
-                color: DS.Palette.textSecondary
+                visible: nameLine.ratingBelow
                 anchors.verticalCenter: parent.verticalCenter
+                text: ratingText.text
+                font: ratingText.font
+                color: DS.Palette.textSecondary
+            }
+            Row {
+                objectName: "onlineCaptured-" + root.side
+                spacing: -6
+                height: 18
+                Repeater {
+                    model: root.captured
+                    PieceView {
+                        required property var modelData
+                        width: 18; height: 18
+                        pieceColor: modelData.color
+                        pieceKind: modelData.kind
+                        // On a dark bar black pieces take the light rim of the dark board.
+                        theme: DS.Palette.dark ? BoardThemes.board("midnight") : root.theme
+                        pieceTheme: root.pieceTheme
+                    }
+                }
+                Text {
+                    visible: root.lead > 0
+                    leftPadding: 10
+                    text: "+" + root.lead
+                    font: DS.Font.caption
+                    color: DS.Palette.textSecondary
+                    anchors.verticalCenter: parent.verticalCenter
+                }
             }
         }
     }

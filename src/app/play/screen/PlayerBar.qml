@@ -31,15 +31,8 @@ Item {
         return result
     }
     readonly property int lead: { controller.moveCount; return controller.materialAdvantage(side) }
-    // What the name may take before it is cut: the bar less the avatar, what stands beside the
-    // name (the rating, the flag, the engine's loader, as far as they show) and the clock.
-    readonly property real lineRoom: width - 42 - 12 - (flagText.visible ? flagText.implicitWidth + 6 : 0)
-                                     - (thinking.visible ? 18 + 6 : 0) - (controller.hasTimeControl ? clock.width + 12 : 0)
-    // Where the name would be cut beside its rating, the rating goes to the line below it, before
-    // the taken pieces.
-    readonly property bool ratingBelow: root.summary.rating > 0 && nameMetrics.advanceWidth + ratingText.implicitWidth + 6 > lineRoom
-    readonly property real nameRoom: Math.max(40, lineRoom - (ratingText.visible ? ratingText.implicitWidth + 6 : 0))
-    TextMetrics { id: nameMetrics; font: DS.Font.bodyEmphasis; text: root.summary.name }
+    // What the name line may take: the bar less the avatar and the clock.
+    readonly property real lineRoom: width - 42 - 12 - (controller.hasTimeControl ? clock.width + 12 : 0)
     readonly property bool clockRunning: controller.clock.running === side
     readonly property bool lowTime: { controller.clock.white; controller.clock.black; return controller.clock.remaining(side) < 20 }
 
@@ -72,30 +65,19 @@ Item {
                     line += ", " + Lang.translate("yurish navbati")
                 return line
             }
-            Row {
-                spacing: 6
+            DS.PlayerNameLine {
+                id: nameLine
                 height: 20
-                Text {
-                    objectName: "playerName-" + root.side
-                    width: Math.min(implicitWidth, root.nameRoom)
-                    height: parent.height
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.summary.name
-                    textFormat: Text.PlainText
-                    // A long name shrinks a little before it is cut.
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 12
-                    verticalAlignment: Text.AlignVCenter
-                    elide: Text.ElideRight
-                    font: DS.Font.bodyEmphasis
-                    color: DS.Palette.textPrimary
-                }
+                room: root.lineRoom
+                name: root.summary.name
+                nameObjectName: "playerName-" + root.side
+                ratingMark: ratingText
                 Text {
                     id: ratingText
                     objectName: "playerRating-" + root.side
-                    visible: root.summary.rating > 0 && !root.ratingBelow
+                    visible: root.summary.rating > 0 && !nameLine.ratingBelow
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "(" + root.summary.rating + ")"
+                    text: root.summary.rating > 0 ? "(" + root.summary.rating + ")" : ""
                     font: DS.Font.caption
                     color: DS.Palette.textSecondary
                 }
@@ -130,7 +112,7 @@ Item {
                 spacing: 6
                 height: 18
                 Text {
-                    visible: root.ratingBelow
+                    visible: nameLine.ratingBelow
                     anchors.verticalCenter: parent.verticalCenter
                     text: ratingText.text
                     font: DS.Font.caption
@@ -138,7 +120,7 @@ Item {
                 }
                 Item {
                     width: Math.max(0, root.width - 42 - 12 - (root.controller.hasTimeControl ? clock.width + 12 : 0)
-                                    - (root.ratingBelow ? ratingText.implicitWidth + 6 : 0))
+                                    - (nameLine.ratingBelow ? ratingText.implicitWidth + 6 : 0))
                     height: 18
                     clip: true
                     Row {
