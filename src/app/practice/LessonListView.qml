@@ -153,8 +153,7 @@ Flickable {
                                         objectName: "lessonCardSummary"
                                         width: parent.width
                                         wrapMode: Text.Wrap
-                                        // A longer translation takes a third line before it is cut.
-                                        maximumLineCount: 3
+                                        maximumLineCount: 2
                                         elide: Text.ElideRight
                                         text: card.modelData.summary
                                         textFormat: Text.PlainText
@@ -221,7 +220,7 @@ Flickable {
                                 Text {
                                     width: parent.width
                                     wrapMode: Text.Wrap
-                                    maximumLineCount: 3
+                                    maximumLineCount: 2
                                     elide: Text.ElideRight
                                     text: card.modelData.summary
                                     textFormat: Text.PlainText
