@@ -46,6 +46,46 @@ using tolvera::test::ViewHarness;
 using tolvera::test::contrastingPixels;
 using tolvera::test::shellQml;
 
+namespace {
+
+// The stored choices a case changes, put back as they were when the case ends, however it ends:
+// an assertion that returns early must not leave its language or look to the later cases of the
+// process.
+class StoredChoicesRestored {
+public:
+    explicit StoredChoicesRestored(const QStringList& keys)
+    {
+        for (const QString& key : keys)
+            m_before.emplace_back(key, m_settings.text(key));
+    }
+    ~StoredChoicesRestored()
+    {
+        for (const auto& [key, value] : m_before) {
+            if (value)
+                m_settings.setText(key, *value);
+            else
+                m_settings.remove(key);
+        }
+    }
+    StoredChoicesRestored(const StoredChoicesRestored&) = delete;
+    StoredChoicesRestored& operator=(const StoredChoicesRestored&) = delete;
+
+private:
+    Settings m_settings;
+    std::vector<std::pair<QString, std::optional<QString>>> m_before;
+};
+
+const QString languageKey = QString::fromLatin1(appLanguageStorageKey.data(), qsizetype(appLanguageStorageKey.size()));
+// What the settings screen changes: the board's look, the legal-move dots, light or dark and the
+// language. Made when asked: the key constants belong to other files, whose statics may not be made
+// yet when this file's are, and removing an empty key would clear every stored choice.
+QStringList lookAndLanguage()
+{
+    return {ThemeSettings::boardThemeKey, ThemeSettings::showsLegalMovesKey, appearanceStorageKey, languageKey};
+}
+
+} // namespace
+
 TEST(ShellViewTest, KitComponentsLoad)
 {
     ViewHarness harness(QSize(400, 300));
@@ -135,6 +175,7 @@ TEST(ShellViewTest, DismissableCardsCloseOnEscapeAndOutsideClicks)
 // compact one, in light and dark.
 TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
 {
+    const StoredChoicesRestored restored({appearanceStorageKey});
     for (const char* mode : {"light", "dark"}) {
         Settings settings;
         storeAppearance(settings, *appearanceModeFromRaw(QString::fromLatin1(mode)));
@@ -187,8 +228,6 @@ TEST(ShellViewTest, EverySectionIsReachableWideAndCompactInLightAndDark)
             harness.checkWarnings();
         }
     }
-    Settings settings;
-    settings.remove(appearanceStorageKey);
 }
 
 TEST(ShellViewTest, ATapOnTheSelectedHomeTabLeavesAPageOpenedUnderIt)
@@ -238,6 +277,7 @@ TEST(ShellViewTest, RequiredCountrySheetShowsItsErrorAndOffersSignOut)
 
 TEST(ShellViewTest, SettingsTakeEffectAtOnceAndSurviveARestart)
 {
+    const StoredChoicesRestored restored(lookAndLanguage());
     {
         ViewHarness harness(QSize(1440, 900));
         QQuickItem* view = harness.load(shellQml());
@@ -267,7 +307,6 @@ TEST(ShellViewTest, SettingsTakeEffectAtOnceAndSurviveARestart)
         EXPECT_FALSE(harness.findItem(QStringLiteral("legalMovesToggle"))->property("checked").toBool());
         EXPECT_EQ(harness.findItem(QStringLiteral("appearancePicker"))->property("value").toString(), QStringLiteral("dark"));
     }
-    setCurrentAppLanguage(settings, AppLanguage::uz);
 }
 
 namespace {
@@ -1030,6 +1069,7 @@ TEST(ShellViewTest, TheAccessibilityCheckFindsUnnamedAndCoveredElements)
 // piece set, the appearance and the language on the settings screen, and the game panel's tab.
 TEST(ShellViewTest, ChoicesReportWhichOptionIsSelected)
 {
+    const StoredChoicesRestored restored(lookAndLanguage());
     ViewHarness harness(QSize(1440, 900));
     QQuickItem* view = harness.load(shellQml());
     ASSERT_NE(view, nullptr);
@@ -1080,8 +1120,6 @@ TEST(ShellViewTest, ChoicesReportWhichOptionIsSelected)
     EXPECT_EQ(checkedTabs, QStringList{QStringLiteral("segment-0")}) << "the moves tab";
     shell->exitGame();
     harness.settle(60);
-    Settings settings;
-    settings.remove(appearanceStorageKey);
 }
 
 // A screen reader's press acts as a click does: on a sidebar row, a primary button, a segment
@@ -1095,6 +1133,7 @@ TEST(ShellViewTest, TheAccessiblePressActsAsAClick)
         QString action;
         std::function<bool(AppShell&, ViewHarness&)> acted;
     };
+    const StoredChoicesRestored restored(lookAndLanguage());
     Settings settings;
     const auto appearance = [&] { return settings.text(appearanceStorageKey, QString()); };
     const Case cases[] = {
@@ -1137,7 +1176,6 @@ TEST(ShellViewTest, TheAccessiblePressActsAsAClick)
         EXPECT_TRUE(harness.waitUntilAtRest());
         harness.checkWarnings();
     }
-    settings.remove(appearanceStorageKey);
 }
 
 // A dimmed button that Tab passes by reads as disabled, and becomes enabled again with its
@@ -1214,6 +1252,7 @@ TEST(ShellViewTest, EveryFocusIndicatorStandsOut)
         {"the register button", QSize(1440, 900), home, "registerButton"},
         {"a profile menu row", QSize(700, 900), menu, "menu-settings"},
     };
+    const StoredChoicesRestored restored(lookAndLanguage());
     Settings store;
     for (const char* look : {"light", "dark"}) {
         store.setText(appearanceStorageKey, QString::fromLatin1(look));
@@ -1247,7 +1286,6 @@ TEST(ShellViewTest, EveryFocusIndicatorStandsOut)
             harness.checkWarnings();
         }
     }
-    store.remove(appearanceStorageKey);
 }
 
 // In dark mode a black piece taken shows against the player bar, in the local game's bar and in
@@ -1289,6 +1327,7 @@ TEST(ShellViewTest, CapturedBlackPiecesStandOutOnADarkBar)
              };
          }, "onlineCaptured-0"},
     };
+    const StoredChoicesRestored restored({appearanceStorageKey});
     Settings store;
     store.setText(appearanceStorageKey, QStringLiteral("dark"));
     for (const Case& c : cases) {
@@ -1316,7 +1355,6 @@ TEST(ShellViewTest, CapturedBlackPiecesStandOutOnADarkBar)
         EXPECT_TRUE(harness.waitUntilAtRest());
         harness.checkWarnings();
     }
-    store.remove(appearanceStorageKey);
     if (AppServices::installed() && AppServices::online().account())
         AppServices::online().signOut();
 }
@@ -1665,6 +1703,7 @@ TEST(ShellViewTest, CompactOnlineGameShowsItsOfferAndResultWithTheBoard)
 // scrolling, in the language whose descriptions run longest.
 TEST(ShellViewTest, BotPickerKeepsItsStartButtonInSight)
 {
+    const StoredChoicesRestored restored({languageKey});
     Settings settings;
     setCurrentAppLanguage(settings, AppLanguage::ru);
     for (const QSize size : {QSize(400, 520), QSize(720, 520), QSize(1280, 600)}) {
@@ -1689,7 +1728,6 @@ TEST(ShellViewTest, BotPickerKeepsItsStartButtonInSight)
         EXPECT_TRUE(harness.waitUntilAtRest());
         harness.checkWarnings();
     }
-    setCurrentAppLanguage(settings, AppLanguage::uz);
 }
 
 // Russian texts that once did not fit: each stays whole in its place, or is cut only after the
@@ -1729,6 +1767,7 @@ void expectWhole(ViewHarness& harness, const QString& name, int lines)
 
 TEST(ShellViewTest, RussianTextsFitTheirPlaces)
 {
+    const StoredChoicesRestored restored({languageKey});
     Settings settings;
     setCurrentAppLanguage(settings, AppLanguage::ru);
     const auto homeLessons = [](ViewHarness& harness) {
@@ -1786,7 +1825,6 @@ TEST(ShellViewTest, RussianTextsFitTheirPlaces)
         EXPECT_TRUE(harness.waitUntilAtRest());
         harness.checkWarnings();
     }
-    setCurrentAppLanguage(settings, AppLanguage::uz);
 }
 
 // Beside the import panel the review board leaves room for the players and the step buttons under
