@@ -99,7 +99,7 @@ QObject* resignedCoachGame(AppShell& shell, ViewHarness& harness)
     return game;
 }
 
-// The next action of a signed-in section where it opens: the league's game.
+// The next action of a section where it opens: the league's game, or signed out its sign-up.
 QStringList nextAction(const char* section)
 {
     return QByteArrayView(section) == "league" ? QStringList{QStringLiteral("leaguePrimary")} : QStringList();
@@ -115,7 +115,7 @@ std::vector<LayoutCase> layoutCases()
                                     {"puzzles", "puzzleTrainerScreen"}, {"learn", "lessonsScreen"}, {"analysis", "analysisScreen"},
                                     {"friends", "friendsPage"}, {"stats", "page-stats"}, {"notifications", "notificationsPage"},
                                     {"account", "page-account"}, {"feedback", "feedbackPage"}, {"settings", "settingsScreen"}})
-        cases.push_back({raw, section(raw), {}, QString::fromLatin1(page)});
+        cases.push_back({raw, section(raw), {}, QString::fromLatin1(page), nextAction(raw)});
     cases.push_back({"home bot picker", [](AppShell& shell, ViewHarness& harness) {
                          shell.select(QStringLiteral("home"));
                          ASSERT_TRUE(test::waitForShown(harness, QStringLiteral("page-home")));

@@ -12,6 +12,13 @@ DS.Card {
 
     // The play or register button, which the page keeps in view when it scrolls by itself.
     readonly property Item primaryButton: primary
+    // The page's height below the card's top. In a window too short for the full ring, the ring
+    // gives up what the action needs to stand whole above the page's foot, down to a floor.
+    property real room: Infinity
+    readonly property real fullRing: 228
+    readonly property real ringSide: Math.max(148, Math.min(fullRing,
+        room - 2 * padding - 6 - 2 * column.spacing - texts.implicitHeight - primary.height))
+    readonly property real ringScale: ringSide / fullRing
 
     objectName: "currentTierCard"
     padding: 22
@@ -24,17 +31,17 @@ DS.Card {
 
         Item {
             width: parent.width
-            height: 228 + 6
+            height: root.ringSide + 6
             LeagueRing {
                 objectName: "tierRing"
                 y: 6
-                width: 228
-                height: 228
+                width: root.ringSide
+                height: root.ringSide
                 anchors.horizontalCenter: parent.horizontalCenter
                 model: root.model
                 tier: root.page.tier
                 progress: root.page.progress
-                lineWidth: 11
+                lineWidth: 11 * root.ringScale
             }
             Column {
                 anchors.centerIn: parent
@@ -43,7 +50,7 @@ DS.Card {
                 DS.LeagueMedallion {
                     anchors.horizontalCenter: parent.horizontalCenter
                     tier: root.page.tier
-                    size: 132
+                    size: 132 * root.ringScale
                     locked: !root.page.hasLeague
                 }
                 Text {
@@ -65,17 +72,18 @@ DS.Card {
             Rectangle {
                 objectName: "lockBadge"
                 visible: !root.page.hasLeague
-                width: 46
-                height: 46
-                radius: 23
+                width: 46 * root.ringScale
+                height: width
+                radius: width / 2
                 color: DS.Palette.navy
-                x: parent.width / 2 + 62 - width / 2
-                y: parent.height / 2 + 3 + 58 - height / 2
-                DS.Icon { anchors.centerIn: parent; name: "lock.fill"; size: 20; color: "white" }
+                x: parent.width / 2 + 62 * root.ringScale - width / 2
+                y: parent.height / 2 + 3 + 58 * root.ringScale - height / 2
+                DS.Icon { anchors.centerIn: parent; name: "lock.fill"; size: 20 * root.ringScale; color: "white" }
             }
         }
 
         Column {
+            id: texts
             width: parent.width
             spacing: 6
             Row {

@@ -78,6 +78,7 @@ Item {
             spacing: 20
 
             Item {
+                id: header
                 width: parent.width
                 height: Math.max(titles.implicitHeight, 40)
                 Column {
@@ -123,7 +124,12 @@ Item {
                 Column {
                     width: body.mainWidth
                     spacing: 20
-                    CurrentTierCard { id: tierCard; width: parent.width; model: root.model }
+                    CurrentTierCard {
+                        id: tierCard
+                        width: parent.width
+                        model: root.model
+                        room: flick.height - column.y - header.height - column.spacing
+                    }
                     BeatenOpponentsCard { width: parent.width; model: root.model; visible: root.page.hasLeague }
                 }
                 Column {
