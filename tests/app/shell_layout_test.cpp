@@ -863,3 +863,37 @@ TEST(WelcomeGateLayoutTest, TheGuestChoiceIsInViewWhereTheGateOpens)
     }
     settings.setBoolean(QStringLiteral("tolvera.guestChosen"), true);
 }
+
+
+// A lesson card's summary keeps to its two lines and stands whole on them, in the window sizes
+// players open: a summary cut short there says the card is narrower than the lesson list allows.
+TEST(LessonCardLayoutTest, EverySummaryStandsWholeOnItsTwoLines)
+{
+    AppServices::install();
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
+        Settings settings;
+        setCurrentAppLanguage(settings, language);
+        for (const QSize size : {QSize(400, 520), QSize(800, 600), QSize(1000, 700), QSize(1366, 768)}) {
+            SCOPED_TRACE(testing::Message() << languageCode(language) << " " << size.width() << " x " << size.height());
+            ViewHarness harness(size);
+            AppShell* shell = shellUp(harness, harness.load(test::shellQml()));
+            ASSERT_NE(shell, nullptr);
+            shell->select(QStringLiteral("learn"));
+            ASSERT_TRUE(test::waitForShown(harness, QStringLiteral("lessonsScreen")));
+            ASSERT_TRUE(test::layoutComesToRest(harness, 2000, 100));
+            int summaries = 0;
+            for (QQuickItem* item : harness.items()) {
+                if (item->objectName() != u"lessonCardSummary" || !item->isVisible())
+                    continue;
+                ++summaries;
+                EXPECT_EQ(item->property("maximumLineCount").toInt(), 2);
+                EXPECT_FALSE(item->property("truncated").toBool())
+                    << qPrintable(item->property("text").toString()) << " cut in " << item->width() << " px";
+            }
+            EXPECT_GT(summaries, 10);
+            harness.checkWarnings();
+        }
+    }
+    Settings settings;
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}

@@ -218,6 +218,7 @@ Flickable {
                                     color: DS.Palette.textPrimary
                                 }
                                 Text {
+                                    objectName: "lessonCardSummary"
                                     width: parent.width
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 2
