@@ -53,13 +53,13 @@ void hubRoute(AppShell& shell, ViewHarness& harness, const QString& route)
 // One screen as the player reaches it, the covers drawn over it on purpose, an item shown only while
 // it is up (nothing is measured before), and the next action a player looks for there, whole in
 // the window without scrolling (in windows at least inViewFrom tall). On a game's screen, the board
-// the game is played on: in a window at least 600 tall it is seen whole beside that action, at a
-// side a player can play on.
+// the game is played on: in a window at least boardFrom tall it is seen whole beside that action,
+// at a side a player can play on.
 struct LayoutCase {
     LayoutCase(std::string name, std::function<void(AppShell&, ViewHarness&)> open, QStringList covers, QString shows,
-               QStringList inView = {}, int inViewFrom = 0, QString board = {}, bool inViewWhereOpened = false)
+               QStringList inView = {}, int inViewFrom = 0, QString board = {}, bool inViewWhereOpened = false, int boardFrom = 600)
         : name(std::move(name)), open(std::move(open)), covers(std::move(covers)), shows(std::move(shows)), inView(std::move(inView)),
-          inViewFrom(inViewFrom), board(std::move(board)), inViewWhereOpened(inViewWhereOpened)
+          inViewFrom(inViewFrom), board(std::move(board)), inViewWhereOpened(inViewWhereOpened), boardFrom(boardFrom)
     {
     }
     std::string name;
@@ -72,6 +72,7 @@ struct LayoutCase {
     // The next action is brought into view as the screen opens, and a later resize keeps the
     // player's scroll instead.
     bool inViewWhereOpened;
+    int boardFrom;
 };
 
 // The least side of a board one plays on.
@@ -206,12 +207,13 @@ std::vector<LayoutCase> layoutCases()
                          test::playOnline(shell, harness);
                          test::passIntro(harness);
                      }, {}, QStringLiteral("onlineBoard"), {}, 0, QStringLiteral("onlineBoard")});
+    // An offer is answered with the board in sight, in the smallest window too.
     cases.push_back({"online draw offer", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
                          test::passIntro(harness);
                          test::standIn->opponent->offerDraw();
                      }, {}, QStringLiteral("acceptDraw"), {QStringLiteral("acceptDraw"), QStringLiteral("declineDraw")}, 0,
-                     QStringLiteral("onlineBoard")});
+                     QStringLiteral("onlineBoard"), false, 0});
     cases.push_back({"online opponent away", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
                          test::passIntro(harness);
@@ -341,7 +343,7 @@ void checkScreen(ViewHarness& harness, const LayoutCase& screen, const char* lan
                                             size.height() >= screen.inViewFrom && (!screen.inViewWhereOpened || how == std::string_view("opened"))
                                                 ? screen.inView
                                                 : QStringList());
-    if (QQuickItem* board = screen.board.isEmpty() ? nullptr : harness.findInWindow(screen.board); board && size.height() >= 600) {
+    if (QQuickItem* board = screen.board.isEmpty() ? nullptr : harness.findInWindow(screen.board); board && size.height() >= screen.boardFrom) {
         QRectF seen = board->mapRectToScene(QRectF(0, 0, board->width(), board->height()));
         const QRectF whole = seen;
         for (const QQuickItem* up = board->parentItem(); up; up = up->parentItem())
