@@ -11,12 +11,14 @@
 #include "support/shell_screens.h"
 #include "support/view_harness.h"
 
+#include <QJSValue>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -770,6 +772,53 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
         EXPECT_GT(name->width(), 0) << qPrintable(name->property("text").toString());
     }
     // Later cases of the process start from no game.
+    AppServices::online().resign();
+    EXPECT_TRUE(harness.waitUntil([] { return AppServices::online().match() && AppServices::online().match()->isFinished(); }, 10000));
+    AppServices::online().closeMatch();
+    EXPECT_TRUE(harness.waitUntil([&] { return !harness.findItem(QStringLiteral("onlineBoard")); }));
+}
+
+// Long names online, in the narrowest wide window: a name is cut only once it has shrunk to 12 px
+// with its rating gone below it, and the header names both players, neither lost behind the other.
+TEST(GameLayoutTest, LongOnlineNamesShrinkBeforeTheyAreCutAndTheHeaderNamesBoth)
+{
+    AppServices::install();
+    ViewHarness harness(QSize(1000, 700));
+    QQuickItem* view = harness.load(test::shellQml());
+    ASSERT_NE(view, nullptr);
+    const QString mine = QStringLiteral("Abdurashidxon Muhammadaliyev");
+    const QString theirs = QStringLiteral("Константин Константинопольский");
+    test::signInPlayer(harness);
+    OnlineClient& online = AppServices::online();
+    online.updateProfile(mine, std::nullopt);
+    ASSERT_TRUE(harness.waitUntil([&] { return online.account() && online.account()->displayName == mine; }, 30000));
+    test::standIn->opponent = std::make_unique<OnlineClient>(test::standInUrl(), theirs, OnlineClient::defaultConnectTimeout,
+                                                             test::standIn->opponentStore, Clock::system());
+    test::standIn->opponent->signInAsGuest(theirs);
+    ASSERT_TRUE(harness.waitUntil([] { return test::standIn->opponent->account().has_value(); }, 30000));
+    test::playOnline(*view->property("appShell").value<AppShell*>(), harness);
+    test::passIntro(harness);
+    EXPECT_TRUE(test::layoutComesToRest(harness, 10000, 300));
+
+    for (const int side : {0, 1}) {
+        QQuickItem* name = harness.findInWindow(QStringLiteral("onlineName-%1").arg(side));
+        ASSERT_NE(name, nullptr) << side;
+        if (!name->property("truncated").toBool())
+            continue;
+        const QString text = name->property("text").toString();
+        const QVariantMap drawn = name->property("fontInfo").value<QJSValue>().toVariant().toMap();
+        EXPECT_EQ(drawn.value(QStringLiteral("pixelSize")).toInt(), 12) << qPrintable(text) << " is cut before it has shrunk";
+        const QQuickItem* rating = harness.findInWindow(QStringLiteral("onlineRating-%1").arg(side));
+        EXPECT_FALSE(rating && rating->isVisible()) << qPrintable(text) << " is cut beside its rating";
+    }
+    QQuickItem* names = harness.findInWindow(QStringLiteral("onlineNames"));
+    ASSERT_NE(names, nullptr);
+    const QList<QQuickItem*> parts = names->childItems();
+    for (const QString& player : {mine, theirs})
+        EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const QQuickItem* part) {
+            return part->isVisible() && part->property("text").toString() == player && part->width() >= names->width() / 3;
+        })) << qPrintable(player) << " is not named in the header";
+
     AppServices::online().resign();
     EXPECT_TRUE(harness.waitUntil([] { return AppServices::online().match() && AppServices::online().match()->isFinished(); }, 10000));
     AppServices::online().closeMatch();
