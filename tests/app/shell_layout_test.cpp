@@ -792,8 +792,10 @@ TEST(GameLayoutTest, LongOnlineNamesShrinkBeforeTheyAreCutAndTheHeaderNamesBoth)
     OnlineClient& online = AppServices::online();
     online.updateProfile(mine, std::nullopt);
     ASSERT_TRUE(harness.waitUntil([&] { return online.account() && online.account()->displayName == mine; }, 30000));
+    // A guest of its own: the opponent an earlier case left would come back under its old name.
+    static MemoryCredentialStore theirStore;
     test::standIn->opponent = std::make_unique<OnlineClient>(test::standInUrl(), theirs, OnlineClient::defaultConnectTimeout,
-                                                             test::standIn->opponentStore, Clock::system());
+                                                             theirStore, Clock::system());
     test::standIn->opponent->signInAsGuest(theirs);
     ASSERT_TRUE(harness.waitUntil([] { return test::standIn->opponent->account().has_value(); }, 30000));
     test::playOnline(*view->property("appShell").value<AppShell*>(), harness);
