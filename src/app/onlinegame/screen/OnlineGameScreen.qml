@@ -219,9 +219,9 @@ Item {
                         return scroll.besideWidth > 0 || banners <= 0 ? 0 : banners + column.spacing
                     }
                     // Below a playable board the offer's card gives way to its one-row form, and
-                    // then the moves give it their place: the offer is the next action.
+                    // then, while the game runs, the moves give the banners their place.
                     const compactOffer = root.game.showDrawOffer && room - below(false) < root.playableSide
-                    const movesAside = compactOffer && room - below(true) < root.playableSide
+                    const movesAside = !root.game.hasResult && below(compactOffer) > 0 && room - below(compactOffer) < root.playableSide
                     compactBanners.compactOffer = compactOffer
                     compactMoves.visible = !movesAside
                     const playSide = Math.max(120, Math.min(column.width - 8, room - below(compactOffer)
