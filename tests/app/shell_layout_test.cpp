@@ -11,12 +11,14 @@
 #include "support/shell_screens.h"
 #include "support/view_harness.h"
 
+#include <QJSValue>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -53,13 +55,13 @@ void hubRoute(AppShell& shell, ViewHarness& harness, const QString& route)
 // One screen as the player reaches it, the covers drawn over it on purpose, an item shown only while
 // it is up (nothing is measured before), and the next action a player looks for there, whole in
 // the window without scrolling (in windows at least inViewFrom tall). On a game's screen, the board
-// the game is played on: in a window at least 600 tall it is seen whole beside that action, at a
-// side a player can play on.
+// the game is played on: in a window at least boardFrom tall it is seen whole beside that action,
+// at a side a player can play on.
 struct LayoutCase {
     LayoutCase(std::string name, std::function<void(AppShell&, ViewHarness&)> open, QStringList covers, QString shows,
-               QStringList inView = {}, int inViewFrom = 0, QString board = {}, bool inViewWhereOpened = false)
+               QStringList inView = {}, int inViewFrom = 0, QString board = {}, bool inViewWhereOpened = false, int boardFrom = 600)
         : name(std::move(name)), open(std::move(open)), covers(std::move(covers)), shows(std::move(shows)), inView(std::move(inView)),
-          inViewFrom(inViewFrom), board(std::move(board)), inViewWhereOpened(inViewWhereOpened)
+          inViewFrom(inViewFrom), board(std::move(board)), inViewWhereOpened(inViewWhereOpened), boardFrom(boardFrom)
     {
     }
     std::string name;
@@ -72,6 +74,7 @@ struct LayoutCase {
     // The next action is brought into view as the screen opens, and a later resize keeps the
     // player's scroll instead.
     bool inViewWhereOpened;
+    int boardFrom;
 };
 
 // The least side of a board one plays on.
@@ -206,12 +209,13 @@ std::vector<LayoutCase> layoutCases()
                          test::playOnline(shell, harness);
                          test::passIntro(harness);
                      }, {}, QStringLiteral("onlineBoard"), {}, 0, QStringLiteral("onlineBoard")});
+    // An offer is answered with the board in sight, in the smallest window too.
     cases.push_back({"online draw offer", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
                          test::passIntro(harness);
                          test::standIn->opponent->offerDraw();
                      }, {}, QStringLiteral("acceptDraw"), {QStringLiteral("acceptDraw"), QStringLiteral("declineDraw")}, 0,
-                     QStringLiteral("onlineBoard")});
+                     QStringLiteral("onlineBoard"), false, 0});
     cases.push_back({"online opponent away", [](AppShell& shell, ViewHarness& harness) {
                          test::playOnline(shell, harness);
                          test::passIntro(harness);
@@ -341,7 +345,7 @@ void checkScreen(ViewHarness& harness, const LayoutCase& screen, const char* lan
                                             size.height() >= screen.inViewFrom && (!screen.inViewWhereOpened || how == std::string_view("opened"))
                                                 ? screen.inView
                                                 : QStringList());
-    if (QQuickItem* board = screen.board.isEmpty() ? nullptr : harness.findInWindow(screen.board); board && size.height() >= 600) {
+    if (QQuickItem* board = screen.board.isEmpty() ? nullptr : harness.findInWindow(screen.board); board && size.height() >= screen.boardFrom) {
         QRectF seen = board->mapRectToScene(QRectF(0, 0, board->width(), board->height()));
         const QRectF whole = seen;
         for (const QQuickItem* up = board->parentItem(); up; up = up->parentItem())
@@ -768,6 +772,55 @@ TEST(GameLayoutTest, PlayerNamesStandWholeBesideTheClocks)
         EXPECT_GT(name->width(), 0) << qPrintable(name->property("text").toString());
     }
     // Later cases of the process start from no game.
+    AppServices::online().resign();
+    EXPECT_TRUE(harness.waitUntil([] { return AppServices::online().match() && AppServices::online().match()->isFinished(); }, 10000));
+    AppServices::online().closeMatch();
+    EXPECT_TRUE(harness.waitUntil([&] { return !harness.findItem(QStringLiteral("onlineBoard")); }));
+}
+
+// Long names online, in the narrowest wide window: a name is cut only once it has shrunk to 12 px
+// with its rating gone below it, and the header names both players, neither lost behind the other.
+TEST(GameLayoutTest, LongOnlineNamesShrinkBeforeTheyAreCutAndTheHeaderNamesBoth)
+{
+    AppServices::install();
+    ViewHarness harness(QSize(1000, 700));
+    QQuickItem* view = harness.load(test::shellQml());
+    ASSERT_NE(view, nullptr);
+    const QString mine = QStringLiteral("Abdurashidxon Muhammadaliyev");
+    const QString theirs = QStringLiteral("Константин Константинопольский");
+    test::signInPlayer(harness);
+    OnlineClient& online = AppServices::online();
+    online.updateProfile(mine, std::nullopt);
+    ASSERT_TRUE(harness.waitUntil([&] { return online.account() && online.account()->displayName == mine; }, 30000));
+    // A guest of its own: the opponent an earlier case left would come back under its old name.
+    static MemoryCredentialStore theirStore;
+    test::standIn->opponent = std::make_unique<OnlineClient>(test::standInUrl(), theirs, OnlineClient::defaultConnectTimeout,
+                                                             theirStore, Clock::system());
+    test::standIn->opponent->signInAsGuest(theirs);
+    ASSERT_TRUE(harness.waitUntil([] { return test::standIn->opponent->account().has_value(); }, 30000));
+    test::playOnline(*view->property("appShell").value<AppShell*>(), harness);
+    test::passIntro(harness);
+    EXPECT_TRUE(test::layoutComesToRest(harness, 10000, 300));
+
+    for (const int side : {0, 1}) {
+        QQuickItem* name = harness.findInWindow(QStringLiteral("onlineName-%1").arg(side));
+        ASSERT_NE(name, nullptr) << side;
+        if (!name->property("truncated").toBool())
+            continue;
+        const QString text = name->property("text").toString();
+        const QVariantMap drawn = name->property("fontInfo").value<QJSValue>().toVariant().toMap();
+        EXPECT_EQ(drawn.value(QStringLiteral("pixelSize")).toInt(), 12) << qPrintable(text) << " is cut before it has shrunk";
+        const QQuickItem* rating = harness.findInWindow(QStringLiteral("onlineRating-%1").arg(side));
+        EXPECT_FALSE(rating && rating->isVisible()) << qPrintable(text) << " is cut beside its rating";
+    }
+    QQuickItem* names = harness.findInWindow(QStringLiteral("onlineNames"));
+    ASSERT_NE(names, nullptr);
+    const QList<QQuickItem*> parts = names->childItems();
+    for (const QString& player : {mine, theirs})
+        EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const QQuickItem* part) {
+            return part->isVisible() && part->property("text").toString() == player && part->width() >= names->width() / 3;
+        })) << qPrintable(player) << " is not named in the header";
+
     AppServices::online().resign();
     EXPECT_TRUE(harness.waitUntil([] { return AppServices::online().match() && AppServices::online().match()->isFinished(); }, 10000));
     AppServices::online().closeMatch();

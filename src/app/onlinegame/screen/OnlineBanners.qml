@@ -12,14 +12,27 @@ Column {
     readonly property QtObject game: screenModel.controller
 
     spacing: 12
+    // Where the column is too short for the offer's card beside a playable board, the offer takes
+    // one row: its text beside its two buttons.
+    property bool compactOffer: false
     // The height once every banner has come in or gone: the screen makes room for it at once, so
     // nothing moves under the pointer while a banner slides in.
-    readonly property real settledHeight: {
-        const parts = [root.game.hasResult ? resultCard.height : 0, root.game.showDrawOffer ? drawCard.height : 0,
+    readonly property real settledHeight: settledFor(compactOffer)
+    // The same with the offer in the form asked, so that the screen can choose it.
+    function settledFor(compact) {
+        const offerHeight = compact ? compactOfferHeight : fullOfferHeight
+        const parts = [root.game.hasResult ? resultCard.height : 0, root.game.showDrawOffer ? offerHeight : 0,
                        ownOffer.visible ? ownOffer.height : 0, offlineBanner.visible ? offlineBanner.height : 0,
                        reconnectingRow.visible ? reconnectingRow.height : 0].filter(h => h > 0)
         return parts.reduce((sum, h) => sum + h, 0) + Math.max(0, parts.length - 1) * spacing
     }
+    readonly property real fullOfferHeight: Math.ceil(headlineMetrics.height) + 10 + 44 + 2 * 18
+    readonly property real compactOfferHeight: 34 + 2 * 7
+    FontMetrics { id: headlineMetrics; font: DS.Font.headline }
+    // The buttons' titles, for their width in the compact row.
+    readonly property font offerButtonFont: DS.Font.make(true, 600, 15)
+    TextMetrics { id: acceptMetrics; font: root.offerButtonFont; text: Lang.translate("Qabul qiliş") }
+    TextMetrics { id: declineMetrics; font: root.offerButtonFont; text: Lang.translate("Rad etiş") }
 
     // The result and the draw offer come in from the top edge while fading in, and leave the
     // same way.
@@ -62,31 +75,54 @@ Column {
             id: drawCard
             objectName: "drawOffer"
             width: parent.width
-            height: offer.implicitHeight + 36
-            Column {
+            padding: root.compactOffer ? 7 : 18
+            height: root.compactOffer ? root.compactOfferHeight : root.fullOfferHeight
+            // Full: the text, the buttons under it. Compact: the text beside the buttons.
+            Item {
                 id: offer
                 width: parent.width
-                spacing: 10
+                height: parent.height
                 Row {
+                    id: offerTitle
+                    x: root.compactOffer ? 4 : 0
+                    width: root.compactOffer ? offer.width - offerButtons.width - 12 : offer.width
+                    height: root.compactOffer ? offer.height : Math.ceil(headlineMetrics.height)
                     spacing: 8
                     DS.Icon { name: "equal.circle.fill"; size: 18; color: DS.Palette.textPrimary; anchors.verticalCenter: parent.verticalCenter }
                     Text {
+                        id: offerLabel
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 26
+                        height: parent.height
+                        verticalAlignment: Text.AlignVCenter
                         text: Lang.translate("Raqib durang taklif qilmoqda")
-                        font: DS.Font.headline
+                        font: root.compactOffer ? DS.Font.make(false, 700, 13) : DS.Font.headline
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: root.compactOffer ? 2 : 1
+                        fontSizeMode: root.compactOffer ? Text.Fit : Text.FixedSize
+                        minimumPixelSize: 11
+                        elide: Text.ElideRight
                         color: DS.Palette.textPrimary
                     }
                 }
                 Row {
+                    id: offerButtons
+                    // A button takes its title's width in the row, half the card under the text.
+                    readonly property real buttonWidth: Math.min(150, (offer.width - spacing) / 2)
+                    x: root.compactOffer ? offer.width - width : 0
+                    y: root.compactOffer ? 0 : offerTitle.height + 10
                     spacing: 8
                     DS.PrimaryButton {
                         objectName: "acceptDraw"
-                        width: 150
+                        width: root.compactOffer ? Math.ceil(acceptMetrics.advanceWidth) + 2 + leftPadding + rightPadding : offerButtons.buttonWidth
+                        height: root.compactOffer ? 34 : 44
                         text: Lang.translate("Qabul qiliş")
                         onClicked: root.game.respondToDraw(true)
                     }
                     DS.SecondaryButton {
                         objectName: "declineDraw"
-                        width: 150
+                        width: root.compactOffer ? Math.ceil(declineMetrics.advanceWidth) + 2 + leftPadding + rightPadding : offerButtons.buttonWidth
+                        height: root.compactOffer ? 34 : 44
                         text: Lang.translate("Rad etiş")
                         onClicked: root.game.respondToDraw(false)
                     }

@@ -10,6 +10,8 @@ Item {
     id: root
 
     property bool compact: width < 720
+    // The least side of a board one plays on.
+    readonly property real playableSide: 200
     // From the shell: the opponent's moderation menu (see OpponentMenu) and the notice a report or
     // block from it answers with.
     property Component opponentMenu
@@ -212,8 +214,18 @@ Item {
                         - (friendBanner.visible ? friendBanner.height + column.spacing : 0)
                     const sideWidth = Math.max(300, Math.min(360, scroll.width - 12 - room - 8))
                     scroll.besideWidth = scroll.width - 12 - sideWidth - 8 >= room ? sideWidth : 0
-                    const playSide = Math.max(120, Math.min(column.width - 8, room
-                        - (scroll.besideWidth > 0 || compactBanners.settledHeight <= 0 ? 0 : compactBanners.settledHeight + column.spacing)))
+                    const below = compact => {
+                        const banners = compactBanners.settledFor(compact)
+                        return scroll.besideWidth > 0 || banners <= 0 ? 0 : banners + column.spacing
+                    }
+                    // Below a playable board the offer's card gives way to its one-row form, and
+                    // then, while the game runs, the moves give the banners their place.
+                    const compactOffer = root.game.showDrawOffer && room - below(false) < root.playableSide
+                    const movesAside = !root.game.hasResult && below(compactOffer) > 0 && room - below(compactOffer) < root.playableSide
+                    compactBanners.compactOffer = compactOffer
+                    compactMoves.visible = !movesAside
+                    const playSide = Math.max(120, Math.min(column.width - 8, room - below(compactOffer)
+                        + (movesAside ? compactMoves.height + column.spacing : 0)))
                     // The result card lies on the board: the board then takes what the column
                     // shows, so that the card need not shrink.
                     const side = scroll.resultUp ? Math.max(playSide, Math.min(column.width - 8, scroll.height - 12)) : playSide
@@ -306,7 +318,9 @@ Item {
             OnlineBanners {
                 id: compactBanners
                 x: scroll.besideWidth > 0 ? column.width : 12
-                y: scroll.besideWidth > 0 ? column.y + opponentBar.y : column.y + column.height + column.spacing
+                // Beside the board they stay in sight while the column scrolls under the result card.
+                y: scroll.besideWidth > 0 ? Math.max(column.y + opponentBar.y, scroll.contentY + 6)
+                                          : column.y + column.height + column.spacing
                 width: scroll.besideWidth > 0 ? scroll.besideWidth : scroll.width - 24
                 screenModel: root.screenModel
                 // Where the board can shrink no further, a new banner is scrolled into view.

@@ -16,6 +16,13 @@ Column {
     objectName: "onlineSideColumn"
     spacing: 16
 
+    component NameText: Text {
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: DS.Font.caption
+        color: DS.Palette.textSecondary
+    }
+
     DS.Card {
         width: parent.width
         height: header.implicitHeight + 36
@@ -34,14 +41,30 @@ Column {
                     font: DS.Font.headline
                     color: DS.Palette.textPrimary
                 }
-                Text {
+                // The user's name, a dash, the opponent's: two long names share the line, so
+                // that neither is lost behind the other.
+                Row {
+                    id: names
                     objectName: "onlineNames"
-                    width: parent.width
-                    elide: Text.ElideRight
-                    text: root.screenModel.namesLine
-                    textFormat: Text.PlainText
-                    font: DS.Font.caption
-                    color: DS.Palette.textSecondary
+                    readonly property int userSide: root.game.userColor < 0 ? 0 : root.game.userColor
+                    readonly property var rows: { root.screenModel.namesLine; return [root.screenModel.player(userSide), root.screenModel.player(1 - userSide)] }
+                    readonly property real room: parent.width - dash.implicitWidth
+                    readonly property real mine: userName.implicitWidth
+                    readonly property real theirs: opponentName.implicitWidth
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: root.screenModel.namesLine
+                    NameText {
+                        id: userName
+                        width: Math.min(implicitWidth, names.mine + names.theirs <= names.room ? names.mine
+                                                       : Math.max(names.room / 2, names.room - names.theirs))
+                        text: names.rows[0].name || ""
+                    }
+                    NameText { id: dash; text: " \u2013 " }
+                    NameText {
+                        id: opponentName
+                        width: Math.min(implicitWidth, names.room - userName.width)
+                        text: names.rows[1].name || ""
+                    }
                 }
             }
             OpponentMenu {
