@@ -53,13 +53,13 @@ void hubRoute(AppShell& shell, ViewHarness& harness, const QString& route)
 // One screen as the player reaches it, the covers drawn over it on purpose, an item shown only while
 // it is up (nothing is measured before), and the next action a player looks for there, whole in
 // the window without scrolling (in windows at least inViewFrom tall). On a game's screen, the board
-// the game is played on: in a window at least 600 tall it is seen whole beside that action, at a
-// side a player can play on.
+// the game is played on: in a window at least boardFrom tall it is seen whole beside that action,
+// at a side a player can play on.
 struct LayoutCase {
     LayoutCase(std::string name, std::function<void(AppShell&, ViewHarness&)> open, QStringList covers, QString shows,
-               QStringList inView = {}, int inViewFrom = 0, QString board = {}, bool inViewWhereOpened = false)
+               QStringList inView = {}, int inViewFrom = 0, QString board = {}, bool inViewWhereOpened = false, int boardFrom = 600)
         : name(std::move(name)), open(std::move(open)), covers(std::move(covers)), shows(std::move(shows)), inView(std::move(inView)),
-          inViewFrom(inViewFrom), board(std::move(board)), inViewWhereOpened(inViewWhereOpened)
+          inViewFrom(inViewFrom), board(std::move(board)), inViewWhereOpened(inViewWhereOpened), boardFrom(boardFrom)
     {
     }
     std::string name;
@@ -72,6 +72,7 @@ struct LayoutCase {
     // The next action is brought into view as the screen opens, and a later resize keeps the
     // player's scroll instead.
     bool inViewWhereOpened;
+    int boardFrom;
 };
 
 // The least side of a board one plays on.
@@ -149,15 +150,20 @@ std::vector<LayoutCase> layoutCases()
     cases.push_back({"bot game over", [](AppShell& shell, ViewHarness& harness) {
                          QMetaObject::invokeMethod(resignedBotGame(shell, harness), "dismissGameOverModal");
                      }, {}, QStringLiteral("gameOverCard"), {QStringLiteral("cardReview"), QStringLiteral("cardRematch")}, 0,
-                     QStringLiteral("gameBoard")});
+                     QStringLiteral("gameBoard"), false, 0});
     cases.push_back({"coach game", [](AppShell& shell, ViewHarness& harness) {
                          shell.startGame({{QStringLiteral("mode"), QStringLiteral("coach")}, {QStringLiteral("color"), 0}});
                          test::passIntro(harness);
                          // The coach's greeting is what the player reads first.
                          EXPECT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("coachBubble")) != nullptr; }, 10000));
-                     }, {}, QStringLiteral("coachPanel"), {QStringLiteral("coachBubble")}, 600, QStringLiteral("gameBoard")});
+                     }, {}, QStringLiteral("coachPanel"), {QStringLiteral("coachBubble"), QStringLiteral("hintButton")}, 0,
+                     QStringLiteral("gameBoard"), false, 0});
     cases.push_back({"coach game result card", [](AppShell& shell, ViewHarness& harness) { resignedCoachGame(shell, harness); },
                      {QStringLiteral("resultModal"), QStringLiteral("resultCard")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
+    cases.push_back({"coach game over", [](AppShell& shell, ViewHarness& harness) {
+                         QMetaObject::invokeMethod(resignedCoachGame(shell, harness), "dismissGameOverModal");
+                     }, {}, QStringLiteral("gameOverCard"), {QStringLiteral("cardReview"), QStringLiteral("cardRematch")}, 0,
+                     QStringLiteral("gameBoard"), false, 0});
     cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
                          shell.startLocalGame(3, 2);
                          ASSERT_TRUE(harness.waitUntil([&] { return test::localGameOf(harness) != nullptr; }));
@@ -341,7 +347,7 @@ void checkScreen(ViewHarness& harness, const LayoutCase& screen, const char* lan
                                             size.height() >= screen.inViewFrom && (!screen.inViewWhereOpened || how == std::string_view("opened"))
                                                 ? screen.inView
                                                 : QStringList());
-    if (QQuickItem* board = screen.board.isEmpty() ? nullptr : harness.findInWindow(screen.board); board && size.height() >= 600) {
+    if (QQuickItem* board = screen.board.isEmpty() ? nullptr : harness.findInWindow(screen.board); board && size.height() >= screen.boardFrom) {
         QRectF seen = board->mapRectToScene(QRectF(0, 0, board->width(), board->height()));
         const QRectF whole = seen;
         for (const QQuickItem* up = board->parentItem(); up; up = up->parentItem())
