@@ -238,12 +238,16 @@ Item {
                 // Too low for a playable board above the move strip and the cards: the cards come
                 // right under the player's bar, the strip after them, and the column rests with the
                 // board at its top, so that the board, the player's bar and the next step (the
-                // game-over card, else the coach's hint and first words) are seen together. The
-                // opponent's bar and the moves are a scroll away.
+                // game-over card, the coach's hint and words) are seen together. The opponent's
+                // bar and the moves are a scroll away.
                 readonly property bool low: !cardsBeside && (coachGame || overCard.visible)
                     && stack.room - (overCard.visible ? 10 + overCard.implicitHeight : 0) < 200
                 readonly property real coachNeed: coach.headerHeight + 1 + coach.leastMessagesHeight
-                readonly property real nextNeed: overCard.visible ? overCard.implicitHeight : coachNeed
+                // Once the game is over, the coach's closing words join its choices where they fit.
+                readonly property bool coachInSight: coachGame && (!overCard.visible
+                    || height - 2 * 10 - 56 - overCard.implicitHeight - 10 - coachNeed >= 200)
+                readonly property real nextNeed: (overCard.visible ? overCard.implicitHeight + (coachInSight ? 10 : 0) : 0)
+                    + (coachInSight ? coachNeed : 0)
                 // The bars give up their spare height before the board goes under a playable side.
                 readonly property real barHeight: low && height - 2 * 10 - 56 - nextNeed < 200 ? 44 : 56
                 // A low coach game's board keeps its side when the game ends.
@@ -251,7 +255,7 @@ Item {
                     ? Math.max(200, Math.min(width - 8, height - 2 * 10 - barHeight - coachNeed)) : stack.playSide
                 readonly property real lowSide: Math.max(200, Math.min(width - 8, height - 2 * 10 - barHeight - nextNeed, runningSide))
                 readonly property real afterBars: stack.y + stack.height + 10
-                readonly property real nextBottom: overCard.visible ? overCard.y + overCard.height : coach.y + coach.height
+                readonly property real nextBottom: coachInSight ? coach.y + coach.height : overCard.y + overCard.height
                 readonly property real bodyHeight: cardsBeside ? Math.max(stack.height + 10 + strip.height, overHeight + coach.height)
                     : stack.height + 10 + strip.height + overHeight + (coach.visible ? 10 + coach.height : 0)
 
@@ -319,8 +323,9 @@ Item {
                     // first message and their usual height.
                     messagesHeight: column.cardsBeside
                         ? Math.max(minimumMessagesHeight, stack.height + 10 + strip.height - column.overHeight - headerHeight - 1)
-                        : column.low && !overCard.visible
-                        ? Math.max(leastMessagesHeight, Math.min(170, column.height - stack.side - 2 * 10 - column.barHeight - headerHeight - 1))
+                        : column.low && column.coachInSight
+                        ? Math.max(leastMessagesHeight, Math.min(170, column.height - stack.side - 2 * 10 - column.barHeight
+                                   - column.overHeight - headerHeight - 1))
                         : Math.max(minimumMessagesHeight, Math.min(170, column.height - 12 - 2 * 56 - stack.side
                                    - 4 * 10 - strip.height - (overCard.visible ? overCard.height + 10 : 0) - headerHeight - 1))
                 }
