@@ -193,7 +193,7 @@ Item {
                 clip: true
 
                 // Until the player scrolls it, the column rests where the game's next step is seen
-                // with the board: in a low column the board at the top with what follows it, else,
+                // with the board: in a low column the board near the top with what follows it, else,
                 // once the game is over, the column's end with the game's choices (and the coach's
                 // closing words). While the result card is up, the board it covers is what is seen.
                 property bool resting: true
@@ -237,27 +237,36 @@ Item {
 
                 // Too low for a playable board above the move strip and the cards: the cards come
                 // right under the player's bar, the strip after them, and the column rests with the
-                // board at its top, so that the board, the player's bar and the next step (the
+                // board near its top, so that the board, the player's bar and the next step (the
                 // game-over card, the coach's hint and words) are seen together. The opponent's
                 // bar and the moves are a scroll away.
                 readonly property bool low: !cardsBeside && (coachGame || overCard.visible)
                     && stack.room - (overCard.visible ? 10 + overCard.implicitHeight : 0) < 200
+                // Above a low board, the room the keyboard keeps for the board's focus ring; the
+                // next step may take it where nothing else is left.
+                readonly property real ringRoom: 16
+                readonly property real cardGap: low ? 6 : 10
+                // What a low column shows of the board at rest, with bars of that height and below
+                // them that much.
+                function lowRoom(bar, below) {
+                    return height - ringRoom - 10 - bar - cardGap - below
+                }
                 readonly property real coachNeed: coach.headerHeight + 1 + coach.leastMessagesHeight
                 // Once the game is over, the coach's closing words join its choices where they fit.
                 readonly property bool coachInSight: coachGame && (!overCard.visible
-                    || height - 2 * 10 - 56 - overCard.implicitHeight - 10 - coachNeed >= 200)
+                    || lowRoom(56, overCard.implicitHeight + 10 + coachNeed) >= 200)
                 readonly property real nextNeed: (overCard.visible ? overCard.implicitHeight + (coachInSight ? 10 : 0) : 0)
                     + (coachInSight ? coachNeed : 0)
                 // The bars give up their spare height before the board goes under a playable side.
-                readonly property real barHeight: low && height - 2 * 10 - 56 - nextNeed < 200 ? 44 : 56
+                readonly property real barHeight: low && lowRoom(56, nextNeed) < 200 ? 44 : 56
                 // A low coach game's board keeps its side when the game ends.
                 readonly property real runningSide: coachGame && stack.room < 200
-                    ? Math.max(200, Math.min(width - 8, height - 2 * 10 - barHeight - coachNeed)) : stack.playSide
-                readonly property real lowSide: Math.max(200, Math.min(width - 8, height - 2 * 10 - barHeight - nextNeed, runningSide))
-                readonly property real afterBars: stack.y + stack.height + 10
+                    ? Math.max(200, Math.min(width - 8, lowRoom(barHeight, coachNeed))) : stack.playSide
+                readonly property real lowSide: Math.max(200, Math.min(width - 8, lowRoom(barHeight, nextNeed), runningSide))
+                readonly property real afterBars: stack.y + stack.height + cardGap
                 readonly property real nextBottom: coachInSight ? coach.y + coach.height : overCard.y + overCard.height
                 readonly property real bodyHeight: cardsBeside ? Math.max(stack.height + 10 + strip.height, overHeight + coach.height)
-                    : stack.height + 10 + strip.height + overHeight + (coach.visible ? 10 + coach.height : 0)
+                    : stack.height + cardGap + strip.height + overHeight + (coach.visible ? 10 + coach.height : 0)
 
                 Column {
                     id: stack
@@ -324,8 +333,8 @@ Item {
                     messagesHeight: column.cardsBeside
                         ? Math.max(minimumMessagesHeight, stack.height + 10 + strip.height - column.overHeight - headerHeight - 1)
                         : column.low && column.coachInSight
-                        ? Math.max(leastMessagesHeight, Math.min(170, column.height - stack.side - 2 * 10 - column.barHeight
-                                   - column.overHeight - headerHeight - 1))
+                        ? Math.max(leastMessagesHeight, Math.min(170, column.lowRoom(column.barHeight, column.overHeight + headerHeight + 1)
+                                                                         - stack.side))
                         : Math.max(minimumMessagesHeight, Math.min(170, column.height - 12 - 2 * 56 - stack.side
                                    - 4 * 10 - strip.height - (overCard.visible ? overCard.height + 10 : 0) - headerHeight - 1))
                 }
