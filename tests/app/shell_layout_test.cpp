@@ -152,15 +152,20 @@ std::vector<LayoutCase> layoutCases()
     cases.push_back({"bot game over", [](AppShell& shell, ViewHarness& harness) {
                          QMetaObject::invokeMethod(resignedBotGame(shell, harness), "dismissGameOverModal");
                      }, {}, QStringLiteral("gameOverCard"), {QStringLiteral("cardReview"), QStringLiteral("cardRematch")}, 0,
-                     QStringLiteral("gameBoard")});
+                     QStringLiteral("gameBoard"), false, 0});
     cases.push_back({"coach game", [](AppShell& shell, ViewHarness& harness) {
                          shell.startGame({{QStringLiteral("mode"), QStringLiteral("coach")}, {QStringLiteral("color"), 0}});
                          test::passIntro(harness);
                          // The coach's greeting is what the player reads first.
                          EXPECT_TRUE(harness.waitUntil([&] { return harness.findInWindow(QStringLiteral("coachBubble")) != nullptr; }, 10000));
-                     }, {}, QStringLiteral("coachPanel"), {QStringLiteral("coachBubble")}, 600, QStringLiteral("gameBoard")});
+                     }, {}, QStringLiteral("coachPanel"), {QStringLiteral("coachBubble"), QStringLiteral("hintButton")}, 0,
+                     QStringLiteral("gameBoard"), false, 0});
     cases.push_back({"coach game result card", [](AppShell& shell, ViewHarness& harness) { resignedCoachGame(shell, harness); },
                      {QStringLiteral("resultModal"), QStringLiteral("resultCard")}, QStringLiteral("resultModal"), {QStringLiteral("resultCard")}});
+    cases.push_back({"coach game over", [](AppShell& shell, ViewHarness& harness) {
+                         QMetaObject::invokeMethod(resignedCoachGame(shell, harness), "dismissGameOverModal");
+                     }, {}, QStringLiteral("gameOverCard"), {QStringLiteral("cardReview"), QStringLiteral("cardRematch")}, 0,
+                     QStringLiteral("gameBoard"), false, 0});
     cases.push_back({"game settings sheet", [](AppShell& shell, ViewHarness& harness) {
                          shell.startLocalGame(3, 2);
                          ASSERT_TRUE(harness.waitUntil([&] { return test::localGameOf(harness) != nullptr; }));

@@ -18,9 +18,11 @@ DS.Card {
     padding: 0
     implicitHeight: column.implicitHeight
     property real messagesHeight: 170
+    readonly property real firstMessageHeight: bubbleRepeater.count > 0 && bubbleRepeater.itemAt(0) ? bubbleRepeater.itemAt(0).height : 0
     // A few lines, and never less than the first message whole.
-    readonly property real minimumMessagesHeight: Math.max(96, bubbleRepeater.count > 0 && bubbleRepeater.itemAt(0)
-                                                               ? bubbleRepeater.itemAt(0).height + 24 : 0)
+    readonly property real minimumMessagesHeight: Math.max(96, firstMessageHeight + 24)
+    // Where nothing more fits: the first message whole under the list's top margin; the rest scrolls.
+    readonly property real leastMessagesHeight: Math.max(48, firstMessageHeight + 12)
     readonly property real headerHeight: headerItem.height
     // The header and a few lines of the conversation.
     readonly property real minimumHeight: headerHeight + 1 + minimumMessagesHeight

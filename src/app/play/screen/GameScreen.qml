@@ -192,30 +192,35 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
 
-                // When the game ends its choices (and the coach's closing words) must stay in sight
-                // even if the game-over card no longer lets everything fit: the column rests at its end,
-                // until the user scrolls it. While the result card is up, the board it covers is
-                // what is seen.
-                property bool keepEnd: false
-                function toEnd() {
+                // Until the player scrolls it, the column rests where the game's next step is seen
+                // with the board: in a low column the board near the top with what follows it, else,
+                // once the game is over, the column's end with the game's choices (and the coach's
+                // closing words). While the result card is up, the board it covers is what is seen.
+                property bool resting: true
+                function toRest() {
                     if (stack.resultUp)
                         contentY = stack.y + board.y + stack.side + 6 <= height ? 0
                             : Math.max(0, Math.min(contentHeight - height, stack.y + board.y - 6))
-                    else if (keepEnd)
+                    else if (resting && low)
+                        contentY = Math.max(0, Math.min(contentHeight - height, stack.y + board.y, nextBottom - height))
+                    else if (resting && over)
                         contentY = Math.max(0, contentHeight - height)
                 }
-                onContentHeightChanged: toEnd()
-                onHeightChanged: toEnd()
-                // Only the player's own scrolling lets go of the end; the column settling into its
+                onContentHeightChanged: toRest()
+                onHeightChanged: toRest()
+                onLowChanged: toRest()
+                onNextBottomChanged: toRest()
+                // Only the player's own scrolling lets go of the rest; the column settling into its
                 // new bounds as the cards come and go does not.
-                onDraggingChanged: if (dragging) keepEnd = false
-                onFlickStarted: keepEnd = false
+                onDraggingChanged: if (dragging) resting = false
+                onFlickStarted: resting = false
                 readonly property bool over: root.game.isGameOver
                 onOverChanged: {
-                    keepEnd = over
-                    toEnd()
+                    resting = true
+                    toRest()
                 }
 
+                readonly property bool coachGame: root.game.isCoachGame
                 // Where the column is wide and low, the coach and the game-over card sit beside the
                 // board, which then takes the column's height; otherwise below it. Whichever gives
                 // the larger board, so that the board and the game's choices are seen together.
@@ -224,13 +229,44 @@ Item {
                 readonly property real coachWidth: Math.max(300, Math.min(360, width - 12 - besideRoom - 8))
                 // What the cards take below the board: the coach's header and first words, the
                 // game-over card's sentence and choices on one line each.
-                readonly property real cardsBelow: (root.game.isCoachGame ? 10 + 160 : 0) + (overCard.visible ? 10 + 130 : 0)
-                readonly property bool cardsBeside: (root.game.isCoachGame || overCard.visible)
+                readonly property real cardsBelow: (coachGame ? 10 + 160 : 0) + (overCard.visible ? 10 + 130 : 0)
+                readonly property bool cardsBeside: (coachGame || overCard.visible)
                     && Math.min(width - 12 - coachWidth - 8, besideRoom) > Math.max(200, Math.min(width - 8, besideRoom - cardsBelow))
                 // Once the game is over its card goes above the coach, as in the wide side panel.
                 readonly property real overHeight: overCard.visible ? overCard.height + 10 : 0
-                readonly property real bodyHeight: cardsBeside ? Math.max(stack.height, overHeight + coach.height)
-                    : stack.height + overHeight + (coach.visible ? 10 + coach.height : 0)
+
+                // Too low for a playable board above the move strip and the cards: the cards come
+                // right under the player's bar, the strip after them, and the column rests with the
+                // board near its top, so that the board, the player's bar and the next step (the
+                // game-over card, the coach's hint and words) are seen together. The opponent's
+                // bar and the moves are a scroll away.
+                readonly property bool low: !cardsBeside && (coachGame || overCard.visible)
+                    && stack.room - (overCard.visible ? 10 + overCard.implicitHeight : 0) < 200
+                // Above a low board, the room the keyboard keeps for the board's focus ring; the
+                // next step may take it where nothing else is left.
+                readonly property real ringRoom: 16
+                readonly property real cardGap: low ? 6 : 10
+                // What a low column shows of the board at rest, with bars of that height and below
+                // them that much.
+                function lowRoom(bar, below) {
+                    return height - ringRoom - 10 - bar - cardGap - below
+                }
+                readonly property real coachNeed: coach.headerHeight + 1 + coach.leastMessagesHeight
+                // Once the game is over, the coach's closing words join its choices where they fit.
+                readonly property bool coachInSight: coachGame && (!overCard.visible
+                    || lowRoom(56, overCard.implicitHeight + 10 + coachNeed) >= 200)
+                readonly property real nextNeed: (overCard.visible ? overCard.implicitHeight + (coachInSight ? 10 : 0) : 0)
+                    + (coachInSight ? coachNeed : 0)
+                // The bars give up their spare height before the board goes under a playable side.
+                readonly property real barHeight: low && lowRoom(56, nextNeed) < 200 ? 44 : 56
+                // A low coach game's board keeps its side when the game ends.
+                readonly property real runningSide: coachGame && stack.room < 200
+                    ? Math.max(200, Math.min(width - 8, lowRoom(barHeight, coachNeed))) : stack.playSide
+                readonly property real lowSide: Math.max(200, Math.min(width - 8, lowRoom(barHeight, nextNeed), runningSide))
+                readonly property real afterBars: stack.y + stack.height + cardGap
+                readonly property real nextBottom: coachInSight ? coach.y + coach.height : overCard.y + overCard.height
+                readonly property real bodyHeight: cardsBeside ? Math.max(stack.height + 10 + strip.height, overHeight + coach.height)
+                    : stack.height + cardGap + strip.height + overHeight + (coach.visible ? 10 + coach.height : 0)
 
                 Column {
                     id: stack
@@ -238,10 +274,10 @@ Item {
                     width: column.width - (column.cardsBeside ? column.coachWidth + 12 : 0)
                     spacing: 10
                     readonly property bool resultUp: root.game.isGameOver && root.game.showGameOverModal
-                    onResultUpChanged: Qt.callLater(column.toEnd)
+                    onResultUpChanged: Qt.callLater(column.toRest)
                     // Both bars and the move strip stay in sight with the board; in a coach game below
                     // it the coach's header with its first words too. What follows scrolls into view.
-                    readonly property real below: root.game.isCoachGame && !column.cardsBeside
+                    readonly property real below: column.coachGame && !column.cardsBeside
                         ? 2 * 10 + strip.height + coach.minimumHeight : 10 + strip.height
                     readonly property real room: column.fullRoom - below
                     readonly property real playSide: Math.max(200, Math.min(width - 8, room))
@@ -251,12 +287,13 @@ Item {
                     // column scrolls to its end.
                     readonly property real side: resultUp
                         ? Math.max(playSide, Math.min(width - 8, column.height - 12))
+                        : column.low ? column.lowSide
                         : overCard.visible && !column.cardsBeside
                         ? Math.max(Math.min(playSide, 280), Math.min(width - 8, room - 10 - overCard.implicitHeight))
                         : playSide
 
                     // The bars take the column's width, so that a name does not shrink with the board.
-                    Bar { objectName: "topBar"; x: 12; width: parent.width - 24; height: 56; side: 1 - root.bottomSide }
+                    Bar { objectName: "topBar"; x: 12; width: parent.width - 24; height: column.barHeight; side: 1 - root.bottomSide }
                     BoardSquare {
                         id: board
                         x: (stack.width - stack.side) / 2
@@ -265,33 +302,39 @@ Item {
                         shadowBlur: 14
                         shadowOffset: 6
                     }
-                    Bar { objectName: "bottomBar"; x: 12; width: parent.width - 24; height: 56; side: root.bottomSide }
-                    DS.CompactMoveStrip {
-                        id: strip
-                        x: 12
-                        width: parent.width - 24
-                        board: root.game.model
-                    }
+                    Bar { objectName: "bottomBar"; x: 12; width: parent.width - 24; height: column.barHeight; side: root.bottomSide }
+                }
+                DS.CompactMoveStrip {
+                    id: strip
+                    x: 12
+                    y: !column.low ? column.afterBars : (coach.visible ? coach.y + coach.height : overCard.y + overCard.height) + 10
+                    width: stack.width - 24
+                    board: root.game.model
                 }
                 // The result card says the same while it is up.
                 GameOverCard {
                     id: overCard
                     visible: root.game.isGameOver && !stack.resultUp
                     x: column.cardsBeside ? stack.width : 12
-                    y: column.cardsBeside ? stack.y : stack.y + stack.height + 10
+                    y: column.cardsBeside ? stack.y : column.afterBars + (column.low ? 0 : strip.height + 10)
                     width: column.cardsBeside ? column.coachWidth : column.width - 24
                     game: root.game
                 }
                 CoachPanel {
                     id: coach
-                    visible: root.game.isCoachGame
+                    visible: column.coachGame
                     x: column.cardsBeside ? stack.width : 12
-                    y: column.cardsBeside ? stack.y + column.overHeight : stack.y + stack.height + column.overHeight + 10
+                    y: column.overHeight + (column.cardsBeside ? stack.y : column.afterBars + (column.low ? 0 : strip.height + 10))
                     width: column.cardsBeside ? column.coachWidth : column.width - 24
                     game: root.game
-                    // Beside the board the messages take the board column's height; below it, what
-                    // the board leaves, between the first message and their usual height.
-                    messagesHeight: column.cardsBeside ? Math.max(minimumMessagesHeight, stack.height - column.overHeight - headerHeight - 1)
+                    // Beside the board the messages take the board column's height; under a low
+                    // board, what is left in sight; below it, what the board leaves, between the
+                    // first message and their usual height.
+                    messagesHeight: column.cardsBeside
+                        ? Math.max(minimumMessagesHeight, stack.height + 10 + strip.height - column.overHeight - headerHeight - 1)
+                        : column.low && column.coachInSight
+                        ? Math.max(leastMessagesHeight, Math.min(170, column.lowRoom(column.barHeight, column.overHeight + headerHeight + 1)
+                                                                         - stack.side))
                         : Math.max(minimumMessagesHeight, Math.min(170, column.height - 12 - 2 * 56 - stack.side
                                    - 4 * 10 - strip.height - (overCard.visible ? overCard.height + 10 : 0) - headerHeight - 1))
                 }
