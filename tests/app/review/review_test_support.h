@@ -79,6 +79,26 @@ inline Game fixtureGame()
     return gameFromSan({"e4", "e5", "Nf3", "f6", "Nxe5", "fxe5", "Qh5+", "g6", "Qxe5+", "Qe7", "Qxh8"});
 }
 
+// Every move of the game the engine's own choice, an even game throughout.
+inline GameReview plainReview(const Game& game)
+{
+    std::vector<ReviewedMove> moves;
+    for (std::size_t i = 0; i < game.moves().size(); ++i) {
+        ReviewedMove move;
+        move.ply = int(i);
+        move.move = game.moves()[i];
+        move.san = game.sanMoves()[i];
+        move.color = i % 2 == 0 ? PieceColor::white : PieceColor::black;
+        move.classification = MoveClassification::best;
+        move.whiteScoreAfter = EngineScore::makeCentipawns(20);
+        move.winBefore = 50;
+        move.phase = GamePhase::opening;
+        move.accuracy = 90;
+        moves.push_back(move);
+    }
+    return GameReview(std::move(moves), EngineScore::makeCentipawns(20), std::nullopt);
+}
+
 inline GameReview fixtureReview()
 {
     const Game game = fixtureGame();
