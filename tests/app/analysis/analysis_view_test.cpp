@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
@@ -355,4 +356,32 @@ TEST(AnalysisViewTest, TheExplorerButtonsShowWholeTitlesOrSymbolsAlone)
         }
     }
     setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+// Tab onto the game's text in a short compact window: the whole field scrolls into view above the
+// tab bar, empty or filled, not only the line the caret is on.
+TEST(AnalysisViewTest, TheGameTextFieldComesWholeIntoViewByTab)
+{
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled ? "filled" : "empty");
+        AnalysisView v(QSize(400, 520));
+        if (filled)
+            v.paste(QString::fromLatin1(clubGame));
+        QQuickItem* area = v.harness.findItem(QStringLiteral("analysisReviewMode"));
+        QQuickItem* field = v.harness.findItem(QStringLiteral("pgnScroll"));
+        QQuickItem* editor = v.harness.findItem(QStringLiteral("pgnEditor"));
+        ASSERT_TRUE(area && field && editor);
+        v.harness.findItem(QStringLiteral("openFileButton"))->forceActiveFocus(Qt::TabFocusReason);
+        v.harness.settle(10);
+        for (int i = 0; i < 3 && v.harness.window().activeFocusItem() != editor; ++i) {
+            QTest::keyClick(&v.harness.window(), Qt::Key_Tab);
+            v.harness.settle(10);
+        }
+        ASSERT_EQ(v.harness.window().activeFocusItem(), editor);
+        const QRectF seen = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
+        const QRectF whole = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        EXPECT_TRUE(seen.contains(whole)) << "the field lies at " << whole.top() << " to " << whole.bottom() << ", the page shows "
+                                          << seen.top() << " to " << seen.bottom();
+        v.harness.checkWarnings();
+    }
 }
