@@ -384,6 +384,20 @@ TEST_F(CompactKeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScre
     EXPECT_TRUE(harness.waitUntil([&] { return shell->section() == u"home"; }, stateWait)) << "Escape leaves the settings";
     expectKeyboardIn("page-home", "the way back from the settings");
 
+    // The feedback from the same menu: its way back has the keyboard, and Escape leads home.
+    ASSERT_TRUE(tabTo(QStringLiteral("profileMenuButton")));
+    type("Return");
+    ASSERT_TRUE(shown("menu-feedback")) << "the menu never opened";
+    for (int i = 0; i < 12 && focusName() != u"menu-feedback"; ++i)
+        type("Down");
+    ASSERT_EQ(focusName(), QStringLiteral("menu-feedback"));
+    type("Return");
+    ASSERT_TRUE(harness.waitUntil([&] { return shell->section() == u"feedback"; }, stateWait));
+    expectKeyboardOn(QStringLiteral("feedbackBack"), "the feedback");
+    type("Escape");
+    EXPECT_TRUE(harness.waitUntil([&] { return shell->section() == u"home"; }, stateWait)) << "Escape leaves the feedback";
+    expectKeyboardIn("page-home", "the way back from the feedback");
+
     // The explorer: a row played keeps the keyboard in the list.
     ASSERT_TRUE(open(QStringLiteral("tab-analysis"), "analysisScreen", "the analysis tab"));
     ASSERT_TRUE(tabTo(QStringLiteral("segment-explorer")));
