@@ -327,9 +327,9 @@ TEST(AnalysisViewTest, TheShellsInitialTextAndFailureAreShown)
     }
 }
 
-// The explorer's three buttons share a row under the board: at every width each shows its whole
-// title or its symbol alone, never a title cut inside a word, and keeps its name.
-TEST(AnalysisViewTest, TheExplorerButtonsShowWholeTitlesOrSymbolsAlone)
+// The explorer's three buttons share a row under the board: each shows its whole title, never one
+// cut inside a word, also where the board is small, and keeps its name.
+TEST(AnalysisViewTest, TheExplorerButtonsShowWholeTitles)
 {
     Settings settings;
     for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
@@ -347,10 +347,10 @@ TEST(AnalysisViewTest, TheExplorerButtonsShowWholeTitlesOrSymbolsAlone)
                 const auto shown = std::find_if(labels.begin(), labels.end(), [](QQuickItem* item) {
                     return item->inherits("QQuickText") && item->isVisible() && !item->property("text").toString().isEmpty();
                 });
-                if (shown != labels.end()) {
-                    EXPECT_EQ((*shown)->property("text").toString(), title) << name;
-                    EXPECT_FALSE((*shown)->property("truncated").toBool()) << name << " cuts its title";
-                }
+                // Every window here has the width for the titles, however small the board.
+                ASSERT_NE(shown, labels.end()) << name << " shows its symbol alone";
+                EXPECT_EQ((*shown)->property("text").toString(), title) << name;
+                EXPECT_FALSE((*shown)->property("truncated").toBool()) << name << " cuts its title";
             }
             v.harness.checkWarnings();
         }
