@@ -380,6 +380,7 @@ TEST_F(CompactKeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScre
         ASSERT_TRUE(tabTo(QStringLiteral("profileMenuButton")));
         type("Return");
         ASSERT_TRUE(shown(page.item)) << "the menu never opened";
+        expectKeyboardOn(QStringLiteral("menu-friends"), "the menu");
         for (int i = 0; i < 12 && focusName() != QLatin1String(page.item); ++i)
             type("Down");
         ASSERT_EQ(focusName(), QLatin1String(page.item));
