@@ -313,7 +313,7 @@ TEST_F(KeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScreen)
 }
 
 // The compact layout by its tab bar: practice with a puzzle and a lesson, the practice switch,
-// settings and Escape, the explorer's rows and the result card.
+// settings and the feedback with Escape, the explorer's rows and the result card.
 TEST_F(CompactKeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScreen)
 {
     auto* shell = start();
@@ -369,20 +369,28 @@ TEST_F(CompactKeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScre
     ASSERT_TRUE(harness.waitUntil([&] { return shell->section() == u"puzzles"; }, stateWait));
     expectKeyboardOn(QStringLiteral("segment-puzzles"), "the switch to the puzzles");
 
-    // Settings from the home page's menu; Escape leads back home.
+    // Settings and the feedback from the home page's menu; Escape leads back home from each.
     ASSERT_TRUE(open(QStringLiteral("tab-home"), "page-home", "the home tab"));
-    ASSERT_TRUE(tabTo(QStringLiteral("profileMenuButton")));
-    type("Return");
-    ASSERT_TRUE(shown("menu-settings")) << "the menu never opened";
-    for (int i = 0; i < 12 && focusName() != u"menu-settings"; ++i)
-        type("Down");
-    ASSERT_EQ(focusName(), QStringLiteral("menu-settings"));
-    type("Return");
-    ASSERT_TRUE(harness.waitUntil([&] { return shell->section() == u"settings"; }, stateWait));
-    expectKeyboardIn("settingsScreen", "the settings");
-    type("Escape");
-    EXPECT_TRUE(harness.waitUntil([&] { return shell->section() == u"home"; }, stateWait)) << "Escape leaves the settings";
-    expectKeyboardIn("page-home", "the way back from the settings");
+    const struct {
+        const char* section;
+        const char* item;
+        const char* screen;
+    } menuPages[] = {{"settings", "menu-settings", "settingsScreen"}, {"feedback", "menu-feedback", "feedbackPage"}};
+    for (const auto& page : menuPages) {
+        ASSERT_TRUE(tabTo(QStringLiteral("profileMenuButton")));
+        type("Return");
+        ASSERT_TRUE(shown(page.item)) << "the menu never opened";
+        expectKeyboardOn(QStringLiteral("menu-friends"), "the menu");
+        for (int i = 0; i < 12 && focusName() != QLatin1String(page.item); ++i)
+            type("Down");
+        ASSERT_EQ(focusName(), QLatin1String(page.item));
+        type("Return");
+        ASSERT_TRUE(harness.waitUntil([&] { return shell->section() == QLatin1String(page.section); }, stateWait));
+        expectKeyboardIn(page.screen, page.section);
+        type("Escape");
+        EXPECT_TRUE(harness.waitUntil([&] { return shell->section() == u"home"; }, stateWait)) << "Escape leaves the " << page.section;
+        expectKeyboardIn("page-home", "the way back home");
+    }
 
     // The explorer: a row played keeps the keyboard in the list.
     ASSERT_TRUE(open(QStringLiteral("tab-analysis"), "analysisScreen", "the analysis tab"));

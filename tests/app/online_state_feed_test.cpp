@@ -28,6 +28,13 @@ TEST_F(OnlineStateFeedTest, TheAccountAndACountryTheServerRefuses)
     Player& p = newPlayer(QStringLiteral("Ali"));
     auto fed = feed(p);
     EXPECT_FALSE((*fed)["hasAccount"].toBool());
+    // Each change is told whole: an account never shows without its way of signing in, which
+    // would call for the country sheet of a guest for a moment.
+    int halfTold = 0;
+    QObject::connect(&fed->state, &OnlineState::changed, [&] {
+        if ((*fed)["hasAccount"].toBool() == (*fed)["accountMethod"].toString().isEmpty())
+            ++halfTold;
+    });
     EXPECT_EQ((*fed)["leagueTier"].toString(), QStringLiteral("pawn"));
 
     p->signIn(AuthRequest(AuthRequest::EmailRegister{QStringLiteral("ali@example.org"), QStringLiteral("secret-pass"),
@@ -50,6 +57,7 @@ TEST_F(OnlineStateFeedTest, TheAccountAndACountryTheServerRefuses)
     fed->state.signOut();
     ASSERT_TRUE(waitFor([&] { return !(*fed)["hasAccount"].toBool(); }));
     EXPECT_TRUE((*fed)["accountUsername"].toString().isEmpty());
+    EXPECT_EQ(halfTold, 0);
 }
 
 TEST_F(OnlineStateFeedTest, FriendRequestsAndInvitationsAreAnsweredThroughTheState)

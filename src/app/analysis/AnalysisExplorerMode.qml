@@ -59,10 +59,13 @@ Flickable {
         horizontalItemAlignment: root.sideBySide ? Grid.AlignLeft : Grid.AlignHCenter
 
         Column {
-            width: root.boardWidth
+            // Stacked, never narrower than the board's controls need to show their titles; a
+            // board smaller than that is centred.
+            width: root.sideBySide ? root.boardWidth : Math.min(layout.width, Math.max(root.boardWidth, 360))
             spacing: 12
             Item {
-                width: parent.width
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: root.boardWidth
                 height: width
                 DS.Shadow {
                     anchors.fill: parent

@@ -114,7 +114,9 @@ void FocusInView::bringIntoView(QQuickItem* focused)
     for (QQuickItem* area = focused->parentItem(); area; area = area->parentItem()) {
         if (!isFlickable(area))
             continue;
-        const QRectF box = focused->mapRectToItem(area, focused->boundingRect());
+        // The item's own rectangle: a text field's bounding rectangle is its text's, only the
+        // caret's line while it is empty.
+        const QRectF box = focused->mapRectToItem(area, QRectF(0, 0, focused->width(), focused->height()));
         const double height = area->height();
         const double width = area->width();
         if (area->property(vertical.size).toDouble() > height) {

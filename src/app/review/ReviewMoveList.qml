@@ -16,10 +16,16 @@ ListView {
     model: controller.moveRows
     boundsBehavior: Flickable.StopAtBounds
     // The shown move's row scrolls into view. Not the view's current item: that would take the
-    // keyboard from the cell it is on.
+    // keyboard from the cell it is on. Also once the rows come: a review opens on its last move,
+    // whose cell, out of view, would not exist for Tab to reach.
     readonly property int shownRow: controller.ply < 0 ? -1 : Math.floor(controller.ply / 2)
-    onShownRowChanged: if (shownRow >= 0) positionViewAtIndex(shownRow, ListView.Contain)
-    Component.onCompleted: if (shownRow >= 0) positionViewAtIndex(shownRow, ListView.Contain)
+    function showShownRow() {
+        if (shownRow >= 0 && shownRow < count && height > 0)
+            positionViewAtIndex(shownRow, ListView.Contain)
+    }
+    onShownRowChanged: showShownRow()
+    onCountChanged: Qt.callLater(showShownRow)
+    Component.onCompleted: showShownRow()
 
     // The keyboard reaches the list at the shown move (the first one before any is shown); the
     // arrows walk the cells, Return or Space shows the move under the ring.

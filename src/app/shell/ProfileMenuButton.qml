@@ -18,7 +18,13 @@ DS.IconButton {
     glass: true
     iconName: "line.3.horizontal"
     Accessible.name: Lang.translate("Menyu")
-    onClicked: menu.open()
+    // Opened by a key, the menu shows where the keyboard is: on its first item, with the ring.
+    onClicked: {
+        const keyed = root.visualFocus
+        menu.open()
+        if (keyed)
+            menu.currentIndex = 0
+    }
 
     Rectangle {
         objectName: "unreadDot"

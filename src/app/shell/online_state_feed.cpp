@@ -5,6 +5,8 @@
 #include "online/online_client.h"
 #include "protocol/wire_fields.h"
 
+#include <QSignalBlocker>
+
 namespace tolvera {
 
 namespace {
@@ -102,10 +104,21 @@ void OnlineStateFeed::refresh()
         {"leagueTier", rawText(league ? league->tier : LeagueTier::pawn)},
         {"accountError", accountError},
     };
-    // MEMBER properties notify only on a real change.
+    // One notice once every value is in: told one by one, an account would show for a moment
+    // without its way of signing in (a guest asked for a country).
+    bool changedAny = false;
+    {
+        const QSignalBlocker quiet(&m_state);
+        for (const auto& [name, value] : values) {
+            if (m_state.property(name) != value) {
+                m_state.setProperty(name, value);
+                changedAny = true;
+            }
+        }
+    }
     m_refreshing = true;
-    for (const auto& [name, value] : values)
-        m_state.setProperty(name, value);
+    if (changedAny)
+        emit m_state.changed();
     m_refreshing = false;
 }
 

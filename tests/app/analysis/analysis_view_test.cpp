@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
@@ -326,9 +327,9 @@ TEST(AnalysisViewTest, TheShellsInitialTextAndFailureAreShown)
     }
 }
 
-// The explorer's three buttons share a row under the board: at every width each shows its whole
-// title or its symbol alone, never a title cut inside a word, and keeps its name.
-TEST(AnalysisViewTest, TheExplorerButtonsShowWholeTitlesOrSymbolsAlone)
+// The explorer's three buttons share a row under the board: each shows its whole title, never one
+// cut inside a word, also where the board is small, and keeps its name.
+TEST(AnalysisViewTest, TheExplorerButtonsShowWholeTitles)
 {
     Settings settings;
     for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru}) {
@@ -346,13 +347,41 @@ TEST(AnalysisViewTest, TheExplorerButtonsShowWholeTitlesOrSymbolsAlone)
                 const auto shown = std::find_if(labels.begin(), labels.end(), [](QQuickItem* item) {
                     return item->inherits("QQuickText") && item->isVisible() && !item->property("text").toString().isEmpty();
                 });
-                if (shown != labels.end()) {
-                    EXPECT_EQ((*shown)->property("text").toString(), title) << name;
-                    EXPECT_FALSE((*shown)->property("truncated").toBool()) << name << " cuts its title";
-                }
+                // Every window here has the width for the titles, however small the board.
+                ASSERT_NE(shown, labels.end()) << name << " shows its symbol alone";
+                EXPECT_EQ((*shown)->property("text").toString(), title) << name;
+                EXPECT_FALSE((*shown)->property("truncated").toBool()) << name << " cuts its title";
             }
             v.harness.checkWarnings();
         }
     }
     setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
+// Tab onto the game's text in a short compact window: the whole field scrolls into view above the
+// tab bar, empty or filled, not only the line the caret is on.
+TEST(AnalysisViewTest, TheGameTextFieldComesWholeIntoViewByTab)
+{
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled ? "filled" : "empty");
+        AnalysisView v(QSize(400, 520));
+        if (filled)
+            v.paste(QString::fromLatin1(clubGame));
+        QQuickItem* area = v.harness.findItem(QStringLiteral("analysisReviewMode"));
+        QQuickItem* field = v.harness.findItem(QStringLiteral("pgnScroll"));
+        QQuickItem* editor = v.harness.findItem(QStringLiteral("pgnEditor"));
+        ASSERT_TRUE(area && field && editor);
+        v.harness.findItem(QStringLiteral("openFileButton"))->forceActiveFocus(Qt::TabFocusReason);
+        v.harness.settle(10);
+        for (int i = 0; i < 3 && v.harness.window().activeFocusItem() != editor; ++i) {
+            QTest::keyClick(&v.harness.window(), Qt::Key_Tab);
+            v.harness.settle(10);
+        }
+        ASSERT_EQ(v.harness.window().activeFocusItem(), editor);
+        const QRectF seen = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
+        const QRectF whole = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        EXPECT_TRUE(seen.contains(whole)) << "the field lies at " << whole.top() << " to " << whole.bottom() << ", the page shows "
+                                          << seen.top() << " to " << seen.bottom();
+        v.harness.checkWarnings();
+    }
 }

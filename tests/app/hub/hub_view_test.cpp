@@ -15,6 +15,7 @@
 #include "support/virtual_clock.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
@@ -248,6 +249,38 @@ TEST_F(HubViewTest, PendingSearchStartsOnceAndBackCancelsIt)
     harness->clickNamed("panelBack");
     EXPECT_EQ(AppServices::online().lobby().state, OnlineLobby::State::idle);
     EXPECT_TRUE(shown(*harness, "playMenu"));
+    harness->checkWarnings();
+}
+
+// Started from the keyboard, a search leaves it on the button that cancels the search, and an
+// invitation on the buttons of its code; Escape then leaves the page.
+TEST_F(HubViewTest, TheKeyboardGoesOnToWhatItStarted)
+{
+    load(QSize(1440, 900));
+    AppServices::online().signInAsGuest(QStringLiteral("Ali"));
+    ASSERT_TRUE(harness->waitUntil([] { return AppServices::online().account().has_value(); }));
+    shell->selectRow(QStringLiteral("play"));
+    harness->settle(60);
+    const auto focusedName = [&] {
+        QQuickItem* focused = harness->window().activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    };
+    const struct {
+        const char* tile;
+        const char* start;
+        const char* next;
+    } pages[] = {{"tile-online", "startSearch", "cancelSearch"}, {"tile-friend", "createInvite", "copyCode"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.start);
+        harness->clickNamed(page.tile);
+        ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, page.start); }));
+        harness->findItem(QString::fromLatin1(page.start))->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&harness->window(), Qt::Key_Return);
+        EXPECT_TRUE(harness->waitUntil([&] { return focusedName() == QLatin1String(page.next); }))
+            << "the keyboard is on " << focusedName().toStdString();
+        QTest::keyClick(&harness->window(), Qt::Key_Escape);
+        ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "playMenu"); }));
+    }
     harness->checkWarnings();
 }
 

@@ -79,6 +79,33 @@ inline Game fixtureGame()
     return gameFromSan({"e4", "e5", "Nf3", "f6", "Nxe5", "fxe5", "Qh5+", "g6", "Qxe5+", "Qe7", "Qxh8"});
 }
 
+// The game's move at `ply` as a review holds it, before any verdict.
+inline ReviewedMove reviewedMove(const Game& game, std::size_t ply)
+{
+    ReviewedMove move;
+    move.ply = int(ply);
+    move.move = game.moves()[ply];
+    move.san = game.sanMoves()[ply];
+    move.color = ply % 2 == 0 ? PieceColor::white : PieceColor::black;
+    move.accuracy = 90;
+    return move;
+}
+
+// Every move of the game the engine's own choice, an even game throughout.
+inline GameReview plainReview(const Game& game)
+{
+    std::vector<ReviewedMove> moves;
+    for (std::size_t i = 0; i < game.moves().size(); ++i) {
+        ReviewedMove move = reviewedMove(game, i);
+        move.classification = MoveClassification::best;
+        move.whiteScoreAfter = EngineScore::makeCentipawns(20);
+        move.winBefore = 50;
+        move.phase = GamePhase::opening;
+        moves.push_back(move);
+    }
+    return GameReview(std::move(moves), EngineScore::makeCentipawns(20), std::nullopt);
+}
+
 inline GameReview fixtureReview()
 {
     const Game game = fixtureGame();
@@ -99,11 +126,7 @@ inline GameReview fixtureReview()
     };
     std::vector<ReviewedMove> moves;
     for (std::size_t i = 0; i < game.moves().size(); ++i) {
-        ReviewedMove move;
-        move.ply = int(i);
-        move.move = game.moves()[i];
-        move.san = game.sanMoves()[i];
-        move.color = i % 2 == 0 ? PieceColor::white : PieceColor::black;
+        ReviewedMove move = reviewedMove(game, i);
         move.classification = verdicts[i].classification;
         if (verdicts[i].best) {
             move.bestMove = Move::fromUci(verdicts[i].best);
@@ -112,7 +135,6 @@ inline GameReview fixtureReview()
         move.whiteScoreAfter = EngineScore::makeCentipawns(verdicts[i].whiteCentipawns);
         move.winBefore = 60;
         move.phase = i < 6 ? GamePhase::opening : GamePhase::middlegame;
-        move.accuracy = 90;
         moves.push_back(move);
     }
     moves[0].opening = Opening{"C20", "King's Pawn Game", "e4"};

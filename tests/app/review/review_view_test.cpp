@@ -274,6 +274,46 @@ TEST(ReviewViewTest, TheMoveListWorksFromTheKeyboard)
     harness.checkWarnings();
 }
 
+// A review that opens on the last move of a long game, wide and compact: the list shows that move,
+// and Tab reaches it there, not only once the player has stepped.
+TEST(ReviewViewTest, ALongGameOpensWithItsLastMoveShownAndReachableInTheList)
+{
+    const Game game = test::gameFromSan({"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6", "O-O", "Be7", "Re1", "b5",
+                                         "Bb3", "d6", "c3", "O-O", "h3", "Nb8", "d4", "Nbd7", "Nbd2", "Bb7", "Bc2", "Re8",
+                                         "Nf1", "Bf8", "Ng3", "g6", "a4", "c5", "d5", "c4", "Bg5", "h6", "Be3", "Nc5", "Qd2",
+                                         "h5", "Bg5", "Be7", "Bxf6", "Bxf6", "Nxh5", "gxh5", "Qh6", "Bg7", "Qxh5"});
+    const int last = int(game.moves().size()) - 1;
+    for (const QSize size : {QSize(1366, 768), QSize(400, 520)}) {
+        test::FakeReviewSource source;
+        test::VirtualClock clock;
+        GameReviewController controller(ReviewRequest::make(game, PlayerSummary(QStringLiteral("Aziz"), 1500),
+                                                            PlayerSummary(QStringLiteral("Bobur"), 1450), PieceColor::white,
+                                                            ReviewRequest::Origin::imported, {}),
+                                        std::nullopt, &source, clock, [](SoundEffect, double) {});
+        ViewHarness harness(size);
+        QQuickItem* screen = harness.load("import Tolvera.App\nReviewScreen {}\n", {{"controller", QVariant::fromValue(&controller)}});
+        ASSERT_NE(screen, nullptr);
+        source.answerReview(test::plainReview(game));
+        harness.settle();
+        ASSERT_EQ(controller.ply(), last);
+        const QString shown = QStringLiteral("reviewMove-%1").arg(last);
+        QQuickItem* list = harness.findItem(QStringLiteral("reviewMoveList"));
+        QQuickItem* cell = harness.findItem(shown);
+        ASSERT_NE(cell, nullptr) << size.width() << ": the shown move has no cell in the list";
+        const QRectF inList = cell->mapRectToItem(list, QRectF(0, 0, cell->width(), cell->height()));
+        EXPECT_TRUE(QRectF(0, 0, list->width(), list->height()).contains(inList)) << size.width() << ": the shown move is scrolled away";
+        screen->forceActiveFocus();
+        QStringList stops;
+        for (int i = 0; i < 40 && !stops.contains(shown); ++i) {
+            key(harness, Qt::Key_Tab);
+            if (QQuickItem* focused = harness.window().activeFocusItem())
+                stops.push_back(focused->objectName());
+        }
+        EXPECT_TRUE(stops.contains(shown)) << size.width() << ": Tab never reaches the list; the stops: " << qPrintable(stops.join(u' '));
+        harness.checkWarnings();
+    }
+}
+
 // The practice card in Russian, wide and compact: its titles wrap and its action row, the close
 // button included, stays inside the card.
 TEST(ReviewViewTest, ThePracticeCardAndTheNavigationKeepTheirButtonsInsideInRussian)

@@ -11,6 +11,15 @@ Column {
 
     objectName: "friendPanel"
     spacing: 16
+    // An invitation made from the keyboard hands it on to the buttons of its code, rather than
+    // leaving it where the disabled button dropped it.
+    property bool invitedByKey: false
+    readonly property bool hosting: root.panel.mode === 0 && root.panel.isHosting
+    onHostingChanged: {
+        if (hosting && invitedByKey)
+            copyCode.forceActiveFocus(Qt.TabFocusReason)
+        invitedByKey = false
+    }
     Keys.onEscapePressed: root.panel.leave()
 
     DS.PanelHeader {
@@ -85,6 +94,7 @@ Column {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 8
                 DS.SecondaryButton {
+                    id: copyCode
                     objectName: "copyCode"
                     text: root.panel.copied ? Lang.translate("Nusxalandi") : Lang.translate("Nusxa olish")
                     iconName: root.panel.copied ? "checkmark" : "doc.on.doc"
@@ -145,7 +155,10 @@ Column {
             iconName: "link"
             text: Lang.translate("Taklif yaratish")
             enabled: !root.panel.isCreatingInvite
-            onClicked: root.panel.createInvite()
+            onClicked: {
+                root.invitedByKey = visualFocus
+                root.panel.createInvite()
+            }
         }
         // Pressed while the server is away: the request waits, and says so, until the code comes.
         Row {

@@ -15,6 +15,9 @@ Column {
 
     objectName: "onlinePanel"
     spacing: 16
+    // Where the keyboard goes when its control goes: once the search runs, on the way to cancel
+    // it, not back to the top of the panel.
+    readonly property var firstControl: root.panel.isSearching ? "cancelSearch" : undefined
     Keys.onEscapePressed: root.panel.leave()
     Keys.onReturnPressed: if (!root.panel.isSearching) root.panel.startSearch()
     Keys.onEnterPressed: if (!root.panel.isSearching) root.panel.startSearch()

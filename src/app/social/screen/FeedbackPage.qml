@@ -20,6 +20,8 @@ Rectangle {
 
     objectName: "feedbackPage"
     color: DS.Palette.background
+    // Escape goes back as the back button does.
+    Keys.onEscapePressed: feedbackModel.goBack()
 
     // Content: 0 connection banner, 1 inbox, 2 chat.
     FeedbackPageController {
