@@ -18,7 +18,12 @@ DS.IconButton {
     glass: true
     iconName: "line.3.horizontal"
     Accessible.name: Lang.translate("Menyu")
-    onClicked: menu.open()
+    // Opened by a key, the menu takes the keyboard at its first page, with its ring.
+    property bool openedByKey: false
+    onClicked: {
+        openedByKey = visualFocus
+        menu.open()
+    }
 
     Rectangle {
         objectName: "unreadDot"
@@ -37,6 +42,7 @@ DS.IconButton {
         title: Lang.translate("Menyu")
         y: root.height + 6
         padding: 6
+        onOpened: if (root.openedByKey) currentIndex = 0
         background: Rectangle {
             implicitWidth: 240
             radius: DS.Radius.medium
