@@ -227,7 +227,22 @@ protected:
         expectKeyboardOn(QStringLiteral("reviewButton"), "the result card");
         type("Escape");
         ASSERT_TRUE(gone("resultModal"));
-        expectKeyboardIn("gameScreen", "the closed result card");
+        // The board takes no more moves: the game's next choice has the keyboard, in view.
+        expectKeyboardOn(QStringLiteral("cardReview"), "the closed result card");
+        EXPECT_TRUE(harness.waitUntil([&] { return wholeInView(focused()); }, stateWait)) << "the game's choices are out of view";
+    }
+    // Whether the item shows whole in the window, through every area that clips it.
+    bool wholeInView(QQuickItem* item)
+    {
+        if (!item)
+            return false;
+        const QRectF whole = item->mapRectToScene(item->boundingRect());
+        QRectF seen = whole & QRectF(QPointF(0, 0), harness.window().size());
+        for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+            if (up->clip())
+                seen &= up->mapRectToScene(up->boundingRect());
+        }
+        return seen.height() >= whole.height() - 1 && seen.width() >= whole.width() - 1;
     }
     // The result card up and come in.
     bool resultCardUp()
@@ -406,6 +421,9 @@ TEST_F(CompactKeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScre
     // A bot game resigned: the result card's first choice shows its ring.
     ASSERT_TRUE(open(QStringLiteral("tab-home"), "page-home", "the home tab"));
     ASSERT_NO_FATAL_FAILURE(botGameToItsResult());
+    // Escape leaves the finished game, as its way back does.
+    type("Escape");
+    EXPECT_TRUE(harness.waitUntil([&] { return shell->mainContentRaw() == u"section"; }, stateWait)) << "Escape leaves the game";
     harness.checkWarnings();
 }
 

@@ -578,6 +578,27 @@ void key(ViewHarness& harness, Qt::Key k)
 
 } // namespace
 
+// A ring drawn inside a control at the edge of a scrolling area goes back outside it once the
+// area scrolls the control in, so that it does not lie over the control's own text.
+TEST(ShellViewTest, TheRingLeavesTheControlOnceItIsScrolledIn)
+{
+    ViewHarness harness(QSize(300, 100));
+    QQuickItem* view = harness.load("import QtQuick\nimport Tolvera.Design\nFlickable {\n objectName: 'area'; width: 300; height: 100; clip: true;"
+                                    " contentHeight: 400\n SecondaryButton { objectName: 'low'; x: 20; y: 80; width: 100; text: 'a' }\n}\n");
+    ASSERT_NE(view, nullptr);
+    QQuickItem* low = harness.findItem(QStringLiteral("low"));
+    QQuickItem* ring = harness.findItem(QStringLiteral("focusRing"));
+    ASSERT_TRUE(low && ring);
+    key(harness, Qt::Key_Tab);
+    ASSERT_TRUE(low->hasActiveFocus());
+    ASSERT_TRUE(ring->isVisible());
+    EXPECT_LT(ring->width(), low->width()) << "cut by the area's edge, the ring lies inside";
+    harness.findItem(QStringLiteral("area"))->setProperty("contentY", 60);
+    ASSERT_EQ(low->mapToScene(QPointF(0, 0)).y(), 20) << "scrolled in";
+    EXPECT_TRUE(harness.waitUntil([&] { return ring->width() > low->width(); })) << "scrolled in, the ring lies outside again";
+    harness.checkWarnings();
+}
+
 // A kit button shows the ring only when the keyboard brought it there, and Return and Enter press it
 // as Space does.
 TEST(ShellViewTest, KitButtonsShowTheKeyboardRingAndTakeReturn)

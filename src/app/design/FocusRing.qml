@@ -10,18 +10,23 @@ Rectangle {
     objectName: "focusRing"
     z: 100
     anchors.fill: parent
-    property bool inset: false
+    // Measured again as the control or the area that clips it moves or is sized: the keyboard
+    // often comes before a page is laid out or scrolled to the control.
+    readonly property Item clipArea: {
+        let area = parent ? parent.parent : null
+        while (area && !area.clip)
+            area = area.parent
+        return area
+    }
+    readonly property bool inset: visible && clipArea !== null
+        && clippedAtEdge(clipArea, clipArea.width, clipArea.height, clipArea.contentX, clipArea.contentY,
+                         parent.x, parent.y, parent.width, parent.height)
     anchors.margins: inset ? 1 : -3
-    onVisibleChanged: if (visible) inset = clippedAtEdge()
-    function clippedAtEdge() {
+    // The arguments after the area are there for the binding to follow them.
+    function clippedAtEdge(area) {
         const control = ring.parent
-        for (let area = control ? control.parent : null; area; area = area.parent) {
-            if (!area.clip)
-                continue
-            const r = control.mapToItem(area, 0, 0, control.width, control.height)
-            return r.x < 3 || r.y < 3 || r.x + r.width > area.width - 3 || r.y + r.height > area.height - 3
-        }
-        return false
+        const r = control.mapToItem(area, 0, 0, control.width, control.height)
+        return r.x < 3 || r.y < 3 || r.x + r.width > area.width - 3 || r.y + r.height > area.height - 3
     }
     radius: Math.min(height / 2, DS.Radius.medium + 3)
     color: "transparent"

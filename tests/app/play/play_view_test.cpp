@@ -909,6 +909,39 @@ TEST(PlayViewTest, ResultCardChoicesKeepTheirLabelSizeInEveryLanguage)
     setCurrentAppLanguage(settings, AppLanguage::uz);
 }
 
+// The game-over card beside or under the board keeps its choices' titles whole: side by side
+// where both fit, else one above the other.
+TEST(PlayViewTest, GameOverCardChoicesKeepTheirWholeTitles)
+{
+    Settings settings;
+    for (const AppLanguage language : {AppLanguage::uz, AppLanguage::ru, AppLanguage::en}) {
+        setCurrentAppLanguage(settings, language);
+        for (const QSize size : {QSize(1000, 700), QSize(400, 520)}) {
+            ShellFixture f(size);
+            ASSERT_NE(f.shell, nullptr);
+            QMetaObject::invokeMethod(test::resignedLocalGame(*f.shell, f.harness), "dismissGameOverModal");
+            ASSERT_TRUE(f.harness.waitUntil([&] { return f.shown("cardReview") && f.shown("cardRematch"); }));
+            const QString where = qstr(rawValue(language)) + QStringLiteral(" at %1 x %2").arg(size.width()).arg(size.height());
+            int titles = 0;
+            for (const char* name : {"cardReview", "cardRematch"}) {
+                const std::function<void(QQuickItem*)> check = [&](QQuickItem* item) {
+                    for (QQuickItem* child : item->childItems()) {
+                        if (child->inherits("QQuickText") && child->isVisible() && !child->property("text").toString().isEmpty()) {
+                            ++titles;
+                            EXPECT_FALSE(child->property("truncated").toBool()) << name << " " << qPrintable(where);
+                        }
+                        check(child);
+                    }
+                };
+                check(f.shown(name));
+            }
+            EXPECT_EQ(titles, 2) << qPrintable(where);
+            f.harness.checkWarnings();
+        }
+    }
+    setCurrentAppLanguage(settings, AppLanguage::uz);
+}
+
 // The card carries the online game's league result for its host, but nothing it shows depends on
 // it: counted, promoted or not counted, the card reads as one without a league result.
 TEST(PlayViewTest, ResultCardShowsNothingOfTheLeagueResult)

@@ -68,23 +68,35 @@ DS.Card {
                 onClicked: root.game.showResultModal()
             }
         }
-        Row {
+        Grid {
+            id: choices
             width: parent.width
             spacing: 8
+            // Side by side while both titles fit there at their smallest size; else one above the
+            // other, rather than a title cut short.
+            readonly property real half: (width - spacing) / 2
+            readonly property bool stacked: reviewTitle.advanceWidth * 0.8 > half - 2 * 14 - 28
+                || rematchTitle.advanceWidth * 0.8 > half - 2 * 10 - 21
+            columns: stacked ? 1 : 2
             DS.PrimaryButton {
+                id: review
                 objectName: "cardReview"
-                width: (parent.width - 8) / 2
+                width: choices.stacked ? choices.width : choices.half
                 text: Lang.translate("O'yin tahlili")
                 iconName: "sparkles"
                 onClicked: root.game.openReview()
             }
             DS.SecondaryButton {
+                id: rematch
                 objectName: "cardRematch"
-                width: (parent.width - 8) / 2
+                width: choices.stacked ? choices.width : choices.half
                 text: Lang.translate("Yana o'ynash")
                 iconName: "arrow.clockwise"
                 onClicked: root.game.rematch()
             }
         }
     }
+    TextMetrics { id: reviewTitle; font: review.labelFont; text: review.text }
+    // The secondary button's title font.
+    TextMetrics { id: rematchTitle; font: DS.Font.make(true, 600, 15); text: rematch.text }
 }

@@ -36,8 +36,17 @@ Item {
     readonly property int bottomSide: game ? game.model.orientation : 0
 
     objectName: "gameScreen"
-    // The keyboard player plays on the board first.
-    readonly property string firstControl: "boardKeys"
+    // Escape takes the way back as the back button does (an unfinished game asks first); a card
+    // up answers it itself.
+    Keys.onEscapePressed: event => {
+        if (game && !game.confirmResign && !game.confirmExit && !game.showSettings && !game.showGameOverModal)
+            game.requestExit()
+        else
+            event.accepted = false
+    }
+    // The keyboard player plays on the board first; once the game is over, the game's choices
+    // come first, so that a compact column shows them rather than the board that takes no moves.
+    readonly property string firstControl: game && game.isGameOver ? "cardReview" : "boardKeys"
     // A rematch hands in a new setup and so a new controller on the same screen.
     property QtObject started: null
     function start() {
