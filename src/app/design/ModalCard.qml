@@ -46,11 +46,12 @@ Item {
         cover: root
         active: root.placedOpen
     }
+    // Open, it keeps Escape from the page under it even when it cannot be dismissed.
     Keys.onEscapePressed: event => {
-        if (root.dismissable && root.placedOpen)
-            root.dismissRequested()
-        else
+        if (!root.placedOpen)
             event.accepted = false
+        else if (root.dismissable)
+            root.dismissRequested()
     }
 
     Rectangle {
