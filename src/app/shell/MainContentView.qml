@@ -15,6 +15,12 @@ Item {
     function takeKeyboard() {
         loader.focusScreen()
     }
+    // Escape pressed on the compact tab bar goes to the innermost screen shown, as from its
+    // controls (an inner page goes back); says whether it was taken.
+    function passEscape() {
+        const homes = loader.item ? loader.homesOf(loader.item) : []
+        return homes.length > 0 && keeper.passEscape(homes[homes.length - 1])
+    }
     // A closed review leaves its screen gone: the keyboard goes to where one is (the section's
     // row or tab), which the shell finds.
     signal keyboardToSection(bool keyboardLed)
