@@ -394,7 +394,8 @@ TEST_F(CompactKeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScre
         const char* escapeFrom;
     } menuPages[] = {{"settings", "menu-settings", "settingsScreen", nullptr},
                      {"feedback", "menu-feedback", "feedbackPage", nullptr},
-                     {"notifications", "menu-notifications", "notificationsPage", "tab-home"}};
+                     {"notifications", "menu-notifications", "notificationsPage", "tab-home"},
+                     {"friends", "menu-friends", "friendsPage", "tab-home"}};
     for (const auto& page : menuPages) {
         ASSERT_TRUE(tabTo(QStringLiteral("profileMenuButton")));
         type("Return");
