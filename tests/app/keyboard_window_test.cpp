@@ -411,10 +411,7 @@ TEST_F(CompactKeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScre
             ASSERT_TRUE(tabTo(QLatin1String(page.escapeFrom)));
         type("Escape");
         EXPECT_TRUE(harness.waitUntil([&] { return shell->section() == u"home"; }, stateWait)) << "Escape leaves the " << page.section;
-        if (page.escapeFrom)
-            expectKeyboardOn(QLatin1String(page.escapeFrom), "the tab bar");
-        else
-            expectKeyboardIn("page-home", "the way back home");
+        expectKeyboardIn("page-home", "the way back home");
     }
 
     // The explorer: a row played keeps the keyboard in the list.
