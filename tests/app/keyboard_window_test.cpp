@@ -384,13 +384,18 @@ TEST_F(CompactKeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScre
     ASSERT_TRUE(harness.waitUntil([&] { return shell->section() == u"puzzles"; }, stateWait));
     expectKeyboardOn(QStringLiteral("segment-puzzles"), "the switch to the puzzles");
 
-    // Settings and the feedback from the home page's menu; Escape leads back home from each.
+    // Settings, the feedback and the notifications from the home page's menu; Escape leads back
+    // home from each, pressed on the page or on the tab bar under it.
     ASSERT_TRUE(open(QStringLiteral("tab-home"), "page-home", "the home tab"));
     const struct {
         const char* section;
         const char* item;
         const char* screen;
-    } menuPages[] = {{"settings", "menu-settings", "settingsScreen"}, {"feedback", "menu-feedback", "feedbackPage"}};
+        const char* escapeFrom;
+    } menuPages[] = {{"settings", "menu-settings", "settingsScreen", nullptr},
+                     {"feedback", "menu-feedback", "feedbackPage", nullptr},
+                     {"notifications", "menu-notifications", "notificationsPage", "tab-home"},
+                     {"friends", "menu-friends", "friendsPage", "tab-home"}};
     for (const auto& page : menuPages) {
         ASSERT_TRUE(tabTo(QStringLiteral("profileMenuButton")));
         type("Return");
@@ -402,6 +407,8 @@ TEST_F(CompactKeyboardWindowTest, EveryScreenChangeLeavesTheKeyboardInTheNewScre
         type("Return");
         ASSERT_TRUE(harness.waitUntil([&] { return shell->section() == QLatin1String(page.section); }, stateWait));
         expectKeyboardIn(page.screen, page.section);
+        if (page.escapeFrom)
+            ASSERT_TRUE(tabTo(QLatin1String(page.escapeFrom)));
         type("Escape");
         EXPECT_TRUE(harness.waitUntil([&] { return shell->section() == u"home"; }, stateWait)) << "Escape leaves the " << page.section;
         expectKeyboardIn("page-home", "the way back home");

@@ -83,6 +83,7 @@ Column {
         width: parent.width
         padding: 0
         ScrollView {
+            id: editorScroll
             objectName: "pgnScroll"
             Accessible.name: Lang.translate("PGN biriktirish")
             ScrollBar.vertical: DS.ScrollBar {}
@@ -107,6 +108,14 @@ Column {
                 // Tab moves on instead of typing a tab: the field is no trap for the keyboard.
                 Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                 Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                // A game pasted whole shows from its first line, not scrolled to the caret at its end.
+                Keys.onPressed: event => {
+                    if (!event.matches(StandardKey.Paste) || selectedText.length !== length)
+                        return
+                    event.accepted = true
+                    paste()
+                    Qt.callLater(() => editorScroll.contentItem.contentY = 0)
+                }
             }
         }
         Text {

@@ -111,6 +111,19 @@ QQuickItem* KeyboardKeeper::lastPlace() const
     return nullptr;
 }
 
+bool KeyboardKeeper::passEscape(QQuickItem* from) const
+{
+    if (!m_area || !m_area->isAncestorOf(from))
+        return false;
+    for (QQuickItem* item = from; item && item != m_area; item = item->parentItem()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(item, &press);
+        if (press.isAccepted())
+            return true;
+    }
+    return false;
+}
+
 void KeyboardKeeper::focusMoved()
 {
     // The focused item may be hidden or disabled later without the focus moving.

@@ -38,6 +38,9 @@ public:
     // container still shown inside the area (a list whose rows were built anew keeps the
     // keyboard in the list).
     Q_INVOKABLE QQuickItem* lastPlace() const;
+    // Hands Escape pressed outside the area (the compact tab bar) to `from` and on up its
+    // parents inside the area, as if pressed there; says whether one of them took it.
+    Q_INVOKABLE bool passEscape(QQuickItem* from) const;
     // Whether the keyboard was used last in `window`, as its keeper saw.
     [[nodiscard]] static bool keyboardLedIn(const QQuickWindow* window);
 

@@ -15,6 +15,16 @@ Item {
     function takeKeyboard() {
         loader.focusScreen()
     }
+    // Escape pressed on the compact tab bar goes to the innermost screen shown as if pressed on
+    // its last control or its first (an inner page goes back); says whether it was taken.
+    function passEscape() {
+        const homes = loader.item ? loader.homesOf(loader.item) : []
+        const home = homes[homes.length - 1]
+        if (!home)
+            return false
+        const last = loader.lastControl.length > 0 ? loader.usable(loader.findNamed(home, loader.lastControl)) : null
+        return keeper.passEscape(last || loader.firstControlOf(home) || home)
+    }
     // A closed review leaves its screen gone: the keyboard goes to where one is (the section's
     // row or tab), which the shell finds.
     signal keyboardToSection(bool keyboardLed)

@@ -127,6 +127,8 @@ Rectangle {
         selection: root.shell.compactTab
         leagueTier: root.shell.online.leagueTier
         onSelect: tab => root.shell.selectTab(tab)
+        // The bar has no use for Escape: the screen above it takes it.
+        Keys.onEscapePressed: event => event.accepted = mainContent.passEscape()
         Behavior on opacity { enabled: !DS.Motion.reduced; NumberAnimation { duration: 200 } }
     }
 

@@ -385,3 +385,30 @@ TEST(AnalysisViewTest, TheGameTextFieldComesWholeIntoViewByTab)
         v.harness.checkWarnings();
     }
 }
+
+// A long game pasted into the empty field shows from its first line, not scrolled to the caret
+// left at its end.
+TEST(AnalysisViewTest, APastedGameShowsFromItsFirstLine)
+{
+    const QString longGame = QStringLiteral("[Site \"Tashkent\"]\n[Round \"3\"]\n[Result \"1-0\"]\n[ECO \"C57\"]\n")
+        + QString::fromLatin1(clubGame).replace(
+        QStringLiteral("1-0\n"), QStringLiteral("6. Bb5+ c6 7. dxc6 bxc6 8. Be2 h6 9. Nf3 e4 10. Ne5 Bd6 11. d4 exd3 "
+                                               "12. Nxd3 Qc7 13. b3 O-O 14. Bb2 Ne4 15. Nd2 Re8 16. O-O Bf5 1-0\n"));
+    for (const QSize size : {QSize(1000, 700), QSize(400, 520)}) {
+        SCOPED_TRACE(size.width());
+        AnalysisView v(size);
+        QQuickItem* field = v.harness.findItem(QStringLiteral("pgnScroll"));
+        QQuickItem* editor = v.harness.findItem(QStringLiteral("pgnEditor"));
+        ASSERT_TRUE(field && editor);
+        QGuiApplication::clipboard()->setText(longGame);
+        editor->forceActiveFocus(Qt::TabFocusReason);
+        v.harness.settle(10);
+        QTest::keyClick(&v.harness.window(), Qt::Key_V, Qt::ControlModifier);
+        v.harness.settle(30);
+        ASSERT_EQ(editor->property("text").toString(), longGame);
+        QObject* view = field->property("contentItem").value<QObject*>();
+        ASSERT_GT(view->property("contentHeight").toReal(), field->height()) << "the game fits the field: nothing to scroll";
+        EXPECT_EQ(view->property("contentY").toReal(), 0) << "the text is scrolled";
+        v.harness.checkWarnings();
+    }
+}
