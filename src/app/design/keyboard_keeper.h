@@ -38,6 +38,8 @@ public:
     // container still shown inside the area (a list whose rows were built anew keeps the
     // keyboard in the list).
     Q_INVOKABLE QQuickItem* lastPlace() const;
+    // Whether `item` lies in the card up over the area that holds the keyboard.
+    Q_INVOKABLE bool inCover(const QQuickItem* item) const;
     // Whether the keyboard was used last in `window`, as its keeper saw.
     [[nodiscard]] static bool keyboardLedIn(const QQuickWindow* window);
 
