@@ -255,7 +255,7 @@ TEST(PracticeViewTest, RevealByKeyboardMovesTheKeyboardToTheNextPuzzle)
         ASSERT_TRUE(harness.waitUntil([&] { return trainer->session()->phase() == PuzzleSession::Phase::revealed; }));
         QQuickItem* focused = harness.window().activeFocusItem();
         ASSERT_NE(focused, nullptr);
-        EXPECT_EQ(focused->objectName(), QStringLiteral("nextPuzzle")) << size.width();
+        EXPECT_EQ(focused->objectName().toStdString(), "nextPuzzle") << size.width();
         EXPECT_TRUE(focused->isVisible());
         EXPECT_TRUE(focused->property("visualFocus").toBool());
         harness.checkWarnings();
