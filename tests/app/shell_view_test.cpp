@@ -725,6 +725,36 @@ TEST(ShellViewTest, IntrosHoldTheKeyboard)
     }
 }
 
+// Leaving a bot game by Escape gives the keyboard, with its ring, back to the home page's button
+// that opened the bot picker the game was started from.
+TEST(ShellViewTest, LeavingABotGameGivesTheKeyboardBackToItsOpener)
+{
+    ViewHarness harness(QSize(1440, 900));
+    auto* shell = test::loadShell(harness);
+    ASSERT_NE(shell, nullptr);
+    ASSERT_TRUE(test::waitForShown(harness, QStringLiteral("playBot")));
+    harness.findItem(QStringLiteral("playBot"))->forceActiveFocus(Qt::TabFocusReason);
+    key(harness, Qt::Key_Return);
+    ASSERT_TRUE(test::waitForShown(harness, QStringLiteral("startBot")));
+    // White, so that the game has no move yet and Escape leaves it without asking.
+    harness.findItem(QStringLiteral("botPicker"))->property("picker").value<QObject*>()->setProperty("colorChoice", 0);
+    harness.findItem(QStringLiteral("startBot"))->forceActiveFocus(Qt::TabFocusReason);
+    key(harness, Qt::Key_Return);
+    ASSERT_TRUE(test::waitForShown(harness, QStringLiteral("versusIntro")));
+    key(harness, Qt::Key_Return);
+    const auto focusedName = [&] {
+        const QQuickItem* focused = harness.window().activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    };
+    ASSERT_TRUE(harness.waitUntil([&] { return focusedName() == u"boardKeys"; }));
+    key(harness, Qt::Key_Escape);
+    ASSERT_TRUE(harness.waitUntil([&] { return shell->mainContentRaw() == u"section"; }));
+    EXPECT_TRUE(harness.waitUntil([&] { return focusedName() == u"playBot"; }))
+        << "the keyboard is on " << focusedName().toStdString();
+    EXPECT_TRUE(harness.window().activeFocusItem()->property("visualFocus").toBool());
+    harness.checkWarnings();
+}
+
 namespace {
 
 using test::playOnline;

@@ -124,6 +124,12 @@ bool KeyboardKeeper::passEscape(QQuickItem* from) const
     return false;
 }
 
+bool KeyboardKeeper::inCover(const QQuickItem* item) const
+{
+    const FocusTrap* trap = FocusTrap::holding(m_window);
+    return item && trap && trap->cover() && trap->cover()->isAncestorOf(item);
+}
+
 void KeyboardKeeper::focusMoved()
 {
     // The focused item may be hidden or disabled later without the focus moving.

@@ -41,6 +41,8 @@ public:
     // Hands Escape pressed outside the area (the compact tab bar) to `from` and on up its
     // parents inside the area, as if pressed there; says whether one of them took it.
     Q_INVOKABLE bool passEscape(QQuickItem* from) const;
+    // Whether `item` lies in the card up over the area that holds the keyboard.
+    Q_INVOKABLE bool inCover(const QQuickItem* item) const;
     // Whether the keyboard was used last in `window`, as its keeper saw.
     [[nodiscard]] static bool keyboardLedIn(const QQuickWindow* window);
 

@@ -49,7 +49,13 @@ Item {
             width: (parent.width - parent.spacing) / 2
             iconName: "eye"
             text: Lang.translate("Yechim")
-            onClicked: root.session.revealSolution()
+            onClicked: {
+                // The button goes with the puzzle's end: a keyboard player lands on the next one.
+                const led = visualFocus
+                root.session.revealSolution()
+                if (led && nextButton.visible)
+                    nextButton.forceActiveFocus(Qt.TabFocusReason)
+            }
         }
     }
 }

@@ -80,10 +80,9 @@ Item {
                 return
             // A section built again (another language) or its twin (the practice switch) keeps
             // the keyboard on the control that was pressed.
-            const kept = regain !== true && loader.keyboardLed && loader.keptFocus.length > 0
-                ? findNamed(home, loader.keptFocus) : null
-            loader.keptFocus = ""
-            if (kept && kept.visible && kept.enabled) {
+            const kept = regain !== true && loader.keyboardLed ? firstUsableNamed(home, loader.keptFocus) : null
+            loader.keptFocus = []
+            if (kept) {
                 kept.forceActiveFocus(Qt.TabFocusReason)
                 return
             }
@@ -159,6 +158,14 @@ Item {
             const first = place.nextItemInFocusChain(true)
             return first && first !== place && contains(place, first) && first.enabled ? first : null
         }
+        function firstUsableNamed(home, names) {
+            for (const name of names) {
+                const found = usable(findNamed(home, name))
+                if (found)
+                    return found
+            }
+            return null
+        }
         function findNamed(item, name) {
             if (item.objectName === name)
                 return item
@@ -172,18 +179,30 @@ Item {
         // Whether the keyboard led here: then the new screen shows where its focus went.
         property bool keyboardLed: false
         property bool leftReview: false
-        property string keptFocus: ""
+        // The controls to give the keyboard back to, by name, the first one shown wins.
+        property var keptFocus: []
+        // What the section showed when a bot game opened from it: the pressed control, and the
+        // one that opened the card it sat in (the bot picker's start goes with its card).
+        property var gameOpeners: []
         property bool focusPending: false
         property var homes: []
         property var openers: []
         // The last control inside the screen that held the keyboard, by name.
         property string lastControl: ""
+        // The same outside any card up over the screen.
+        property string lastControlOutsideCards: ""
         function reload() {
             focusPending = true
             const focused = root.Window.activeFocusItem
             keyboardLed = (!!focused && focused.visualFocus === true) || keeper.keyboardLed
-            keptFocus = shownContent === "section" && root.shell.mainContent === "section" && loader.item
-                && contains(loader.item, focused) ? focused.objectName : ""
+            const content = root.shell.mainContent
+            if (shownContent === "section" && content === "localGame")
+                gameOpeners = [lastControl, lastControlOutsideCards]
+            keptFocus = shownContent === "section" && content === "section" && loader.item && contains(loader.item, focused)
+                ? [focused.objectName]
+                : shownContent === "localGame" && content === "section" ? gameOpeners : []
+            lastControl = ""
+            lastControlOutsideCards = ""
             leftReview = shownContent === "review" && root.shell.mainContent !== "review"
             homes = []
             openers = []
@@ -197,7 +216,6 @@ Item {
             sourceComponent = null
             // A game, a review and the online game are loaded by their files, so their types load
             // when one first opens rather than with the shell, and go again once it has closed.
-            const content = root.shell.mainContent
             const file = content === "localGame" ? "LocalGameContent.qml"
                 : content === "review" ? "ReviewContent.qml"
                 : content === "onlineGame" ? "OnlineGameContent.qml" : ""
@@ -221,8 +239,11 @@ Item {
         target: root.Window.window
         function onActiveFocusItemChanged() {
             const focused = root.Window.activeFocusItem
-            if (focused && focused.activeFocusOnTab && focused.objectName.length > 0 && loader.contains(loader.item, focused))
+            if (focused && focused.activeFocusOnTab && focused.objectName.length > 0 && loader.contains(loader.item, focused)) {
                 loader.lastControl = focused.objectName
+                if (!keeper.inCover(focused))
+                    loader.lastControlOutsideCards = focused.objectName
+            }
         }
     }
     // Once the screens settle, what the closed one built is given back: the window drops the

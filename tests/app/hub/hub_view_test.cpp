@@ -253,7 +253,8 @@ TEST_F(HubViewTest, PendingSearchStartsOnceAndBackCancelsIt)
 }
 
 // Started from the keyboard, a search leaves it on the button that cancels the search, and an
-// invitation on the buttons of its code; Escape then leaves the page.
+// invitation on the buttons of its code; cancelling the search gives it back to the search button;
+// Escape then leaves the page.
 TEST_F(HubViewTest, TheKeyboardGoesOnToWhatItStarted)
 {
     load(QSize(1440, 900));
@@ -269,7 +270,8 @@ TEST_F(HubViewTest, TheKeyboardGoesOnToWhatItStarted)
         const char* tile;
         const char* start;
         const char* next;
-    } pages[] = {{"tile-online", "startSearch", "cancelSearch"}, {"tile-friend", "createInvite", "copyCode"}};
+        bool cancelled;
+    } pages[] = {{"tile-online", "startSearch", "cancelSearch", true}, {"tile-friend", "createInvite", "copyCode", false}};
     for (const auto& page : pages) {
         SCOPED_TRACE(page.start);
         harness->clickNamed(page.tile);
@@ -278,6 +280,12 @@ TEST_F(HubViewTest, TheKeyboardGoesOnToWhatItStarted)
         QTest::keyClick(&harness->window(), Qt::Key_Return);
         EXPECT_TRUE(harness->waitUntil([&] { return focusedName() == QLatin1String(page.next); }))
             << "the keyboard is on " << focusedName().toStdString();
+        if (page.cancelled) {
+            QTest::keyClick(&harness->window(), Qt::Key_Return);
+            EXPECT_TRUE(harness->waitUntil([&] { return focusedName() == QLatin1String(page.start); }))
+                << "the keyboard is on " << focusedName().toStdString();
+            EXPECT_TRUE(harness->window().activeFocusItem()->property("visualFocus").toBool());
+        }
         QTest::keyClick(&harness->window(), Qt::Key_Escape);
         ASSERT_TRUE(harness->waitUntil([&] { return shown(*harness, "playMenu"); }));
     }

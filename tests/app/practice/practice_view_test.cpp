@@ -231,6 +231,37 @@ TEST(PracticeViewTest, TheTipOfTheDayTakesTheKeyboard)
     harness.checkWarnings();
 }
 
+// Giving up a puzzle by keyboard hands the keyboard, with its ring, to the next-puzzle button that
+// takes the solution button's place.
+TEST(PracticeViewTest, RevealByKeyboardMovesTheKeyboardToTheNextPuzzle)
+{
+    for (const QSize size : {QSize(1440, 900), QSize(400, 520)}) {
+        installServices(QStringLiteral("light"));
+        ViewHarness harness(size);
+        QQuickItem* screen = harness.load(trainerQml(), {{QStringLiteral("compact"), size.width() < 720}});
+        ASSERT_NE(screen, nullptr);
+        PuzzleTrainerController* trainer = trainerOf(screen);
+        harness.waitUntil([&] { return visibleNamed(harness, "startSolving"); });
+        harness.clickNamed(QStringLiteral("startSolving"));
+        ASSERT_TRUE(harness.waitUntil([&] { return trainer->session()->phase() == PuzzleSession::Phase::solving; }));
+        QQuickItem* reveal = harness.findItem(QStringLiteral("revealButton"));
+        ASSERT_NE(reveal, nullptr);
+        for (int i = 0; i < 30 && harness.window().activeFocusItem() != reveal; ++i) {
+            QTest::keyClick(&harness.window(), Qt::Key_Tab);
+            harness.settle(20);
+        }
+        ASSERT_EQ(harness.window().activeFocusItem(), reveal) << size.width();
+        QTest::keyClick(&harness.window(), Qt::Key_Space);
+        ASSERT_TRUE(harness.waitUntil([&] { return trainer->session()->phase() == PuzzleSession::Phase::revealed; }));
+        QQuickItem* focused = harness.window().activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->objectName().toStdString(), "nextPuzzle") << size.width();
+        EXPECT_TRUE(focused->isVisible());
+        EXPECT_TRUE(focused->property("visualFocus").toBool());
+        harness.checkWarnings();
+    }
+}
+
 // Reaching the end of a stage and going back to the path from the solved puzzle raises the banner;
 // its button puts it away, and the next puzzle is a new one.
 TEST(PracticeViewTest, StageBannerShowsTheNewStageAndCloses)

@@ -65,7 +65,13 @@ Column {
                 objectName: "cancelSearch"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Lang.translate("Bekor qilish")
-                onClicked: root.panel.cancel()
+                onClicked: {
+                    // The button goes with the search: a keyboard player goes back to what started it.
+                    const led = visualFocus
+                    root.panel.cancel()
+                    if (led && startButton.visible)
+                        startButton.forceActiveFocus(Qt.TabFocusReason)
+                }
             }
         }
     }
@@ -85,6 +91,7 @@ Column {
             onPicked: index => root.panel.timeIndex = index
         }
         DS.PrimaryButton {
+            id: startButton
             objectName: "startSearch"
             width: parent.width
             large: true
