@@ -229,20 +229,7 @@ protected:
         ASSERT_TRUE(gone("resultModal"));
         // The board takes no more moves: the game's next choice has the keyboard, in view.
         expectKeyboardOn(QStringLiteral("cardReview"), "the closed result card");
-        EXPECT_TRUE(harness.waitUntil([&] { return wholeInView(focused()); }, stateWait)) << "the game's choices are out of view";
-    }
-    // Whether the item shows whole in the window, through every area that clips it.
-    bool wholeInView(QQuickItem* item)
-    {
-        if (!item)
-            return false;
-        const QRectF whole = item->mapRectToScene(item->boundingRect());
-        QRectF seen = whole & QRectF(QPointF(0, 0), harness.window().size());
-        for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
-            if (up->clip())
-                seen &= up->mapRectToScene(up->boundingRect());
-        }
-        return seen.height() >= whole.height() - 1 && seen.width() >= whole.width() - 1;
+        EXPECT_TRUE(harness.waitUntil([&] { return harness.showsWhole(focused()); }, stateWait)) << "the game's choices are out of view";
     }
     // The result card up and come in.
     bool resultCardUp()

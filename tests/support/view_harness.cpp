@@ -653,6 +653,11 @@ QStringList ViewHarness::keyboardFaults(int limit)
     return faults;
 }
 
+bool ViewHarness::showsWhole(const QQuickItem* item) const
+{
+    return item && viewportOf(item, *m_window).adjusted(-1, -1, 1, 1).contains(item->mapRectToScene(item->boundingRect()));
+}
+
 void ViewHarness::clickNamed(const QString& objectName)
 {
     QQuickItem* item = findItem(objectName);

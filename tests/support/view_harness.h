@@ -115,6 +115,8 @@ public:
     // round again; one line per stop that does not show whole inside the window and every area
     // that clips it, and one when Tab cannot leave an item.
     [[nodiscard]] QStringList keyboardFaults(int limit = 160);
+    // Whether the item shows whole in the window, through every area around it that clips.
+    [[nodiscard]] bool showsWhole(const QQuickItem* item) const;
 
 private:
     QPoint windowPoint(QPointF point, QQuickItem* item) const;
